@@ -1,0 +1,15 @@
+#!/bin/sh
+# Builds and runs every test. With --sanitize, in the address and
+# undefined-behaviour sanitizer build (its own build directory).
+set -e
+cd "$(dirname "$0")/.."
+./scripts/deps.sh
+if [ "$1" = "--sanitize" ]; then
+  dir=build-asan
+  ./scripts/build.sh "$dir" -DZOR_SANITIZE=ON -DZOR_BENCH=OFF
+else
+  dir=build-test
+  ./scripts/build.sh "$dir"
+fi
+cd "$dir"
+ctest --output-on-failure -j "$(nproc)" --timeout 300

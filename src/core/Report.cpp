@@ -1,0 +1,46 @@
+#include "core/Report.h"
+
+#include <cstdio>
+#include <string>
+
+#include "os/Path.h"
+
+const char* gReportPath = "C:\\RAPORT_ZOR_PREZ.TXT";
+const char* gReportTitle = "ZOR Presentation Engine Raport";
+
+namespace {
+const char* const kDefaultReportPath = "C:\\RAPORT_ZOR_PREZ.TXT";
+FILE* gReportFile = nullptr;
+std::string gRedirectedPath;
+} // namespace
+
+void ReportV(const char* format, va_list args) {
+    if (!gReportFile) {
+        gReportFile = os::OpenFile(gReportPath, "w+");
+        if (!gReportFile) return; // the next call tries again
+    }
+    char buffer[1024];
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    std::fprintf(gReportFile, "%s\n", buffer);
+    std::fflush(gReportFile);
+}
+
+void Report(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    ReportV(format, args);
+    va_end(args);
+}
+
+void ReportRedirect(const char* enginePath) {
+    if (gReportFile) {
+        std::fclose(gReportFile);
+        gReportFile = nullptr;
+    }
+    if (enginePath) {
+        gRedirectedPath = enginePath;
+        gReportPath = gRedirectedPath.c_str();
+    } else {
+        gReportPath = kDefaultReportPath;
+    }
+}

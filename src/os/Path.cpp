@@ -1,0 +1,133 @@
+#include "os/Path.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace os {
+namespace {
+
+std::string EnvOr(const char* name, const std::string& fallback) {
+    const char* v = std::getenv(name);
+    return (v && *v) ? std::string(v) : fallback;
+}
+
+std::string WithSlash(std::string s) {
+    if (s.empty() || s.back() != '/') s += '/';
+    return s;
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+// The entry of dir whose name equals name without regard to case; exact
+// spelling wins, else the first in sorted order. Empty when there is none.
+std::string FindNoCase(const std::string& dir, const std::string& name) {
+    std::error_code ec;
+    fs::directory_iterator it(dir.empty() ? "." : dir, ec);
+    if (ec) return {};
+    std::vector<std::string> matches;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        std::string entry = it->path().filename().string();
+        if (entry == name) return entry;
+        if (EqualNoCase(entry, name)) matches.push_back(entry);
+    }
+    if (matches.empty()) return {};
+    std::sort(matches.begin(), matches.end());
+    return matches.front();
+}
+
+} // namespace
+
+std::string DriveRoot(char letter) {
+    char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    std::string var = std::string("ZOR_DRIVE_") + upper;
+    std::string home = EnvOr("HOME", "/tmp");
+    std::string dataHome = EnvOr("XDG_DATA_HOME", home + "/.local/share");
+    std::string fallback = dataHome + "/zor/drive_" + lower + "/";
+    return WithSlash(EnvOr(var.c_str(), fallback));
+}
+
+std::string ResolvePath(const std::string& enginePath) {
+    std::string p = enginePath;
+    std::replace(p.begin(), p.end(), '\\', '/');
+    if (p.size() >= 2 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':') {
+        std::string rest = p.substr(2);
+        while (!rest.empty() && rest.front() == '/') rest.erase(rest.begin());
+        p = DriveRoot(p[0]) + rest;
+    }
+    std::error_code ec;
+    if (p.empty() || fs::exists(p, ec)) return p;
+
+    // Walk the components, matching each without regard to case.
+    std::string result;
+    size_t pos = 0;
+    if (p.front() == '/') {
+        result = "/";
+        pos = 1;
+    }
+    bool missing = false;
+    while (pos <= p.size()) {
+        size_t next = p.find('/', pos);
+        if (next == std::string::npos) next = p.size();
+        std::string comp = p.substr(pos, next - pos);
+        if (!comp.empty()) {
+            std::string actual = comp;
+            if (!missing && comp != "." && comp != "..") {
+                std::string dir = result.empty() ? "." : result;
+                if (!fs::exists(result + comp, ec)) {
+                    std::string found = FindNoCase(dir, comp);
+                    if (found.empty()) missing = true;
+                    else actual = found;
+                }
+            }
+            result += actual;
+            if (next < p.size()) result += '/';
+        }
+        if (next >= p.size()) break;
+        pos = next + 1;
+    }
+    return result;
+}
+
+bool CreateParentDirectories(const std::string& linuxPath) {
+    fs::path parent = fs::path(linuxPath).parent_path();
+    if (parent.empty()) return true;
+    std::error_code ec;
+    if (fs::is_directory(parent, ec)) return true;
+    fs::create_directories(parent, ec);
+    return fs::is_directory(parent, ec);
+}
+
+FILE* OpenFile(const std::string& enginePath, const char* mode) {
+    std::string path = ResolvePath(enginePath);
+    bool writing = mode && (std::strchr(mode, 'w') || std::strchr(mode, 'a'));
+    if (writing && !CreateParentDirectories(path)) return nullptr;
+    return std::fopen(path.c_str(), mode);
+}
+
+bool FileExists(const std::string& enginePath) {
+    std::error_code ec;
+    return fs::is_regular_file(ResolvePath(enginePath), ec);
+}
+
+bool DirectoryExists(const std::string& enginePath) {
+    std::error_code ec;
+    return fs::is_directory(ResolvePath(enginePath), ec);
+}
+
+} // namespace os

@@ -1,0 +1,36 @@
+// File names as the engine writes them (Windows style: backslashes, drive
+// letters, any case) turned into Linux paths at the moment a file is opened.
+// The engine keeps its own strings; only the open call resolves them.
+#pragma once
+#include <cstdio>
+#include <string>
+
+namespace os {
+
+// The directory that drive letter X maps to: $ZOR_DRIVE_X, else for C
+// $XDG_DATA_HOME/zor/drive_c/ (or ~/.local/share/zor/drive_c/), for other
+// letters drive_x/ beside it. Ends with '/'.
+std::string DriveRoot(char letter);
+
+// '\' becomes '/', a drive prefix maps to its root, and a path that does not
+// exist as written is resolved one component at a time without regard to
+// case (an exact match wins, else the first match in sorted order). Missing
+// components are kept as written, so the result can name a file to create.
+std::string ResolvePath(const std::string& enginePath);
+
+// True for the separators the engine's string code looks for.
+inline bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// Opens an engine path with fopen's mode; for writing modes the missing
+// directories on the way are created first. Null on failure.
+FILE* OpenFile(const std::string& enginePath, const char* mode);
+
+// Whether an engine path names an existing regular file or directory.
+bool FileExists(const std::string& enginePath);
+bool DirectoryExists(const std::string& enginePath);
+
+// Creates every missing directory of a Linux path (not the last component
+// when it names a file). Returns false when one could not be made.
+bool CreateParentDirectories(const std::string& linuxPath);
+
+} // namespace os
