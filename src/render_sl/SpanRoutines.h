@@ -21,22 +21,20 @@ constexpr int kSpanTextureSlots = 9;  // slots 0 to 8: row widths 1 to 256
 
 // Rows of gSpanTable at full resolution; the half-resolution rows (each
 // column two pixels wide) are the same kinds at row + kSpanRowHalf.
-enum : int {
-  kSpanRowOpaque = 0,
-  kSpanRowWarped = 1,
-  kSpanRowSolid = 2,
-  kSpanRowOpaqueCopy = 4,  // the model pass: the same pixels as rows 0 and 1
-  kSpanRowWarpedCopy = 5,
-  kSpanRowSolidCopy = 6,
-  kSpanRowKeyed = 8,
-  kSpanRowBlend565 = 9,
-  kSpanRowBlendWarped565 = 10,
-  kSpanRowBlendSolid565 = 11,
-  kSpanRowBlend555 = 12,
-  kSpanRowBlendWarped555 = 13,
-  kSpanRowSolid555 = 14,  // 5-5-5 see-through solid surfaces are drawn opaque
-  kSpanRowHalf = 16,
-};
+constexpr int kSpanRowOpaque = 0;
+constexpr int kSpanRowWarped = 1;
+constexpr int kSpanRowSolid = 2;
+constexpr int kSpanRowOpaqueCopy = 4;  // the model pass: the same pixels as rows 0 and 1
+constexpr int kSpanRowWarpedCopy = 5;
+constexpr int kSpanRowSolidCopy = 6;
+constexpr int kSpanRowKeyed = 8;
+constexpr int kSpanRowBlend565 = 9;
+constexpr int kSpanRowBlendWarped565 = 10;
+constexpr int kSpanRowBlendSolid565 = 11;
+constexpr int kSpanRowBlend555 = 12;
+constexpr int kSpanRowBlendWarped555 = 13;
+constexpr int kSpanRowSolid555 = 14;  // 5-5-5 see-through solid surfaces are drawn opaque
+constexpr int kSpanRowHalf = 16;
 
 // Entry row * 16 + slot. Empty entries hold DrawSpanNone, never null.
 extern const std::array<SpanRoutine, kSpanTableRows * kSpanTableSlots> gSpanTable;
