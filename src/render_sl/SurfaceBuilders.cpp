@@ -170,9 +170,9 @@ constexpr std::array<SurfaceBuilder, 16> MakeBuilders(std::index_sequence<I...>)
   return {&BuildSurface<int(I % 4) + 1, int(I / 4), Rgb>...};
 }
 
-// Sizes the builders can fill: a positive extent of at most 256 texels, a
-// row width that holds the surface, a texture of at least one texel.
-bool BuildableShape(const TextureView& view, const FaceLightInfo& info) {
+}  // namespace
+
+bool SurfaceBuildable(const TextureView& view, const FaceLightInfo& info) {
   const int32_t mip = view.mip;
   if (mip < 0 || mip > 3 || view.width < 1 || view.height < 1 || view.texels == nullptr) {
     return false;
@@ -185,8 +185,6 @@ bool BuildableShape(const TextureView& view, const FaceLightInfo& info) {
   }
   return (info.extents[0] >> mip) >= 1 && (info.extents[1] >> mip) >= 1;
 }
-
-}  // namespace
 
 const uint8_t* const gLightClamp = kLightClampTable.data() + kLightClampBelow;
 
@@ -212,7 +210,7 @@ void BuildSurfaceCopy16(uint16_t* texels, const TextureView& view, const FaceLig
 }
 
 bool BuildSurfaceTexels(uint16_t* texels, const TextureView& view, const FaceLightInfo& info) {
-  if (texels == nullptr || !BuildableShape(view, info)) {
+  if (texels == nullptr || !SurfaceBuildable(view, info)) {
     return false;
   }
   if (view.palette == kPalette16Bit) {

@@ -29,6 +29,11 @@ void BuildSurfaceCopy16(uint16_t* texels, const TextureView& view, const FaceLig
 // palette has no light table or the face's sizes cannot be built.
 bool BuildSurfaceTexels(uint16_t* texels, const TextureView& view, const FaceLightInfo& info);
 
+// True when the builders can fill a surface of this face from this view: a
+// positive extent of at most 256 texels, a row width that holds the surface
+// at the view's mip, a texture of at least one texel.
+bool SurfaceBuildable(const TextureView& view, const FaceLightInfo& info);
+
 // The light clamp: index -1024 .. 1279 (gLightClamp[i] for a signed i);
 // 0 below 0, the index itself for 0 .. 63, 63 above.
 extern const uint8_t* const gLightClamp;
