@@ -34,7 +34,7 @@ protected:
     }
     void Init(const char* commandLine) {
         SplitCommandLine(commandLine, &count, vector, kMaxArgs);
-        owned.assign(vector, vector + count);
+        owned.insert(owned.end(), vector, vector + count);
         InitSearchPaths(&count, vector, settings);
         gPathMacros.SetBaseDir("/show/");
     }
