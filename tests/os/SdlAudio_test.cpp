@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 // On the dummy driver the device opens, its callback thread pulls the mixer,
 // and every call from this thread goes through the device lock.
 TEST(SdlAudio, OpensWithAMixerAtTheRateGivenAndClosesCleanly) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);  // never a real sound card in tests
     os::SdlAudio audio;
     if (!audio.Open(22050)) GTEST_SKIP() << "no audio driver: " << SDL_GetError();
     os::Mixer* mixer = audio.GetMixer();
