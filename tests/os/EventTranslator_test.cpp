@@ -2,11 +2,13 @@
 
 #include "os/Clock.h"
 #include "os/CloseSignal.h"
+#include "os/DefaultWindowProc.h"
 #include "os/headless/ScriptedEventSource.h"
 #include "os/headless/SyntheticEvents.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 
 using namespace os;
@@ -224,6 +226,24 @@ TEST_F(Translator, CloseRequestSurvivesAQueueClear)
     EXPECT_TRUE(translator.Wait(1000));        // and waiting ends at once
     translator.ClearPendingClose();
     EXPECT_FALSE(translator.HasPendingClose());
+}
+
+TEST_F(Translator, AltF4PassedToTheDefaultProcedureRequestsAClose)
+{
+    source.Push(KeyEvent(SDL_SCANCODE_F4, true, KMOD_LALT));
+    source.Push(KeyEvent(SDL_SCANCODE_F4, false, KMOD_LALT));
+    std::vector<Msg> seen;
+    WindowMessage msg;
+    while (translator.Take(msg)) {
+        if (MatchAccelerator(*FindAcceleratorTable(kAccelLevel), msg) != 0)
+            continue; // F4 alone is 40006; with Alt it is no accelerator
+        translator.Translate(msg);
+        seen.push_back(msg.id);
+        DefaultWindowProc(translator, msg);
+    }
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], Msg::SysKeyDown);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), Msg::Close), 1);
 }
 
 TEST_F(Translator, CloseSignalBecomesCloseMessage)

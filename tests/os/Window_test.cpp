@@ -72,16 +72,17 @@ TEST(Window, SdlWindowCreatesRecreatesAndTogglesWithoutADestroy)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+    // The GL library stays loaded to the end of the process, as in the
+    // program: the driver loses a block each time it is unloaded.
+    const bool haveGl = SDL_GL_LoadLibrary(nullptr) == 0;
     {
-        SdlWindow window;
+        SdlWindow window; // video is already up, so the window leaves it up
         WindowSpec spec;
         spec.title = "ZOR";
         spec.width = 640;
         spec.height = 480;
-        if (!window.Create(spec)) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (!window.Create(spec))
             GTEST_SKIP() << window.LastError();
-        }
         const WindowRect client = window.ClientRect();
         EXPECT_EQ(client.right - client.left, 640);
         EXPECT_EQ(client.bottom - client.top, 480);
@@ -94,11 +95,8 @@ TEST(Window, SdlWindowCreatesRecreatesAndTogglesWithoutADestroy)
 
         // Re-create (with OpenGL when the driver has it): a new window, and no
         // close for the engine.
-        spec.opengl = true;
-        if (!window.Create(spec)) {
-            spec.opengl = false;
-            ASSERT_TRUE(window.Create(spec)) << window.LastError();
-        }
+        spec.opengl = haveGl;
+        ASSERT_TRUE(window.Create(spec)) << window.LastError();
         translator.SetWindowId(window.Id());
         EXPECT_TRUE(window.IsOpen());
         EXPECT_EQ(window.IsOpenGL(), spec.opengl);
@@ -115,7 +113,6 @@ TEST(Window, SdlWindowCreatesRecreatesAndTogglesWithoutADestroy)
             EXPECT_NE(msg.id, Msg::Close);
         EXPECT_FALSE(translator.HasPendingClose());
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 } // namespace
