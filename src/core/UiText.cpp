@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "core/Cp1250.h"
+#include "os/Cp1250.h"
 
 namespace {
 

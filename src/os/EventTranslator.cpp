@@ -2,7 +2,7 @@
 
 #include "os/Clock.h"
 #include "os/CloseSignal.h"
-#include "os/Cp1250Text.h"
+#include "os/Cp1250.h"
 #include "os/sdl/KeyMap.h"
 
 #include <algorithm>
@@ -238,7 +238,7 @@ void EventTranslator::FeedText(const char* utf8)
     const bool ctrlOnly = (modifiers_ & kModCtrl) && !(modifiers_ & (kModAlt | kModAltGr));
     if (altOnly || ctrlOnly)
         return;
-    for (char c : Utf8ToCp1250(utf8)) {
+    for (char c : cp1250::FromUtf8(utf8)) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F)
             continue; // control characters come from their keys

@@ -1,6 +1,6 @@
 #include "os/MessageBox.h"
 
-#include "os/Cp1250Text.h"
+#include "os/Cp1250.h"
 
 #include <SDL2/SDL.h>
 
@@ -26,8 +26,8 @@ Uint32 SdlFlags(BoxKind kind)
 
 int ShowMessageBox(SDL_Window* parent, const char* title, const char* text, BoxKind kind)
 {
-    const std::string utf8Title = Cp1250ToUtf8(title ? title : "");
-    const std::string utf8Text = Cp1250ToUtf8(text ? text : "");
+    const std::string utf8Title = cp1250::ToUtf8(title ? title : "");
+    const std::string utf8Text = cp1250::ToUtf8(text ? text : "");
     std::fprintf(stderr, "%s: %s\n", utf8Title.c_str(), utf8Text.c_str());
     std::fflush(stderr);
     if (gRecording) {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/Cp1250.h"
+#include "os/Cp1250.h"
 
 namespace {
 

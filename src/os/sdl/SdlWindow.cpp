@@ -1,6 +1,6 @@
 #include "os/sdl/SdlWindow.h"
 
-#include "os/Cp1250Text.h"
+#include "os/Cp1250.h"
 
 #include <SDL2/SDL.h>
 
@@ -29,7 +29,7 @@ bool SdlWindow::Create(const WindowSpec& spec)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const int x = spec.x == WindowSpec::kCentered ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : spec.x;
     const int y = spec.y == WindowSpec::kCentered ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : spec.y;
-    const std::string title = Cp1250ToUtf8(spec.title);
+    const std::string title = cp1250::ToUtf8(spec.title);
     SDL_Window* created = SDL_CreateWindow(title.c_str(), x, y, spec.width, spec.height, flags);
     if (!created) {
         lastError_ = std::string("SDL window creation error: ") + SDL_GetError();

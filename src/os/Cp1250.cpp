@@ -1,4 +1,4 @@
-#include "core/Cp1250.h"
+#include "os/Cp1250.h"
 
 namespace cp1250 {
 
