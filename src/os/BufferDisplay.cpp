@@ -247,16 +247,16 @@ DisplayResult BufferDisplay::Blt(Surface* dst, int32_t x, int32_t y, Surface* sr
         return DisplayResult::Failed;
     const int32_t w = s.right - s.left, h = s.bottom - s.top;
     if (x < 0 || y < 0 || int64_t(x) + w > to->width || int64_t(y) + h > to->height) return DisplayResult::Failed;
-    // A copy of the source rows, so a blit within one buffer cannot smear.
-    std::vector<uint8_t> rows(size_t(w) * 2 * size_t(h));
     const std::vector<uint8_t>& in = from->Memory(src);
-    for (int32_t row = 0; row < h; ++row)
-        std::memcpy(rows.data() + size_t(row) * w * 2,
-                    in.data() + size_t(s.top + row) * from->pitch + size_t(s.left) * 2, size_t(w) * 2);
     std::vector<uint8_t>& out = to->Memory(dst);
-    for (int32_t row = 0; row < h; ++row)
-        std::memcpy(out.data() + size_t(y + row) * to->pitch + size_t(x) * 2, rows.data() + size_t(row) * w * 2,
-                    size_t(w) * 2);
+    const bool sameBuffer = &in == &out;
+    // Within one buffer, rows are taken bottom-up when the target lies
+    // below, and memmove handles the overlap inside a row.
+    for (int32_t i = 0; i < h; ++i) {
+        const int32_t row = sameBuffer && y > s.top ? h - 1 - i : i;
+        std::memmove(out.data() + size_t(y + row) * to->pitch + size_t(x) * 2,
+                     in.data() + size_t(s.top + row) * from->pitch + size_t(s.left) * 2, size_t(w) * 2);
+    }
     if (to->kind != kSoftBuffer && dst->position == 0) PresentFront(*to);
     return DisplayResult::Ok;
 }

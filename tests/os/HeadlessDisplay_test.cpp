@@ -336,3 +336,25 @@ TEST(HeadlessDisplay, CallsInTheWrongStateAreRefused) {
     EXPECT_EQ(d.BackBuffer(primary), nullptr);
     EXPECT_EQ(d.Flip(primary), DisplayResult::Failed);
 }
+
+TEST(HeadlessDisplay, BlitWithinOneBufferDoesNotSmear) {
+    struct Case { os::DisplayRect src; int32_t x, y; };
+    const Case cases[] = {{{0, 0, 6, 6}, 2, 3}, {{2, 3, 8, 9}, 0, 0}, {{0, 0, 6, 6}, 3, 0}, {{3, 0, 9, 6}, 0, 0}};
+    for (const Case& c : cases) {
+        HeadlessDisplay d;
+        Surface* soft = nullptr;
+        ASSERT_EQ(d.CreateSoftBuffer(10, 10, &soft), DisplayResult::Ok);
+        SurfaceDesc desc{};
+        ASSERT_EQ(d.Lock(soft, &desc), DisplayResult::Ok);
+        for (int32_t y = 0; y < 10; ++y)
+            for (int32_t x = 0; x < 10; ++x)
+                reinterpret_cast<uint16_t*>(desc.pixels + size_t(y) * desc.pitch)[x] = uint16_t(y * 10 + x);
+        d.Unlock(soft);
+        ASSERT_EQ(d.Blt(soft, c.x, c.y, soft, &c.src), DisplayResult::Ok);
+        const std::vector<uint16_t> p = Pixels(d, soft);
+        for (int32_t y = 0; y < 6; ++y)
+            for (int32_t x = 0; x < 6; ++x)
+                ASSERT_EQ(p[size_t((c.y + y) * 10 + c.x + x)], uint16_t((c.src.top + y) * 10 + c.src.left + x))
+                    << c.x << "," << c.y << " at " << x << "," << y;
+    }
+}
