@@ -10,29 +10,42 @@ using os::Surface;
 
 namespace {
 
-// SDL video under the offscreen driver with a small window; skipped when
-// the driver or a renderer cannot be had here.
+constexpr int kW = 64, kH = 48;
+
+// One window and display per pixel format, made on first use and kept for
+// the whole run: destroying a renderer unloads the platform's graphics
+// libraries, whose own allocations the leak checker would then report.
+os::SdlDisplay* SharedDisplay(const os::PixelFormat& format, SDL_Window** window) {
+    static SDL_Window* windows[2] = {};
+    static os::SdlDisplay* displays[2] = {};
+    const int i = format.greenMask == 0x07E0 ? 0 : 1;
+    if (!displays[i]) {
+        if (!windows[i]) windows[i] = SDL_CreateWindow("display test", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
+        if (!windows[i]) return nullptr;
+        displays[i] = os::SdlDisplay::Create(windows[i], false, format).release();
+    }
+    *window = windows[i];
+    return displays[i];
+}
+
+// SDL video under the offscreen driver; skipped when the driver or a
+// renderer cannot be had here.
 class SdlDisplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        // The software renderer reads back exactly what was presented.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
-        window_ = SDL_CreateWindow("display test", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
-        if (!window_) GTEST_SKIP() << "no window: " << SDL_GetError();
     }
-    void TearDown() override {
-        if (window_) SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    static constexpr int kW = 64, kH = 48;
-    SDL_Window* window_ = nullptr;
 };
 
 } // namespace
 
 TEST_F(SdlDisplayTest, WindowModePresentsThePatternOneToOne) {
     for (const os::PixelFormat& format : {os::PixelFormat565(), os::PixelFormat555()}) {
-        auto display = os::SdlDisplay::Create(window_, false, format);
+        SDL_Window* window = nullptr;
+        os::SdlDisplay* display = SharedDisplay(format, &window);
         if (!display) GTEST_SKIP() << "no renderer: " << SDL_GetError();
         const os::DesktopInfo desktop = display->Desktop();
         EXPECT_EQ(desktop.bitsPerPixel, 16u);
@@ -63,15 +76,18 @@ TEST_F(SdlDisplayTest, WindowModePresentsThePatternOneToOne) {
         ASSERT_EQ(SDL_RenderReadPixels(display->Renderer(), nullptr, readFormat, read.data(), kW * 2), 0)
             << SDL_GetError();
         EXPECT_EQ(read, pattern) << (format.greenMask == 0x07E0 ? "5-6-5" : "5-5-5");
+        display->Release(soft);
+        display->Release(primary);
     }
 }
 
 TEST_F(SdlDisplayTest, FullScreenCoversTheDesktopAndWindowModeLeavesIt) {
-    auto display = os::SdlDisplay::Create(window_, false);
+    SDL_Window* window = nullptr;
+    os::SdlDisplay* display = SharedDisplay(os::PixelFormat565(), &window);
     if (!display) GTEST_SKIP() << "no renderer: " << SDL_GetError();
     ASSERT_EQ(display->SetCooperativeLevel(os::CooperativeLevel::Exclusive), DisplayResult::Ok);
     ASSERT_EQ(display->SetDisplayMode(320, 240, 16), DisplayResult::Ok);
-    EXPECT_TRUE(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
     Surface* primary = nullptr;
     ASSERT_EQ(display->CreateFlipChain(2, &primary), DisplayResult::Ok);
     ASSERT_EQ(display->Flip(primary), DisplayResult::Ok);
@@ -81,5 +97,5 @@ TEST_F(SdlDisplayTest, FullScreenCoversTheDesktopAndWindowModeLeavesIt) {
     EXPECT_EQ(h, 240);
     display->Release(primary);
     ASSERT_EQ(display->SetCooperativeLevel(os::CooperativeLevel::Normal), DisplayResult::Ok);
-    EXPECT_FALSE(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
