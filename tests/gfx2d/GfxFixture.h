@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -100,7 +101,8 @@ inline std::vector<uint8_t> Rows(const std::vector<std::vector<uint8_t>>& rows) 
 }
 
 // A metaset of one record (pixelFormat) and one set whose plain ids 1..n
-// are the given blocks (entry k: image block k, alpha block alphaOf[k]),
+// are the given blocks (entry k: image block k, alpha block alphaOf[k];
+// an entry whose block is another's alpha block stays empty),
 // with `palettes` palettes of one colour each (index 1 = paletteColour).
 inline std::vector<uint8_t> Metaset(int pixelFormat, const std::vector<std::vector<uint8_t>>& blocks,
                                     const std::vector<int>& alphaOf = {}, int palettes = 0,
@@ -109,7 +111,8 @@ inline std::vector<uint8_t> Metaset(int pixelFormat, const std::vector<std::vect
     const size_t n = blocks.size();
     for (size_t i = 0; i < n; ++i) {
         Put16(set, 0);
-        Put16(set, uint32_t(i + 1));
+        const bool isAlpha = std::find(alphaOf.begin(), alphaOf.end(), int(i + 1)) != alphaOf.end();
+        Put16(set, isAlpha ? 0 : uint32_t(i + 1)); // alpha blocks are nobody's image
         Put16(set, i < alphaOf.size() ? uint32_t(alphaOf[i]) : 0);
         Put16(set, 0);
     }
