@@ -1,6 +1,7 @@
 // The program's entry: joins argv into the Windows-style command line the
 // engine expects, puts the SDL window and event source under it, and runs
 // WinMain.
+#include <SDL2/SDL.h>
 #include <unistd.h>
 
 #include <climits>
@@ -28,6 +29,11 @@ int main(int argc, char** argv) {
     size_t argumentOffset = 0;
     const std::string line = JoinCommandLine(ExecutablePath(argc > 0 ? argv[0] : nullptr), argc, argv, &argumentOffset);
     SetProcessCommandLine(line, argumentOffset);
+
+    // Video stays up, and the GL library loaded, to the end of the process:
+    // the GL driver loses memory each time it is unloaded. Without video the
+    // window creation fails and says why.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) SDL_GL_LoadLibrary(nullptr);
 
     os::SdlWindow window;
     os::SdlEventSource events;

@@ -57,8 +57,9 @@ bool SetupFrame(Game& game, int32_t w, int32_t h, bool fullScreen) {
     if (!window) return true;
     if (gDisplay.rendererWindow != window) DestroyRenderer();
     if (!gDisplay.renderer) {
-        gDisplay.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-        if (!gDisplay.renderer) gDisplay.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        // The software renderer: a 16-bit frame needs no GL, and the GL
+        // driver is the OpenGL renderer's to load.
+        gDisplay.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         if (!gDisplay.renderer) {
             Report("SDL renderer creation error: %s", SDL_GetError());
             return false;

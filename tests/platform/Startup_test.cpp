@@ -112,6 +112,10 @@ TEST_F(Startup, JoinedCommandLineQuotesWhatNeedsItAndDropsDoubleQuotes) {
 // The real program on the SDL offscreen backend, run in-process and ended
 // by an Escape key event pushed into SDL's queue once its screen runs.
 TEST_F(Startup, RealProgramOnOffscreenSdlEndsOnEscape) {
+    // As in the program: video stays up and the GL library loaded to the
+    // end of the process (the driver loses memory when it is unloaded).
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+    SDL_GL_LoadLibrary(nullptr);
     os::SdlWindow sdlWindow;
     os::SdlEventSource sdlEvents;
     os::EventTranslator sdlTranslator(sdlEvents);
