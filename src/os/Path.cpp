@@ -66,9 +66,11 @@ std::string ResolvePath(const std::string& enginePath) {
     std::string p = enginePath;
     std::replace(p.begin(), p.end(), '\\', '/');
     if (p.size() >= 2 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':') {
-        std::string rest = p.substr(2);
-        while (!rest.empty() && rest.front() == '/') rest.erase(rest.begin());
-        p = DriveRoot(p[0]) + rest;
+        size_t start = 2;
+        while (start < p.size() && p[start] == '/') ++start;
+        std::string mapped = DriveRoot(p[0]);
+        mapped.append(p, start, std::string::npos);
+        p = std::move(mapped);
     }
     std::error_code ec;
     if (p.empty() || fs::exists(p, ec)) return p;
@@ -77,7 +79,7 @@ std::string ResolvePath(const std::string& enginePath) {
     std::string result;
     size_t pos = 0;
     if (p.front() == '/') {
-        result = "/";
+        result.assign(1, '/');
         pos = 1;
     }
     bool missing = false;

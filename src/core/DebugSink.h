@@ -1,0 +1,14 @@
+// Where both renderers send their formatted option messages; the texts
+// are formatted and dropped, nothing is written anywhere.
+#pragma once
+#include <cstdint>
+
+class DebugSink {
+public:
+    // Formats into a 1024-byte buffer (a longer text is cut) and drops it.
+    void Print(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+
+    uint32_t level = 0;
+};
+
+extern DebugSink gDebugSink;

@@ -1,0 +1,191 @@
+#include "core/Settings.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "core/Report.h"
+
+Settings gSettings;
+
+namespace {
+
+bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+void CopyBounded(char* out, size_t outSize, const char* text) {
+    if (outSize == 0) return;
+    std::snprintf(out, outSize, "%s", text ? text : "");
+}
+
+} // namespace
+
+Settings::Settings(const char* root, const char* company, const char* game)
+    : root(root), company(company), game(game), value{}, lastType(0) {
+    file_.SetReporter([](const std::string& line) { Report("%s", line.c_str()); });
+}
+
+void Settings::SetNames(const char* newCompany, const char* newGame) {
+    company = newCompany;
+    game = newGame;
+}
+
+void Settings::SetFilePath(const std::string& path) { file_.SetPath(path); }
+
+SettingsKey Settings::OpenSection(const char* section) {
+    if (!section || !*section || !root || !company || !game) return {};
+    std::string path = std::string("HKEY_CURRENT_USER\\") + root + "\\" + company + "\\" + game + "\\" + section;
+    if (!file_.CreateKey(path)) return {};
+    return SettingsKey(&file_, path);
+}
+
+bool Settings::EnumSubKey(const SettingsKey& key, int index, char* out, size_t outSize) {
+    if (!key || index < 0 || outSize == 0) return false;
+    std::vector<std::string> names = key.file_->SubKeys(key.path_);
+    if (static_cast<size_t>(index) >= names.size()) return false;
+    const std::string& name = names[static_cast<size_t>(index)];
+    if (name.size() >= outSize) {
+        Report("Settings: sub-key name \"%s\" is longer than %zu characters; it is not used", name.c_str(),
+               outSize - 1);
+        return false;
+    }
+    std::memcpy(out, name.c_str(), name.size() + 1);
+    return true;
+}
+
+SettingsKey Settings::OpenSubKey(const SettingsKey& key, const char* name) {
+    if (!key || !name || !*name) return {};
+    std::string path = key.path_ + "\\" + name;
+    if (!key.file_->KeyExists(path)) return {};
+    return SettingsKey(key.file_, path);
+}
+
+int Settings::WriteString(const SettingsKey& key, const char* name, const char* text) {
+    if (!key || !name || !text) return 0;
+    return key.file_->SetString(key.path_, name, text) ? 1 : 0;
+}
+
+int Settings::WriteInt(const SettingsKey& key, const char* name, int32_t number) {
+    std::snprintf(value, sizeof value, "%d", number);
+    return WriteString(key, name, value);
+}
+
+int Settings::WriteFloat(const SettingsKey& key, const char* name, float number) {
+    // "%f" formatting without regard to the locale: six decimals.
+    auto r = std::to_chars(value, value + sizeof value - 1, number, std::chars_format::fixed, 6);
+    *r.ptr = '\0';
+    return WriteString(key, name, value);
+}
+
+int Settings::Query(const SettingsKey& key, const char* name, const char* defaultText) {
+    lastType = os::kRegNone;
+    value[0] = '\0';
+    os::RegistryFile::Value v = key.file_->Get(key.path_, name);
+    lastType = v.type;
+    if (lastType != os::kRegString) {
+        WriteString(key, name, defaultText);
+        return 0;
+    }
+    if (v.text.size() >= sizeof value) {
+        Report("Settings: value \"%s\" in %s is longer than %zu characters; its default is used", name,
+               key.path_.c_str(), sizeof value - 1);
+        return -1;
+    }
+    std::memcpy(value, v.text.c_str(), v.text.size() + 1);
+    return 1;
+}
+
+void Settings::ReadString(const SettingsKey& key, const char* name, char* out, size_t outSize, const char* def) {
+    if (!key || !name || Query(key, name, def ? def : "") != 1) {
+        CopyBounded(out, outSize, def);
+        return;
+    }
+    size_t length = std::strlen(value);
+    if (length >= outSize) {
+        Report("Settings: value \"%s\" in %s is longer than %zu characters; its default is used", name,
+               key.path_.c_str(), outSize ? outSize - 1 : 0);
+        CopyBounded(out, outSize, def);
+        return;
+    }
+    std::memcpy(out, value, length + 1);
+}
+
+int32_t Settings::ReadInt(const SettingsKey& key, const char* name, int32_t def) {
+    if (!key || !name) return def;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", def);
+    if (Query(key, name, text) != 1) return def;
+    int32_t number;
+    return ParseInt(value, number) ? number : def;
+}
+
+float Settings::ReadFloat(const SettingsKey& key, const char* name, float def) {
+    if (!key || !name) return def;
+    char text[64];
+    auto r = std::to_chars(text, text + sizeof text - 1, def, std::chars_format::fixed, 6);
+    *(r.ec == std::errc() ? r.ptr : text) = '\0';
+    if (Query(key, name, text) != 1) return def;
+    float number;
+    return ParseFloat(value, number) ? number : def;
+}
+
+bool Settings::ParseInt(const char* text, int32_t& out) {
+    const char* p = text;
+    while (IsCSpace(*p)) ++p;
+    bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    if (*p < '0' || *p > '9') return false;
+    int64_t magnitude = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        magnitude = magnitude * 10 + (*p - '0');
+        if (magnitude > 2147483648LL) return false; // too large for i32
+    }
+    if (!negative && magnitude > 2147483647LL) return false;
+    out = static_cast<int32_t>(negative ? -magnitude : magnitude);
+    return true;
+}
+
+bool Settings::ParseFloat(const char* text, float& out) {
+    const char* p = text;
+    while (IsCSpace(*p)) ++p;
+    if (*p == '+') {
+        ++p;
+        if (*p == '-') return false;
+    }
+    const char* end = p + std::strlen(p);
+    float number = 0.0f;
+    auto r = std::from_chars(p, end, number, std::chars_format::general);
+    if (r.ec != std::errc() || !std::isfinite(number)) return false;
+    out = number;
+    return true;
+}
+
+int Settings::WriteString(const char* section, const char* name, const char* text) {
+    SettingsKey key = OpenSection(section);
+    return WriteString(key, name, text);
+}
+
+int Settings::WriteInt(const char* section, const char* name, int32_t number) {
+    SettingsKey key = OpenSection(section);
+    return WriteInt(key, name, number);
+}
+
+int Settings::WriteFloat(const char* section, const char* name, float number) {
+    SettingsKey key = OpenSection(section);
+    return WriteFloat(key, name, number);
+}
+
+void Settings::ReadString(const char* section, const char* name, char* out, size_t outSize, const char* def) {
+    SettingsKey key = OpenSection(section);
+    ReadString(key, name, out, outSize, def);
+}
+
+int32_t Settings::ReadInt(const char* section, const char* name, int32_t def) {
+    SettingsKey key = OpenSection(section);
+    return ReadInt(key, name, def);
+}
+
+float Settings::ReadFloat(const char* section, const char* name, float def) {
+    SettingsKey key = OpenSection(section);
+    return ReadFloat(key, name, def);
+}

@@ -1,0 +1,95 @@
+// The settings store: named sections of text values under
+// Software\<company>\<game> of the current user's settings file. Reads
+// always yield a value: a missing value, or one that is not text, gets its
+// default written back; a store that cannot be used gives the defaults.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "os/RegistryFile.h"
+
+// An open section or sub-key. It only names the key; closing forgets it.
+class SettingsKey {
+public:
+    SettingsKey() = default;
+    bool IsOpen() const { return file_ != nullptr; }
+    explicit operator bool() const { return IsOpen(); }
+    void Close() {
+        file_ = nullptr;
+        path_.clear();
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    friend class Settings;
+    SettingsKey(os::RegistryFile* file, std::string path) : file_(file), path_(std::move(path)) {}
+    os::RegistryFile* file_ = nullptr;
+    std::string path_;
+};
+
+class Settings {
+public:
+    static constexpr size_t kValueSize = 256;
+
+    Settings(const char* root = "Software", const char* company = "Company", const char* game = "Game Name");
+
+    void SetNames(const char* company, const char* game);
+    // The settings file; empty means the default place, looked up at each call.
+    void SetFilePath(const std::string& path);
+    os::RegistryFile& File() { return file_; }
+
+    // Opens (creating when missing) a section; closed when the store fails.
+    SettingsKey OpenSection(const char* section);
+    // Name of sub-key number index (from 0, in case-insensitive alphabetical
+    // order) into out; false when there is none or it does not fit.
+    bool EnumSubKey(const SettingsKey& key, int index, char* out, size_t outSize);
+    // Opens an existing sub-key; closed when it does not exist.
+    SettingsKey OpenSubKey(const SettingsKey& key, const char* name);
+
+    int WriteString(const SettingsKey& key, const char* name, const char* text);
+    int WriteInt(const SettingsKey& key, const char* name, int32_t number);
+    int WriteFloat(const SettingsKey& key, const char* name, float number);
+    // out receives the text, or the default when the value is missing, not
+    // text, longer than 255 characters or longer than out can hold.
+    void ReadString(const SettingsKey& key, const char* name, char* out, size_t outSize, const char* def);
+    int32_t ReadInt(const SettingsKey& key, const char* name, int32_t def);
+    float ReadFloat(const SettingsKey& key, const char* name, float def);
+
+    int WriteString(const char* section, const char* name, const char* text);
+    int WriteInt(const char* section, const char* name, int32_t number);
+    int WriteFloat(const char* section, const char* name, float number);
+    void ReadString(const char* section, const char* name, char* out, size_t outSize, const char* def);
+    int32_t ReadInt(const char* section, const char* name, int32_t def);
+    float ReadFloat(const char* section, const char* name, float def);
+
+    template <size_t N>
+    void ReadString(const SettingsKey& key, const char* name, char (&out)[N], const char* def) {
+        ReadString(key, name, out, N, def);
+    }
+    template <size_t N>
+    void ReadString(const char* section, const char* name, char (&out)[N], const char* def) {
+        ReadString(section, name, out, N, def);
+    }
+
+    // Number parsing as "%d" and "%f" read in the C locale, range-checked:
+    // false when no number starts the text or it does not fit its type.
+    static bool ParseInt(const char* text, int32_t& out);
+    static bool ParseFloat(const char* text, float& out);
+
+    const char* root;
+    const char* company;
+    const char* game;
+    char value[kValueSize];
+    uint32_t lastType;
+
+private:
+    // Reads a value into `value`: 1 a string that fits, 0 missing or not
+    // text (the default was written back), -1 a string too long.
+    int Query(const SettingsKey& key, const char* name, const char* defaultText);
+
+    os::RegistryFile file_;
+};
+
+extern Settings gSettings;

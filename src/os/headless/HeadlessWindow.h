@@ -1,0 +1,45 @@
+// The window of tests: no system window, every call recorded, and switches
+// to make creation fail or the pointer warp be refused.
+#pragma once
+#include "os/Window.h"
+
+namespace os::headless {
+
+class HeadlessWindow : public Window {
+public:
+    bool Create(const WindowSpec& spec) override;
+    void Destroy() override { open_ = false; }
+    bool IsOpen() const override { return open_; }
+    uint32_t Id() const override { return 0; }
+    SDL_Window* Handle() const override { return nullptr; }
+    bool IsOpenGL() const override { return spec_.opengl; }
+
+    bool SetClientSize(int width, int height) override;
+    bool SetPosition(int x, int y) override;
+    bool SetFullscreenDesktop(bool on) override;
+    bool IsFullscreenDesktop() const override { return open_ && spec_.fullscreenDesktop; }
+    WindowRect ClientRect() const override;
+    WindowRect FrameRect() const override;
+
+    bool GetCursorPos(int& x, int& y) const override;
+    bool SetCursorPos(int x, int y) override;
+
+    // Test controls and records.
+    bool failCreate = false;
+    bool refuseWarp = false;
+    int createCount = 0;
+    int fullscreenToggles = 0;
+    bool cursorShown = true;
+    void PlaceCursor(int x, int y) { cursorX_ = x; cursorY_ = y; }
+    const WindowSpec& Spec() const { return spec_; }
+
+protected:
+    void ApplyCursor(bool visible) override { cursorShown = visible; }
+
+private:
+    WindowSpec spec_;
+    bool open_ = false;
+    int cursorX_ = 0, cursorY_ = 0;
+};
+
+} // namespace os::headless

@@ -1,0 +1,141 @@
+#include "os/sdl/SdlWindow.h"
+
+#include "os/Cp1250Text.h"
+
+#include <SDL2/SDL.h>
+
+namespace os {
+
+SdlWindow::~SdlWindow()
+{
+    Destroy();
+    if (startedVideo_)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlWindow::Create(const WindowSpec& spec)
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            lastError_ = std::string("SDL video initialization error: ") + SDL_GetError();
+            return false;
+        }
+        startedVideo_ = true;
+    }
+    Uint32 flags = SDL_WINDOW_SHOWN;
+    if (spec.opengl)
+        flags |= SDL_WINDOW_OPENGL;
+    if (spec.fullscreenDesktop)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const int x = spec.x == WindowSpec::kCentered ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : spec.x;
+    const int y = spec.y == WindowSpec::kCentered ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : spec.y;
+    const std::string title = Cp1250ToUtf8(spec.title);
+    SDL_Window* created = SDL_CreateWindow(title.c_str(), x, y, spec.width, spec.height, flags);
+    if (!created) {
+        lastError_ = std::string("SDL window creation error: ") + SDL_GetError();
+        return false;
+    }
+    // The old window goes only now, quietly: the engine sees no destroy.
+    Destroy();
+    window_ = created;
+    opengl_ = spec.opengl;
+    ApplyCursor(CursorVisible());
+    return true;
+}
+
+void SdlWindow::Destroy()
+{
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+}
+
+uint32_t SdlWindow::Id() const
+{
+    return window_ ? SDL_GetWindowID(window_) : 0;
+}
+
+bool SdlWindow::SetClientSize(int width, int height)
+{
+    if (!window_ || width <= 0 || height <= 0)
+        return false;
+    SDL_SetWindowSize(window_, width, height);
+    return true;
+}
+
+bool SdlWindow::SetPosition(int x, int y)
+{
+    if (!window_)
+        return false;
+    SDL_SetWindowPosition(window_, x, y);
+    return true;
+}
+
+bool SdlWindow::SetFullscreenDesktop(bool on)
+{
+    if (!window_)
+        return false;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        lastError_ = std::string("SDL full-screen switch error: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+bool SdlWindow::IsFullscreenDesktop() const
+{
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+WindowRect SdlWindow::ClientRect() const
+{
+    WindowRect r;
+    if (!window_)
+        return r;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    return {x, y, x + w, y + h};
+}
+
+WindowRect SdlWindow::FrameRect() const
+{
+    WindowRect r = ClientRect();
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (window_ && SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+        r.left -= left;
+        r.top -= top;
+        r.right += right;
+        r.bottom += bottom;
+    }
+    return r;
+}
+
+bool SdlWindow::GetCursorPos(int& x, int& y) const
+{
+    if (!window_)
+        return false;
+    SDL_GetMouseState(&x, &y);
+    return true;
+}
+
+bool SdlWindow::SetCursorPos(int x, int y)
+{
+    if (!window_)
+        return false;
+    SDL_WarpMouseInWindow(window_, x, y);
+    // The warp may be refused silently: it worked only when the pointer is there now.
+    int nowX = 0, nowY = 0;
+    SDL_PumpEvents();
+    SDL_GetMouseState(&nowX, &nowY);
+    return nowX == x && nowY == y;
+}
+
+void SdlWindow::ApplyCursor(bool visible)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+} // namespace os

@@ -1,0 +1,40 @@
+// The real program's window, on SDL.
+#pragma once
+#include "os/Window.h"
+
+namespace os {
+
+class SdlWindow : public Window {
+public:
+    SdlWindow() = default;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+    ~SdlWindow() override;
+
+    bool Create(const WindowSpec& spec) override;
+    void Destroy() override;
+    bool IsOpen() const override { return window_ != nullptr; }
+    uint32_t Id() const override;
+    SDL_Window* Handle() const override { return window_; }
+    bool IsOpenGL() const override { return opengl_; }
+
+    bool SetClientSize(int width, int height) override;
+    bool SetPosition(int x, int y) override;
+    bool SetFullscreenDesktop(bool on) override;
+    bool IsFullscreenDesktop() const override;
+    WindowRect ClientRect() const override;
+    WindowRect FrameRect() const override;
+
+    bool GetCursorPos(int& x, int& y) const override;
+    bool SetCursorPos(int x, int y) override;
+
+protected:
+    void ApplyCursor(bool visible) override;
+
+private:
+    SDL_Window* window_ = nullptr;
+    bool opengl_ = false;
+    bool startedVideo_ = false;
+};
+
+} // namespace os

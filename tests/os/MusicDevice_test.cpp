@@ -1,0 +1,273 @@
+#include "os/MusicDevice.h"
+#include "os/headless/HeadlessAudio.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr uint32_t kDeviceRate = 22050;
+constexpr size_t kBlock = 441;  // 20 ms of pulled audio
+
+// A stereo tone file (left and right alike) of `ms` milliseconds.
+void WriteTone(const std::string& path, int format, uint32_t rate, double hz, uint32_t ms, int channels = 2) {
+    SF_INFO info{};
+    info.samplerate = int(rate);
+    info.channels = channels;
+    info.format = format;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+    const size_t frames = size_t(rate) * ms / 1000;
+    std::vector<short> s(frames * size_t(channels));
+    for (size_t i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c) s[i * size_t(channels) + size_t(c)] = short(std::lround(16000 * std::sin(2 * kPi * hz * double(i) / rate)));
+    ASSERT_EQ(sf_writef_short(f, s.data(), sf_count_t(frames)), sf_count_t(frames));
+    sf_close(f);
+}
+
+const int kWav = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+const int kFlac = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+
+double Rms(const std::vector<float>& stereo, int channel) {
+    double sum = 0;
+    for (size_t i = size_t(channel); i < stereo.size(); i += 2) sum += double(stereo[i]) * stereo[i];
+    return stereo.empty() ? 0 : std::sqrt(sum / double(stereo.size() / 2));
+}
+
+double Frequency(const std::vector<float>& stereo) {
+    int crossings = 0;
+    for (size_t i = 2; i < stereo.size(); i += 2)
+        if (stereo[i - 2] < 0 && stereo[i] >= 0) ++crossings;
+    return crossings * double(kDeviceRate) / double(stereo.size() / 2);
+}
+
+// What a block of pulled audio sounded like.
+struct Heard {
+    int tone;  // 0 silence, else the tone's frequency rounded to 100 Hz
+    std::vector<os::MusicNotification> notes;
+    os::MusicMode modeAtNote;
+};
+
+// A disc: track 1 missing (a data track), tracks 2 and 3 as tones of 400
+// and 800 Hz, 200 and 300 ms long, at different rates, formats and channels.
+struct MusicTest : ::testing::Test {
+    TempDir dir;
+    os::HeadlessAudio audio{kDeviceRate};
+    std::unique_ptr<os::MusicDevice> music;
+
+    void SetUp() override {
+        std::filesystem::create_directories(dir / "cdaudio");
+        WriteTone(dir / "cdaudio/track02.wav", kWav, 22050, 400, 200);
+        WriteTone(dir / "cdaudio/Track03.FLAC", kFlac, 8000, 800, 300, 1);
+        ASSERT_TRUE(audio.Open(22050));
+        music = std::make_unique<os::MusicDevice>(audio.GetMixer(), dir / "cdaudio");
+    }
+
+    // Pulls `blocks` blocks, polling notifications between them as the main
+    // loop does.
+    std::vector<Heard> Listen(int blocks) {
+        std::vector<Heard> heard;
+        for (int b = 0; b < blocks; ++b) {
+            const auto out = audio.Pull(kBlock);
+            Heard h{0, {}, os::MusicMode::NotReady};
+            if (Rms(out, 0) > 0.05) h.tone = int(std::lround(Frequency(out) / 100) * 100);
+            os::MusicNotification n;
+            while (music->PollNotification(&n)) {
+                h.notes.push_back(n);
+                h.modeAtNote = music->Mode();
+            }
+            heard.push_back(h);
+        }
+        return heard;
+    }
+};
+
+TEST(MusicDevice, NoDriveWithoutTracksOrDevice) {
+    TempDir dir;
+    os::HeadlessAudio audio;
+    ASSERT_TRUE(audio.Open(22050));
+    EXPECT_EQ(os::MusicDevice(audio.GetMixer(), dir / "cdaudio").Open(), 0u);  // no directory
+    dir.Write("cdaudio/readme.txt", "not a track");
+    dir.Write("cdaudio/track7.wav", "one digit is not a track name");
+    EXPECT_EQ(os::MusicDevice(audio.GetMixer(), dir / "cdaudio").Open(), 0u);  // no track
+    WriteTone(dir / "cdaudio/track02.wav", kWav, 22050, 400, 50);
+    EXPECT_EQ(os::MusicDevice(nullptr, dir / "cdaudio").Open(), 0u);  // no audio device
+    os::MusicDevice music(audio.GetMixer(), dir / "cdaudio");
+    EXPECT_NE(music.Open(), 0u);
+    EXPECT_EQ(music.TrackCount(), 2);
+}
+
+TEST_F(MusicTest, TrackCountIsTheHighestNumberAndMissingTracksAreSilent) {
+    dir.Write("cdaudio/track05.ogg", "garbage, not a sound file");
+    const uint32_t id = music->Open();
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(music->TrackCount(), 5);
+    EXPECT_EQ(music->Mode(), os::MusicMode::Stopped);
+    EXPECT_EQ(music->TrackLengthMs(1), 0u);
+    EXPECT_EQ(music->TrackLengthMs(2), 200u);
+    EXPECT_EQ(music->TrackLengthMs(3), 300u);
+    EXPECT_EQ(music->TrackLengthMs(4), 0u);
+    EXPECT_EQ(music->TrackLengthMs(5), 0u);  // unreadable: silent
+    // Each open is a new device id.
+    const uint32_t again = music->Open();
+    EXPECT_NE(again, 0u);
+    EXPECT_NE(again, id);
+    // Plays out of range are refused.
+    for (auto [from, to] : {std::pair{0, 1}, {6, 0}, {-1, 0}, {3, 2}, {3, 3}, {2, 6}}) EXPECT_FALSE(music->Play(from, to, true)) << from << "-" << to;
+    EXPECT_EQ(music->Mode(), os::MusicMode::Stopped);
+}
+
+TEST_F(MusicTest, TracksPlayInOrderToTheEndOfTheDiscWithOneNotification) {
+    const uint32_t id = music->Open();
+    ASSERT_TRUE(music->Play(1, os::kMusicToEnd, true));  // track 1 is silent and passes at once
+    EXPECT_EQ(music->Mode(), os::MusicMode::Playing);
+    const auto heard = Listen(30);  // 600 ms for 500 ms of music
+    std::vector<int> tones;
+    int notesAt = -1;
+    for (size_t b = 0; b < heard.size(); ++b) {
+        if (heard[b].tone && (tones.empty() || tones.back() != heard[b].tone)) tones.push_back(heard[b].tone);
+        if (!heard[b].notes.empty()) {
+            EXPECT_EQ(notesAt, -1) << "one notification only";
+            notesAt = int(b);
+            ASSERT_EQ(heard[b].notes.size(), 1u);
+            EXPECT_EQ(heard[b].notes[0].flags, os::kMusicNotifySuccessful);
+            EXPECT_EQ(heard[b].notes[0].deviceId, id);
+            EXPECT_EQ(heard[b].modeAtNote, os::MusicMode::Stopped);
+        }
+    }
+    EXPECT_EQ(tones, (std::vector<int>{400, 800}));
+    EXPECT_NEAR(notesAt, 25, 1);  // 500 ms in 20 ms blocks
+}
+
+TEST_F(MusicTest, OneTrackAtATimeNotifiesAtEachEnd) {
+    const uint32_t id = music->Open();
+    ASSERT_TRUE(music->Play(2, 3, true));
+    std::vector<std::pair<int, int>> ends;  // (block, tone heard before)
+    int lastTone = 0, block = 0;
+    for (; block < 40 && ends.size() < 2; ++block) {
+        const auto h = Listen(1)[0];
+        if (h.tone) lastTone = h.tone;
+        for (const auto& n : h.notes) {
+            EXPECT_EQ(n.flags, os::kMusicNotifySuccessful);
+            EXPECT_EQ(n.deviceId, id);
+            EXPECT_EQ(h.modeAtNote, os::MusicMode::Stopped);
+            ends.push_back({block, lastTone});
+            // As the CD player does: the next track on the notification.
+            if (ends.size() == 1) {
+                EXPECT_EQ(music->Position().track, 3);
+                ASSERT_TRUE(music->Play(3, os::kMusicToEnd, true));
+            }
+        }
+    }
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_EQ(ends[0].second, 400);
+    EXPECT_EQ(ends[1].second, 800);
+    EXPECT_NEAR(ends[0].first, 10, 1);
+    EXPECT_NEAR(ends[1].first - ends[0].first, 15, 1);
+}
+
+TEST_F(MusicTest, PauseAndResumeKeepThePosition) {
+    music->Open();
+    ASSERT_TRUE(music->Play(2, 3, true));
+    Listen(5);  // 100 ms
+    ASSERT_TRUE(music->Pause(false));
+    EXPECT_EQ(music->Mode(), os::MusicMode::Paused);
+    const os::MusicPosition at = music->Position();
+    EXPECT_EQ(at.track, 2);
+    EXPECT_NEAR(double(at.millis), 100, 1);
+    const auto paused = Listen(10);
+    for (const auto& h : paused) EXPECT_EQ(h.tone, 0);
+    ASSERT_EQ(paused[0].notes.size(), 1u);  // the play's notification is superseded
+    EXPECT_EQ(paused[0].notes[0].flags, os::kMusicNotifySuperseded);
+    EXPECT_EQ(paused[0].modeAtNote, os::MusicMode::Paused);
+    EXPECT_EQ(music->Position().millis, at.millis);
+    ASSERT_TRUE(music->Resume(true));
+    EXPECT_EQ(music->Mode(), os::MusicMode::Playing);
+    // The remaining 100 ms of track 2, then the end of the resumed range.
+    const auto rest = Listen(8);
+    EXPECT_EQ(rest[0].tone, 400);
+    int endBlock = -1;
+    for (size_t b = 0; b < rest.size(); ++b)
+        if (!rest[b].notes.empty()) {
+            endBlock = int(b);
+            EXPECT_EQ(rest[b].notes[0].flags, os::kMusicNotifySuccessful);
+        }
+    EXPECT_NEAR(endBlock, 5, 1);
+}
+
+TEST_F(MusicTest, StopAbortsAndANewPlaySupersedes) {
+    const uint32_t id = music->Open();
+    ASSERT_TRUE(music->Play(2, 3, true));
+    Listen(2);
+    ASSERT_TRUE(music->Play(3, os::kMusicToEnd, true));
+    auto h = Listen(2);
+    ASSERT_EQ(h[0].notes.size(), 1u);
+    EXPECT_EQ(h[0].notes[0].flags, os::kMusicNotifySuperseded);
+    EXPECT_EQ(h[1].tone, 800);
+    ASSERT_TRUE(music->Stop(true));
+    EXPECT_EQ(music->Mode(), os::MusicMode::Stopped);
+    h = Listen(20);
+    ASSERT_EQ(h[0].notes.size(), 2u);
+    EXPECT_EQ(h[0].notes[0].flags, os::kMusicNotifyAborted);
+    EXPECT_EQ(h[0].notes[1].flags, os::kMusicNotifySuccessful);  // the stop's own
+    EXPECT_EQ(h[0].notes[0].deviceId, id);
+    for (const auto& b : h) EXPECT_EQ(b.tone, 0);
+    for (size_t b = 1; b < h.size(); ++b) EXPECT_TRUE(h[b].notes.empty());
+    EXPECT_EQ(music->Position().track, 3);
+    // Closing while a play is pending aborts it as well.
+    ASSERT_TRUE(music->Play(2, 3, true));
+    music->Close();
+    os::MusicNotification n;
+    ASSERT_TRUE(music->PollNotification(&n));
+    EXPECT_EQ(n.flags, os::kMusicNotifyAborted);
+    EXPECT_FALSE(music->Play(2, 3, true));
+    EXPECT_EQ(music->Mode(), os::MusicMode::NotReady);
+}
+
+TEST_F(MusicTest, OpenDoorReportsNoDiscAndClosingScansAgain) {
+    music->Open();
+    ASSERT_TRUE(music->Play(2, os::kMusicToEnd, false));
+    ASSERT_TRUE(music->SetDoor(true, false));
+    EXPECT_EQ(music->Mode(), os::MusicMode::Open);
+    EXPECT_EQ(music->TrackCount(), 0);
+    EXPECT_FALSE(music->Play(2, 3, false));
+    for (const auto& h : Listen(3)) EXPECT_EQ(h.tone, 0);
+    // The device opens with the door open, so the door can be closed again.
+    music->Close();
+    ASSERT_NE(music->Open(), 0u);
+    WriteTone(dir / "cdaudio/track04.wav", kWav, 22050, 400, 100);
+    ASSERT_TRUE(music->SetDoor(false, false));
+    EXPECT_EQ(music->Mode(), os::MusicMode::Stopped);
+    EXPECT_EQ(music->TrackCount(), 4);
+    EXPECT_TRUE(music->Play(4, os::kMusicToEnd, false));
+}
+
+TEST_F(MusicTest, AuxVolumeScalesEachChannel) {
+    EXPECT_EQ(music->AuxDeviceCount(), 1);
+    os::AuxCaps caps;
+    ASSERT_TRUE(music->AuxGetCaps(0, &caps));
+    EXPECT_TRUE(caps.cdAudio && caps.volume && caps.leftRightVolume);
+    EXPECT_FALSE(music->AuxGetCaps(1, &caps));
+    music->Open();
+    ASSERT_TRUE(music->Play(2, 3, false));
+    const auto full = audio.Pull(2205);
+    ASSERT_TRUE(music->Play(2, 3, false));
+    ASSERT_TRUE(music->AuxSetVolume(0, 0x8000FFFFu));  // left full, right about half
+    const auto half = audio.Pull(2205);
+    uint32_t v = 0;
+    ASSERT_TRUE(music->AuxGetVolume(0, &v));
+    EXPECT_EQ(v, 0x8000FFFFu);
+    EXPECT_NEAR(Rms(half, 0) / Rms(full, 0), 1.0, 1e-3);
+    EXPECT_NEAR(Rms(half, 1) / Rms(full, 1), 32768.0 / 65535.0, 1e-3);
+    os::MusicDevice none(nullptr, dir / "cdaudio");
+    EXPECT_EQ(none.AuxDeviceCount(), 0);
+    EXPECT_FALSE(none.AuxSetVolume(0, 0));
+}
+
+} // namespace
