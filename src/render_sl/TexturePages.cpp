@@ -50,9 +50,11 @@ void PushHead(KelTextureList& list, int32_t i) {
   list.head = i;
 }
 
-// Texels of a 16-bit texture at an odd byte position would be misaligned.
+// Texels of a 16-bit texture at an odd byte position of its page would be
+// misaligned. (The page buffer is allocated on its own, so where the texels
+// lie in the file does not matter.)
 bool Aligned16(const KelTexture& t) {
-  uint32_t odd = t.dataOffset | t.bytesPerFrame;
+  uint32_t odd = t.bytesPerFrame;
   for (uint32_t offset : t.mipOffsets) odd |= offset;
   return (odd & 1) == 0;
 }
