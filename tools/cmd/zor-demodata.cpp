@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "writers/DemoLevel.h"
 #include "writers/MetasetWriter.h"
 
 using namespace writers;
@@ -294,6 +295,10 @@ int main(int argc, char** argv) {
     std::string error;
     const std::string out = (data / "P_GAME.BMB").string();
     if (!WriteMetasetFile(spec, out, &error)) {
+        fprintf(stderr, "zor-demodata: %s\n", error.c_str());
+        return 1;
+    }
+    if (!BuildDemoLevel(argv[1], error)) {
         fprintf(stderr, "zor-demodata: %s\n", error.c_str());
         return 1;
     }
