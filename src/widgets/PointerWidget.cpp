@@ -29,7 +29,7 @@ int PointerWidget::Draw() {
 }
 
 void PointerWidget::MoveBy(int32_t dx, int32_t dy) {
-    const int32_t width = rect.right - rect.left, height = rect.bottom - rect.top;
+    const int32_t width = size.width, height = size.height;
     rect.left += dx;
     rect.top += dy;
     rect.right = rect.left + width;

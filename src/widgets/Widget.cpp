@@ -20,26 +20,21 @@ int Widget::ContainsPoint(const Point* p, int32_t l, int32_t t, int32_t r, int32
 int Widget::ContainsPoint(const Point* p, int32_t mx, int32_t my) const { return ContainsPoint(p, mx, my, mx, my); }
 
 void Widget::ClampX() {
-    const int32_t width = rect.right - rect.left;
     rect.left = std::max(rect.left, limits.left);
-    rect.left = std::min(rect.left, limits.right - width);
-    rect.right = rect.left + width;
+    rect.left = std::min(rect.left, limits.right - size.width);
+    rect.right = rect.left + size.width;
 }
 
 void Widget::ClampY() {
-    const int32_t height = rect.bottom - rect.top;
     rect.top = std::max(rect.top, limits.top);
-    rect.top = std::min(rect.top, limits.bottom - height);
-    rect.bottom = rect.top + height;
+    rect.top = std::min(rect.top, limits.bottom - size.height);
+    rect.bottom = rect.top + size.height;
 }
 
 void Widget::MoveTo(int32_t x, int32_t y) {
-    const int32_t width = rect.right - rect.left, height = rect.bottom - rect.top;
     rect.left = x;
-    rect.right = x + width;
     ClampX();
     rect.top = y;
-    rect.bottom = y + height;
     ClampY();
     SavePosition();
     Invalidate();
@@ -58,10 +53,8 @@ Point* Widget::GetScreenPos(Point* out) const {
 
 void Widget::MoveBy(int32_t dx, int32_t dy) {
     rect.left += dx;
-    rect.right += dx;
     ClampX();
     rect.top += dy;
-    rect.bottom += dy;
     ClampY();
     SavePosition();
     Invalidate();

@@ -51,8 +51,8 @@ public:
     virtual int ContainsPoint(const Point* p, int32_t l, int32_t t, int32_t r, int32_t b) const;
     virtual int ContainsPoint(const Point* p, int32_t mx, int32_t my) const;
 
-    // Moves clamp into the limits (maximum first), save the position and
-    // invalidate.
+    // Moves clamp into the limits (maximum first), set right and bottom
+    // from `size`, save the position and invalidate.
     virtual void MoveTo(int32_t x, int32_t y);
     virtual void MoveTo(const Point* p);
     virtual void MoveToScreen(int32_t x, int32_t y);
@@ -107,7 +107,7 @@ public:
     uint16_t GetTag() const { return tag; }
 
 protected:
-    // Clamps left and top into the limits and sets right and bottom.
+    // Clamp left (top) into the limits and set right (bottom) from size.
     void ClampX();
     void ClampY();
 
