@@ -113,9 +113,36 @@ public:
     // Bytes ConvertBlock writes for this (already checked) block.
     static uint32_t ConvertedBlockSize(const uint8_t* block, int sourceFormat, int targetFormat);
 
-    // Fonts (LoadFont, DrawText, the text-state stack) and the sound file
-    // (OpenSoundWad and its queries) are members of this class too; their
-    // state has its place in State.
+    // --- Fonts and text -------------------------------------------------
+    // Fonts are numbered from 1 in file order; 0 means none. Text positions
+    // are the top left of the line box. A character limit below 0 means no
+    // limit. All measuring and drawing uses the current font.
+    static int LoadFont(int32_t font);
+    static int UnloadFont(int32_t font, int32_t unused = 0);
+    static int FindFont(const char* name);
+    static int SelectFont(int32_t font);
+    static int GetCurrentFont();
+    static int SelectFontGetShadow(int32_t font);
+    // A font's colour is the tint of its glyphs' palette: every font and
+    // picture sharing that palette changes with it.
+    static int SetFontColor(Rgb color, int32_t font);
+    static Rgb GetFontColor(int32_t font);
+    static int SetLetterSpacing(int32_t pixels);
+    static int GetLetterSpacing();
+    // Pushes save font, colour and spacing; each push needs its pop.
+    static void PushTextState(int32_t font, Rgb color, int32_t spacing);
+    static void PushFontAndColor(int32_t font, Rgb color);
+    static void PushFont(int32_t font);
+    static void PushColor(Rgb color);
+    static void PopTextState();
+    static int MeasureText(const char* text, int32_t* width, int32_t* height, int32_t limit = -1);
+    // Up to the last glyph's right edge rather than its advance.
+    static int MeasureTextExact(const char* text, int32_t* width, int32_t* height, int32_t count = -1);
+    static int MeasureChar(char c, int32_t* advance, int32_t* height);
+    static int DrawText(const char* text, int32_t x, int32_t y, int32_t limit = -1);
+
+    // The sound file (OpenSoundWad and its queries) is a member of this
+    // class too; its state has its place in State.
 
 private:
     static State state;

@@ -45,6 +45,15 @@ struct PoolSurface {
     std::unique_ptr<uint8_t[]> pixels;
 };
 
+// What a text-state push saved: the spacing, the font whose colour it
+// changed with that colour, and the font current before it.
+struct TextStateNode {
+    int32_t oldSpacing;
+    int32_t font;
+    int32_t oldFont;
+    Rgb oldColor;
+};
+
 struct GraphicServer::State {
     // Metaset file.
     metaset::MetasetHeader header{};
@@ -67,6 +76,7 @@ struct GraphicServer::State {
     // Text state (used by the font operations).
     int32_t currentFont = 1;
     int32_t letterSpacing = 0;
+    std::vector<TextStateNode> textStateStack;
 
     // Sound file state is added with the sound file operations.
 

@@ -204,6 +204,9 @@ int GraphicServer::OpenMetaset(int32_t r, const char* fileName, int) {
                 Report("[GraphicServer]Cannot read font headers %d", int(fontAt));
                 return Fail();
             }
+            // A font starts unloaded whatever the file says.
+            Put16(&s.fontHeaders[i][kFontRefCountOffset], 0);
+            Put32(&s.fontHeaders[i][kFontFirstIdOffset], 0);
             const uint32_t glyphSet = Get32(&s.fontHeaders[i][kFontGlyphSetOffset]);
             const uint32_t shadow = Get32(&s.fontHeaders[i][kFontShadowOffset]);
             if (glyphSet >= h.setCount || shadow > h.fontCount) {

@@ -176,9 +176,15 @@ inline void WriteBlockHeader(uint8_t* p, const BlockHeader& b) {
     Put16(p + 16, b.tag);
 }
 
-// Font header fields read by the server when the metaset opens.
-constexpr uint32_t kFontGlyphSetOffset = 288;
+// Font header fields (592 bytes; the rest is reserved).
+constexpr uint32_t kFontLineHeightOffset = 8;
+constexpr uint32_t kFontAdvanceOffset = 28;     // u8 per character code
+constexpr uint32_t kFontRefCountOffset = 284;   // u16, kept in the loaded header
+constexpr uint32_t kFontGlyphSetOffset = 288;   // 0-based set number
+constexpr uint32_t kFontGlyphIndexOffset = 292; // u8 per character code
+constexpr uint32_t kFontFirstIdOffset = 552;    // set when the font loads
 constexpr uint32_t kFontShadowOffset = 556;
 constexpr uint32_t kFontNameOffset = 560;
+constexpr uint32_t kFontNameLength = 32;
 
 } // namespace metaset

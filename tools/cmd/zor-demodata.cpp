@@ -1,7 +1,7 @@
 // zor-demodata <build dir>: writes the program's own demo data beside the
 // executable, with artwork generated here: <dir>/data/P_GAME.BMB for now.
-// Each asset family has its own function that adds its pixmaps to the
-// metaset spec; later data (fonts, sounds, levels) adds its own builders.
+// Each asset family has its own function that adds its pixmaps (and font
+// headers) to the metaset spec; later data (sounds, levels) adds its own.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "writers/DemoLevel.h"
+#include "writers/FontHeader.h"
 #include "writers/MetasetWriter.h"
 
 using namespace writers;
@@ -271,6 +272,99 @@ void AddButtons(MetasetSpec& spec, Captions& captions) {
     }
 }
 
+// ---------------------------------------------------------------- fonts
+
+// The Polish letters of Windows-1250 with their Unicode code points.
+const struct {
+    uint8_t code;
+    uint32_t unicode;
+} kPolish[] = {{0xA5, 0x104}, {0xB9, 0x105}, {0xC6, 0x106}, {0xE6, 0x107}, {0xCA, 0x118}, {0xEA, 0x119},
+               {0xA3, 0x141}, {0xB3, 0x142}, {0xD1, 0x143}, {0xF1, 0x144}, {0xD3, 0xD3},  {0xF3, 0xF3},
+               {0x8C, 0x15A}, {0x9C, 0x15B}, {0x8F, 0x179}, {0x9F, 0x17A}, {0xAF, 0x17B}, {0xBF, 0x17C}};
+
+struct FontDef {
+    const char* name;
+    const char* file; // in the DejaVu directory
+    int pixelSize;
+    uint8_t r, g, b; // the glyphs' own colour (each font its own palette)
+};
+
+// Fonts in file order: 1 the default; 2 a small font of its own; 3 the
+// dialogs, console and level texts; 4 and 5 the controls page's 18-pixel
+// rows and their shadow; 6 and 7 the 42-pixel menu buttons and their shadow.
+const FontDef kFonts[] = {
+    {"Default", "DejaVuSans.ttf", 13, 255, 255, 255},
+    {"Small", "DejaVuSans.ttf", 10, 236, 236, 236},
+    {"Dialog", "DejaVuSans.ttf", 11, 250, 240, 212},
+    {"Controls", "DejaVuSans-Bold.ttf", 13, 255, 255, 254},
+    {"Controls shadow", "DejaVuSans-Bold.ttf", 13, 0, 0, 0},
+    {"Menu", "DejaVuSans-Bold.ttf", 24, 255, 248, 232},
+    {"Menu shadow", "DejaVuSans-Bold.ttf", 24, 0, 0, 1},
+};
+
+// Sets from 8 on hold one font each (no screen loads them; the fonts do),
+// its glyphs at ids from kFirstGlyphId + 128 × (font - 1), clear of the
+// interface pictures' ids.
+constexpr int kFirstFontSet = 8;
+constexpr int kFirstGlyphId = 1000;
+constexpr int kFontCount = int(sizeof kFonts / sizeof kFonts[0]);
+
+// Renders each font with FreeType into 8-bit glyphs with alpha blocks,
+// placed by their hot spots relative to the top of the line box.
+bool AddFonts(MetasetSpec& spec) {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return false;
+    bool ok = true;
+    for (int f = 0; f < kFontCount && ok; ++f) {
+        const FontDef& def = kFonts[f];
+        const std::string path = std::string("/usr/share/fonts/truetype/dejavu/") + def.file;
+        FT_Face face = nullptr;
+        if (FT_New_Face(library, path.c_str(), 0, &face) != 0) {
+            fprintf(stderr, "zor-demodata: cannot open font %s\n", path.c_str());
+            ok = false;
+            break;
+        }
+        FT_Set_Pixel_Sizes(face, 0, FT_UInt(def.pixelSize));
+        const int ascent = int((face->size->metrics.ascender + 63) >> 6);
+        const int descent = int((-face->size->metrics.descender + 63) >> 6);
+        FontHeaderSpec header;
+        header.name = def.name;
+        header.lineHeight = ascent + descent;
+        header.glyphSet = kFirstFontSet + f - 1;
+        std::vector<std::pair<uint8_t, uint32_t>> codes;
+        for (uint32_t c = 32; c <= 126; ++c) codes.push_back({uint8_t(c), c});
+        for (const auto& p : kPolish) codes.push_back({p.code, p.unicode});
+        int index = 0;
+        for (const auto& [code, unicode] : codes) {
+            if (FT_Load_Char(face, unicode, FT_LOAD_RENDER) != 0) {
+                fprintf(stderr, "zor-demodata: %s has no glyph for U+%04X\n", def.file, unsigned(unicode));
+                ok = false;
+                break;
+            }
+            const FT_GlyphSlot g = face->glyph;
+            const int w = std::max(1, int(g->bitmap.width)), h = std::max(1, int(g->bitmap.rows));
+            Image img(w, h);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const bool inside = x < int(g->bitmap.width) && y < int(g->bitmap.rows);
+                    // The opacity is the coverage; the writer stores 255 - it.
+                    img.Set(x, y, def.r, def.g, def.b, inside ? g->bitmap.buffer[y * g->bitmap.pitch + x] : 0);
+                }
+            Frame frame = MakeFrame(img, Layout{Pixels::Palette8, Alpha::Block, false});
+            frame.hotX = -g->bitmap_left;
+            frame.hotY = g->bitmap.rows ? g->bitmap_top - ascent : 0;
+            header.advance[code] = uint8_t(std::clamp(int((g->advance.x + 32) >> 6), 1, 255));
+            header.glyphIndex[code] = uint8_t(index);
+            spec.pixmaps.push_back({kFirstGlyphId + 128 * f + index, kFirstFontSet + f, false, {frame}});
+            ++index;
+        }
+        spec.fontHeaders.push_back(MakeFontHeader(header));
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -282,15 +376,17 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(data, ec);
 
-    // The menu loads sets 7, 1, 5, 6 and the level 2, 1, 5, 3: all exist.
+    // The menu loads sets 7, 1, 5, 6 and the level 2, 1, 5, 3: all exist;
+    // the fonts' sets follow.
     MetasetSpec spec;
-    spec.setCount = 7;
+    spec.setCount = kFirstFontSet - 1 + kFontCount;
     spec.recordFormats = {15, 16};
     Captions captions;
     AddPointer(spec);
     AddDialogFrame(spec);
     AddBorderBand(spec);
     AddButtons(spec, captions);
+    if (!AddFonts(spec)) return 1;
 
     std::string error;
     const std::string out = (data / "P_GAME.BMB").string();
