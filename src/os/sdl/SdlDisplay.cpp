@@ -1,0 +1,55 @@
+#include "os/sdl/SdlDisplay.h"
+
+namespace os {
+
+std::unique_ptr<SdlDisplay> SdlDisplay::Create(SDL_Window* window, bool vsync, PixelFormat format) {
+    if (!window) return nullptr;
+    const Uint32 flags = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+    if (!renderer) return nullptr;
+    return std::unique_ptr<SdlDisplay>(new SdlDisplay(window, renderer, format));
+}
+
+SdlDisplay::SdlDisplay(SDL_Window* window, SDL_Renderer* renderer, PixelFormat format)
+    : BufferDisplay(format, 0, false), window_(window), renderer_(renderer) {}
+
+SdlDisplay::~SdlDisplay() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(renderer_);
+}
+
+DesktopInfo SdlDisplay::Desktop() {
+    int index = SDL_GetWindowDisplayIndex(window_);
+    if (index < 0) index = 0;
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(index, &mode) != 0) mode = {0, 640, 480, 60, nullptr};
+    SDL_Rect usable{0, 0, mode.w, mode.h};
+    SDL_GetDisplayUsableBounds(index, &usable);
+    return {mode.w, mode.h, 16, {usable.x, usable.y, usable.x + usable.w, usable.y + usable.h},
+            uint32_t(mode.refresh_rate > 0 ? mode.refresh_rate : 60)};
+}
+
+void SdlDisplay::PresentFrame(const SurfaceDesc& frame) {
+    if (!texture_ || textureWidth_ != frame.width || textureHeight_ != frame.height) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        const Uint32 format =
+            frame.format.greenMask == 0x03E0 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
+        texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height);
+        if (!texture_) return;
+        textureWidth_ = frame.width;
+        textureHeight_ = frame.height;
+        SDL_RenderSetLogicalSize(renderer_, frame.width, frame.height);
+    }
+    SDL_UpdateTexture(texture_, nullptr, frame.pixels, frame.pitch);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlDisplay::SetFullScreen(bool on) {
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+} // namespace os
