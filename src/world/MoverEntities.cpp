@@ -1,5 +1,6 @@
 #include "world/MoverEntities.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "world/EntityDef.h"
@@ -215,13 +216,17 @@ void TrainEntity::TakeCorners() {
         } else {
             float d[3];
             for (int k = 0; k < 3; ++k) {
-                legStart[k] = origin[k];
                 d[k] = corner->origin[k] - cornerOffset[k] - origin[k];
             }
             float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-            legLength = length;
-            // A corner on the spot gives a leg of no length and no direction.
-            for (int k = 0; k < 3; ++k) direction[k] = length > 0.0f ? d[k] / length : 0.0f;
+            // The train already stands at this corner: it only passes the
+            // corner's target on, and a leg set earlier in the scan stays
+            // (a leg of no length would have no direction).
+            if (length > 0.0f) {
+                std::copy(origin, origin + 3, legStart);
+                legLength = length;
+                for (int k = 0; k < 3; ++k) direction[k] = d[k] / length;
+            }
         }
         targetId = corner->targetId;
     }
