@@ -25,10 +25,6 @@ Dir Normalized(const Dir& v) {
     return {v[0] / l, v[1] / l, v[2] / l};
 }
 
-bool Near(const Dir& a, const float b[3]) {
-    return std::fabs(a[0] - b[0]) < 1e-5 && std::fabs(a[1] - b[1]) < 1e-5 && std::fabs(a[2] - b[2]) < 1e-5;
-}
-
 // The vertices of an icosahedron whose faces are each split 4 x 4,
 // projected onto the unit sphere: 162 directions.
 std::vector<Dir> SubdividedIcosahedron() {
@@ -73,9 +69,19 @@ std::vector<Dir> SubdividedIcosahedron() {
 void BuildNormals() {
     std::vector<Dir> points = SubdividedIcosahedron();
     // The rest in a fixed order: from the top down, then around the axis.
-    std::vector<Dir> rest;
-    for (const Dir& d : points)
-        if (!Near(d, kNormal0) && !Near(d, kNormal1) && !Near(d, kNormal161)) rest.push_back(d);
+    // The given entries take the places of the computed directions nearest
+    // to them.
+    std::vector<Dir> rest = points;
+    for (const float* given : {kNormal0, kNormal1, kNormal161}) {
+        auto nearest = std::min_element(rest.begin(), rest.end(), [&](const Dir& a, const Dir& b) {
+            auto d = [&](const Dir& v) {
+                return (v[0] - given[0]) * (v[0] - given[0]) + (v[1] - given[1]) * (v[1] - given[1]) +
+                       (v[2] - given[2]) * (v[2] - given[2]);
+            };
+            return d(a) < d(b);
+        });
+        rest.erase(nearest);
+    }
     std::sort(rest.begin(), rest.end(), [](const Dir& a, const Dir& b) {
         if (std::fabs(a[2] - b[2]) > 1e-6) return a[2] > b[2];
         return std::atan2(a[1], a[0]) < std::atan2(b[1], b[0]);
