@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "os/Clock.h"
@@ -83,7 +84,8 @@ TEST_F(EntitiesTest, SpawnDispatchIgnoresCaseAndReadsTheBaseKeys) {
         EXPECT_TRUE(gEntities[0]->IsKindOf(c.type));
         EXPECT_TRUE(gEntities[0]->IsKindOf(ENTITY_BASE));
     }
-    EXPECT_EQ(dynamic_cast<TriggerEntity*>(CreateEntityForClass("Trigger_Multiple"))->mode, 1);
+    std::unique_ptr<Entity> multiple(CreateEntityForClass("Trigger_Multiple"));
+    EXPECT_EQ(dynamic_cast<TriggerEntity*>(multiple.get())->mode, 1);
 
     // Keys but no class name: a base entity with no class; no keys: nothing.
     Parse("{ \"origin\" \"1 2 3\" } { }");
