@@ -11,8 +11,14 @@
 #include "os/EventTranslator.h"
 #include "os/sdl/SdlEventSource.h"
 #include "os/sdl/SdlWindow.h"
+#include "gfx2d/GraphicServer.h"
+#include "models/ModelList.h"
 #include "platform/MainWindow.h"
 #include "platform/Startup.h"
+#include "render_sl/RendererLoadHooks.h"
+#include "world/Entity.h"
+#include "world/SoundEntities.h"
+#include "world/WorldLoadHooks.h"
 
 namespace {
 
@@ -23,12 +29,23 @@ std::string ExecutablePath(const char* argv0) {
     return std::string(buffer, static_cast<size_t>(length));
 }
 
+// The level loader, the entities and the models call out to one another
+// through hooks, so the libraries stay apart; the program joins them here.
+void JoinSubsystems() {
+    InstallRendererLoadHooks(&gWorldLoadHooks);
+    InstallEntityHooks();
+    InstallModelHooks();
+    gMediaPixmapLookup = GraphicServer::GetNamedPixmap;
+    gScanModelDirectories = [] { gModelList.ScanDirectories(); };
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     size_t argumentOffset = 0;
     const std::string line = JoinCommandLine(ExecutablePath(argc > 0 ? argv[0] : nullptr), argc, argv, &argumentOffset);
     SetProcessCommandLine(line, argumentOffset);
+    JoinSubsystems();
 
     // Video stays up, and the GL library loaded, to the end of the process:
     // the GL driver loses memory each time it is unloaded. Without video the

@@ -1,3 +1,4 @@
+#include "core/Bmp.h"
 #include "platform/Screen.h"
 
 #include <cstdio>
@@ -18,7 +19,16 @@
 #include "platform/Startup.h"
 
 Screen* gCurrentScreen = nullptr;
-ScreenShotWriter gScreenShotWriter = nullptr;
+namespace {
+// Screen shots go through the BMP writer: the display's 15- or 16-bit
+// pixels become a 24-bit file, the OpenGL read-back stays 32-bit.
+bool WriteScreenShotBmp(void* file, const void* pixels, int32_t pitch, int32_t width, int32_t height,
+                        int32_t sourceDepth, int32_t fileDepth) {
+    return WriteBmp(static_cast<FILE*>(file), nullptr, pixels, pitch, 0, 0, width, height, sourceDepth, fileDepth) != 0;
+}
+} // namespace
+
+ScreenShotWriter gScreenShotWriter = WriteScreenShotBmp;
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "writers/DemoLevel.h"
 #include "writers/FontHeader.h"
 #include "writers/MetasetWriter.h"
+#include "writers/ModelWriter.h"
 
 using namespace writers;
 
@@ -396,6 +397,10 @@ int main(int argc, char** argv) {
     }
     if (!BuildDemoLevel(argv[1], error)) {
         fprintf(stderr, "zor-demodata: %s\n", error.c_str());
+        return 1;
+    }
+    if (!WriteDemoModels(argv[1])) {
+        fprintf(stderr, "zor-demodata: the demo models cannot be written\n");
         return 1;
     }
     return 0;
