@@ -147,8 +147,10 @@ int CdPlayer::OnNotify(uint32_t /*flags*/, uint32_t id) {
 
 void CdPlayer::Poll() {
     if (!device_) return;
+    // A bounded number per turn: on a disc whose tracks are all silent each
+    // play ends at once and posts the next notification.
     os::MusicNotification n;
-    while (device_->PollNotification(&n)) OnNotify(n.flags, n.deviceId);
+    for (int i = 0; i < 8 && device_->PollNotification(&n); ++i) OnNotify(n.flags, n.deviceId);
 }
 
 void CdPlayer::NextTrack() {

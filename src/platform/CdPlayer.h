@@ -43,7 +43,7 @@ public:
     // The music device's notification; 1 when it was for this device and
     // the player is available.
     int OnNotify(uint32_t flags, uint32_t deviceId);
-    // Hands every pending notification of the device to OnNotify.
+    // Hands the device's pending notifications to OnNotify (a few per call).
     void Poll();
 
     uint32_t enabled = 1;

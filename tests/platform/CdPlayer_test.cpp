@@ -144,6 +144,17 @@ TEST_F(CdPlayerTest, NextAndPreviousWrap) {
     EXPECT_TRUE(tones.empty());  // a stop does not advance
 }
 
+TEST_F(CdPlayerTest, ADiscOfSilentTracksDoesNotHoldUpThePoll) {
+    dir.Write("cdaudio/track02.wav", "not a sound");
+    dir.Write("cdaudio/track03.wav", "nor this");
+    Start();
+    ASSERT_EQ(cd->available, 1u);
+    cd->PlayTrack(1);
+    std::vector<int> tones, tracks;
+    Listen(3, &tones, &tracks);  // returns: each play ends at once
+    EXPECT_TRUE(tones.empty());
+}
+
 TEST_F(CdPlayerTest, VolumeRoundTrip) {
     MakeDisc();
     Start();

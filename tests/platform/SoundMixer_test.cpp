@@ -101,3 +101,27 @@ TEST_F(SoundMixerTest, ReleasedChannelsLeaveTheMixerSilent) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SoundOnTheLayersDevice, NoDeviceMeansSilenceAndShutdownLeavesTheDeviceToMusic) {
+    TempDir dir;
+    ASSERT_TRUE(writers::WriteSoundFile(dir / "w.bmb", SmallSoundFile()));
+    os::HeadlessAudio audio(22050);
+    MixerSoundBackend out(&audio);
+    SoundFile file;
+    SoundSystem sound(&out, &file);
+    sound.SetSoundFilePath(dir / "w.bmb");
+
+    audio.SetFailOpen(true);
+    EXPECT_EQ(sound.Init(22050), 0);
+    EXPECT_FALSE(file.IsOpen());
+
+    audio.SetFailOpen(false);
+    ASSERT_EQ(sound.Init(22050), 1);
+    sound.Shutdown();
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_NE(audio.GetMixer(), nullptr);  // the layer's device stays open for the music
+}
+
+} // namespace
