@@ -9,10 +9,12 @@
 
 #include "os/CloseSignal.h"
 #include "os/EventTranslator.h"
+#include "os/sdl/SdlAudio.h"
 #include "os/sdl/SdlEventSource.h"
 #include "os/sdl/SdlWindow.h"
 #include "gfx2d/GraphicServer.h"
 #include "models/ModelList.h"
+#include "platform/AudioSetUp.h"
 #include "platform/MainWindow.h"
 #include "platform/Startup.h"
 #include "render_sl/RendererLoadHooks.h"
@@ -52,6 +54,8 @@ int main(int argc, char** argv) {
     // window creation fails and says why.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) SDL_GL_LoadLibrary(nullptr);
 
+    os::SdlAudio audio;
+    UseAudioDevice(&audio);
     os::SdlWindow window;
     os::SdlEventSource events;
     os::EventTranslator translator(events);

@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "core/StatusCode.h"
 #include "os/Accelerators.h"
+#include "platform/AudioSetUp.h"
 #include "platform/CdPlayer.h"
 #include "platform/DirtyRectSet.h"
 #include "platform/MainWindow.h"
@@ -69,11 +70,12 @@ int Game::Init() {
     gDirtyRects.Reset();
     if (!InitDirectInput(1, 0, 1)) return 0;
     keyMessagesOn = 1;
-    SoundSystem::Init(22050);
-    SoundSystem::SetVolume(gSettings.ReadInt("Sound Status", "Sound Volume", 256));
-    SoundSystem::use3D = static_cast<uint32_t>(gSettings.ReadInt("Sound Status", "Use 3DSound", 0));
-    CdPlayer::SetEnabled(gSettings.ReadInt("Sound Status", "Play CDAudio Music", 1));
-    CdPlayer::Init();
+    PrepareAudio();
+    gSound.Init(22050);
+    gSound.SetVolume(gSettings.ReadInt("Sound Status", "Sound Volume", 256));
+    gSound.use3D = static_cast<uint32_t>(gSettings.ReadInt("Sound Status", "Use 3DSound", 0));
+    gCdPlayer.SetEnabled(gSettings.ReadInt("Sound Status", "Play CDAudio Music", 1));
+    gCdPlayer.Init();
     Report("Game initialization completed.");
     return 1;
 }
@@ -85,12 +87,12 @@ void Game::Shutdown() {
     ++releaseCount;
     ShutdownDirectInput();
     ReleaseDirectDraw();
-    SoundSystem::Shutdown();
-    CdPlayer::Stop();
+    gSound.Shutdown();
+    gCdPlayer.Stop();
 }
 
 int Game::RestoreSurfaces() {
-    SoundSystem::RestoreLost();
+    gSound.RestoreLost();
     return 0; // memory buffers are never lost
 }
 

@@ -13,15 +13,17 @@
 #include "core/SearchPaths.h"
 #include "core/Settings.h"
 #include "core/StatusCode.h"
+#include "platform/CdPlayer.h"
 #include "platform/DirtyRectSet.h"
 #include "platform/Game.h"
+#include "platform/SoundSystem.h"
 #include "platform/Startup.h"
 
 // (the named colours)
 PathMacroList gPathMacros;
 SearchPaths gSearchPaths;
 SearchPathIterator gSearchPathIterator;
-PtrArray<BspFileName> gBspFiles(10, 10);
+PtrArray<BspFileName> gBspFiles(10, 5);
 Game gGame;
 // (GraphicServer)
 MessageQueue gMessageQueue;
@@ -29,7 +31,9 @@ Message gCurrentMessage{};
 DirtyRectSet gDirtyRects;
 Settings gSettings;
 StatusCode gStatus;
-// (the sound system, the CD player, the world object, the surface cache
+SoundSystem gSound;
+CdPlayer gCdPlayer;
+// (the world object, the surface cache
 // with the light styles, the entity array, the renderer objects, the main
 // view)
 DebugSink gDebugSink;

@@ -82,10 +82,10 @@ void Activate(uint32_t state) {
             else gDirtyRects.Reset();
         }
         gMessageQueue.PostCode(EV_REFRESH);
-        CdPlayer::Resume();
+        gCdPlayer.Resume();
     } else {
         gGame.OnDeactivateFullWindow();
-        CdPlayer::Pause();
+        gCdPlayer.Pause();
     }
 }
 
@@ -153,7 +153,7 @@ int32_t MainWindowProc(const WindowMessage& msg) {
         }
         break;
     }
-    case Msg::CdNotify: CdPlayer::OnNotify(msg.wParam, msg.lParam); break;
+    case Msg::CdNotify: gCdPlayer.OnNotify(msg.wParam, msg.lParam); break;
     case Msg::ReacquireInput:
         gGame.ApplyMouseAcquired();
         gGame.ApplyKeyboardAcquired();
@@ -165,6 +165,9 @@ int32_t MainWindowProc(const WindowMessage& msg) {
 
 int PumpMessages(uint32_t* idle) {
     *idle = 0;
+    // The end of a music track arrives as a notification of the music
+    // device; every run loop pumps, so the CD player hears it in time.
+    gCdPlayer.Poll();
     if (!gEventTranslator) return 1;
     for (;;) {
         WindowMessage msg;

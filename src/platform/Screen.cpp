@@ -129,7 +129,7 @@ int Screen::OnEvent(const Message* m) {
         gGame.PresentAndSync();
         gDirtyRects.Reset();
         break;
-    case EV_SOUND_DONE: SoundSystem::OnSoundDone(m->a); break;
+    case EV_SOUND_DONE: gSound.OnSoundDone(m->a); break;
     case EV_POINTER_SHOW:
         if (pointer) pointer->Show();
         PostUrgentRedraw();

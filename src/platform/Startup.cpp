@@ -182,7 +182,7 @@ int AppMain(void* instance, void*, char* argumentText, int showCommand) {
         gArgc = 0;
     };
 
-    CdPlayer::runFromCd = 0; // no drive is a CD-ROM drive here
+    gCdPlayer.runFromCd = 0; // no drive is a CD-ROM drive here
     gSettings.SetNames("Tessaron", kTitle);
     InitSearchPaths(&gArgc, gArgv);
     if (gScanModelDirectories) gScanModelDirectories();

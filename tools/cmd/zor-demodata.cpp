@@ -13,6 +13,7 @@
 #include <string>
 
 #include "writers/DemoLevel.h"
+#include "writers/DemoSounds.h"
 #include "writers/FontHeader.h"
 #include "writers/MetasetWriter.h"
 #include "writers/ModelWriter.h"
@@ -397,6 +398,10 @@ int main(int argc, char** argv) {
     }
     if (!BuildDemoLevel(argv[1], error)) {
         fprintf(stderr, "zor-demodata: %s\n", error.c_str());
+        return 1;
+    }
+    if (!WriteDemoSounds(argv[1]) || !WriteDemoMusic(argv[1])) {
+        fprintf(stderr, "zor-demodata: the demo sounds cannot be written\n");
         return 1;
     }
     if (!WriteDemoModels(argv[1])) {

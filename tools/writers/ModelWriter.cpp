@@ -188,7 +188,7 @@ MdlSpec MakeDemoMdl(int frames, uint8_t colour) {
 }
 
 bool WriteDemoModels(const std::string& buildDir) {
-    std::string dir = buildDir + "/data/models/";
+    std::string dir = buildDir + "/model/";
     ::mkdir((buildDir + "/data").c_str(), 0755);
     ::mkdir(dir.c_str(), 0755);
     const char* const* names;

@@ -1,0 +1,163 @@
+#include "gfx2d/SoundFile.h"
+
+#include <cstring>
+
+#include "core/Report.h"
+#include "os/Path.h"
+
+namespace {
+
+uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+
+const char kMagic[] = "magic  ";
+
+// A format the mixer can play: PCM, mono or stereo, 8 or 16 bits, with a
+// rate and a block alignment.
+bool FormatUsable(const SoundWaveFormat& f) {
+    return f.formatTag == kWaveFormatPcm && (f.channels == 1 || f.channels == 2) &&
+           (f.bitsPerSample == 8 || f.bitsPerSample == 16) && f.samplesPerSec != 0 && f.blockAlign != 0;
+}
+
+} // namespace
+
+int SoundFile::OpenSoundWad(const char* name, uint32_t expectedId) {
+    CloseSoundWad();
+    if (!name) return 0;
+    FILE* f = os::OpenFile(name, "rb");
+    if (!f) return 0;
+    uint8_t raw[kSoundWadHeaderSize];
+    if (std::fread(raw, 1, sizeof raw, f) != sizeof raw) {
+        std::fclose(f);
+        return 0;
+    }
+    SoundWadHeader h{};
+    std::memcpy(h.magic, raw, 8);
+    h.reserved0 = U32(raw + 8);
+    h.fileId = U32(raw + 12);
+    h.reserved1 = U32(raw + 16);
+    h.soundSetCount = U32(raw + 20);
+    h.reserved2 = U32(raw + 24);
+    h.soundCount = U32(raw + 28);
+    // Zero-terminated comparison: the eighth byte must be the terminator.
+    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || (expectedId != 0 && h.fileId != expectedId)) {
+        std::fclose(f);
+        return 0;
+    }
+    long size = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+    if (size < 0 || std::fseek(f, long(kSoundWadHeaderSize), SEEK_SET) != 0) {
+        std::fclose(f);
+        return 0;
+    }
+    file_ = f;
+    header_ = h;
+    if (!ReadTables(uint64_t(size))) {
+        CloseSoundWad();
+        return 0;
+    }
+    return 1;
+}
+
+bool SoundFile::ReadTables(uint64_t fileSize) {
+    // The tables must fit in the file before anything is allocated for them.
+    const uint64_t tableEnd = uint64_t(kSoundWadHeaderSize) + uint64_t(header_.soundSetCount) * kSoundSetHeaderSize;
+    if (tableEnd > fileSize) {
+        Report("[GraphicServer] Cannot read sound sets headers ");
+        return false;
+    }
+    if (tableEnd + uint64_t(header_.soundCount) * kSoundHeaderSize > fileSize) {
+        Report("[GraphicServer] Cannot read sound headers ");
+        return false;
+    }
+
+    std::vector<uint8_t> raw(size_t(header_.soundSetCount) * kSoundSetHeaderSize);
+    if (!raw.empty() && std::fread(raw.data(), 1, raw.size(), file_) != raw.size()) {
+        Report("[GraphicServer] Cannot read sound sets headers ");
+        return false;
+    }
+    soundSets_.resize(header_.soundSetCount);
+    setUsable_.assign(header_.soundSetCount, 1);
+    for (uint32_t i = 0; i < header_.soundSetCount; ++i) {
+        SoundSetHeader& s = soundSets_[i];
+        s.firstSound = U32(&raw[size_t(i) * kSoundSetHeaderSize]);
+        s.endSound = U32(&raw[size_t(i) * kSoundSetHeaderSize + 4]);
+        // An empty set (first == end) is fine; otherwise 1..soundCount.
+        const bool empty = s.firstSound == s.endSound;
+        if (!empty && (s.firstSound < 1 || s.firstSound > s.endSound || uint64_t(s.endSound) > uint64_t(header_.soundCount) + 1)) {
+            Report("[GraphicServer] Bad sound set %u range %u..%u", i + 1, s.firstSound, s.endSound);
+            setUsable_[i] = 0;
+        }
+    }
+
+    raw.resize(size_t(header_.soundCount) * kSoundHeaderSize);
+    if (!raw.empty() && std::fread(raw.data(), 1, raw.size(), file_) != raw.size()) {
+        Report("[GraphicServer] Cannot read sound headers ");
+        return false;
+    }
+    soundHeaders_.resize(header_.soundCount);
+    soundUsable_.assign(header_.soundCount, 1);
+    for (uint32_t i = 0; i < header_.soundCount; ++i) {
+        const uint8_t* p = &raw[size_t(i) * kSoundHeaderSize];
+        SoundHeader& s = soundHeaders_[i];
+        s.format.formatTag = U16(p);
+        s.format.channels = U16(p + 2);
+        s.format.samplesPerSec = U32(p + 4);
+        s.format.avgBytesPerSec = U32(p + 8);
+        s.format.blockAlign = U16(p + 12);
+        s.format.bitsPerSample = U16(p + 14);
+        s.dataOffset = U32(p + 16);
+        s.dataSize = U32(p + 20);
+        if (!FormatUsable(s.format)) {
+            Report("[GraphicServer] Sound %u has a format that cannot be played", i + 1);
+            soundUsable_[i] = 0;
+        } else if (uint64_t(s.dataOffset) + s.dataSize > fileSize || s.dataSize > 0x7FFFFFFFu) {
+            Report("[GraphicServer] Sound %u data lies outside the file", i + 1);
+            soundUsable_[i] = 0;
+        }
+    }
+    return true;
+}
+
+int SoundFile::CloseSoundWad() {
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+    header_ = SoundWadHeader{};
+    soundSets_.clear();
+    soundHeaders_.clear();
+    setUsable_.clear();
+    soundUsable_.clear();
+    return 1;
+}
+
+int SoundFile::GetSoundFormat(int32_t sound, SoundWaveFormat* format, uint32_t* bytes) {
+    if (!IsOpen() || sound < 1 || uint32_t(sound) > header_.soundCount || !soundUsable_[size_t(sound - 1)]) return 0;
+    const SoundHeader& s = soundHeaders_[size_t(sound - 1)];
+    if (format) *format = s.format;
+    if (bytes) *bytes = s.dataSize;
+    return 1;
+}
+
+int32_t SoundFile::ReadSoundData(int32_t sound, void* buffer, int32_t max) {
+    if (!IsOpen() || !buffer || sound < 1 || uint32_t(sound) > header_.soundCount || !soundUsable_[size_t(sound - 1)])
+        return 0;
+    const SoundHeader& s = soundHeaders_[size_t(sound - 1)];
+    if (std::fseek(file_, long(s.dataOffset), SEEK_SET) != 0) {
+        Report("[GraphicServer] Cannot positione sound data (%d)", int32_t(s.dataOffset));
+        return 0;
+    }
+    int32_t count = int32_t(s.dataSize);
+    if (max < count) count = max;
+    if (count <= 0) return 0;
+    return std::fread(buffer, 1, size_t(count), file_) == size_t(count) ? count : 0;
+}
+
+int SoundFile::GetSoundSetRange(int32_t set, int32_t* first, int32_t* end) {
+    if (!IsOpen() || set < 1 || uint32_t(set) > header_.soundSetCount || !setUsable_[size_t(set - 1)]) return 0;
+    const SoundSetHeader& s = soundSets_[size_t(set - 1)];
+    if (first) *first = int32_t(s.firstSound);
+    if (end) *end = int32_t(s.endSound);
+    return 1;
+}

@@ -1,0 +1,48 @@
+#include "platform/AudioSetUp.h"
+
+#include <memory>
+#include <string>
+
+#include "gfx2d/SoundFile.h"
+#include "os/AudioDevice.h"
+#include "os/MusicDevice.h"
+#include "os/Path.h"
+#include "platform/CdPlayer.h"
+#include "platform/MixerSoundBackend.h"
+#include "platform/SoundSystem.h"
+#include "platform/Startup.h"
+
+namespace {
+
+os::AudioDevice* gAudioDevice = nullptr;
+std::unique_ptr<MixerSoundBackend> gSoundOutput;
+std::unique_ptr<SoundFile> gSoundFile;
+std::unique_ptr<os::MusicDevice> gMusicDevice;
+
+// gBspDir is the data directory followed by "bsp\": the tracks lie in
+// "cdaudio" beside it.
+std::string TrackDirectory() {
+    std::string dir = gBspDir;
+    const std::string suffix = "bsp\\";
+    if (dir.size() >= suffix.size() && dir.compare(dir.size() - suffix.size(), suffix.size(), suffix) == 0)
+        dir.resize(dir.size() - suffix.size());
+    return os::ResolvePath(dir + "cdaudio");
+}
+
+} // namespace
+
+void UseAudioDevice(os::AudioDevice* device) { gAudioDevice = device; }
+
+void PrepareAudio() {
+    if (!gAudioDevice) return;
+    if (!gSoundOutput) gSoundOutput = std::make_unique<MixerSoundBackend>(gAudioDevice);
+    if (!gSoundFile) gSoundFile = std::make_unique<SoundFile>();
+    gSound.SetBackend(gSoundOutput.get());
+    gSound.SetSoundFile(gSoundFile.get());
+    gSound.SetSoundFilePath(gWavSetPath);
+
+    // Music plays whenever a device opened, even when sound does not start.
+    if (!gMusicDevice && (gAudioDevice->GetMixer() || gAudioDevice->Open(22050)))
+        gMusicDevice = std::make_unique<os::MusicDevice>(gAudioDevice->GetMixer(), TrackDirectory());
+    gCdPlayer.SetDevice(gMusicDevice.get());
+}
