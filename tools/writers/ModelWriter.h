@@ -76,5 +76,5 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes);
 MdlSpec MakeDemoMdl(int frames, uint8_t colour);
 
 // Writes one model per model name the entity classes load into
-// buildDir/data/models/ (the lead calls it from the demo data builder).
+// buildDir/model/, the first directory of the default model search path.
 bool WriteDemoModels(const std::string& buildDir);
