@@ -1,0 +1,28 @@
+#include "world/WorldLoadHooks.h"
+
+namespace {
+void Nothing() {}
+bool NotGL() { return false; }
+void NoLightTable(int, const uint8_t*) {}
+void NoLightingFlag(int) {}
+void NoMessage(const char*, const char*) {}
+} // namespace
+
+WorldLoadHooks DefaultWorldLoadHooks() {
+    WorldLoadHooks hooks;
+    hooks.spawnEntities = Nothing;
+    hooks.clearEntityObjects = Nothing;
+    hooks.loadEntityResources = Nothing;
+    hooks.rendererIsGL = NotGL;
+    hooks.createModelTextures = Nothing;
+    hooks.prepareLevelGL = Nothing;
+    hooks.readWorldspawnColors = Nothing;
+    hooks.buildGammaRamps = Nothing;
+    hooks.buildPaletteLightTable = NoLightTable;
+    hooks.loadSky = Nothing;
+    hooks.setNoLighting = NoLightingFlag;
+    hooks.showError = NoMessage;
+    return hooks;
+}
+
+WorldLoadHooks gWorldLoadHooks = DefaultWorldLoadHooks();
