@@ -414,9 +414,9 @@ class StubSource : public FaceSurfaceSource {
   int surfaceCalls = 0;
 };
 
-// One square face in the plane y = 100, from x0 to x1 and z -20 to 20.
-void MakeSquareFace(float x0, float x1) {
-  const float corners[4][3] = {{x0, 100, 20}, {x1, 100, 20}, {x1, 100, -20}, {x0, 100, -20}};
+// One square face in the plane y = depth, from x0 to x1 and z -half to half.
+void MakeSquareFace(float x0, float x1, float depth = 100, float half = 20) {
+  const float corners[4][3] = {{x0, depth, half}, {x1, depth, half}, {x1, depth, -half}, {x0, depth, -half}};
   for (int i = 0; i < 4; ++i) {
     gWorldVertexes[i] = BspVertex{{corners[i][0], corners[i][1], corners[i][2]}};
     gWorldEdges[i] = BspEdge{{static_cast<uint16_t>(i), static_cast<uint16_t>((i + 1) % 4)}};
@@ -504,4 +504,95 @@ TEST(EdgeTable, FacesAreProjectedFilteredAndCommittedWithTheirSurface) {
   t->AddFaceEdges(*view, &bad, 0, 11, 3, &sky);
   EXPECT_EQ(t->EdgeCount(), 0);
   gWorldFaceCount = gWorldVertexCount = gWorldEdgeCount = gWorldFaceEdgeCount = 0;
+}
+
+namespace {
+
+// Hands out one textured record with its gradients set by the view.
+class GradientSource : public FaceSurfaceSource {
+ public:
+  int32_t FilterFace(int32_t, int32_t, int32_t, int32_t*) override { return 1; }
+  SurfaceRecord* GetFaceSurface(int32_t face, int32_t mip, const View& view) override {
+    view.ComputeSurfaceGradients(record, face, 0, mip, 0.0f, 0.0f);
+    return record;
+  }
+  SurfaceRecord* record = nullptr;
+};
+
+}  // namespace
+
+TEST(ScanConversion, TexelIdTextureOnAScreenParallelQuadIsExact) {
+  // A 33 x 33 view: at depth 16.5 one world unit is one pixel, and the
+  // texture axes put texel (X, Y) under pixel (X, Y), half a texel in. A
+  // row of 33 columns is one full segment stepped between exact samples
+  // and a last column that takes its own exact sample, so every column
+  // gets its own texel.
+  constexpr int32_t kSize = 33;
+  constexpr int32_t kRow = 64;
+  auto view = std::make_unique<View>();
+  view->SetViewport(kSize, kSize, 0, 0, kSize, kSize);
+  const uint16_t angles[3] = {};
+  view->SetCamera(Vector3{}, angles);
+  MakeSquareFace(-16.5f, 16.5f, 16.5f, 16.5f);
+  gWorldPlanes[0] = BspPlane{{0, 1, 0}, 16.5f, 0};
+  gWorldTextures[0] = BspTexInfo{{1, 0, 0, 16.5f}, {0, 0, -1, 16.5f}, 0, 0};
+  gWorldPlaneCount = 1;
+  gWorldTextureCount = 1;
+
+  std::vector<uint16_t> texels(static_cast<size_t>((kRow + 2) * kRow));
+  for (int32_t row = 0; row < kRow + 2; ++row) {
+    const int32_t t = std::clamp(row - 1, 0, kRow - 1);  // guard rows copy the edge rows
+    for (int32_t s = 0; s < kRow; ++s) texels[size_t(row * kRow + s)] = static_cast<uint16_t>(t * kRow + s + 1);
+  }
+  SurfaceRecord record;
+  record.type = (kSurfaceOpaque << 4) | 6;
+  record.rowWidth = kRow;
+  record.height = kRow;
+  record.wrapWidth = kRow;
+  record.wrapHeight = kRow;
+  record.texels = texels.data();
+  GradientSource source;
+  source.record = &record;
+
+  Frame f(kSize, kSize);
+  auto table = std::make_unique<EdgeTable>();
+  table->Begin(kSize);
+  int32_t sky = 0;
+  table->AddFaceEdges(*view, &source, 0, 6, 3, &sky);
+  ASSERT_GT(table->EdgeCount(), 0);
+  SpanDispatch d;
+  d.columns = kSize;
+  BuildSpanRowMap(SpanRowOptions{}, d.rowMap);
+  DrawEdgeTable(*table, d);
+  int mismatches = 0;
+  for (int32_t y = 0; y < kSize; ++y) {
+    for (int32_t x = 0; x < kSize; ++x) mismatches += f.Pixel(x, y) != y * kRow + x + 1;
+  }
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_TRUE(f.CanaryIntact());
+  gWorldFaceCount = gWorldVertexCount = gWorldEdgeCount = gWorldFaceEdgeCount = 0;
+  gWorldPlaneCount = gWorldTextureCount = 0;
+}
+
+TEST(ScanConversion, TheLargestDrawingAreaStaysInItsFrame) {
+  // 1600 x 1200 with the warp border of 16 on every side.
+  const int32_t w = 1632, h = 1232;
+  Frame f(w, h);
+  std::mt19937 rng(1232);
+  Scene s;
+  s.polygons.push_back(FullArea(w, h, 0));
+  s.records.push_back(SolidRecord(kSurfaceSolid, 1));
+  for (int32_t key = 6; key < 12; ++key) {
+    s.polygons.push_back(RandomPolygon(rng, w, h, key));
+    while (int32_t(s.records.size()) <= key) s.records.push_back(SolidRecord(kSurfaceSolid, 0));
+    s.records[size_t(key)] = SolidRecord(kSurfaceSolid, static_cast<uint16_t>(key));
+  }
+  RenderScene(s, f, gSpanTable.data(), true);
+  const std::vector<uint16_t> want = ReferenceImage(s, w, h, true);
+  int mismatches = 0;
+  for (int32_t y = 0; y < h; ++y) {
+    for (int32_t x = 0; x < w; ++x) mismatches += f.Pixel(x, y) != want[size_t(y) * w + x];
+  }
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_TRUE(f.CanaryIntact());
 }
