@@ -1,8 +1,66 @@
-// The program's entry: for now it writes its report banner and exits.
-#include "core/Report.h"
+// The program's entry: joins argv into the Windows-style command line the
+// engine expects, puts the SDL window and event source under it, and runs
+// WinMain.
+#include <SDL2/SDL.h>
+#include <unistd.h>
 
-int main(int, char**) {
-    Report("%s", gReportTitle);
-    Report("*******************************************************");
-    return 0;
+#include <climits>
+#include <string>
+
+#include "os/CloseSignal.h"
+#include "os/EventTranslator.h"
+#include "os/sdl/SdlEventSource.h"
+#include "os/sdl/SdlWindow.h"
+#include "gfx2d/GraphicServer.h"
+#include "models/ModelList.h"
+#include "platform/MainWindow.h"
+#include "platform/Startup.h"
+#include "render_sl/RendererLoadHooks.h"
+#include "world/Entity.h"
+#include "world/SoundEntities.h"
+#include "world/WorldLoadHooks.h"
+
+namespace {
+
+std::string ExecutablePath(const char* argv0) {
+    char buffer[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (length <= 0) return argv0 ? argv0 : "zor";
+    return std::string(buffer, static_cast<size_t>(length));
+}
+
+// The level loader, the entities and the models call out to one another
+// through hooks, so the libraries stay apart; the program joins them here.
+void JoinSubsystems() {
+    InstallRendererLoadHooks(&gWorldLoadHooks);
+    InstallEntityHooks();
+    InstallModelHooks();
+    gMediaPixmapLookup = GraphicServer::GetNamedPixmap;
+    gScanModelDirectories = [] { gModelList.ScanDirectories(); };
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    size_t argumentOffset = 0;
+    const std::string line = JoinCommandLine(ExecutablePath(argc > 0 ? argv[0] : nullptr), argc, argv, &argumentOffset);
+    SetProcessCommandLine(line, argumentOffset);
+    JoinSubsystems();
+
+    // Video stays up, and the GL library loaded, to the end of the process:
+    // the GL driver loses memory each time it is unloaded. Without video the
+    // window creation fails and says why.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) SDL_GL_LoadLibrary(nullptr);
+
+    os::SdlWindow window;
+    os::SdlEventSource events;
+    os::EventTranslator translator(events);
+    UsePlatformWindow(&window, &translator);
+    os::InstallCloseSignalHandlers();
+
+    const int result = WinMain(nullptr, nullptr, GetArgumentText(), 0);
+
+    UsePlatformWindow(nullptr, nullptr);
+    os::RemoveCloseSignalHandlers();
+    return ProcessExitCode(result);
 }

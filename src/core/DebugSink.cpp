@@ -3,7 +3,6 @@
 #include <cstdarg>
 #include <cstdio>
 
-DebugSink gDebugSink;
 
 void DebugSink::Print(const char* format, ...) const {
     char buffer[1024];

@@ -2,8 +2,6 @@
 
 #include "os/Clock.h"
 
-MessageQueue gMessageQueue;
-Message gCurrentMessage{};
 
 // The millisecond timer needs no period set-up here: os::Clock reads a
 // monotonic clock with millisecond resolution.

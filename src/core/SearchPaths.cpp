@@ -8,9 +8,6 @@
 #include "core/Report.h"
 #include "core/Settings.h"
 
-SearchPaths gSearchPaths;
-PathMacroList gPathMacros;
-SearchPathIterator gSearchPathIterator;
 
 namespace {
 

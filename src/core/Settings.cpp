@@ -7,7 +7,6 @@
 
 #include "core/Report.h"
 
-Settings gSettings;
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include "core/Report.h"
 #include "core/UiText.h"
 
-StatusCode gStatus;
 
 namespace {
 

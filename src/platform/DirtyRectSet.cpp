@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-DirtyRectSet gDirtyRects;
 
 DirtyRectList::DirtyRectList() : rects_(kInitialCapacity, Rect{}) {}
 

@@ -4,10 +4,9 @@
 #include <cstring>
 
 #include "core/Profiler.h"
-#include "render/ViewRendererHooks.h"
+#include "render/Renderer.h"
+#include "render/VisibleFaceWalk.h"
 #include "world/WorldArrays.h"
-
-ViewRendererHooks* gViewRendererHooks = nullptr;
 
 View gMainView;
 View* gView = &gMainView;
@@ -33,14 +32,18 @@ void View::Init() {
   viewHeight = 0;
   aspect = 1.0f;
   zoom = 1.0f;
+  Clear();
+  // Before the projection reads it: the border is off until asked for.
+  warpBorder = 0;
+  SetupProjection();
+}
+
+void View::Clear() {
   std::memset(visibleLeafs, 0, sizeof visibleLeafs);
   std::memset(savedVisibleNodes, 0, sizeof savedVisibleNodes);
   std::memset(visibleNodes, 0, sizeof visibleNodes);
   std::memset(markedFaces, 0, sizeof markedFaces);
   lastLeaf = -1;
-  // Before the projection reads it: the border is off until asked for.
-  warpBorder = 0;
-  SetupProjection();
 }
 
 void View::SetViewport(int32_t screenW, int32_t screenH, int32_t x, int32_t y, int32_t w, int32_t h) {
@@ -53,7 +56,7 @@ void View::SetViewport(int32_t screenW, int32_t screenH, int32_t x, int32_t y, i
 }
 
 void View::SetCamera(const Vector3& pos, const uint16_t a[3]) {
-  if (gViewRendererHooks) gViewRendererHooks->SetReducedQuality(reducedQuality);
+  if (gRenderer) gRenderer->SetReducedQuality(reducedQuality);
   position = pos;
   cameraPosition = pos;
   for (int i = 0; i < 3; ++i) {
@@ -67,14 +70,14 @@ void View::SetCamera(const Vector3& pos, const uint16_t a[3]) {
 
 void View::Render() {
   ProfilerSection section(PR_view_draw);
-  if (gWorldValid != 1 || !gViewRendererHooks) return;
-  gViewRendererHooks->SetMotionBlur(motionBlur);
-  gViewRendererHooks->SetViewport(screenWidth, screenHeight, viewX, viewY, viewWidth, viewHeight, target, pitch);
-  gViewRendererHooks->WalkVisibleFaces(this);
+  if (gWorldValid != 1 || !gRenderer) return;
+  gRenderer->SetMotionBlur(motionBlur);
+  gRenderer->SetViewport(screenWidth, screenHeight, viewX, viewY, viewWidth, viewHeight, target, pitch);
+  if (renderer) WalkVisibleFaces(this);  // the walk draws with the view's renderer
 }
 
 void View::SetupProjection() {
-  const int32_t b = gViewRendererHooks ? gViewRendererHooks->SetWarpBorder(warpBorder) : 0;
+  const int32_t b = gRenderer ? gRenderer->SetWarpBorder(warpBorder) : 0;
   int32_t w = viewWidth + 2 * b;
   int32_t h = viewHeight + 2 * b;
   if (reducedQuality & 1) w /= 2;
@@ -134,11 +137,13 @@ void View::BuildFrustum() {
 
 void View::MakeFrustumPlane(FrustumPlane* plane, const Vector3& n) const {
   const float (&m)[3][3] = frustumBasis;
-  plane->normal.Set(m[0][0] * n.x + m[0][1] * n.y + m[0][2] * n.z, m[1][0] * n.x + m[1][1] * n.y + m[1][2] * n.z,
-                    m[2][0] * n.x + m[2][1] * n.y + m[2][2] * n.z);
-  plane->dist = Dot(position, plane->normal);
-  plane->signBits = (plane->normal.x < 0.0f ? 1 : 0) | (plane->normal.y < 0.0f ? 2 : 0) |
-                    (plane->normal.z < 0.0f ? 4 : 0);
+  const Vector3 normal{m[0][0] * n.x + m[0][1] * n.y + m[0][2] * n.z, m[1][0] * n.x + m[1][1] * n.y + m[1][2] * n.z,
+                       m[2][0] * n.x + m[2][1] * n.y + m[2][2] * n.z};
+  plane->normal[0] = normal.x;
+  plane->normal[1] = normal.y;
+  plane->normal[2] = normal.z;
+  plane->distance = Dot(position, normal);
+  plane->signBits = (normal.x < 0.0f ? 1 : 0) | (normal.y < 0.0f ? 2 : 0) | (normal.z < 0.0f ? 4 : 0);
 }
 
 void View::RotateToView(const Vector3& d, Vector3* out) const {

@@ -12,22 +12,22 @@
 class Renderer;
 struct SurfaceRecord;
 
-// A side plane of the frustum in world space: a point p is inside when
-// Dot(p, normal) >= dist. signBits has bit i set when normal component i is
-// negative (which box corner lies farthest along the normal).
+// A side plane of the frustum in world space, as BoxInFrustum reads it: a
+// point p is inside when p . normal >= distance. signBits has bit i set when
+// normal component i is negative (the box corner farthest along it).
 struct FrustumPlane {
-  Vector3 normal;
-  float dist = 0.0f;
+  float normal[3] = {};
+  float distance = 0.0f;
   int32_t signBits = 0;
 };
-static_assert(sizeof(FrustumPlane) == 20, "the walk's box test reads 20-byte planes");
+static_assert(sizeof(FrustumPlane) == 20, "BoxInFrustum reads planes at a 20-byte stride");
 
 // Frustum plane order.
 enum : int { kFrustumRight = 0, kFrustumBottom = 1, kFrustumLeft = 2, kFrustumTop = 3 };
 
-constexpr int kViewLeafBytes = 1250;  // 10000 leaves
-constexpr int kViewNodeBytes = 3000;  // 24000 nodes
-constexpr int kViewFaceBytes = 2500;  // 20000 faces
+constexpr int kViewLeafBits = 10000;
+constexpr int kViewNodeBits = 24000;
+constexpr int kViewFaceBits = 20000;
 
 // Angles are u16 units of this many radians (65536 units a turn).
 constexpr float kAngleUnit = 3.141592f / 32768.0f;
@@ -48,6 +48,8 @@ class View {
   virtual ~View();
 
   void Init();
+  // All bit sets cleared and no camera leaf: the walk's state of a new view.
+  void Clear();
   void SetRenderer(Renderer* r) { renderer = r; }
   void SetTarget(uint16_t* pixels, int32_t pitchBytes) {
     target = pixels;
@@ -118,10 +120,10 @@ class View {
   float clipBottom = 0.0f;
   float slopeX = 0.0f;
   float slopeY = 0.0f;
-  uint8_t visibleLeafs[kViewLeafBytes] = {};
-  uint8_t savedVisibleNodes[kViewNodeBytes] = {};
-  uint8_t visibleNodes[kViewNodeBytes] = {};
-  uint8_t markedFaces[kViewFaceBytes] = {};
+  uint8_t visibleLeafs[kViewLeafBits / 8] = {};
+  uint8_t savedVisibleNodes[kViewNodeBits / 8] = {};
+  uint8_t visibleNodes[kViewNodeBits / 8] = {};
+  uint8_t markedFaces[kViewFaceBits / 8] = {};
   int32_t lastLeaf = -1;
   float lodScale = 0.0f;
   int32_t warpBorder = 0;
@@ -134,3 +136,8 @@ class View {
 
 extern View gMainView;
 extern View* gView;
+
+// Element i of a bit set is bit (i & 7) of byte (i >> 3).
+inline bool TestBit(const uint8_t* bits, int32_t i) { return (bits[i >> 3] >> (i & 7)) & 1; }
+inline void SetBit(uint8_t* bits, int32_t i) { bits[i >> 3] = uint8_t(bits[i >> 3] | (1u << (i & 7))); }
+inline void ClearBit(uint8_t* bits, int32_t i) { bits[i >> 3] = uint8_t(bits[i >> 3] & ~(1u << (i & 7))); }

@@ -1,7 +1,7 @@
 // The palette light tables: per palette of the level texture file, the lit
 // 16-bit pixel of each colour at each of 64 light levels, in four bands
-// (red part, green part, blue part, whole pixel). Built from the palettes
-// and the colour parameters elsewhere; the block builders only read them.
+// (red part, green part, blue part, whole pixel); the model shade table;
+// and the colour-mode, gamma and gain switches that rebuild them.
 #pragma once
 #include <cstdint>
 
@@ -9,6 +9,7 @@ constexpr int kMaxPalettes = 20;
 constexpr int kLightLevels = 64;
 constexpr int kPaletteBandSize = kLightLevels * 256;           // one band
 constexpr int kPaletteLightTableSize = 4 * kPaletteBandSize;  // 128 KB of u16
+constexpr int kModelShadeLevels = 32;
 
 // Entry (band, level, colour) is element band * 16384 + level * 256 + colour.
 // Band 3 equals the sum of bands 0, 1 and 2 at the same level and colour.
@@ -16,3 +17,25 @@ extern uint16_t gPaletteLightTables[kMaxPalettes][kPaletteLightTableSize];
 
 // 1 when the display is 5-5-5, 0 for 5-6-5.
 extern int32_t gColorMode555;
+// The pixel format the model shade table was built for.
+extern int32_t gRendererPixel555;
+// Element colour * 32 + level.
+extern uint16_t gModelShade16[256 * kModelShadeLevels];
+// The alias-model palette the model shade table reads (768 bytes, red,
+// green, blue per colour); the model list points it at its palette. While
+// null every colour shades to black.
+extern const uint8_t* gModelShadePalette;
+
+// One table from a 768-byte palette (blue, green, red per colour) with
+// gColorParams, gColorMode555 and the ramps.
+void BuildPaletteLightTable(const uint8_t* palette, uint16_t* table);
+void BuildModelShadeTable(int32_t pixel555);
+// A changed mode releases every surface and texture page; any call rebuilds
+// the ramps and tables.
+void SetColorMode(int32_t pixel555);
+void SetGamma(float value);
+float GetGamma();
+void SetGain(float value);
+float GetGain();
+// The tables of every palette of the open texture file.
+void BuildAllPaletteLightTables();

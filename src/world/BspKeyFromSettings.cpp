@@ -1,5 +1,10 @@
+#include "core/Settings.h"
 #include "world/BspKey.h"
 
-// Until the settings store is wired in, the built-in key is the setting's
-// default and the only value it can have.
-std::string BspKeyFromSettings() { return BspKeyOrDefault(kDefaultBspKey); }
+// Read on every load, so a changed setting takes effect with the next level;
+// a missing value is written back with the default, as every read does.
+std::string BspKeyFromSettings() {
+    char value[256];
+    gSettings.ReadString("Path", "BSPKey", value, kDefaultBspKey);
+    return BspKeyOrDefault(value);
+}

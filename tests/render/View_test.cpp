@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "render/View.h"
-#include "render/ViewRendererHooks.h"
+#include "RecordingRenderer.h"
+#include "render/Renderer.h"
+#include "world/BspWorld.h"
 #include "render_sl/SurfaceRecord.h"
 #include "world/WorldArrays.h"
 
@@ -18,25 +20,25 @@ namespace {
 
 // Records the calls the view makes and answers the border width like the
 // software renderer does.
-class RecordingHooks : public ViewRendererHooks {
+class ViewRecorder : public RecordingRenderer {
  public:
-  void SetReducedQuality(int32_t flags) override { calls.push_back("SetReducedQuality " + std::to_string(flags)); }
-  void SetMotionBlur(int32_t on) override { calls.push_back("SetMotionBlur " + std::to_string(on)); }
+  void SetReducedQuality(int32_t flags) override { Log("SetReducedQuality " + std::to_string(flags)); }
+  void SetMotionBlur(int32_t on) override { Log("SetMotionBlur " + std::to_string(on)); }
   int32_t SetWarpBorder(int32_t on) override {
-    calls.push_back("SetWarpBorder " + std::to_string(on));
+    Log("SetWarpBorder " + std::to_string(on));
     return on ? 16 : 0;
   }
-  void SetViewport(int32_t sw, int32_t sh, int32_t x, int32_t y, int32_t w, int32_t h, uint16_t*, int32_t pitch) override {
-    calls.push_back("SetViewport " + std::to_string(sw) + " " + std::to_string(sh) + " " + std::to_string(x) + " " +
-                    std::to_string(y) + " " + std::to_string(w) + " " + std::to_string(h) + " " + std::to_string(pitch));
+  void SetViewport(int32_t sw, int32_t sh, int32_t x, int32_t y, int32_t w, int32_t h, void*, int32_t pitch) override {
+    Log("SetViewport " + std::to_string(sw) + " " + std::to_string(sh) + " " + std::to_string(x) + " " +
+        std::to_string(y) + " " + std::to_string(w) + " " + std::to_string(h) + " " + std::to_string(pitch));
   }
-  void WalkVisibleFaces(View*) override { calls.push_back("WalkVisibleFaces"); }
-  std::vector<std::string> calls;
 };
 
-struct HooksGuard {
-  explicit HooksGuard(ViewRendererHooks* h) { gViewRendererHooks = h; }
-  ~HooksGuard() { gViewRendererHooks = nullptr; }
+// Makes the recorder the current renderer for one test.
+struct RendererGuard {
+  explicit RendererGuard(Renderer* r) : saved(gRenderer) { gRenderer = r; }
+  ~RendererGuard() { gRenderer = saved; }
+  Renderer* saved;
 };
 
 std::unique_ptr<View> MakeView(int32_t w, int32_t h, uint16_t yaw = 0, uint16_t pitch = 0, uint16_t roll = 0,
@@ -55,15 +57,8 @@ ProjectedVertex ProjectView(const View& view, float x, float y, float z) {
   return v;
 }
 
-bool BoxInFrustum(const View& view, const float mins[3], const float maxs[3]) {
-  for (const FrustumPlane& plane : view.frustum) {
-    const float n[3] = {plane.normal.x, plane.normal.y, plane.normal.z};
-    Vector3 corner;
-    corner.Set(n[0] >= 0 ? maxs[0] : mins[0], n[1] >= 0 ? maxs[1] : mins[1], n[2] >= 0 ? maxs[2] : mins[2]);
-    if (Dot(corner, plane.normal) < plane.dist) return false;
-  }
-  return true;
-}
+// The walk's box test on the view's planes; boxes are whole world units.
+bool BoxInView(const View& view, const int16_t box[6]) { return BoxInFrustum(view.frustum, box) != 0; }
 
 constexpr double kFix = 65536.0;
 
@@ -98,8 +93,8 @@ TEST(ViewProjection, AnglesTurnTiltAndDirectTheView) {
 }
 
 TEST(ViewProjection, WarpBorderWidensTheProjectionAndZoomNarrowsIt) {
-  RecordingHooks hooks;
-  HooksGuard guard(&hooks);
+  ViewRecorder hooks;
+  RendererGuard guard(&hooks);
   auto view = MakeView(320, 200);
   view->SetWarpBorder(1);
   const uint16_t angles[3] = {};
@@ -168,8 +163,8 @@ TEST(ViewProjection, FixedPointRoundsToNearestEven) {
 }
 
 TEST(ViewProjection, InitTurnsTheBorderOffBeforeTheProjectionReadsIt) {
-  RecordingHooks hooks;
-  HooksGuard guard(&hooks);
+  ViewRecorder hooks;
+  RendererGuard guard(&hooks);
   View view;
   view.SetViewport(320, 200, 0, 0, 320, 200);
   view.SetWarpBorder(1);
@@ -183,13 +178,14 @@ TEST(ViewProjection, InitTurnsTheBorderOffBeforeTheProjectionReadsIt) {
 }
 
 TEST(ViewProjection, CameraAndRenderCallTheRendererInOrder) {
-  RecordingHooks hooks;
-  HooksGuard guard(&hooks);
+  ViewRecorder hooks;
+  RendererGuard guard(&hooks);
   View view;
   view.SetViewport(640, 480, 10, 20, 320, 200);
   uint16_t pixels[4];
   view.SetTarget(pixels, 1280);
   view.SetMotionBlur(1);
+  view.SetRenderer(&hooks);
   hooks.calls.clear();
   const uint16_t angles[3] = {1, 2, 3};
   view.SetCamera(Vector3{1, 2, 3}, angles);
@@ -200,7 +196,10 @@ TEST(ViewProjection, CameraAndRenderCallTheRendererInOrder) {
   view.Render();
   gWorldValid = saved;
   const std::vector<std::string> expected = {"SetReducedQuality 0", "SetWarpBorder 0", "SetMotionBlur 1",
-                                             "SetViewport 640 480 10 20 320 200 1280", "WalkVisibleFaces"};
+                                             "SetViewport 640 480 10 20 320 200 1280",
+                                             // The walk, on the view's renderer (an empty level).
+                                             "SetTranslucency 1", "SetCamera", "SetSkyEnabled 0", "BeginWorld 0",
+                                             "DrawFaces", "EndWorld"};
   EXPECT_EQ(hooks.calls, expected);
   EXPECT_EQ(view.cameraAngles[2], 3);
   EXPECT_FLOAT_EQ(view.cameraPosition.z, 3.0f);
@@ -233,8 +232,8 @@ TEST(ViewFrustum, PlanesHoldTheEyeAndBoxesThatProjectInsidePass) {
     float zoom;
     uint16_t yaw, pitch, roll;
   } configs[] = {{0, 1.0f, 0, 0, 0}, {1, 1.0f, 5000, 60000, 0}, {0, 2.5f, 30000, 3000, 1200}, {1, 1.7f, 12345, 0, 0}};
-  RecordingHooks hooks;
-  HooksGuard guard(&hooks);
+  ViewRecorder hooks;
+  RendererGuard guard(&hooks);
   std::mt19937 rng(14);
   std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
   for (const Config& c : configs) {
@@ -245,14 +244,22 @@ TEST(ViewFrustum, PlanesHoldTheEyeAndBoxesThatProjectInsidePass) {
     const uint16_t angles[3] = {c.pitch, c.roll, c.yaw};
     const Vector3 eye{100, -50, 30};
     view.SetCamera(eye, angles);
-    for (const FrustumPlane& p : view.frustum) EXPECT_EQ(p.dist, Dot(eye, p.normal));
+    for (const FrustumPlane& p : view.frustum) {
+      EXPECT_EQ(p.distance, Dot(eye, Vector3{p.normal[0], p.normal[1], p.normal[2]}));
+    }
     int inside = 0;
     int outsideSide = 0;
     for (int i = 0; i < 20000; ++i) {
-      const float centre[3] = {eye.x + 2000 * unit(rng), eye.y + 2000 * unit(rng), eye.z + 2000 * unit(rng)};
-      const float half = 5 + 100 * std::fabs(unit(rng));
+      const float centre[3] = {std::round(eye.x + 2000 * unit(rng)), std::round(eye.y + 2000 * unit(rng)),
+                               std::round(eye.z + 2000 * unit(rng))};
+      const float half = std::round(5 + 100 * std::fabs(unit(rng)));
       const float mins[3] = {centre[0] - half, centre[1] - half, centre[2] - half};
       const float maxs[3] = {centre[0] + half, centre[1] + half, centre[2] + half};
+      int16_t box[6];
+      for (int a = 0; a < 3; ++a) {
+        box[a] = static_cast<int16_t>(mins[a]);
+        box[3 + a] = static_cast<int16_t>(maxs[a]);
+      }
       uint32_t orCode = 0;
       uint32_t andCode = 0xff;
       bool far = true;
@@ -265,11 +272,11 @@ TEST(ViewFrustum, PlanesHoldTheEyeAndBoxesThatProjectInsidePass) {
       }
       if (orCode == 0) {
         ++inside;
-        EXPECT_TRUE(BoxInFrustum(view, mins, maxs)) << "box " << i;
+        EXPECT_TRUE(BoxInView(view, box)) << "box " << i;
       } else if (far && (andCode & (kOutLeft | kOutRight)) != 0) {
         // Wholly beyond a vertical side (with a small margin for rounding).
         ++outsideSide;
-        EXPECT_FALSE(BoxInFrustum(view, mins, maxs)) << "box " << i;
+        EXPECT_FALSE(BoxInView(view, box)) << "box " << i;
       }
     }
     EXPECT_GT(inside, 50);

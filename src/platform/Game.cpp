@@ -1,0 +1,255 @@
+#include "platform/Game.h"
+
+#include <cstring>
+
+#include "core/Report.h"
+#include "core/Settings.h"
+#include "core/StatusCode.h"
+#include "os/Accelerators.h"
+#include "platform/CdPlayer.h"
+#include "platform/DirtyRectSet.h"
+#include "platform/MainWindow.h"
+#include "platform/RendererChoice.h"
+#include "platform/Screen.h"
+#include "platform/ScreenFactories.h"
+#include "platform/SoundSystem.h"
+
+OpenGlServices gOpenGl;
+int32_t gSelectedRenderer = 0;
+bool gOpenGlRendererCurrent = false;
+void (*gAcceleratorsChanged)(uint32_t id) = nullptr;
+
+namespace {
+
+struct ResolutionRow {
+    int32_t width;
+    int32_t height;
+};
+
+constexpr ResolutionRow kResolutions[] = {
+    {320, 240}, {512, 384}, {640, 480}, {800, 600}, {1024, 768}, {1152, 864}, {1280, 1024}, {1600, 1200},
+};
+
+int32_t HeightOf(int32_t width) {
+    for (const ResolutionRow& row : kResolutions)
+        if (row.width == width) return row.height;
+    return 0;
+}
+
+// Builds, runs and destroys one screen; 0 when it could not run.
+int RunScreen(ScreenFactory factory, ScreenResult* result) {
+    if (!factory) return 0;
+    std::unique_ptr<Screen> screen = factory(result);
+    if (!screen) return 0;
+    return screen->Run();
+}
+
+// A screen that fails must say why, or the program would end on an error
+// without a message box.
+void NoteFailedRun() {
+    if (!gStatus.IsError()) gStatus.SetCode(ST_SCREEN_GRAPHICS);
+}
+
+} // namespace
+
+Game::Game() {
+    OnActivateFullWindow();
+}
+
+Game::~Game() {
+    // Only a started platform has anything to release; AppMain has normally
+    // shut it down already, so this does nothing then.
+    if (initEntered && !shutDown) Shutdown();
+}
+
+int Game::Init() {
+    initEntered = 1;
+    Report("Game initialization...");
+    if (!InitDirectDraw()) return 0;
+    gDirtyRects.Reset();
+    if (!InitDirectInput(1, 0, 1)) return 0;
+    keyMessagesOn = 1;
+    SoundSystem::Init(22050);
+    SoundSystem::SetVolume(gSettings.ReadInt("Sound Status", "Sound Volume", 256));
+    SoundSystem::use3D = static_cast<uint32_t>(gSettings.ReadInt("Sound Status", "Use 3DSound", 0));
+    CdPlayer::SetEnabled(gSettings.ReadInt("Sound Status", "Play CDAudio Music", 1));
+    CdPlayer::Init();
+    Report("Game initialization completed.");
+    return 1;
+}
+
+void Game::Shutdown() {
+    Report("Game destruction ...");
+    if (shutDown) return;
+    shutDown = 1;
+    ++releaseCount;
+    ShutdownDirectInput();
+    ReleaseDirectDraw();
+    SoundSystem::Shutdown();
+    CdPlayer::Stop();
+}
+
+int Game::RestoreSurfaces() {
+    SoundSystem::RestoreLost();
+    return 0; // memory buffers are never lost
+}
+
+void Game::SetAccelerators(uint32_t id) {
+    gAccelerators = id ? os::FindAcceleratorTable(static_cast<int>(id & 0xFFFFu)) : nullptr;
+    acceleratorId = id;
+    if (gAcceleratorsChanged) gAcceleratorsChanged(id);
+}
+
+void Game::ChooseRenderer() {
+    gSelectedRenderer = gSettings.ReadInt("GameMode", "Renderer", 0);
+    if (gSelectedRenderer > 0) {
+        bool loaded = false;
+        SettingsKey section = gSettings.OpenSection("Renderer Status");
+        // Names are refused rather than cut: a name that does not fit the
+        // buffers means the software renderer.
+        char name[49];
+        if (section && gSettings.EnumSubKey(section, gSelectedRenderer - 1, name, sizeof name)) {
+            SettingsKey sub = gSettings.OpenSubKey(section, name);
+            if (sub) {
+                char dll[Settings::kValueSize];
+                gSettings.ReadString(sub, "dll", dll, "opengl.dll");
+                if (std::strlen(dll) <= 48 && gOpenGl.loadLibrary && gOpenGl.loadLibrary(dll)) {
+                    loaded = true;
+                    gOpenGlRendererCurrent = true;
+                    if (gOpenGl.readOptions) gOpenGl.readOptions(sub);
+                } else if (std::strlen(dll) > 48) {
+                    Report("Renderer library name too long: %.48s...", dll);
+                }
+                sub.Close();
+            }
+        }
+        section.Close();
+        if (!loaded) gSelectedRenderer = 0;
+    }
+    if (gSelectedRenderer == 0) {
+        if (gOpenGl.unloadLibrary) gOpenGl.unloadLibrary();
+        gOpenGlRendererCurrent = false;
+    }
+    gSettings.WriteInt("GameMode", "Renderer", gSelectedRenderer);
+}
+
+int Game::ChangeDisplayMode(int32_t w, int32_t h, int reinit, ScreenResult* result) {
+    if (reinit) {
+        ReleaseDirectDraw();
+        if (!InitDirectDraw()) {
+            result->SetCode(ST_DISPLAY_MODE);
+            return 0;
+        }
+    }
+    if (windowed) {
+        if (!CanUseWindowMode()) {
+            gSettings.WriteInt("GameMode", "Game In Window", 0);
+            windowed = 0;
+        } else {
+            if (!(w == 640 && h == 480) && !HasWindowMode(w, h, 16)) {
+                gSettings.WriteInt("GameMode", "Game Resolution", 640);
+                w = 640;
+                h = 480;
+            }
+            if (SetDisplayModeInWindow(w, h, 16, 1)) return 1;
+            ReleaseSurfaces();
+            windowed = 0;
+        }
+    }
+    if (!(w == 640 && h == 480) && !HasFullScreenMode(w, h, 16)) {
+        gSettings.WriteInt("GameMode", "Game Resolution", 640);
+        w = 640;
+        h = 480;
+    }
+    if (SetDisplayMode(w, h, 16, 1)) return 1;
+    ReleaseSurfaces();
+    result->SetCode(ST_DISPLAY_MODE);
+    return 0;
+}
+
+int Game::ChangeOpenGlDisplayMode(int32_t w, int32_t h, ScreenResult* result) {
+    if (windowed) {
+        if (!CanUseWindowMode()) {
+            gSettings.WriteInt("GameMode", "Game In Window", 0);
+            windowed = 0;
+        } else {
+            if (!(w == 640 && h == 480) && !HasWindowMode(w, h, 16)) {
+                gSettings.WriteInt("GameMode", "Game Resolution", 640);
+                w = 640;
+                h = 480;
+            }
+            if (SetDisplayModeInWindow(w, h, 16, 1)) return 1;
+            ReleaseSurfaces();
+            windowed = 0;
+        }
+    }
+    if (!(w == 640 && h == 480) && !HasFullWindowMode(w, h, 16)) {
+        gSettings.WriteInt("GameMode", "Game Resolution", 640);
+        w = 640;
+        h = 480;
+    }
+    if (SetDisplayModeInFullWindow(w, h, 16, 1)) return 1;
+    ReleaseSurfaces();
+    result->SetCode(ST_DISPLAY_MODE);
+    return 0;
+}
+
+void Game::LeaveOpenGlMode() {
+    if (!windowed) RestoreDisplaySettings();
+}
+
+int Game::RunMainLoop() {
+    ScreenResult result;
+    while (!quitRequested) {
+        uint32_t idle = 0;
+        if (!PumpMessages(&idle)) break;
+        result.SetCode(0);
+        Report("Menu initialization ...");
+        if (!ChangeDisplayMode(640, 480, 0, &result)) return 0;
+        SetAccelerators(os::kAccelMenu);
+        if (!RunScreen(gMakeMenuScreen, &result)) {
+            NoteFailedRun();
+            quitRequested = 1;
+        }
+        SetAccelerators(0);
+        ReleaseSurfaces();
+        if (result.GetCode() == ST_OK) quitRequested = 1;
+        if (quitRequested || result.GetCode() != ST_START_LEVEL) continue;
+
+        const uint32_t windowMode = static_cast<uint32_t>(gSettings.ReadInt("GameMode", "Game In Window", 0));
+        int32_t levelWidth = gSettings.ReadInt("GameMode", "Game Resolution", 640);
+        int32_t levelHeight = HeightOf(levelWidth);
+        if (levelHeight == 0) {
+            levelWidth = 640;
+            levelHeight = 480;
+        }
+        const uint32_t wasWindowed = windowed;
+        windowed = windowMode;
+        ChooseRenderer();
+        const bool openGl = gOpenGlRendererCurrent;
+        if (openGl) {
+            ReleaseDirectDraw();
+            if (!ChangeOpenGlDisplayMode(levelWidth, levelHeight, &result)) return 0;
+        } else if (!ChangeDisplayMode(levelWidth, levelHeight, wasWindowed != windowed, &result)) {
+            return 0;
+        }
+        Report("Level initialization ...");
+        SetAccelerators(os::kAccelLevel);
+        int ran = RunScreen(gMakeLevelScreen, &result);
+        if (!ran) NoteFailedRun();
+        if (openGl) {
+            LeaveOpenGlMode();
+            if (gOpenGl.freeLevelObjects) gOpenGl.freeLevelObjects();
+            if (!InitDirectDraw()) {
+                gStatus.SetCode(ST_DD_CREATE);
+                ran = 0;
+            }
+        }
+        gOpenGlRendererCurrent = false;
+        SetAccelerators(0);
+        ReleaseSurfaces();
+        if (!ran || result.GetCode() == ST_OK) quitRequested = 1;
+    }
+    ReleaseDirectDraw();
+    return 1;
+}

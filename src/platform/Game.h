@@ -1,0 +1,130 @@
+// The platform object gGame: its life (Init, Shutdown), the accelerator
+// table in use, the renderer and display mode chosen for a level, and the
+// main loop that alternates the menu and the level. The display members
+// live in GameDisplay.cpp, the input members in GameInput.cpp.
+#pragma once
+#include <cstdint>
+
+#include "os/Window.h"
+
+class ScreenResult;
+class SettingsKey;
+
+// A drawing surface as the lock hands it out: the pitch may exceed
+// width * 2, never assume otherwise.
+struct SurfaceDesc {
+    uint16_t* pixels = nullptr;
+    int32_t pitch = 0; // bytes per row
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t bitsPerPixel = 0;
+};
+
+// Switches that make the display calls fail, so the failure paths of the
+// start-up and the main loop can be run without a broken display.
+struct DisplayFaults {
+    bool failInitDirectDraw = false;
+    bool failSetDisplayMode = false;
+};
+
+class Game {
+public:
+    Game();
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Life and the main loop.
+    int Init();
+    void Shutdown();
+    int RestoreSurfaces();
+    void SetAccelerators(uint32_t id);
+    void ChooseRenderer();
+    int ChangeDisplayMode(int32_t w, int32_t h, int reinit, ScreenResult* result);
+    int ChangeOpenGlDisplayMode(int32_t w, int32_t h, ScreenResult* result);
+    void LeaveOpenGlMode();
+    int RunMainLoop();
+    int32_t GetWidth() const { return width; }
+    int32_t GetHeight() const { return height; }
+
+    // Display (GameDisplay.cpp).
+    int InitDirectDraw();
+    void ReleaseDirectDraw();
+    void ReleaseSurfaces();
+    int CanUseWindowMode();
+    int HasWindowMode(int32_t w, int32_t h, int32_t bpp);
+    int HasFullScreenMode(int32_t w, int32_t h, int32_t bpp);
+    int HasFullWindowMode(int32_t w, int32_t h, int32_t bpp);
+    int SetDisplayMode(int32_t w, int32_t h, int32_t bpp, int reload);
+    int SetDisplayModeInWindow(int32_t w, int32_t h, int32_t bpp, int reload);
+    int SetDisplayModeInFullWindow(int32_t w, int32_t h, int32_t bpp, int reload);
+    void RestoreDisplaySettings();
+    void ToggleWindowMode();
+    void OnDisplayChange();
+    void OnActivateFullWindow();
+    void OnDeactivateFullWindow();
+    void ClearAllBuffers();
+    void PresentAndSync();
+    int LockDrawSurface(SurfaceDesc* desc);
+    void UnlockDrawSurface();
+    int OwnsPrimarySurface() { return 1; }
+    void ToggleFpsOverlay() { showFps = !showFps; }
+
+    // Input (GameInput.cpp).
+    int InitDirectInput(int mouse, int keyboard, int joystick);
+    void ShutdownDirectInput();
+    void OnKeyDown(uint32_t vk, uint32_t lParam);
+    void OnKeyUp(uint32_t vk, uint32_t lParam);
+    void ClearKeys();
+    void SetMouseAcquired(int on);
+    void SetKeyboardAcquired(int on);
+    void ApplyMouseAcquired();
+    void ApplyKeyboardAcquired();
+    void PollMouse() {}
+    void FlushMouse() {}
+
+    // Owned by the main loop.
+    uint32_t quitRequested = 0;
+    uint32_t shutDown = 0;
+    uint32_t acceleratorId = 0;
+    // Init was entered: only then has the destructor anything to release.
+    uint32_t initEntered = 0;
+
+    // Start-up switches for the buffer modes.
+    uint32_t forceThreeBuffers = 0;
+    uint32_t forceTwoBuffers = 0;
+    uint32_t forceSoftBuffer = 0;
+    uint32_t forceNoSoftBuffer = 0;
+
+    // Display state.
+    uint32_t windowed = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t realBitsPerPixel = 16;
+    os::WindowRect clientRect{};
+    os::WindowRect windowRect{};
+    uint32_t minimisedForDepth = 0;
+    uint32_t softBufferMode = 1;
+    uint32_t showFps = 0;
+    uint32_t directDrawReady = 0;
+    uint32_t presentedFrames = 0;
+    DisplayFaults displayFaults;
+
+    // Input state.
+    uint8_t keyState[256] = {};
+    uint32_t keyMessagesOn = 0;
+    uint32_t mouseAcquired = 1;
+    uint32_t keyboardAcquired = 0;
+    uint32_t wantMouseAcquired = 0;
+    uint32_t wantKeyboardAcquired = 0;
+    uint32_t inputReady = 0;
+
+    // How many times Shutdown released the platform (tests read it).
+    uint32_t releaseCount = 0;
+};
+
+extern Game gGame;
+
+// Told of every change of the accelerator table in use (tests follow the
+// sequence with it); null for nobody.
+extern void (*gAcceleratorsChanged)(uint32_t id);

@@ -1,0 +1,192 @@
+#include "platform/MainWindow.h"
+
+#include "core/MessageQueue.h"
+#include "os/Clock.h"
+#include "os/DefaultWindowProc.h"
+#include "platform/CdPlayer.h"
+#include "platform/DirtyRectSet.h"
+#include "platform/Game.h"
+#include "platform/Screen.h"
+
+os::Window* gMainWindow = nullptr;
+os::EventTranslator* gEventTranslator = nullptr;
+int gAppActive = 1;
+const os::AcceleratorTable* gAccelerators = nullptr;
+uint32_t gQuitCode = 0;
+int gRepaintPending = 0;
+
+namespace {
+
+using os::Msg;
+using os::WindowMessage;
+
+// The longest single wait of the inactive pump; it waits again after it.
+constexpr uint32_t kInactiveWaitMs = 1000;
+
+void PostMessage(uint32_t type, int32_t a) {
+    gCurrentMessage.type = type;
+    gCurrentMessage.a = a;
+    gMessageQueue.Post(&gCurrentMessage);
+}
+
+void SendDisplayEvent(int kind) {
+    if (gCurrentScreen) gCurrentScreen->OnDisplayEvent(kind);
+}
+
+// The cursor strictly inside the client area; x, y become client coordinates.
+bool CursorInClient(int& x, int& y) {
+    if (!gMainWindow || !gMainWindow->GetCursorPos(x, y)) return false;
+    const os::WindowRect client = gMainWindow->ClientRect();
+    // GetCursorPos is window-relative: the client area starts at 0, 0.
+    const int32_t w = client.right - client.left;
+    const int32_t h = client.bottom - client.top;
+    return x > 0 && x < w && y > 0 && y < h;
+}
+
+void PostPointerAt(int x, int y) {
+    gCurrentMessage = {EV_POINTER_AT, x, y};
+    gMessageQueue.Post(&gCurrentMessage);
+}
+
+void Activate(uint32_t state) {
+    const bool active = state != 0;
+    gAppActive = active ? 1 : 0;
+    if (active && gGame.minimisedForDepth) {
+        gGame.SetMouseAcquired(1);
+        gGame.SetKeyboardAcquired(1);
+        gGame.ToggleWindowMode();
+        gGame.minimisedForDepth = 0;
+    }
+    if (gGame.windowed) {
+        if (!active) {
+            SendDisplayEvent(1);
+            gGame.SetMouseAcquired(0);
+            gGame.SetKeyboardAcquired(0);
+        } else {
+            SendDisplayEvent(2);
+            int x = 0, y = 0;
+            if (CursorInClient(x, y)) {
+                PostPointerAt(x, y);
+                gGame.SetMouseAcquired(1);
+                gGame.SetKeyboardAcquired(1);
+            }
+        }
+    } else {
+        gGame.SetMouseAcquired(active);
+        gGame.SetKeyboardAcquired(active);
+    }
+    if (active) {
+        gGame.OnActivateFullWindow();
+        if (!gGame.windowed) {
+            if (gGame.softBufferMode == 0) gGame.ClearAllBuffers();
+            else gDirtyRects.Reset();
+        }
+        gMessageQueue.PostCode(EV_REFRESH);
+        CdPlayer::Resume();
+    } else {
+        gGame.OnDeactivateFullWindow();
+        CdPlayer::Pause();
+    }
+}
+
+int32_t Default(const WindowMessage& msg) {
+    return gEventTranslator ? os::DefaultWindowProc(*gEventTranslator, msg) : 0;
+}
+
+} // namespace
+
+void UsePlatformWindow(os::Window* window, os::EventTranslator* translator) {
+    gMainWindow = window;
+    gEventTranslator = translator;
+}
+
+void PostQuitMessage(uint32_t code) {
+    if (gEventTranslator) gEventTranslator->Post({Msg::Quit, code, 0, 0});
+}
+
+int32_t MainWindowProc(const WindowMessage& msg) {
+    switch (msg.id) {
+    case Msg::Move:
+        if (!gGame.windowed || !gMainWindow) break;
+        gGame.windowRect = gMainWindow->FrameRect();
+        gGame.clientRect = gMainWindow->ClientRect();
+        gMessageQueue.PostCode(EV_REFRESH);
+        return 0;
+    case Msg::Activate: Activate(msg.wParam); break;
+    case Msg::Paint:
+        if (gRepaintPending) {
+            gRepaintPending = 0;
+            SendDisplayEvent(2);
+        }
+        return 1;
+    case Msg::Close: gMessageQueue.PostCode(EV_QUIT); return 1;
+    case Msg::EraseBackground: gRepaintPending = 1; return 0;
+    case Msg::SetCursor:
+        if (!gGame.windowed) return 1;
+        Activate(msg.wParam);
+        break;
+    case Msg::KeyDown:
+        gGame.OnKeyDown(msg.wParam, msg.lParam);
+        if (msg.wParam == os::VK_RETURN) gMessageQueue.PostCode(EV_ENTER);
+        else if (msg.wParam == os::VK_ESCAPE) gMessageQueue.PostCode(EV_ESCAPE);
+        else PostMessage(EV_KEY, static_cast<int32_t>(msg.wParam));
+        break;
+    case Msg::KeyUp: gGame.OnKeyUp(msg.wParam, msg.lParam); break;
+    case Msg::Char: PostMessage(EV_CHAR, static_cast<int32_t>(msg.wParam)); break;
+    case Msg::SysKeyDown:
+        gGame.OnKeyDown(msg.wParam, msg.lParam);
+        if (msg.wParam == os::VK_MENU) return 1;
+        break;
+    case Msg::SysKeyUp:
+        gGame.OnKeyUp(msg.wParam, msg.lParam);
+        if (msg.wParam == os::VK_RETURN) gGame.ToggleWindowMode();
+        break;
+    case Msg::Command:
+        if (gCurrentScreen && gCurrentScreen->TranslateMenuCommand(msg.wParam & 0xFFFFu)) return 0;
+        break;
+    case Msg::MouseMove: {
+        int x = 0, y = 0;
+        if (gAppActive && !gGame.mouseAcquired && CursorInClient(x, y)) {
+            PostPointerAt(x, y);
+            gGame.SetMouseAcquired(1);
+            gGame.SetKeyboardAcquired(1);
+        }
+        break;
+    }
+    case Msg::CdNotify: CdPlayer::OnNotify(msg.wParam, msg.lParam); break;
+    case Msg::ReacquireInput:
+        gGame.ApplyMouseAcquired();
+        gGame.ApplyKeyboardAcquired();
+        break;
+    default: break;
+    }
+    return Default(msg);
+}
+
+int PumpMessages(uint32_t* idle) {
+    *idle = 0;
+    if (!gEventTranslator) return 1;
+    for (;;) {
+        WindowMessage msg;
+        while (gEventTranslator->Take(msg)) {
+            if (msg.id == Msg::Quit) {
+                gQuitCode = msg.wParam;
+                return 0;
+            }
+            if (gAccelerators) {
+                if (const uint16_t command = os::MatchAccelerator(*gAccelerators, msg)) {
+                    MainWindowProc({Msg::Command, command, 0, msg.modifiers});
+                    continue;
+                }
+            }
+            gEventTranslator->Translate(msg);
+            MainWindowProc(msg);
+        }
+        // A pending close is answered at once, even while inactive.
+        if (gAppActive || gEventTranslator->HasPendingClose()) return 1;
+        const uint32_t start = os::Clock::TimeGetTime();
+        gEventTranslator->Wait(kInactiveWaitMs);
+        *idle += os::Clock::TimeGetTime() - start;
+        if (gAppActive) return 1;
+    }
+}

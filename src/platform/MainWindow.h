@@ -1,0 +1,30 @@
+// The engine's side of the main window: the window procedure, which turns
+// window messages into queued messages and calls into the Game object, and
+// the message pump every run loop calls once per turn.
+#pragma once
+#include <cstdint>
+
+#include "os/Accelerators.h"
+#include "os/EventTranslator.h"
+#include "os/Window.h"
+
+// The window and the translator of its events: the SDL ones in the
+// program, the headless ones in tests. Set before the window is created.
+extern os::Window* gMainWindow;
+extern os::EventTranslator* gEventTranslator;
+void UsePlatformWindow(os::Window* window, os::EventTranslator* translator);
+
+extern int gAppActive;
+extern const os::AcceleratorTable* gAccelerators;
+extern uint32_t gQuitCode;
+extern int gRepaintPending;
+
+int32_t MainWindowProc(const os::WindowMessage& msg);
+
+// Drains the waiting window messages (accelerators, translation, dispatch);
+// while the application is inactive it waits, adding the milliseconds
+// waited to idle. 0 when the quit message was met, else 1.
+int PumpMessages(uint32_t* idle);
+
+// Puts the quit message in the window's queue.
+void PostQuitMessage(uint32_t code);

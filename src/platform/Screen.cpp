@@ -1,0 +1,266 @@
+#include "core/Bmp.h"
+#include "platform/Screen.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "core/Profiler.h"
+#include "core/Report.h"
+#include "core/Settings.h"
+#include "core/StatusCode.h"
+#include "core/UiText.h"
+#include "os/Path.h"
+#include "platform/DirtyRectSet.h"
+#include "platform/Game.h"
+#include "platform/MainWindow.h"
+#include "platform/RendererChoice.h"
+#include "platform/SoundSystem.h"
+#include "platform/Startup.h"
+
+Screen* gCurrentScreen = nullptr;
+namespace {
+// Screen shots go through the BMP writer: the display's 15- or 16-bit
+// pixels become a 24-bit file, the OpenGL read-back stays 32-bit.
+bool WriteScreenShotBmp(void* file, const void* pixels, int32_t pitch, int32_t width, int32_t height,
+                        int32_t sourceDepth, int32_t fileDepth) {
+    return WriteBmp(static_cast<FILE*>(file), nullptr, pixels, pitch, 0, 0, width, height, sourceDepth, fileDepth) != 0;
+}
+} // namespace
+
+ScreenShotWriter gScreenShotWriter = WriteScreenShotBmp;
+
+namespace {
+
+constexpr const char* kDefaultShotTemplate = "C:\\Program Files\\Tessaron\\ZOR Presentation\\Screen\\Screen%d.BMP";
+// Redraws while the window does not own the primary surface, at most.
+constexpr int kMaxOwnershipRedraws = 100;
+
+void PostUrgentRedraw() { gMessageQueue.PostCode(EV_REDRAW_URGENT); }
+
+} // namespace
+
+bool IsScreenShotTemplate(const char* text) {
+    int conversions = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p != '%') continue;
+        ++p;
+        if (*p == '%') continue;
+        while (*p && std::strchr("-+ #0", *p)) ++p;
+        while (*p >= '0' && *p <= '9') ++p;
+        if (*p != 'd') return false;
+        ++conversions;
+    }
+    return conversions == 1;
+}
+
+bool FormatScreenShotName(const char* templ, int32_t n, char* out, size_t outSize) {
+    if (outSize == 0) return false;
+    out[0] = '\0';
+    if (!IsScreenShotTemplate(templ)) return false;
+    char name[Screen::kTemplateSize + 32];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    const int length = std::snprintf(name, sizeof name, templ, n);
+#pragma GCC diagnostic pop
+    if (length < 0 || static_cast<size_t>(length) > Screen::kMaxShotName || static_cast<size_t>(length) >= outSize)
+        return false;
+    std::memcpy(out, name, static_cast<size_t>(length) + 1);
+    return true;
+}
+
+Screen::Screen(ScreenResult* r) : result(r) {
+    gCurrentScreen = this;
+}
+
+Screen::~Screen() {
+    if (gCurrentScreen == this) gCurrentScreen = nullptr;
+}
+
+int Screen::Init() {
+    Report("Game initialization ...");
+    gSettings.ReadString("Path", "ScreenShotDir", screenshotTemplate, kDefaultShotTemplate);
+    if (!IsScreenShotTemplate(screenshotTemplate)) {
+        Report("ScreenShotDir \"%s\" is not a usable template, the default is used", screenshotTemplate);
+        std::snprintf(screenshotTemplate, sizeof screenshotTemplate, "%s", kDefaultShotTemplate);
+    }
+    return 1;
+}
+
+int Screen::Done() {
+    Report("Game destruction ...");
+    return 1;
+}
+
+int Screen::Run() {
+    gMessageQueue.Clear();
+    gDirtyRects.Reset();
+    // A close request that came in between screens must still be answered.
+    if (gEventTranslator && gEventTranslator->HasPendingClose()) gMessageQueue.PostCode(EV_QUIT);
+    return 1;
+}
+
+void Screen::ShiftTime(uint32_t idleMs) {
+    if (idleMs != 0) gMessageQueue.ShiftTimers(idleMs);
+}
+
+int Screen::OnEvent(const Message* m) {
+    switch (m->type) {
+    case EV_QUIT:
+        // The screen has taken the close request: it is answered.
+        if (gEventTranslator) gEventTranslator->ClearPendingClose();
+        [[fallthrough]];
+    case EV_ESCAPE:
+        if (result) result->SetCode(ST_OK);
+        gMessageQueue.PostCode(EV_QUIT_NOW);
+        break;
+    case EV_QUIT_NOW:
+        quitFlag = 1;
+        ProfilerReport();
+        break;
+    case EV_REDRAW_URGENT:
+    case EV_REDRAW: Redraw(); break;
+    case EV_MOUSE_MOVE: OnPointerMove(m); break;
+    case EV_LEFT_BUTTON: OnLeftButton(m); break;
+    case EV_RIGHT_BUTTON: OnRightButton(m); break;
+    case EV_REFRESH:
+        gDirtyRects.MarkAll();
+        Redraw();
+        gGame.PresentAndSync();
+        gDirtyRects.Reset();
+        break;
+    case EV_SOUND_DONE: SoundSystem::OnSoundDone(m->a); break;
+    case EV_POINTER_SHOW:
+        if (pointer) pointer->Show();
+        PostUrgentRedraw();
+        break;
+    case EV_POINTER_HIDE:
+        if (pointer) pointer->Hide();
+        PostUrgentRedraw();
+        break;
+    case EV_POINTER_AT:
+        if (pointer) {
+            pointer->MoveToScreen(m->a, m->b);
+            pointer->Show();
+        }
+        PostUrgentRedraw();
+        gGame.FlushMouse();
+        break;
+    case EV_WINDOW_MODE_FAILED:
+        if (pointer) pointer->Hide();
+        Redraw();
+        for (int i = 0; i < kMaxOwnershipRedraws && !gGame.OwnsPrimarySurface(); ++i) Redraw();
+        ShowMessageBox(GetUiText(15), kBoxPlain);
+        if (pointer) pointer->Show();
+        PostUrgentRedraw();
+        break;
+    case EV_SCREENSHOT: TakeScreenShot(); break;
+    case EV_TOGGLE_WINDOW: gGame.ToggleWindowMode(); break;
+    case EV_SAVE_GL_OPTIONS:
+        if (gOpenGl.saveOptions) gOpenGl.saveOptions();
+        break;
+    default: break;
+    }
+    return 1;
+}
+
+void Screen::OnDisplayEvent(int kind) {
+    switch (kind) {
+    case 1:
+        if (pointer) {
+            pointer->Invalidate();
+            pointer->Hide();
+        }
+        Redraw();
+        break;
+    case 2:
+        gDirtyRects.MarkCurrentFull();
+        Redraw();
+        break;
+    case 3:
+        gDirtyRects.MarkAll();
+        Redraw();
+        gGame.PresentAndSync();
+        gDirtyRects.Reset();
+        break;
+    default: break;
+    }
+}
+
+void Screen::OnPointerMove(const Message* m) {
+    if (pointer) pointer->MoveBy(m->a, m->b);
+    PostUrgentRedraw();
+}
+
+void Screen::OnLeftButton(const Message* m) {
+    if (pointer) pointer->SetButton1(m->a);
+}
+
+void Screen::OnRightButton(const Message* m) {
+    if (pointer) pointer->SetButton2(m->a);
+}
+
+int Screen::TranslateMenuCommandBase(uint32_t id) {
+    struct CommandRow {
+        uint32_t command;
+        uint32_t message; // 0: no message, an action
+    };
+    static constexpr CommandRow kCommands[] = {
+        {40001, EV_QUIT},   {40005, 0},         {40006, EV_SCREENSHOT}, {40007, EV_FOCUS_NEXT},
+        {40008, EV_FOCUS_PREV}, {40024, 322},   {40029, EV_ESCAPE},     {40042, 325},
+        {40070, EV_SAVE_GL_OPTIONS},
+    };
+    for (const CommandRow& row : kCommands) {
+        if (row.command != id) continue;
+        if (row.message) gMessageQueue.PostCode(row.message);
+        else gGame.ToggleFpsOverlay();
+        return 1;
+    }
+    return 0;
+}
+
+int Screen::TakeScreenShot() {
+    const int32_t n = gSettings.ReadInt("GameConfiguration", "ScreenShot", 1);
+    char name[Screen::kMaxShotName + 1];
+    if (!FormatScreenShotName(screenshotTemplate, n, name, sizeof name)) {
+        Report("Screen shot name from \"%s\" is longer than %zu characters, nothing written", screenshotTemplate,
+               Screen::kMaxShotName);
+        return 0;
+    }
+    if (!gScreenShotWriter) {
+        Report("Screen shot: no picture writer, nothing written");
+        return 0;
+    }
+    const int32_t w = gGame.GetWidth();
+    const int32_t h = gGame.GetHeight();
+    std::vector<uint8_t> rgba;
+    SurfaceDesc surface;
+    const bool openGl = gOpenGlRendererCurrent;
+    if (openGl) {
+        rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        if (w <= 0 || h <= 0 || !gOpenGl.readPixels || !gOpenGl.readPixels(w, h, rgba.data())) return 0;
+        // Rows bottom-up in R, G, B, A become rows top-down in B, G, R, A.
+        const size_t pitch = static_cast<size_t>(w) * 4;
+        for (int32_t top = 0, bottom = h - 1; top < bottom; ++top, --bottom)
+            std::swap_ranges(rgba.begin() + static_cast<ptrdiff_t>(top * pitch),
+                             rgba.begin() + static_cast<ptrdiff_t>((top + 1) * pitch),
+                             rgba.begin() + static_cast<ptrdiff_t>(bottom * pitch));
+        for (size_t i = 0; i + 3 < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
+    } else if (!gGame.LockDrawSurface(&surface)) {
+        return 0;
+    }
+    FILE* file = os::OpenFile(name, "wb");
+    bool written = false;
+    if (file) {
+        written = openGl ? gScreenShotWriter(file, rgba.data(), w * 4, w, h, 32, 32)
+                         : gScreenShotWriter(file, surface.pixels, surface.pitch, w, h, gGame.realBitsPerPixel, 24);
+        std::fclose(file);
+        if (!written) std::remove(os::ResolvePath(name).c_str());
+    } else {
+        Report("Screen shot file %s cannot be created", name);
+    }
+    if (!openGl) gGame.UnlockDrawSurface();
+    if (!written) return 0;
+    gSettings.WriteInt("GameConfiguration", "ScreenShot", n + 1);
+    return 1;
+}

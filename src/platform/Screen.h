@@ -1,0 +1,76 @@
+// The base of the top-level screens (menu and level): the default handling
+// of the messages that mean the same to every screen, the screen shot, the
+// fallback accelerator commands and the display events. Exactly one screen
+// is live at a time; it is gCurrentScreen.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "core/MessageQueue.h"
+
+class ScreenResult;
+
+// What a screen asks of its mouse pointer. The pointer widget implements
+// it; until a screen has one, the pointer calls are skipped.
+class ScreenPointer {
+public:
+    virtual ~ScreenPointer() = default;
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+    virtual void Invalidate() = 0;
+    virtual void MoveBy(int32_t dx, int32_t dy) = 0;
+    virtual void MoveToScreen(int32_t x, int32_t y) = 0;
+    virtual void SetButton1(int32_t state) = 0;
+    virtual void SetButton2(int32_t state) = 0;
+};
+
+// Writes the picture of a screen shot into an open file: rows top-down,
+// source depth 16 (the display's format) or 32 (B, G, R, A). False when
+// nothing was written. The BMP writer plugs in here; without one a screen
+// shot writes no file.
+using ScreenShotWriter = bool (*)(void* file, const void* pixels, int32_t pitch, int32_t width, int32_t height,
+                                  int32_t sourceDepth, int32_t fileDepth);
+extern ScreenShotWriter gScreenShotWriter;
+
+class Screen {
+public:
+    static constexpr size_t kTemplateSize = 256;
+    static constexpr size_t kMaxShotName = 127;
+
+    explicit Screen(ScreenResult* result);
+    virtual ~Screen();
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    virtual int OnEvent(const Message* m);
+    virtual int TranslateMenuCommand(uint32_t id) = 0;
+    virtual int Init();
+    virtual int Done();
+    virtual int Run();
+    virtual int Redraw() { return 1; }
+    virtual void ShiftTime(uint32_t idleMs);
+    virtual void OnDisplayEvent(int kind);
+    virtual void OnPointerMove(const Message* m);
+    virtual void OnLeftButton(const Message* m);
+    virtual void OnRightButton(const Message* m);
+
+    // The fallback of every derived TranslateMenuCommand.
+    int TranslateMenuCommandBase(uint32_t id);
+    // The screen shot of EV_SCREENSHOT; 1 when a file was written.
+    int TakeScreenShot();
+
+    ScreenResult* result;
+    ScreenPointer* pointer = nullptr;
+    uint32_t quitFlag = 0;
+    uint32_t pointerMargin = 30;
+    char screenshotTemplate[kTemplateSize] = {};
+};
+
+extern Screen* gCurrentScreen;
+
+// Whether a screen-shot template may serve as a format: exactly one "%d"
+// (flags and a width allowed) and otherwise only "%%".
+bool IsScreenShotTemplate(const char* text);
+// The file name of screen shot n; false (out empty) when the template is
+// not a usable format or the name is longer than 127 characters.
+bool FormatScreenShotName(const char* templ, int32_t n, char* out, size_t outSize);

@@ -1,0 +1,13 @@
+// How the main loop builds its screens: the menu screen and the level
+// screen register their factories here; until they exist, both build the
+// temporary start screen.
+#pragma once
+#include <memory>
+
+class Screen;
+class ScreenResult;
+
+using ScreenFactory = std::unique_ptr<Screen> (*)(ScreenResult* result);
+
+extern ScreenFactory gMakeMenuScreen;
+extern ScreenFactory gMakeLevelScreen;

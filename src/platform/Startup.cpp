@@ -1,0 +1,316 @@
+#include "platform/Startup.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <vector>
+
+#include "core/Cp1250.h"
+#include "core/Report.h"
+#include "core/SearchPaths.h"
+#include "core/Settings.h"
+#include "core/StatusCode.h"
+#include "core/UiText.h"
+#include "os/Clock.h"
+#include "os/InstanceLock.h"
+#include "os/MessageBox.h"
+#include "os/Path.h"
+#include "platform/CdPlayer.h"
+#include "platform/Game.h"
+#include "platform/MainWindow.h"
+
+char gBmpSetPath[kDataPathSize];
+char gWavSetPath[kDataPathSize];
+char gKelDir[kDataPathSize];
+char gRendererDir[kDataPathSize];
+char gBspDir[kDataPathSize];
+
+int gArgc = 0;
+char* gArgv[kMaxArgs] = {};
+char* gCommandLine = nullptr;
+void* gInstance = nullptr;
+void (*gScanModelDirectories)() = nullptr;
+
+namespace {
+
+constexpr const char* kTitle = "ZOR Presentation";
+
+std::vector<char> gProcessLine(1, '\0');
+size_t gArgumentOffset = 0;
+bool gSecondInstance = false;
+
+bool IsCommandSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+void UpperCaseAscii(char* text) {
+    for (; *text; ++text)
+        if (*text >= 'a' && *text <= 'z') *text = static_cast<char>(*text - 'a' + 'A');
+}
+
+struct DataPathRow {
+    char* path;
+    const char* fixed;
+    const char* label;
+};
+
+const DataPathRow kDataPaths[] = {
+    {gBmpSetPath, "data\\P_GAME.BMB", "BMP Meta Set File : %s"},
+    {gWavSetPath, "data\\W_GAME.BMB", "WAV Meta Set File : %s"},
+    {gKelDir, "data\\", "KEL Meta Set File : %s"},
+    {gRendererDir, "renderer\\", "Renderer Dir      : %s"},
+    {gBspDir, "bsp\\", "BSP Dir           : %s"},
+};
+
+void MakeDataPaths(const char* commandLine) {
+    char dataDir[Settings::kValueSize];
+    gSettings.ReadString("Path", "ZORDataDir", dataDir, "");
+    for (const DataPathRow& row : kDataPaths) {
+        if (dataDir[0] == '\0') {
+            MakeProgramPath(row.path, kDataPathSize, row.fixed, commandLine);
+            continue;
+        }
+        const int length = std::snprintf(row.path, kDataPathSize, "%s%s", dataDir, row.fixed);
+        if (length < 0 || static_cast<size_t>(length) >= kDataPathSize) {
+            // Refused rather than cut into another name: the path is missing.
+            Report("Data path %s%s is too long", dataDir, row.fixed);
+            row.path[0] = '\0';
+        }
+    }
+}
+
+// Arguments longer than the data model's 199 characters are cut.
+void LimitArguments() {
+    for (int i = 0; gArgv[i]; ++i) {
+        if (std::strlen(gArgv[i]) < kArgumentSize) continue;
+        Report("Command line: argument %d longer than %zu characters, cut", i, kArgumentSize - 1);
+        gArgv[i][kArgumentSize - 1] = '\0';
+    }
+}
+
+void PrintUsage(const char* program) {
+    std::printf("%s\n\nUsage:\n %s [-h][-help][-?][-kel path][-bsp path][bsp_file]\n\n"
+                "-h,-help,-?        this help\n"
+                "-kel path          path for kel files\n"
+                "-bsp path          directory where bsp files are\n"
+                "bsp_file           name of file that should be loaded\n\n\n",
+                cp1250::ToUtf8(gUsageTitle).c_str(), program ? program : "");
+    std::fflush(stdout);
+}
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool LessNoCase(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return LowerAscii(x) < LowerAscii(y); });
+}
+
+void OnOutOfMemory() { FatalOutOfMemory(); }
+
+} // namespace
+
+void SetProcessCommandLine(const std::string& line, size_t argumentOffset) {
+    gProcessLine.assign(line.begin(), line.end());
+    gProcessLine.push_back('\0');
+    gArgumentOffset = std::min(argumentOffset, line.size());
+}
+
+char* GetProcessCommandLine() { return gProcessLine.data(); }
+char* GetArgumentText() { return gProcessLine.data() + gArgumentOffset; }
+
+std::string JoinCommandLine(const std::string& program, int argc, const char* const* argv, size_t* argumentOffset) {
+    auto quoted = [](const std::string& text, bool always) {
+        std::string clean;
+        bool dropped = false;
+        for (char c : text) {
+            if (c == '"') dropped = true;
+            else clean += c;
+        }
+        if (dropped) std::fprintf(stderr, "zor: a double quote in the argument \"%s\" was dropped\n", clean.c_str());
+        const bool quote = always || clean.empty() || std::any_of(clean.begin(), clean.end(), IsCommandSpace);
+        return quote ? "\"" + clean + "\"" : clean;
+    };
+    std::string line = quoted(program, true);
+    line += ' ';
+    if (argumentOffset) *argumentOffset = line.size();
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) line += ' ';
+        line += quoted(argv[i] ? argv[i] : "", false);
+    }
+    return line;
+}
+
+int WinMain(void* instance, void* previous, char* argumentText, int showCommand) {
+    os::InstanceLock lock;
+    const os::InstanceLock::Result locked = lock.Acquire();
+    if (locked == os::InstanceLock::Result::HeldByAnother) {
+        gSecondInstance = true;
+        return 0;
+    }
+    gSecondInstance = false;
+    if (locked == os::InstanceLock::Result::Failed)
+        Report("Single-instance lock not available (%s), running on", lock.Error().c_str());
+    UpperCaseAscii(argumentText);
+    if (std::strstr(argumentText, "F3BM")) {
+        gGame.forceThreeBuffers = 1;
+        Report("Forcing 3Buffer Mode.");
+    } else if (std::strstr(argumentText, "F2BM")) {
+        gGame.forceTwoBuffers = 1;
+        Report("Forcing 2Buffer Mode.");
+    }
+    if (std::strstr(argumentText, "FSBM")) {
+        gGame.forceSoftBuffer = 1;
+        Report("Forcing SoftBuffer Mode.");
+    } else if (std::strstr(argumentText, "FNSBM")) {
+        gGame.forceNoSoftBuffer = 1;
+        Report("Forcing None SoftBuffer Mode.");
+    }
+    const int result = AppMain(instance, previous, argumentText, showCommand);
+    lock.Release();
+    return result;
+}
+
+int AppMain(void* instance, void*, char* argumentText, int showCommand) {
+    const char* commandLine = GetProcessCommandLine();
+    SplitCommandLine(commandLine, &gArgc, gArgv);
+    LimitArguments();
+    std::vector<char*> owned(gArgv, gArgv + gArgc);
+    auto freeArguments = [&owned] {
+        for (char* argument : owned) delete[] argument;
+        std::fill(std::begin(gArgv), std::end(gArgv), nullptr);
+        gArgc = 0;
+    };
+
+    CdPlayer::runFromCd = 0; // no drive is a CD-ROM drive here
+    gSettings.SetNames("Tessaron", kTitle);
+    InitSearchPaths(&gArgc, gArgv);
+    if (gScanModelDirectories) gScanModelDirectories();
+
+    if (RemoveOption(gArgv, &gArgc, "-h") || RemoveOption(gArgv, &gArgc, "-help") ||
+        RemoveOption(gArgv, &gArgc, "-?")) {
+        PrintUsage(gArgv[0]);
+        freeArguments();
+        return 1;
+    }
+
+    gCommandLine = argumentText;
+    MakeDataPaths(commandLine);
+    std::srand(os::Clock::TimeGetTime());
+    std::set_new_handler(OnOutOfMemory);
+
+    Report("%s", gReportTitle);
+    Report("*******************************************************");
+    for (const DataPathRow& row : kDataPaths) Report(row.label, row.path);
+    FindBspFiles(gBspDir);
+
+    gInstance = instance;
+    if (!RegisterMainWindowClass(instance)) {
+        os::ShowMessageBox(nullptr, kTitle, "Main window class initialization error", os::BoxKind::Information);
+        freeArguments();
+        return 0;
+    }
+    if (!CreateMainWindow(instance, showCommand)) {
+        os::ShowMessageBox(nullptr, kTitle, "Main window initialization error", os::BoxKind::Information);
+        freeArguments();
+        return 0;
+    }
+
+    if (gGame.Init()) gGame.RunMainLoop();
+    // Also after a failed Init, so nothing is left for the destructor to
+    // release at static destruction, when other globals are gone.
+    gGame.Shutdown();
+
+    if (gStatus.IsError()) ShowMessageBox(gStatus.GetMessage(), kBoxIconHand);
+    if (gMainWindow) {
+        gMainWindow->ShowCursor(true);
+        gMainWindow->Destroy();
+    }
+    freeArguments();
+    return 1;
+}
+
+int ProcessExitCode(int winMainResult) {
+    if (gSecondInstance) return 0;
+    if (winMainResult == 0) return 1;
+    return gStatus.IsError() ? 1 : 0;
+}
+
+void FindBspFiles(const char* directory) {
+    Report("Searching BSP files ...");
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    std::error_code error;
+    const fs::path dir = os::ResolvePath(directory);
+    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        const std::string name = it->path().filename().string();
+        std::string extension = it->path().extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(), LowerAscii);
+        if (extension == ".bsp") names.push_back(name);
+    }
+    std::sort(names.begin(), names.end(), LessNoCase);
+    for (const std::string& name : names) {
+        if (name.size() >= BspFileName::kSize) {
+            Report("BSP file name too long, not listed: %s", name.c_str());
+            continue;
+        }
+        auto* entry = new BspFileName{};
+        std::memcpy(entry->name, name.c_str(), name.size() + 1);
+        gBspFiles.Append(entry);
+        const size_t dot = name.rfind('.');
+        Report("BSP File : %s.%s", name.substr(0, dot).c_str(), name.substr(dot + 1).c_str());
+    }
+}
+
+int RegisterMainWindowClass(void*) {
+    // One window, no class to register: only the window must be made.
+    return 1;
+}
+
+int CreateMainWindow(void*, int) {
+    if (!gMainWindow) return 0;
+    os::WindowSpec spec;
+    spec.title = kTitle;
+    if (!gMainWindow->Create(spec)) {
+        Report("%s", gMainWindow->LastError().c_str());
+        return 0;
+    }
+    if (gEventTranslator) gEventTranslator->SetWindowId(gMainWindow->Id());
+    return 1;
+}
+
+int ShowMessageBox(const char* text, uint32_t flags) {
+    if (gMainWindow) gMainWindow->ShowCursor(true);
+    const os::BoxKind kind = (flags & kBoxIconHand) ? os::BoxKind::Error : os::BoxKind::Information;
+    const int answer = os::ShowMessageBox(gMainWindow ? gMainWindow->Handle() : nullptr, kTitle, text, kind);
+    if (gMainWindow) gMainWindow->ShowCursor(false);
+    return answer;
+}
+
+void FatalOutOfMemory() {
+    static volatile bool entered = false;
+    if (entered) std::_Exit(255); // out of memory again on the way out
+    entered = true;
+    gStatus.SetCode(ST_OUT_OF_MEMORY);
+    // Leaving full screen first, so the box can be seen.
+    gGame.Shutdown();
+    std::fflush(nullptr);
+    ShowMessageBox(gStatus.GetMessage(), kBoxIconHand);
+    std::_Exit(255);
+}
+
+void ResetStartupState() {
+    gBspFiles.Clear();
+    for (const DataPathRow& row : kDataPaths) row.path[0] = '\0';
+    gCommandLine = nullptr;
+    gSecondInstance = false;
+    gStatus.SetCode(ST_OK);
+    gGame.quitRequested = 0;
+    gGame.shutDown = 0;
+    gGame.initEntered = 0;
+    gGame.windowed = 0;
+    gAppActive = 1;
+    std::set_new_handler(nullptr);
+}

@@ -1,0 +1,57 @@
+#include "platform/TemporaryStartScreen.h"
+
+#include <cstring>
+
+#include "core/StatusCode.h"
+#include "platform/Game.h"
+#include "platform/MainWindow.h"
+#include "platform/ScreenFactories.h"
+
+namespace {
+
+// One turn lasts at least this long while nothing happens, so the screen
+// does not spin.
+constexpr uint32_t kTurnMs = 16;
+
+std::unique_ptr<Screen> MakeTemporaryStartScreen(ScreenResult* result) {
+    return std::make_unique<TemporaryStartScreen>(result);
+}
+
+} // namespace
+
+ScreenFactory gMakeMenuScreen = MakeTemporaryStartScreen;
+ScreenFactory gMakeLevelScreen = MakeTemporaryStartScreen;
+
+int TemporaryStartScreen::Redraw() {
+    SurfaceDesc surface;
+    if (!gGame.LockDrawSurface(&surface)) {
+        gMessageQueue.PostCode(EV_REFRESH);
+        return 1;
+    }
+    for (int32_t y = 0; y < surface.height; ++y)
+        std::memset(reinterpret_cast<uint8_t*>(surface.pixels) + static_cast<ptrdiff_t>(y) * surface.pitch, 0,
+                    static_cast<size_t>(surface.width) * 2);
+    gGame.UnlockDrawSurface();
+    gGame.PresentAndSync();
+    return 1;
+}
+
+int TemporaryStartScreen::Run() {
+    Screen::Run();
+    if (!Init()) return 0;
+    if (result) result->SetCode(0);
+    Redraw();
+    while (!quitFlag) {
+        uint32_t idle = 0;
+        if (!PumpMessages(&idle)) {
+            if (result) result->SetCode(ST_OK);
+            break;
+        }
+        while (!quitFlag && gMessageQueue.Get(&gCurrentMessage)) OnEvent(&gCurrentMessage);
+        ShiftTime(idle);
+        if (!quitFlag && gEventTranslator) gEventTranslator->Wait(kTurnMs);
+    }
+    Done();
+    gMessageQueue.Clear();
+    return 1;
+}

@@ -1,0 +1,48 @@
+#include "render_sl/RendererLoadHooks.h"
+
+#include "render/Renderer.h"
+#include "render_sl/ColorParams.h"
+#include "render_sl/GammaRamps.h"
+#include "render_sl/LightStyles.h"
+#include "render_sl/ShadeTables.h"
+#include "render_sl/SurfaceCache.h"
+#include "render_sl/SurfaceCacheInstance.h"
+#include "render_sl/TexturePages.h"
+#include "world/WorldLoadHooks.h"
+
+namespace {
+
+// A level starts: its light styles are made afresh (the previous level's
+// were freed with its surfaces), then its colour keys are read.
+void StartLevelColors() {
+  CreateLightStyles();
+  ReadWorldspawnColors();
+}
+
+// The texture file has just opened: its textures start without failures.
+void OpenTexturesRamps() {
+  ResetTexturePageStates();
+  BuildGammaRamps();
+}
+
+void PaletteTable(int index, const uint8_t* palette) {
+  if (index >= 0 && index < kMaxPalettes) BuildPaletteLightTable(palette, gPaletteLightTables[index]);
+}
+
+void Sky() {
+  if (gRenderer) gRenderer->LoadSky();
+}
+
+void NoLighting(int on) {
+  if (gSurfaceCache) gSurfaceCache->SetNoLighting(on != 0);
+}
+
+}  // namespace
+
+void InstallRendererLoadHooks(WorldLoadHooks* hooks) {
+  hooks->readWorldspawnColors = StartLevelColors;
+  hooks->buildGammaRamps = OpenTexturesRamps;
+  hooks->buildPaletteLightTable = PaletteTable;
+  hooks->loadSky = Sky;
+  hooks->setNoLighting = NoLighting;
+}

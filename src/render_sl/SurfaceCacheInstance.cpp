@@ -1,0 +1,3 @@
+#include "render_sl/SurfaceCacheInstance.h"
+
+SurfaceCache* gSurfaceCache = nullptr;

@@ -1,0 +1,77 @@
+// The headless window and scripted events under the engine's window
+// procedure and pump, with the fake clock, a fresh report, settings and
+// lock directory in a temporary directory, and the globals the program
+// changes put back afterwards.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "core/MessageQueue.h"
+#include "core/Report.h"
+#include "core/StatusCode.h"
+#include "os/Clock.h"
+#include "os/EventTranslator.h"
+#include "os/MessageBox.h"
+#include "os/headless/HeadlessWindow.h"
+#include "os/headless/ScriptedEventSource.h"
+#include "platform/Game.h"
+#include "platform/MainWindow.h"
+#include "platform/Screen.h"
+#include "platform/ScreenFactories.h"
+#include "platform/Startup.h"
+#include "support/TempDir.h"
+
+class HeadlessPlatform : public testing::Test {
+protected:
+    void SetUp() override {
+        setenv("ZOR_DRIVE_C", (temp / "drive_c").c_str(), 1);
+        setenv("ZOR_LOCK_DIR", temp.path().c_str(), 1);
+        setenv("ZOR_CONFIG_DIR", (temp / "config").c_str(), 1);
+        ReportRedirect(nullptr);
+        os::Clock::UseFake();
+        os::RecordMessageBoxes(true);
+        os::TakeRecordedMessageBoxes();
+        UsePlatformWindow(&window, &translator);
+        ResetStartupState();
+        gGame.displayFaults = {};
+        gGame.releaseCount = 0;
+        gGame.ClearKeys();
+        gAccelerators = nullptr;
+        gMessageQueue.Clear();
+        savedMenu = gMakeMenuScreen;
+        savedLevel = gMakeLevelScreen;
+    }
+    void TearDown() override {
+        gMakeMenuScreen = savedMenu;
+        gMakeLevelScreen = savedLevel;
+        gAcceleratorsChanged = nullptr;
+        UsePlatformWindow(nullptr, nullptr);
+        os::RecordMessageBoxes(false);
+        os::Clock::UseReal();
+        ResetStartupState();
+        ReportRedirect(nullptr);
+        unsetenv("ZOR_DRIVE_C");
+        unsetenv("ZOR_LOCK_DIR");
+        unsetenv("ZOR_CONFIG_DIR");
+    }
+
+    // Runs the program in-process with this argument text, its path being
+    // programDir/zor.
+    int RunProgram(const std::string& arguments, const std::string& programDir = "") {
+        const std::string dir = programDir.empty() ? temp.path() : programDir;
+        const std::string line = "\"" + dir + "/zor\" " + arguments;
+        SetProcessCommandLine(line, line.size() - arguments.size());
+        return WinMain(nullptr, nullptr, GetArgumentText(), 0);
+    }
+
+    std::string ReportText() const { return temp.Read("drive_c/RAPORT_ZOR_PREZ.TXT"); }
+
+    TempDir temp;
+    os::headless::HeadlessWindow window;
+    os::headless::ScriptedEventSource source;
+    os::EventTranslator translator{source};
+    ScreenFactory savedMenu = nullptr;
+    ScreenFactory savedLevel = nullptr;
+};

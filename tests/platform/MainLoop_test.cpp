@@ -1,0 +1,132 @@
+#include "HeadlessPlatform.h"
+
+#include <vector>
+
+#include "core/UiText.h"
+#include "os/headless/SyntheticEvents.h"
+
+namespace {
+
+std::vector<uint32_t> gTables;
+int gMenuRuns = 0;
+int gLevelRuns = 0;
+
+// The menu's stand-in: the first visit starts a level, the second quits.
+class MenuDouble : public Screen {
+public:
+    explicit MenuDouble(ScreenResult* r) : Screen(r) {}
+    int TranslateMenuCommand(uint32_t id) override { return TranslateMenuCommandBase(id); }
+    int Run() override {
+        Screen::Run();
+        ++gMenuRuns;
+        if (gMenuRuns == 1) {
+            result->SetCode(ST_START_LEVEL);
+            result->SetName("LEVEL.BSP");
+        } else {
+            result->SetCode(ST_OK);
+        }
+        return 1;
+    }
+};
+
+// The level's stand-in: runs until Escape, which it answers as the level
+// does, keeping the result code.
+class LevelDouble : public Screen {
+public:
+    LevelDouble(ScreenResult* r, os::headless::ScriptedEventSource& s) : Screen(r), source(s) {}
+    int TranslateMenuCommand(uint32_t id) override { return TranslateMenuCommandBase(id); }
+    int OnEvent(const Message* m) override {
+        if (m->type == EV_ESCAPE) {
+            gMessageQueue.PostTimedCode(EV_QUIT_NOW, 3);
+            return 1;
+        }
+        return Screen::OnEvent(m);
+    }
+    int Run() override {
+        Screen::Run();
+        ++gLevelRuns;
+        source.PushKeyPress(SDL_SCANCODE_ESCAPE);
+        for (int turn = 0; turn < 100 && !quitFlag; ++turn) {
+            uint32_t idle = 0;
+            if (!PumpMessages(&idle)) break;
+            while (!quitFlag && gMessageQueue.Get(&gCurrentMessage)) OnEvent(&gCurrentMessage);
+            os::Clock::Advance(1);
+        }
+        return quitFlag ? 1 : 0;
+    }
+    os::headless::ScriptedEventSource& source;
+};
+
+os::headless::ScriptedEventSource* gSource = nullptr;
+
+class MainLoop : public HeadlessPlatform {
+protected:
+    void SetUp() override {
+        HeadlessPlatform::SetUp();
+        gTables.clear();
+        gMenuRuns = gLevelRuns = 0;
+        gSource = &source;
+        gAcceleratorsChanged = [](uint32_t id) { gTables.push_back(id); };
+        gMakeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> { return std::make_unique<MenuDouble>(r); };
+        gMakeLevelScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
+            return std::make_unique<LevelDouble>(r, *gSource);
+        };
+        ASSERT_TRUE(window.Create({}));
+    }
+};
+
+TEST_F(MainLoop, MenuLevelEscapeMenuQuitWithTheirAcceleratorTables) {
+    ASSERT_EQ(gGame.Init(), 1);
+    EXPECT_EQ(gGame.RunMainLoop(), 1);
+    gGame.Shutdown();
+    EXPECT_EQ(gMenuRuns, 2);
+    EXPECT_EQ(gLevelRuns, 1);
+    EXPECT_EQ(gTables, (std::vector<uint32_t>{107, 0, 108, 0, 107, 0}));
+    EXPECT_FALSE(gStatus.IsError());
+}
+
+TEST_F(MainLoop, AFailedDisplayModeChangeEndsTheRunWithTheStatusBox) {
+    gGame.displayFaults.failSetDisplayMode = true;
+    EXPECT_EQ(RunProgram(""), 1);
+    EXPECT_EQ(gMenuRuns, 0);
+    EXPECT_EQ(gStatus.GetCode(), ST_SET_DISPLAY_MODE);
+    const std::vector<os::RecordedBox> boxes = os::TakeRecordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, GetUiText(3));
+    EXPECT_EQ(boxes[0].kind, os::BoxKind::Error);
+    EXPECT_EQ(ProcessExitCode(1), 1);
+}
+
+TEST_F(MainLoop, AFailedInitEndsCleanlyAndIsShutDownOnce) {
+    gGame.displayFaults.failInitDirectDraw = true;
+    EXPECT_EQ(RunProgram(""), 1);
+    EXPECT_EQ(gMenuRuns, 0);
+    EXPECT_EQ(gGame.releaseCount, 1u);
+    EXPECT_EQ(gGame.shutDown, 1u);
+    const std::vector<os::RecordedBox> boxes = os::TakeRecordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, GetUiText(1));
+    EXPECT_FALSE(window.IsOpen());
+}
+
+TEST_F(MainLoop, ShutdownTwiceReportsTwiceAndReleasesOnce) {
+    ASSERT_EQ(gGame.Init(), 1);
+    gGame.Shutdown();
+    gGame.Shutdown();
+    EXPECT_EQ(gGame.releaseCount, 1u);
+    const std::string report = ReportText();
+    size_t lines = 0;
+    for (size_t at = report.find("Game destruction ..."); at != std::string::npos;
+         at = report.find("Game destruction ...", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 2u);
+}
+
+TEST_F(MainLoop, AScreenThatFailsLeavesAStatusToShow) {
+    gMakeMenuScreen = [](ScreenResult*) -> std::unique_ptr<Screen> { return nullptr; };
+    EXPECT_EQ(RunProgram(""), 1);
+    EXPECT_TRUE(gStatus.IsError());
+    EXPECT_EQ(os::TakeRecordedMessageBoxes().size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,205 @@
+#include "HeadlessPlatform.h"
+
+#include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "os/InstanceLock.h"
+#include "os/headless/SyntheticEvents.h"
+#include "os/sdl/SdlEventSource.h"
+#include "os/sdl/SdlWindow.h"
+#include "platform/TemporaryStartScreen.h"
+
+namespace {
+
+class Startup : public HeadlessPlatform {
+protected:
+    // The temporary start screen is ended by an Escape that arrives once it runs.
+    void PushLateEscape() {
+        SDL_Event down = os::headless::KeyEvent(SDL_SCANCODE_ESCAPE, true);
+        source.Push(down, 100);
+    }
+};
+
+TEST_F(Startup, HelpPrintsTheUsageAndStopsWithoutAWindow) {
+    for (const char* option : {"-h", "-help", "-?"}) {
+        SCOPED_TRACE(option);
+        testing::internal::CaptureStdout();
+        const int result = RunProgram(option);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(ProcessExitCode(result), 0);
+        EXPECT_NE(out.find("\nUsage:\n " + temp.path() + "/zor [-h][-help][-?][-kel path][-bsp path][bsp_file]\n"),
+                  std::string::npos);
+        EXPECT_NE(out.find("-bsp path          directory where bsp files are\n"), std::string::npos);
+        EXPECT_EQ(window.createCount, 0);
+        ResetStartupState();
+    }
+}
+
+TEST_F(Startup, ReportStartsWithBannerDataPathsAndLevelFiles) {
+    const std::string prog = temp / "prog";
+    temp.Write("prog/bsp/Beta.bsp", "x");
+    temp.Write("prog/bsp/alpha.BSP", "x");
+    temp.Write("prog/bsp/notes.txt", "x");
+    std::filesystem::create_directories(prog + "/bsp/dir.bsp");
+    PushLateEscape();
+    const int result = RunProgram("", prog);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(ProcessExitCode(result), 0);
+    const std::string expected = "ZOR Presentation Engine Raport\n"
+                                 "*******************************************************\n"
+                                 "BMP Meta Set File : " + prog + "/data\\P_GAME.BMB\n"
+                                 "WAV Meta Set File : " + prog + "/data\\W_GAME.BMB\n"
+                                 "KEL Meta Set File : " + prog + "/data\\\n"
+                                 "Renderer Dir      : " + prog + "/renderer\\\n"
+                                 "BSP Dir           : " + prog + "/bsp\\\n"
+                                 "Searching BSP files ...\n"
+                                 "BSP File : alpha.BSP\n"
+                                 "BSP File : Beta.bsp\n"
+                                 "Game initialization...\n";
+    EXPECT_EQ(ReportText().substr(0, expected.size()), expected);
+    ASSERT_EQ(gBspFiles.Count(), 2u);
+    EXPECT_STREQ(gBspFiles[0]->name, "alpha.BSP");
+    EXPECT_EQ(window.createCount, 1);
+    EXPECT_TRUE(os::TakeRecordedMessageBoxes().empty());
+}
+
+TEST_F(Startup, ASecondInstanceReturnsAtOnceLeavingTheReportAlone) {
+    temp.Write("drive_c/RAPORT_ZOR_PREZ.TXT", "first instance\n");
+    os::InstanceLock first;
+    ASSERT_EQ(first.Acquire(temp / "ZOR.lock"), os::InstanceLock::Result::Acquired);
+    const int result = RunProgram("LEVEL.BSP");
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ProcessExitCode(result), 0);
+    EXPECT_EQ(ReportText(), "first instance\n");
+    EXPECT_EQ(window.createCount, 0);
+}
+
+TEST_F(Startup, ALockThatCannotBeMadeLetsTheProgramRun) {
+    setenv("ZOR_LOCK_DIR", (temp / "no/such/dir").c_str(), 1);
+    PushLateEscape();
+    EXPECT_EQ(RunProgram(""), 1);
+    EXPECT_EQ(window.createCount, 1);
+    EXPECT_NE(ReportText().find("ZOR Presentation Engine Raport"), std::string::npos);
+}
+
+TEST_F(Startup, UpperCasingKeepsNonAsciiLettersAndFindsTheSwitches) {
+    PushLateEscape();
+    RunProgram("poziom\xC5\xBC\xC3\xB3\xC5\x82w.bsp xfsbmx");
+    ASSERT_NE(gCommandLine, nullptr);
+    EXPECT_STREQ(gCommandLine, "POZIOM\xC5\xBC\xC3\xB3\xC5\x82W.BSP XFSBMX");
+    EXPECT_EQ(gGame.forceSoftBuffer, 1u);
+    EXPECT_EQ(ReportText().rfind("Forcing SoftBuffer Mode.\n", 0), 0u);
+    gGame.forceSoftBuffer = 0;
+}
+
+TEST_F(Startup, JoinedCommandLineQuotesWhatNeedsItAndDropsDoubleQuotes) {
+    const char* argv[] = {"zor", "a b", "", "plain", "say\"hi\""};
+    size_t offset = 0;
+    const std::string line = JoinCommandLine("/opt/z or/zor", 5, argv, &offset);
+    EXPECT_EQ(line, "\"/opt/z or/zor\" \"a b\" \"\" plain sayhi");
+    EXPECT_EQ(line.substr(offset), "\"a b\" \"\" plain sayhi");
+}
+
+// The real program on the SDL offscreen backend, run in-process and ended
+// by an Escape key event pushed into SDL's queue once its screen runs.
+TEST_F(Startup, RealProgramOnOffscreenSdlEndsOnEscape) {
+    // As in the program: video stays up and the GL library loaded to the
+    // end of the process (the driver loses memory when it is unloaded).
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+    SDL_GL_LoadLibrary(nullptr);
+    os::SdlWindow sdlWindow;
+    os::SdlEventSource sdlEvents;
+    os::EventTranslator sdlTranslator(sdlEvents);
+    UsePlatformWindow(&sdlWindow, &sdlTranslator);
+    os::Clock::UseReal();
+    gMakeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
+        SDL_Event escape = os::headless::KeyEvent(SDL_SCANCODE_ESCAPE, true);
+        SDL_PushEvent(&escape);
+        return std::make_unique<TemporaryStartScreen>(r);
+    };
+    const int result = RunProgram("");
+    EXPECT_EQ(ProcessExitCode(result), 0);
+    EXPECT_GE(gGame.presentedFrames, 1u);
+    UsePlatformWindow(&window, &translator);
+}
+
+// Starts the built program as a process with the test's directories.
+pid_t StartProgram(const std::string& exe, const std::string& cwd, const TempDir& temp) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(cwd.c_str()) != 0) _exit(126);
+        setenv("ZOR_DRIVE_C", (temp / "drive_c").c_str(), 1);
+        setenv("ZOR_LOCK_DIR", temp.path().c_str(), 1);
+        setenv("ZOR_CONFIG_DIR", (temp / "config").c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) dup2(null, 2);
+        execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+// Waits for the report to reach the menu; false after 10 s.
+bool WaitForMenu(const TempDir& temp) {
+    for (int i = 0; i < 1000; ++i) {
+        if (temp.Read("drive_c/RAPORT_ZOR_PREZ.TXT").find("Menu initialization ...") != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// The exit status within the time, or -1.
+int WaitForExit(pid_t pid, int ms) {
+    for (int i = 0; i < ms; ++i) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+std::string BuiltProgram() {
+    const char* dir = std::getenv("ZOR_TEST_BUILD_DIR");
+    return std::string(dir ? dir : ".") + "/zor";
+}
+
+TEST(StartupProcess, SigtermEndsTheProgramWithinASecond) {
+    TempDir temp;
+    const pid_t pid = StartProgram(BuiltProgram(), temp.path(), temp);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(WaitForMenu(temp));
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitForExit(pid, 1000), 0);
+}
+
+TEST(StartupProcess, StartedFromAnotherDirectoryItFindsTheDataBesideIt) {
+    TempDir temp;
+    const std::string exe = temp / "app/zor";
+    std::filesystem::create_directories(temp / "app");
+    std::filesystem::copy_file(BuiltProgram(), exe);
+    temp.Write("app/bsp/Start.bsp", "x");
+    std::filesystem::create_directories(temp / "elsewhere");
+    const pid_t pid = StartProgram(exe, temp / "elsewhere", temp);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(WaitForMenu(temp));
+    kill(pid, SIGTERM);
+    EXPECT_EQ(WaitForExit(pid, 1000), 0);
+    const std::string report = temp.Read("drive_c/RAPORT_ZOR_PREZ.TXT");
+    EXPECT_NE(report.find("BSP Dir           : " + temp.path() + "/app/bsp\\\n"), std::string::npos);
+    EXPECT_NE(report.find("BSP File : Start.bsp\n"), std::string::npos);
+}
+
+} // namespace

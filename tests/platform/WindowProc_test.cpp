@@ -1,0 +1,168 @@
+#include "HeadlessPlatform.h"
+
+#include <vector>
+
+#include "os/Accelerators.h"
+#include "os/headless/SyntheticEvents.h"
+#include "platform/TemporaryStartScreen.h"
+
+using os::headless::KeyEvent;
+using os::headless::QuitEvent;
+using os::headless::TextEvent;
+using os::headless::WindowEvent;
+
+namespace {
+
+// A screen that records the commands and display events it receives.
+class RecordingScreen : public Screen {
+public:
+    RecordingScreen() : Screen(nullptr) {}
+    int TranslateMenuCommand(uint32_t id) override {
+        commands.push_back(id);
+        return 1;
+    }
+    void OnDisplayEvent(int kind) override { displayEvents.push_back(kind); }
+    std::vector<uint32_t> commands;
+    std::vector<int> displayEvents;
+};
+
+std::vector<Message> TakeQueued() {
+    std::vector<Message> out;
+    Message m;
+    while (gMessageQueue.Get(&m)) out.push_back(m);
+    return out;
+}
+
+class WindowProc : public HeadlessPlatform {
+protected:
+    uint32_t Pump() {
+        uint32_t idle = 0;
+        EXPECT_EQ(PumpMessages(&idle), 1);
+        return idle;
+    }
+    RecordingScreen screen;
+};
+
+struct AccelCase {
+    int table;
+    SDL_Scancode key;
+    uint16_t mod;
+    const char* text;
+    uint32_t command; // 0: passed through to the window procedure
+};
+
+TEST_F(WindowProc, AcceleratorKeysBecomeCommandsOfTheLiveScreen) {
+    const AccelCase cases[] = {
+        {os::kAccelLevel, SDL_SCANCODE_T, KMOD_LCTRL | KMOD_LALT, nullptr, 40058},
+        {os::kAccelLevel, SDL_SCANCODE_T, KMOD_LCTRL, nullptr, 40075},
+        {os::kAccelDialog, SDL_SCANCODE_TAB, KMOD_NONE, nullptr, 40007},
+        {os::kAccelDialog, SDL_SCANCODE_TAB, KMOD_LSHIFT, nullptr, 40008},
+        {os::kAccelLevel, SDL_SCANCODE_MINUS, KMOD_NONE, "-", 40040},
+        {os::kAccelLevel, SDL_SCANCODE_MINUS, KMOD_LALT, nullptr, 40026},
+        {os::kAccelMenu, SDL_SCANCODE_Q, KMOD_LALT, nullptr, 40001},
+        {os::kAccelLevel, SDL_SCANCODE_T, KMOD_LCTRL | KMOD_LSHIFT, nullptr, 0},
+        {os::kAccelMenu, SDL_SCANCODE_P, KMOD_NONE, "p", 0},
+        {0, SDL_SCANCODE_F4, KMOD_NONE, nullptr, 0},
+    };
+    for (const AccelCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "table " << c.table << " key " << c.key << " mod " << c.mod);
+        screen.commands.clear();
+        gGame.SetAccelerators(static_cast<uint32_t>(c.table));
+        source.PushKeyPress(c.key, c.mod, c.text);
+        Pump();
+        if (c.command) EXPECT_EQ(screen.commands, std::vector<uint32_t>{c.command});
+        else EXPECT_TRUE(screen.commands.empty());
+        gMessageQueue.Clear();
+    }
+}
+
+TEST_F(WindowProc, VirtualKeyEntriesKeepTheKeyFromTheKeyStateCharacterEntriesDoNot) {
+    gGame.SetAccelerators(os::kAccelLevel);
+    source.Push(KeyEvent(SDL_SCANCODE_F5, true)); // held down, matched by F5 40012
+    Pump();
+    EXPECT_EQ(screen.commands, std::vector<uint32_t>{40012});
+    EXPECT_EQ(gGame.keyState[0x3F], 0); // F5's scan code
+    EXPECT_TRUE(TakeQueued().empty());
+
+    screen.commands.clear();
+    source.Push(KeyEvent(SDL_SCANCODE_MINUS, true)); // "-" 40040 is a character entry
+    source.Push(TextEvent("-"));
+    Pump();
+    EXPECT_EQ(screen.commands, std::vector<uint32_t>{40040});
+    EXPECT_EQ(gGame.keyState[0x0C], 0x80); // the minus key's scan code
+    const std::vector<Message> queued = TakeQueued();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].type, EV_KEY); // the key-down went on as usual, the character did not
+}
+
+TEST_F(WindowProc, EnterPostsEnterThenItsCharacter) {
+    source.PushKeyPress(SDL_SCANCODE_RETURN);
+    Pump();
+    const std::vector<Message> queued = TakeQueued();
+    ASSERT_EQ(queued.size(), 2u);
+    EXPECT_EQ(queued[0].type, EV_ENTER);
+    EXPECT_EQ(queued[1].type, EV_CHAR);
+    EXPECT_EQ(queued[1].a, 13);
+}
+
+TEST_F(WindowProc, AltAloneAndAltWithALetterPostNothing) {
+    source.PushKeyPress(SDL_SCANCODE_LALT, KMOD_NONE);
+    source.PushKeyPress(SDL_SCANCODE_X, KMOD_LALT);
+    Pump();
+    EXPECT_TRUE(TakeQueued().empty());
+}
+
+TEST_F(WindowProc, AltEnterTogglesTheWindowModeOnceOnRelease) {
+    source.Push(KeyEvent(SDL_SCANCODE_LALT, true));
+    source.Push(KeyEvent(SDL_SCANCODE_RETURN, true, KMOD_LALT));
+    Pump();
+    EXPECT_EQ(gGame.windowed, 0u);
+    source.Push(KeyEvent(SDL_SCANCODE_RETURN, false, KMOD_LALT));
+    source.Push(KeyEvent(SDL_SCANCODE_LALT, false, KMOD_LALT));
+    Pump();
+    EXPECT_EQ(gGame.windowed, 1u);
+    EXPECT_TRUE(TakeQueued().empty());
+}
+
+TEST_F(WindowProc, AltF4AndWindowClosePostQuit) {
+    source.PushKeyPress(SDL_SCANCODE_F4, KMOD_LALT);
+    Pump();
+    std::vector<Message> queued = TakeQueued();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].type, EV_QUIT);
+}
+
+TEST_F(WindowProc, LosingFocusBlocksThePumpAndReportsTheIdleTime) {
+    gGame.windowed = 1;
+    source.Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    source.Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), 500);
+    const uint32_t idle = Pump();
+    EXPECT_EQ(idle, 500u);
+    EXPECT_EQ(gAppActive, 1);
+    EXPECT_EQ(screen.displayEvents, (std::vector<int>{1, 2}));
+}
+
+TEST_F(WindowProc, ACloseWhileUnfocusedStillEndsTheProgram) {
+    source.Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    source.Push(QuitEvent(), 300);
+    Pump();
+    EXPECT_EQ(gAppActive, 0);
+    std::vector<Message> queued = TakeQueued();
+    ASSERT_FALSE(queued.empty());
+    EXPECT_EQ(queued.back().type, EV_QUIT);
+}
+
+TEST_F(WindowProc, ACloseBetweenScreensSurvivesTheNextScreensQueueClear) {
+    source.Push(QuitEvent());
+    Pump(); // the main loop's pump, between screens
+    ScreenResult result;
+    result.SetCode(ST_START_LEVEL);
+    {
+        TemporaryStartScreen next(&result);
+        ASSERT_EQ(next.Run(), 1);
+    }
+    EXPECT_EQ(result.GetCode(), ST_OK);
+    EXPECT_FALSE(translator.HasPendingClose());
+}
+
+} // namespace

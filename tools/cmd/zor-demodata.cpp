@@ -1,0 +1,407 @@
+// zor-demodata <build dir>: writes the program's own demo data beside the
+// executable, with artwork generated here: <dir>/data/P_GAME.BMB for now.
+// Each asset family has its own function that adds its pixmaps (and font
+// headers) to the metaset spec; later data (sounds, levels) adds its own.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "writers/DemoLevel.h"
+#include "writers/FontHeader.h"
+#include "writers/MetasetWriter.h"
+#include "writers/ModelWriter.h"
+
+using namespace writers;
+
+namespace {
+
+// ---------------------------------------------------------------- painting
+
+struct Colour {
+    float r, g, b, a;
+};
+
+Colour Mix(Colour x, Colour y, float t) {
+    return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
+}
+
+uint8_t Byte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// Source-over compositing of c onto the pixel, weighted by coverage.
+void Blend(Image& img, int x, int y, Colour c, float coverage) {
+    if (x < 0 || y < 0 || x >= img.width || y >= img.height) return;
+    uint8_t* p = img.At(x, y);
+    const float sa = std::clamp(c.a * coverage, 0.0f, 1.0f);
+    const float da = p[3] / 255.0f;
+    const float oa = sa + da * (1 - sa);
+    if (oa <= 0) return;
+    const float d[3] = {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+    const float s[3] = {c.r, c.g, c.b};
+    for (int k = 0; k < 3; ++k) p[k] = Byte((s[k] * sa + d[k] * da * (1 - sa)) / oa);
+    p[3] = Byte(oa);
+}
+
+// Coverage of a rounded rectangle (l, t, r, b exclusive, corner radius) at
+// the pixel centre, anti-aliased over one pixel.
+float RoundRect(float x, float y, float l, float t, float r, float b, float radius) {
+    const float cx = std::clamp(x, l + radius, r - radius), cy = std::clamp(y, t + radius, b - radius);
+    const float dx = x - cx, dy = y - cy;
+    const float inside = std::min({x - l, r - x, y - t, b - y});
+    const float d = radius > 0 && (dx != 0 || dy != 0) ? radius - std::sqrt(dx * dx + dy * dy) : inside;
+    return std::clamp(std::min(d, inside) + 0.5f, 0.0f, 1.0f);
+}
+
+void FillShape(Image& img, const std::function<float(float, float)>& shape,
+               const std::function<Colour(float, float)>& paint) {
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const float fx = x + 0.5f, fy = y + 0.5f;
+            const float c = shape(fx, fy);
+            if (c > 0) Blend(img, x, y, paint(fx, fy), c);
+        }
+}
+
+// A soft shadow: the rounded rectangle blurred by distance.
+void Shadow(Image& img, float l, float t, float r, float b, float radius, float spread, float strength) {
+    FillShape(
+        img,
+        [&](float x, float y) {
+            const float cx = std::clamp(x, l + radius, r - radius), cy = std::clamp(y, t + radius, b - radius);
+            const float d = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) - radius;
+            return d <= 0 ? 1.0f : std::max(0.0f, 1 - d / spread) * std::max(0.0f, 1 - d / spread);
+        },
+        [&](float, float) { return Colour{0, 0, 0, strength}; });
+}
+
+// A raised bevel: a light upper-left and a dark lower-right edge band.
+void Bevel(Image& img, float l, float t, float r, float b, float radius, float width, float light, float dark) {
+    FillShape(
+        img,
+        [&](float x, float y) {
+            return RoundRect(x, y, l, t, r, b, radius) - RoundRect(x, y, l + width, t + width, r - width, b - width,
+                                                                   std::max(0.0f, radius - width));
+        },
+        [&](float x, float y) {
+            const float diag = ((x - l) / (r - l) + (y - t) / (b - t)) * 0.5f;
+            return diag < 0.5f ? Colour{1, 1, 1, light * (1 - diag * 2)} : Colour{0, 0, 0, dark * (diag * 2 - 1)};
+        });
+}
+
+// ---------------------------------------------------------------- text
+
+class Captions {
+public:
+    Captions() {
+        const char* path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+        ok_ = FT_Init_FreeType(&library_) == 0 && FT_New_Face(library_, path, 0, &face_) == 0;
+        if (!ok_) fprintf(stderr, "zor-demodata: no caption font (%s); buttons stay unlabelled\n", path);
+    }
+    ~Captions() {
+        if (face_) FT_Done_Face(face_);
+        if (library_) FT_Done_FreeType(library_);
+    }
+    // Draws text centred on (cx, baseline y) at the pixel size.
+    void Draw(Image& img, const std::string& text, float cx, float baseline, int size, Colour c) {
+        if (!ok_) return;
+        FT_Set_Pixel_Sizes(face_, 0, FT_UInt(size));
+        int width = 0;
+        for (unsigned char ch : text)
+            if (FT_Load_Char(face_, ch, FT_LOAD_DEFAULT) == 0) width += int(face_->glyph->advance.x >> 6);
+        int pen = int(cx - width / 2.0f);
+        for (unsigned char ch : text) {
+            if (FT_Load_Char(face_, ch, FT_LOAD_RENDER) != 0) continue;
+            const FT_GlyphSlot g = face_->glyph;
+            for (unsigned row = 0; row < g->bitmap.rows; ++row)
+                for (unsigned col = 0; col < g->bitmap.width; ++col)
+                    Blend(img, pen + g->bitmap_left + int(col), int(baseline) - g->bitmap_top + int(row), c,
+                          g->bitmap.buffer[row * g->bitmap.pitch + col] / 255.0f);
+            pen += int(g->advance.x >> 6);
+        }
+    }
+
+private:
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
+    bool ok_ = false;
+};
+
+// ---------------------------------------------------------------- palette of the product
+
+const Colour kPanelTop = {0.20f, 0.26f, 0.36f, 1};
+const Colour kPanelBottom = {0.08f, 0.10f, 0.16f, 1};
+const Colour kAccent = {0.95f, 0.62f, 0.18f, 1};
+const Colour kSteelLight = {0.62f, 0.67f, 0.74f, 1};
+const Colour kSteelDark = {0.30f, 0.34f, 0.41f, 1};
+
+Frame MakeFrame(Image img, Layout layout, int hotX = 0, int hotY = 0) {
+    Frame f;
+    f.image = std::move(img);
+    f.layout = layout;
+    f.hotX = hotX;
+    f.hotY = hotY;
+    return f;
+}
+
+constexpr Layout kOpaque = {Pixels::Colour, Alpha::None, false};
+constexpr Layout kTranslucent = {Pixels::Colour, Alpha::Byte, false};
+
+// ---------------------------------------------------------------- asset families
+
+// Id 1: the mouse pointer, an arrow with a dark rim and a soft shadow;
+// hot spot at its tip.
+void AddPointer(MetasetSpec& spec) {
+    Image img(20, 26);
+    const float pts[7][2] = {{1, 1}, {1, 19}, {5.5f, 15}, {9, 23}, {12, 21.5f}, {8.5f, 14}, {14, 14}};
+    auto inside = [&](float x, float y) {
+        bool in = false;
+        for (int i = 0, j = 6; i < 7; j = i++)
+            if ((pts[i][1] > y) != (pts[j][1] > y) &&
+                x < (pts[j][0] - pts[i][0]) * (y - pts[i][1]) / (pts[j][1] - pts[i][1]) + pts[i][0])
+                in = !in;
+        return in;
+    };
+    // Four samples per pixel for smooth edges.
+    auto coverage = [&](float x, float y, float dx, float dy) {
+        int n = 0;
+        for (float sy : {-0.25f, 0.25f})
+            for (float sx : {-0.25f, 0.25f}) n += inside(x + sx - dx, y + sy - dy);
+        return n / 4.0f;
+    };
+    FillShape(img, [&](float x, float y) { return coverage(x, y, 1.5f, 1.5f); },
+              [](float, float) { return Colour{0, 0, 0, 0.35f}; });
+    FillShape(img, [&](float x, float y) { return coverage(x, y, 0, 0); },
+              [](float, float) { return Colour{0.05f, 0.06f, 0.08f, 1}; });
+    // The white body inset by a pixel: sample the shape shrunk towards its centre.
+    FillShape(
+        img,
+        [&](float x, float y) {
+            int n = 0;
+            for (float sy : {-0.25f, 0.25f})
+                for (float sx : {-0.25f, 0.25f}) {
+                    const float px = x + sx, py = y + sy;
+                    n += inside(px, py) && inside(px - 1, py) && inside(px + 1, py) && inside(px, py - 1) &&
+                         inside(px, py + 1);
+                }
+            return n / 4.0f;
+        },
+        [](float, float y) { return Mix(Colour{1, 1, 1, 1}, Colour{0.80f, 0.84f, 0.90f, 1}, y / 24); });
+    spec.pixmaps.push_back({1, 1, false, {MakeFrame(img, kTranslucent, 1, 1)}});
+}
+
+// Id 3: the frame of the dialogs and the console window, a dark panel with
+// a title band, a bevelled rim and a sunken text well.
+void AddDialogFrame(MetasetSpec& spec) {
+    const int w = 440, h = 300;
+    Image img(w, h);
+    Shadow(img, 6, 8, w - 2, h - 1, 14, 6, 0.45f);
+    FillShape(img, [&](float x, float y) { return RoundRect(x, y, 2, 2, w - 8, h - 8, 12); },
+              [&](float, float y) { return Mix(kPanelTop, kPanelBottom, y / h); });
+    // Title band with an accent line under it.
+    FillShape(img, [&](float x, float y) { return RoundRect(x, y, 6, 6, w - 12, 34, 8); },
+              [&](float, float y) { return Mix(Colour{0.32f, 0.42f, 0.58f, 1}, Colour{0.18f, 0.24f, 0.36f, 1}, (y - 6) / 28); });
+    FillShape(img, [&](float x, float y) { return RoundRect(x, y, 14, 35, w - 20, 37, 1); },
+              [&](float x, float) { return Colour{kAccent.r, kAccent.g, kAccent.b, 1 - std::abs(x / w - 0.5f) * 1.6f}; });
+    // Sunken well for the text lines.
+    FillShape(img, [&](float x, float y) { return RoundRect(x, y, 16, 46, w - 22, h - 22, 6); },
+              [&](float, float y) { return Mix(Colour{0.03f, 0.04f, 0.07f, 1}, Colour{0.07f, 0.09f, 0.13f, 1}, y / h); });
+    Bevel(img, 16, 46, w - 22, h - 22, 6, 2, 0.0f, 0.0f);
+    Bevel(img, 16, 46, w - 22, h - 22, 6, 2, 0.05f, 0.0f);
+    FillShape(img,
+              [&](float x, float y) {
+                  return RoundRect(x, y, 16, 46, w - 22, h - 22, 6) - RoundRect(x, y, 18, 48, w - 22, h - 22, 5);
+              },
+              [](float, float) { return Colour{0, 0, 0, 0.6f}; });
+    Bevel(img, 2, 2, w - 8, h - 8, 12, 3, 0.45f, 0.55f);
+    spec.pixmaps.push_back({3, 1, false, {MakeFrame(img, kTranslucent)}});
+}
+
+// Id 7: the level's border bands, a brushed-steel tile whose pattern
+// repeats every 64 pixels both ways, so tiling shows no seams.
+void AddBorderBand(MetasetSpec& spec) {
+    const int n = 64;
+    Image img(n, n);
+    const float tau = 6.2831853f;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float u = float(x) / n, v = float(y) / n;
+            float grain = 0;
+            for (int k = 1; k <= 5; ++k) grain += std::sin(tau * (k * 3 * v + std::sin(tau * k * u) * 0.05f) + k) / k;
+            const float groove = 0.5f + 0.5f * std::cos(tau * 2 * (u + v));
+            const float t = std::clamp(0.5f + grain * 0.08f + (groove - 0.5f) * 0.25f, 0.0f, 1.0f);
+            const Colour c = Mix(kSteelDark, kSteelLight, t);
+            img.Set(x, y, Byte(c.r), Byte(c.g), Byte(c.b));
+        }
+    spec.pixmaps.push_back({7, 1, false, {MakeFrame(img, kOpaque)}});
+}
+
+Image Button(Captions& captions, const std::string& text, int w, int h, bool highlighted) {
+    Image img(w, h);
+    Shadow(img, 2, 3, w - 1, h, 7, 3, 0.4f);
+    const Colour top = highlighted ? Colour{0.98f, 0.72f, 0.30f, 1} : Colour{0.42f, 0.50f, 0.64f, 1};
+    const Colour bottom = highlighted ? Colour{0.78f, 0.44f, 0.08f, 1} : Colour{0.20f, 0.25f, 0.35f, 1};
+    FillShape(img, [&](float x, float y) { return RoundRect(x, y, 1, 1, w - 3, h - 3, 6); },
+              [&](float, float y) { return Mix(top, bottom, y / (h - 3)); });
+    // Gloss on the upper half.
+    FillShape(img, [&](float x, float y) { return RoundRect(x, y, 3, 3, w - 5, h / 2.0f, 4); },
+              [&](float, float y) { return Colour{1, 1, 1, 0.22f * (1 - y / (h / 2.0f))}; });
+    Bevel(img, 1, 1, w - 3, h - 3, 6, 1.5f, 0.5f, 0.6f);
+    const float baseline = h / 2.0f + 4;
+    captions.Draw(img, text, w / 2.0f - 1 + 1, baseline + 1, 13, Colour{0, 0, 0, 0.55f});
+    captions.Draw(img, text, w / 2.0f - 1, baseline, 13, highlighted ? Colour{0.15f, 0.08f, 0, 1} : Colour{1, 1, 1, 1});
+    return img;
+}
+
+// Ids 9 to 12: the dialogs' OK, No, Yes and Cancel buttons; id 13: the page
+// viewer's back button. Animated: frame 0 normal, frame 1 highlighted.
+void AddButtons(MetasetSpec& spec, Captions& captions) {
+    const struct {
+        int id;
+        const char* text;
+        int width;
+    } buttons[] = {{9, "OK", 96}, {10, "Nie", 96}, {11, "Tak", 96}, {12, "Anuluj", 96}, {13, "< Wstecz", 110}};
+    for (const auto& b : buttons) {
+        Pixmap p{b.id, 1, true, {}};
+        for (bool lit : {false, true})
+            p.frames.push_back(MakeFrame(Button(captions, b.text, b.width, 30, lit), kTranslucent));
+        spec.pixmaps.push_back(p);
+    }
+}
+
+// ---------------------------------------------------------------- fonts
+
+// The Polish letters of Windows-1250 with their Unicode code points.
+const struct {
+    uint8_t code;
+    uint32_t unicode;
+} kPolish[] = {{0xA5, 0x104}, {0xB9, 0x105}, {0xC6, 0x106}, {0xE6, 0x107}, {0xCA, 0x118}, {0xEA, 0x119},
+               {0xA3, 0x141}, {0xB3, 0x142}, {0xD1, 0x143}, {0xF1, 0x144}, {0xD3, 0xD3},  {0xF3, 0xF3},
+               {0x8C, 0x15A}, {0x9C, 0x15B}, {0x8F, 0x179}, {0x9F, 0x17A}, {0xAF, 0x17B}, {0xBF, 0x17C}};
+
+struct FontDef {
+    const char* name;
+    const char* file; // in the DejaVu directory
+    int pixelSize;
+    uint8_t r, g, b; // the glyphs' own colour (each font its own palette)
+};
+
+// Fonts in file order: 1 the default; 2 a small font of its own; 3 the
+// dialogs, console and level texts; 4 and 5 the controls page's 18-pixel
+// rows and their shadow; 6 and 7 the 42-pixel menu buttons and their shadow.
+const FontDef kFonts[] = {
+    {"Default", "DejaVuSans.ttf", 13, 255, 255, 255},
+    {"Small", "DejaVuSans.ttf", 10, 236, 236, 236},
+    {"Dialog", "DejaVuSans.ttf", 11, 250, 240, 212},
+    {"Controls", "DejaVuSans-Bold.ttf", 13, 255, 255, 254},
+    {"Controls shadow", "DejaVuSans-Bold.ttf", 13, 0, 0, 0},
+    {"Menu", "DejaVuSans-Bold.ttf", 24, 255, 248, 232},
+    {"Menu shadow", "DejaVuSans-Bold.ttf", 24, 0, 0, 1},
+};
+
+// Sets from 8 on hold one font each (no screen loads them; the fonts do),
+// its glyphs at ids from kFirstGlyphId + 128 × (font - 1), clear of the
+// interface pictures' ids.
+constexpr int kFirstFontSet = 8;
+constexpr int kFirstGlyphId = 1000;
+constexpr int kFontCount = int(sizeof kFonts / sizeof kFonts[0]);
+
+// Renders each font with FreeType into 8-bit glyphs with alpha blocks,
+// placed by their hot spots relative to the top of the line box.
+bool AddFonts(MetasetSpec& spec) {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return false;
+    bool ok = true;
+    for (int f = 0; f < kFontCount && ok; ++f) {
+        const FontDef& def = kFonts[f];
+        const std::string path = std::string("/usr/share/fonts/truetype/dejavu/") + def.file;
+        FT_Face face = nullptr;
+        if (FT_New_Face(library, path.c_str(), 0, &face) != 0) {
+            fprintf(stderr, "zor-demodata: cannot open font %s\n", path.c_str());
+            ok = false;
+            break;
+        }
+        FT_Set_Pixel_Sizes(face, 0, FT_UInt(def.pixelSize));
+        const int ascent = int((face->size->metrics.ascender + 63) >> 6);
+        const int descent = int((-face->size->metrics.descender + 63) >> 6);
+        FontHeaderSpec header;
+        header.name = def.name;
+        header.lineHeight = ascent + descent;
+        header.glyphSet = kFirstFontSet + f - 1;
+        std::vector<std::pair<uint8_t, uint32_t>> codes;
+        for (uint32_t c = 32; c <= 126; ++c) codes.push_back({uint8_t(c), c});
+        for (const auto& p : kPolish) codes.push_back({p.code, p.unicode});
+        int index = 0;
+        for (const auto& [code, unicode] : codes) {
+            if (FT_Load_Char(face, unicode, FT_LOAD_RENDER) != 0) {
+                fprintf(stderr, "zor-demodata: %s has no glyph for U+%04X\n", def.file, unsigned(unicode));
+                ok = false;
+                break;
+            }
+            const FT_GlyphSlot g = face->glyph;
+            const int w = std::max(1, int(g->bitmap.width)), h = std::max(1, int(g->bitmap.rows));
+            Image img(w, h);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const bool inside = x < int(g->bitmap.width) && y < int(g->bitmap.rows);
+                    // The opacity is the coverage; the writer stores 255 - it.
+                    img.Set(x, y, def.r, def.g, def.b, inside ? g->bitmap.buffer[y * g->bitmap.pitch + x] : 0);
+                }
+            Frame frame = MakeFrame(img, Layout{Pixels::Palette8, Alpha::Block, false});
+            frame.hotX = -g->bitmap_left;
+            frame.hotY = g->bitmap.rows ? g->bitmap_top - ascent : 0;
+            header.advance[code] = uint8_t(std::clamp(int((g->advance.x + 32) >> 6), 1, 255));
+            header.glyphIndex[code] = uint8_t(index);
+            spec.pixmaps.push_back({kFirstGlyphId + 128 * f + index, kFirstFontSet + f, false, {frame}});
+            ++index;
+        }
+        spec.fontHeaders.push_back(MakeFontHeader(header));
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        fprintf(stderr, "usage: zor-demodata <build dir>\n");
+        return 2;
+    }
+    const std::filesystem::path data = std::filesystem::path(argv[1]) / "data";
+    std::error_code ec;
+    std::filesystem::create_directories(data, ec);
+
+    // The menu loads sets 7, 1, 5, 6 and the level 2, 1, 5, 3: all exist;
+    // the fonts' sets follow.
+    MetasetSpec spec;
+    spec.setCount = kFirstFontSet - 1 + kFontCount;
+    spec.recordFormats = {15, 16};
+    Captions captions;
+    AddPointer(spec);
+    AddDialogFrame(spec);
+    AddBorderBand(spec);
+    AddButtons(spec, captions);
+    if (!AddFonts(spec)) return 1;
+
+    std::string error;
+    const std::string out = (data / "P_GAME.BMB").string();
+    if (!WriteMetasetFile(spec, out, &error)) {
+        fprintf(stderr, "zor-demodata: %s\n", error.c_str());
+        return 1;
+    }
+    if (!BuildDemoLevel(argv[1], error)) {
+        fprintf(stderr, "zor-demodata: %s\n", error.c_str());
+        return 1;
+    }
+    if (!WriteDemoModels(argv[1])) {
+        fprintf(stderr, "zor-demodata: the demo models cannot be written\n");
+        return 1;
+    }
+    return 0;
+}
