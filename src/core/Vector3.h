@@ -12,6 +12,30 @@ struct Vector3 {
     y = ny;
     z = nz;
   }
+  void SetScaled(const Vector3& v, float k) {
+    x = v.x * k;
+    y = v.y * k;
+    z = v.z * k;
+  }
+  void Scale(float k) {
+    x *= k;
+    y *= k;
+    z *= k;
+  }
+  void Negate() {
+    x = -x;
+    y = -y;
+    z = -z;
+  }
 };
 
 static_assert(sizeof(Vector3) == 12, "Vector3 is three packed floats");
+
+inline float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// out = a + d * t
+inline void MultiplyAdd(Vector3* out, const Vector3& a, const Vector3& d, float t) {
+  out->x = a.x + d.x * t;
+  out->y = a.y + d.y * t;
+  out->z = a.z + d.z * t;
+}

@@ -1,7 +1,7 @@
 // The surface cache's view of the loaded level: faces from the world
 // arrays, textures from the texture pages, the level's light data. The
-// gradients are the view's to compute; until a view is attached they are
-// left at zero.
+// gradients come from the frame's camera (gRenderCamera); without one they
+// are left at zero.
 #pragma once
 #include "render_sl/SurfaceCache.h"
 
