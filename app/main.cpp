@@ -11,13 +11,16 @@
 #include "os/EventTranslator.h"
 #include "os/sdl/SdlAudio.h"
 #include "os/sdl/SdlEventSource.h"
+#include "os/sdl/SdlMouse.h"
 #include "os/sdl/SdlWindow.h"
 #include "gfx2d/GraphicServer.h"
 #include "models/ModelList.h"
 #include "platform/AudioSetUp.h"
+#include "platform/InputDevices.h"
 #include "platform/MainWindow.h"
 #include "platform/Startup.h"
 #include "render_sl/RendererLoadHooks.h"
+#include "widgets/GamePointerHost.h"
 #include "world/Entity.h"
 #include "world/SoundEntities.h"
 #include "world/WorldLoadHooks.h"
@@ -60,10 +63,18 @@ int main(int argc, char** argv) {
     os::SdlEventSource events;
     os::EventTranslator translator(events);
     UsePlatformWindow(&window, &translator);
+    // The mouse sees every event before it is translated.
+    os::SdlMouse mouse;
+    translator.SetEventObserver([&mouse](const SDL_Event& event) { mouse.Observe(event); });
+    UseMouseDevice(&mouse);
+    SetPointerHost(&gGamePointerHost);
     os::InstallCloseSignalHandlers();
 
     const int result = WinMain(nullptr, nullptr, GetArgumentText(), 0);
 
+    SetPointerHost(nullptr);
+    UseMouseDevice(nullptr);
+    translator.SetEventObserver(nullptr);
     UsePlatformWindow(nullptr, nullptr);
     os::RemoveCloseSignalHandlers();
     return ProcessExitCode(result);

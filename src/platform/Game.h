@@ -6,6 +6,11 @@
 #include <cstdint>
 
 #include "os/Window.h"
+#include "platform/KeyTables.h"
+
+namespace os {
+class MouseDevice;
+}
 
 class ScreenResult;
 class SettingsKey;
@@ -73,15 +78,22 @@ public:
     // Input (GameInput.cpp).
     int InitDirectInput(int mouse, int keyboard, int joystick);
     void ShutdownDirectInput();
-    void OnKeyDown(uint32_t vk, uint32_t lParam);
-    void OnKeyUp(uint32_t vk, uint32_t lParam);
-    void ClearKeys();
     void SetMouseAcquired(int on);
     void SetKeyboardAcquired(int on);
     void ApplyMouseAcquired();
     void ApplyKeyboardAcquired();
-    void PollMouse() {}
-    void FlushMouse() {}
+    int SetMouseAxisMode(int absolute);
+    void PollMouse();
+    int ReadMouse(float* dx, float* dy, int32_t* button1, int32_t* button2);
+    void FlushMouse();
+    void DiscardMouseState();
+    int ReadKeyboard();
+    int IsKeyDown(uint32_t code) const;
+    int TakeKeyPress(uint32_t code);
+    void OnKeyDown(uint32_t vk, uint32_t lParam);
+    void OnKeyUp(uint32_t vk, uint32_t lParam);
+    void ClearKeys();
+    int32_t UnbindKey(uint32_t code, int32_t except);
 
     // Owned by the main loop.
     uint32_t quitRequested = 0;
@@ -111,13 +123,22 @@ public:
     DisplayFaults displayFaults;
 
     // Input state.
-    uint8_t keyState[256] = {};
-    uint32_t keyMessagesOn = 0;
+    uint32_t reverseMouseButtons = 0;
+    uint32_t reverseMouseUpDown = 0;
+    uint32_t useMouseControl = 1;
+    float mouseSpeed = 1.0f;
+    KeyBinding bindings[kActionRows] = {};
+    uint32_t directInput = 0;              // the input layer is set up
+    os::MouseDevice* mouseDevice = nullptr; // null: no mouse
     uint32_t mouseAcquired = 1;
     uint32_t keyboardAcquired = 0;
-    uint32_t wantMouseAcquired = 0;
-    uint32_t wantKeyboardAcquired = 0;
-    uint32_t inputReady = 0;
+    uint8_t keyState[256] = {};
+    uint32_t keyMessagesOn = 0;
+    uint32_t playWithJoystick = 0;
+    uint32_t joystickPresent = 0;
+    int32_t joystickId = -1;
+    // The options were read, so shutting down may write them back.
+    uint32_t inputOptionsRead = 0;
 
     // How many times Shutdown released the platform (tests read it).
     uint32_t releaseCount = 0;

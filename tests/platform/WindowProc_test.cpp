@@ -35,6 +35,10 @@ std::vector<Message> TakeQueued() {
 
 class WindowProc : public HeadlessPlatform {
 protected:
+    void SetUp() override {
+        HeadlessPlatform::SetUp();
+        gGame.keyMessagesOn = 1; // as after Game::Init
+    }
     uint32_t Pump() {
         uint32_t idle = 0;
         EXPECT_EQ(PumpMessages(&idle), 1);

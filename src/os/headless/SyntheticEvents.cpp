@@ -53,6 +53,24 @@ SDL_Event MotionEvent(int32_t x, int32_t y, uint32_t windowId)
     return e;
 }
 
+SDL_Event RelativeMotionEvent(int32_t dx, int32_t dy)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.xrel = dx;
+    e.motion.yrel = dy;
+    return e;
+}
+
+SDL_Event ButtonEvent(uint8_t button, bool down)
+{
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = button;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+
 SDL_Event QuitEvent()
 {
     SDL_Event e{};

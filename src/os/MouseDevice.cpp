@@ -1,0 +1,121 @@
+#include "os/MouseDevice.h"
+
+namespace os {
+
+bool MouseDevice::Acquire() {
+    if (acquired_) return true;
+    if (!WindowHasFocus()) return false;
+    acquired_ = true;
+    lost_ = false;
+    relX_ = relY_ = relZ_ = 0;
+    ApplyGrab(true);
+    return true;
+}
+
+void MouseDevice::Unacquire() {
+    lost_ = false;
+    if (!acquired_) return;
+    acquired_ = false;
+    head_ = count_ = 0;
+    for (uint8_t& b : buttons_) b = 0;
+    ApplyGrab(false);
+}
+
+bool MouseDevice::SetAbsoluteAxes(bool absolute) {
+    if (acquired_) return false;
+    absolute_ = absolute;
+    return true;
+}
+
+MouseRead MouseDevice::GetItem(MouseItem& out) {
+    if (lost_) {
+        lost_ = false;
+        return MouseRead::InputLost;
+    }
+    if (!acquired_) return MouseRead::NotAcquired;
+    if (count_ == 0) return MouseRead::Empty;
+    out = ring_[head_];
+    head_ = (head_ + 1) % kBufferSize;
+    --count_;
+    return MouseRead::Ok;
+}
+
+MouseRead MouseDevice::GetState(MouseState& out) {
+    if (lost_) {
+        lost_ = false;
+        return MouseRead::InputLost;
+    }
+    if (!acquired_) return MouseRead::NotAcquired;
+    if (absolute_) {
+        out.x = absX_;
+        out.y = absY_;
+        out.z = absZ_;
+    } else {
+        out.x = relX_;
+        out.y = relY_;
+        out.z = relZ_;
+    }
+    relX_ = relY_ = relZ_ = 0;
+    for (int i = 0; i < 4; ++i) out.buttons[i] = buttons_[i];
+    return MouseRead::Ok;
+}
+
+void MouseDevice::Push(MouseObject object, int32_t data) {
+    if (count_ == kBufferSize) return;
+    ring_[(head_ + count_) % kBufferSize] = MouseItem{object, data};
+    ++count_;
+}
+
+void MouseDevice::AddMotion(int32_t dx, int32_t dy) {
+    if (!acquired_) return;
+    relX_ += dx;
+    relY_ += dy;
+    if (absolute_) {
+        absX_ += dx;
+        absY_ += dy;
+    }
+    if (dx != 0) Push(MouseObject::X, absolute_ ? absX_ : dx);
+    if (dy != 0) Push(MouseObject::Y, absolute_ ? absY_ : dy);
+}
+
+void MouseDevice::AddWheel(int32_t dz) {
+    if (!acquired_ || dz == 0) return;
+    relZ_ += dz;
+    if (absolute_) absZ_ += dz;
+    Push(MouseObject::Wheel, absolute_ ? absZ_ : dz);
+}
+
+void MouseDevice::AddButton(int button, bool pressed) {
+    if (!acquired_ || button < 0 || button > 2) return;
+    const uint8_t state = pressed ? 0x80 : 0;
+    if (buttons_[button] == state) return;
+    buttons_[button] = state;
+    Push(static_cast<MouseObject>(static_cast<uint32_t>(MouseObject::Button0) + static_cast<uint32_t>(button)), state);
+}
+
+void MouseDevice::OnFocusLost() {
+    if (!acquired_) return;
+    Unacquire();
+    lost_ = true;
+}
+
+void MouseDevice::Observe(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_MOUSEMOTION: AddMotion(event.motion.xrel, event.motion.yrel); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        if (event.button.button == SDL_BUTTON_LEFT) AddButton(0, down);
+        else if (event.button.button == SDL_BUTTON_RIGHT) AddButton(1, down);
+        else if (event.button.button == SDL_BUTTON_MIDDLE) AddButton(2, down);
+        break;
+    }
+    case SDL_MOUSEWHEEL: AddWheel(event.wheel.y * 120); break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) OnFocusLost();
+        break;
+    default: break;
+    }
+}
+
+} // namespace os

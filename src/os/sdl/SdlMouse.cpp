@@ -1,0 +1,18 @@
+#include "os/sdl/SdlMouse.h"
+
+#include <SDL2/SDL_mouse.h>
+#include <SDL2/SDL_video.h>
+
+namespace os {
+
+bool SdlMouse::WindowHasFocus() const {
+    SDL_Window* focus = SDL_GetKeyboardFocus();
+    return focus != nullptr && (SDL_GetWindowFlags(focus) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+void SdlMouse::ApplyGrab(bool on) {
+    // Refused on some systems; the device's data comes either way.
+    SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+}
+
+} // namespace os

@@ -1,0 +1,14 @@
+// The program's mouse: SDL's relative mouse mode while acquired, its events
+// seen through the event translator's observer.
+#pragma once
+#include "os/MouseDevice.h"
+
+namespace os {
+
+class SdlMouse : public MouseDevice {
+protected:
+    bool WindowHasFocus() const override;
+    void ApplyGrab(bool on) override;
+};
+
+} // namespace os

@@ -1,0 +1,345 @@
+#include "HeadlessPlatform.h"
+
+#include <cstring>
+#include <vector>
+
+#include "core/Settings.h"
+#include "os/WindowMessage.h"
+#include "os/headless/HeadlessMouse.h"
+#include "os/headless/SyntheticEvents.h"
+#include "platform/InputDevices.h"
+#include "platform/KeyTables.h"
+
+using os::MouseObject;
+using os::headless::KeyEvent;
+
+namespace {
+
+std::vector<Message> TakeQueued() {
+    std::vector<Message> out;
+    Message m;
+    while (gMessageQueue.Get(&m)) out.push_back(m);
+    return out;
+}
+
+uint32_t KeyLParam(uint32_t scan, bool extended) { return os::KeyData::Make(1, scan, extended, false, false, false); }
+
+class Input : public HeadlessPlatform {
+protected:
+    void SetUp() override {
+        HeadlessPlatform::SetUp();
+        savedMouse = ChosenMouseDevice();
+        UseMouseDevice(&mouse);
+        gMouseLastX = gMouseLastY = 0;
+        ASSERT_EQ(gGame.InitDirectInput(1, 0, 0), 1);
+        gGame.keyMessagesOn = 1;
+        ASSERT_TRUE(mouse.IsAcquired());
+    }
+    void TearDown() override {
+        gGame.ShutdownDirectInput();
+        gGame.keyMessagesOn = 0;
+        UseMouseDevice(savedMouse);
+        HeadlessPlatform::TearDown();
+    }
+    void Pump() {
+        uint32_t idle = 0;
+        EXPECT_EQ(PumpMessages(&idle), 1);
+    }
+    // The one byte of the key state that is set, -1 for none or several.
+    static int SetByte() {
+        int found = -1;
+        for (int i = 0; i < 256; ++i) {
+            if (gGame.keyState[i] == 0) continue;
+            if (found != -1 || gGame.keyState[i] != 0x80) return -1;
+            found = i;
+        }
+        return found;
+    }
+
+    os::headless::HeadlessMouse mouse;
+    os::MouseDevice* savedMouse = nullptr;
+};
+
+struct KeyCase {
+    uint32_t vk;
+    uint32_t scan;
+    bool extended;
+    int code;
+};
+
+TEST_F(Input, KeyMessagesSetTheirKeyStateByte) {
+    const KeyCase cases[] = {
+        {os::VK_UP, 0x48, false, 0x48},     // keypad 8 without NumLock
+        {os::VK_UP, 0x48, true, 0xC8},      // the arrow key
+        {os::VK_RETURN, 0x1C, true, 0x9C},  // keypad Enter
+        {os::VK_RETURN, 0x1C, false, 0x1C},
+        {os::VK_SHIFT, 0x36, false, 0x36},  // right Shift
+        {os::VK_SHIFT, 0x2A, false, 0x2A},
+        {os::VK_CONTROL, 0x1D, true, 0x9D},
+        {os::VK_MENU, 0x38, true, 0xB8},
+        {os::VK_PAUSE, 0x45, false, 0x82},
+        {os::VK_DELETE, 0x53, false, 0x53}, // keypad Delete: the keypad decimal key's code
+        {os::VK_DELETE, 0x53, true, 0xD3},
+        {os::VK_DECIMAL, 0x53, false, 0x53},
+        {os::VK_CLEAR, 0x4C, false, 0x4C},
+        {0x68, 0x48, false, 0x48},          // keypad 8 with NumLock
+        {os::VK_F5, 0x3F, false, 0x3F},
+        {'A', 0x1E, false, 0x1E},
+        {os::VK_LWIN, 0x5B, true, -1},      // no row: nothing changes
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "vk " << c.vk << " scan " << c.scan << " ext " << c.extended);
+        gGame.ClearKeys();
+        const uint32_t lParam = KeyLParam(c.scan, c.extended);
+        gGame.OnKeyDown(c.vk, lParam);
+        EXPECT_EQ(SetByte(), c.code);
+        gGame.OnKeyUp(c.vk, lParam | os::KeyData::kTransitionUp);
+        EXPECT_EQ(SetByte(), -1);
+    }
+    gGame.keyMessagesOn = 0;
+    gGame.OnKeyDown(os::VK_F5, KeyLParam(0x3F, false));
+    EXPECT_EQ(gGame.keyState[0x3F], 0);
+}
+
+struct SdlKeyCase {
+    SDL_Scancode key;
+    uint16_t mod;
+    int code;
+};
+
+TEST_F(Input, SdlKeysReachTheKeyStateThroughTheWindowProcedure) {
+    const SdlKeyCase cases[] = {
+        {SDL_SCANCODE_KP_8, KMOD_NONE, 0x48}, {SDL_SCANCODE_KP_8, KMOD_NUM, 0x48},
+        {SDL_SCANCODE_UP, KMOD_NONE, 0xC8},   {SDL_SCANCODE_KP_ENTER, KMOD_NONE, 0x9C},
+        {SDL_SCANCODE_RSHIFT, KMOD_NONE, 0x36}, {SDL_SCANCODE_LSHIFT, KMOD_NONE, 0x2A},
+        {SDL_SCANCODE_RCTRL, KMOD_NONE, 0x9D}, {SDL_SCANCODE_LCTRL, KMOD_NONE, 0x1D},
+        {SDL_SCANCODE_RALT, KMOD_NONE, 0xB8}, {SDL_SCANCODE_PAUSE, KMOD_NONE, 0x82},
+        {SDL_SCANCODE_KP_PERIOD, KMOD_NONE, 0x53}, {SDL_SCANCODE_KP_PERIOD, KMOD_NUM, 0x53},
+        {SDL_SCANCODE_DELETE, KMOD_NONE, 0xD3}, {SDL_SCANCODE_KP_5, KMOD_NONE, 0x4C},
+        {SDL_SCANCODE_KP_DIVIDE, KMOD_NONE, 0xB5}, {SDL_SCANCODE_GRAVE, KMOD_NONE, 0x29},
+    };
+    for (const SdlKeyCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scancode " << c.key << " mod " << c.mod);
+        gGame.ClearKeys();
+        source.Push(KeyEvent(c.key, true, c.mod));
+        Pump();
+        EXPECT_EQ(SetByte(), c.code);
+        source.Push(KeyEvent(c.key, false, c.mod));
+        Pump();
+        EXPECT_EQ(SetByte(), -1);
+        gMessageQueue.Clear();
+    }
+}
+
+TEST_F(Input, TakeKeyPressTakesAHeldKeyOnceUntilItsNextKeyDown) {
+    source.Push(KeyEvent(SDL_SCANCODE_SPACE, true));
+    Pump();
+    EXPECT_EQ(gGame.IsKeyDown(0x39), 1);
+    EXPECT_EQ(gGame.TakeKeyPress(0x39), 1);
+    EXPECT_EQ(gGame.TakeKeyPress(0x39), 0);
+    EXPECT_EQ(gGame.IsKeyDown(0x39), 0);
+    source.Push(KeyEvent(SDL_SCANCODE_SPACE, true, KMOD_NONE, true)); // auto-repeat
+    Pump();
+    EXPECT_EQ(gGame.TakeKeyPress(0x39), 1);
+    // Codes beyond the key state are never down.
+    for (uint32_t code : {256u, 0x10000u, 0xFFFFFFFFu}) {
+        EXPECT_EQ(gGame.IsKeyDown(code), 0);
+        EXPECT_EQ(gGame.TakeKeyPress(code), 0);
+    }
+}
+
+TEST_F(Input, BindingsAreReadByKeyNameAndDefaultsAreWrittenBack) {
+    gGame.ShutdownDirectInput();
+    gSettings.WriteString("Controls", "Command Jump - Key2", "F5");
+    gSettings.WriteString("Controls", "Command Attack - Key2", "f5");
+    gSettings.WriteString("Controls", "Command Look Up - Key1", "");
+    ASSERT_EQ(gGame.InitDirectInput(1, 0, 0), 1);
+    EXPECT_EQ(gGame.bindings[14].keys[1], 0x3F);
+    EXPECT_EQ(gGame.bindings[14].keys[0], 0x1C);
+    EXPECT_EQ(gGame.bindings[12].keys[1], 0); // names are case-sensitive
+    EXPECT_EQ(gGame.bindings[6].keys[0], 0);  // unbound on purpose stays unbound
+    EXPECT_EQ(gGame.bindings[9].keys[1], 0x81);
+    char text[Settings::kValueSize];
+    gSettings.ReadString("Controls", "Command Mouse Look - Key2", text, "none");
+    EXPECT_STREQ(text, "RMouse");
+}
+
+TEST_F(Input, DefaultsRestoreEveryRow) {
+    // The fixture's start wrote every default back; a second start with a
+    // garbled table reads the same keys back from the settings.
+    for (KeyBinding& b : gGame.bindings) b = KeyBinding{99, {7, 7, 7}};
+    gGame.ShutdownDirectInput();
+    ASSERT_EQ(gGame.InitDirectInput(1, 0, 0), 1);
+    for (size_t row = 0; row < kActionRows; ++row) {
+        SCOPED_TRACE(row);
+        const ActionRow& action = ActionTable[row];
+        if (!action.name) continue;
+        EXPECT_EQ(gGame.bindings[row].action, action.action);
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(gGame.bindings[row].keys[k], action.keys[k]);
+    }
+}
+
+TEST_F(Input, MouseSpeedIsClampedAndTheClampedValueWrittenBack) {
+    const std::pair<float, float> cases[] = {{3.5f, 2.0f}, {0.1f, 0.5f}, {1.25f, 1.25f}};
+    for (const auto& [stored, expected] : cases) {
+        gGame.ShutdownDirectInput();
+        gSettings.WriteFloat("Mouse Status", "Mouse Speed", stored);
+        ASSERT_EQ(gGame.InitDirectInput(1, 0, 0), 1);
+        EXPECT_FLOAT_EQ(gGame.mouseSpeed, expected);
+        gGame.ShutdownDirectInput();
+        EXPECT_FLOAT_EQ(gSettings.ReadFloat("Mouse Status", "Mouse Speed", 0.0f), expected);
+        ASSERT_EQ(gGame.InitDirectInput(1, 0, 0), 1);
+    }
+}
+
+TEST_F(Input, UnbindKeyScansTheKeyPageRowsOnly) {
+    gGame.bindings[12].keys[1] = 0x39;
+    EXPECT_EQ(gGame.UnbindKey(0x39, 3), -1); // row 12 is beyond the key page
+    gGame.bindings[9] = KeyBinding{9, {0x2C, 0x81, 0x10}};
+    EXPECT_EQ(gGame.UnbindKey(0x2C, 3), 9);
+    EXPECT_EQ(gGame.bindings[9].keys[0], 0x81);
+    EXPECT_EQ(gGame.bindings[9].keys[1], 0x10);
+    EXPECT_EQ(gGame.bindings[9].keys[2], 0);
+    EXPECT_EQ(gGame.UnbindKey(0x81, 9), -1); // the row left alone
+    EXPECT_EQ(gGame.UnbindKey(0, -1), -1);   // "no key" matches no empty slot
+}
+
+TEST_F(Input, WithoutAMouseTheSetUpFails) {
+    gGame.ShutdownDirectInput();
+    UseMouseDevice(nullptr);
+    EXPECT_EQ(gGame.InitDirectInput(1, 0, 0), 0);
+    EXPECT_EQ(gStatus.GetCode(), 21u);
+    const std::string report = ReportText();
+    EXPECT_NE(report.find("DirectInput create mouse device error."), std::string::npos);
+    EXPECT_NE(report.find("DirectInput initialization error."), std::string::npos);
+    float dx = 5, dy = 5;
+    int32_t b1 = 5, b2 = 5;
+    gGame.mouseDevice = nullptr;
+    EXPECT_EQ(gGame.ReadMouse(&dx, &dy, &b1, &b2), 0);
+    EXPECT_EQ(dx, 0.0f);
+    EXPECT_EQ(b2, 0);
+    gStatus.SetCode(ST_OK);
+}
+
+TEST_F(Input, MouseSpeedScalesTheSummedMotionTruncatedTowardZero) {
+    gGame.mouseSpeed = 1.5f;
+    mouse.Script(MouseObject::X, 1);
+    mouse.Script(MouseObject::X, 2);
+    mouse.Script(MouseObject::Y, -3);
+    gGame.PollMouse();
+    std::vector<Message> queued = TakeQueued();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].type, EV_MOUSE_MOVE);
+    EXPECT_EQ(queued[0].a, 4);  // 4.5
+    EXPECT_EQ(queued[0].b, -4); // -4.5
+    gGame.PollMouse();
+    EXPECT_TRUE(TakeQueued().empty()); // no motion, no message
+}
+
+TEST_F(Input, ButtonsArePostedBeforeTheMotionOfTheSamePollAndSwapWhenReversed) {
+    for (uint32_t reversed : {0u, 1u}) {
+        SCOPED_TRACE(reversed);
+        gGame.reverseMouseButtons = reversed;
+        mouse.Script(MouseObject::X, 5);
+        mouse.Script(MouseObject::Button0, 0x80);
+        mouse.Script(MouseObject::Y, 3);
+        mouse.Script(MouseObject::Button1, 0x80);
+        mouse.Script(MouseObject::Wheel, 120);
+        mouse.Script(MouseObject::Button0, 0);
+        gGame.PollMouse();
+        const uint32_t left = reversed ? EV_RIGHT_BUTTON : EV_LEFT_BUTTON;
+        const uint32_t right = reversed ? EV_LEFT_BUTTON : EV_RIGHT_BUTTON;
+        const std::vector<Message> queued = TakeQueued();
+        ASSERT_EQ(queued.size(), 4u);
+        EXPECT_EQ(queued[0].type, left);
+        EXPECT_EQ(queued[0].a, 0x80);
+        EXPECT_EQ(queued[1].type, right);
+        EXPECT_EQ(queued[1].a, 0x80);
+        EXPECT_EQ(queued[2].type, left);
+        EXPECT_EQ(queued[2].a, 0);
+        EXPECT_EQ(queued[3].type, EV_MOUSE_MOVE);
+        EXPECT_EQ(queued[3].a, 5);
+        EXPECT_EQ(queued[3].b, 3);
+    }
+}
+
+TEST_F(Input, LostInputAsksTheWindowToAcquireAgain) {
+    mouse.LoseInput();
+    EXPECT_FALSE(mouse.IsAcquired());
+    gGame.PollMouse();
+    EXPECT_TRUE(TakeQueued().empty());
+    Pump(); // the window procedure applies the wanted acquisition
+    EXPECT_TRUE(mouse.IsAcquired());
+    mouse.Script(MouseObject::X, 2);
+    gGame.PollMouse();
+    const std::vector<Message> queued = TakeQueued();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].a, 2);
+
+    // While the user is in another window nothing is grabbed.
+    mouse.focus = false;
+    mouse.LoseInput();
+    gGame.PollMouse();
+    Pump();
+    EXPECT_FALSE(mouse.IsAcquired());
+    // Focus back: the activation acquires it.
+    mouse.focus = true;
+    source.Push(os::headless::WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    Pump();
+    EXPECT_TRUE(mouse.IsAcquired());
+}
+
+TEST_F(Input, ReadMouseGivesTheMotionSinceThePreviousCallAndZeroesItsOutputsOnFailure) {
+    ASSERT_EQ(gGame.SetMouseAxisMode(1), 1);
+    ASSERT_TRUE(mouse.IsAcquired());
+    gGame.mouseSpeed = 2.0f;
+    mouse.Observe(os::headless::RelativeMotionEvent(3, -1));
+    mouse.Observe(os::headless::ButtonEvent(SDL_BUTTON_RIGHT, true));
+    float dx = 0, dy = 0;
+    int32_t b1 = 0, b2 = 0;
+    ASSERT_EQ(gGame.ReadMouse(&dx, &dy, &b1, &b2), 1);
+    EXPECT_EQ(dx, 6.0f);
+    EXPECT_EQ(dy, -2.0f);
+    EXPECT_EQ(b1, 0);
+    EXPECT_EQ(b2, 0x80);
+    mouse.Observe(os::headless::RelativeMotionEvent(1, 0));
+    ASSERT_EQ(gGame.ReadMouse(&dx, &dy, &b1, &b2), 1);
+    EXPECT_EQ(dx, 2.0f);
+    EXPECT_EQ(dy, 0.0f);
+
+    mouse.LoseInput();
+    dx = dy = 9;
+    b1 = b2 = 9;
+    EXPECT_EQ(gGame.ReadMouse(&dx, &dy, &b1, &b2), 0);
+    EXPECT_EQ(dx, 0.0f);
+    EXPECT_EQ(dy, 0.0f);
+    EXPECT_EQ(b1, 0);
+    EXPECT_EQ(b2, 0);
+    dx = b1 = 9;
+    EXPECT_EQ(gGame.ReadMouse(&dx, &dy, &b1, &b2), 0); // not acquired
+    EXPECT_EQ(dx, 0.0f);
+    EXPECT_EQ(b1, 0);
+}
+
+TEST_F(Input, FlushMouseDropsQueuedMotionAndBufferedData) {
+    mouse.Script(MouseObject::X, 4);
+    gGame.PollMouse();
+    mouse.Script(MouseObject::Y, 4);
+    gMessageQueue.PostCode(EV_REFRESH);
+    gGame.FlushMouse();
+    const std::vector<Message> queued = TakeQueued();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].type, EV_REFRESH);
+    EXPECT_EQ(mouse.Buffered(), 0u);
+}
+
+TEST_F(Input, AFailedStartDoesNotOverwriteTheMouseOptions) {
+    gGame.ShutdownDirectInput();
+    gSettings.WriteFloat("Mouse Status", "Mouse Speed", 1.75f);
+    gGame.mouseSpeed = 1.0f;
+    gGame.ShutdownDirectInput(); // as after a display that never came up
+    EXPECT_FLOAT_EQ(gSettings.ReadFloat("Mouse Status", "Mouse Speed", 0.0f), 1.75f);
+    ASSERT_EQ(gGame.InitDirectInput(1, 0, 0), 1);
+}
+
+} // namespace
