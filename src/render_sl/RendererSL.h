@@ -59,6 +59,8 @@ class RendererSL : public Renderer {
   void DrawLine(const float* from, const float* to, uint16_t colour) override;
   void LoadSky() override;
   void EndWorld() override;
+  void DrawModel(const Vector3* position, const uint16_t* angles, const AliasModel* model,
+                 const ModelFrameInfo* frame, int32_t skin) override;
 
   // The sky faces of the current view into the edge table under keys 0..5.
   int32_t AddSkyBox();
