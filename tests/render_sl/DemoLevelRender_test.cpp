@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 #include "core/Bmp.h"
@@ -16,6 +17,7 @@
 #include "render/Renderer.h"
 #include "render/View.h"
 #include "render_sl/RenderLevel.h"
+#include "support/TempDir.h"
 #include "world/BspKey.h"
 
 namespace {
@@ -117,6 +119,38 @@ TEST_F(DemoLevelRender, LargestFrameWithTheWarpBorderStaysInItsTarget) {
     EXPECT_EQ(outside, 0) << quality;
     EXPECT_GT(inside, w * h * 9 / 10) << quality;
   }
+}
+
+// The command's exit status for the arguments, run in the build directory.
+int RunRender(const std::string& args, const TempDir& dir) {
+  const std::string command = "cd '" + BuildDir() + "' && ./zor-render " + args + " > '" + (dir / "out.txt") +
+                              "' 2> '" + (dir / "err.txt") + "'";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ZorRender, WritesThePictureAndRefusesBadLevelsAndPositions) {
+  const std::string program = BuildDir() + "/zor-render";
+  if (FILE* f = std::fopen(program.c_str(), "rb")) {
+    std::fclose(f);
+  } else {
+    GTEST_SKIP() << "no zor-render at " << program;
+  }
+  TempDir dir;
+  const std::string picture = dir / "frame.bmp";
+  ASSERT_EQ(RunRender("bsp/Prez.bsp --size 64x48 --time 500 --out '" + picture + "'", dir), 0)
+      << ReadWholeFile(dir / "err.txt");
+  // 24-bit rows of 64 pixels after the 54-byte headers.
+  EXPECT_EQ(ReadWholeFile(picture).size(), 54u + 64u * 3u * 48u);
+
+  EXPECT_EQ(RunRender("bsp/NoSuchLevel.bsp", dir), 1);
+  EXPECT_NE(ReadWholeFile(dir / "err.txt").find("NoSuchLevel.bsp"), std::string::npos);
+  EXPECT_EQ(RunRender("bsp/Prez.bsp --pos 100000 0 0", dir), 1);
+  EXPECT_NE(ReadWholeFile(dir / "err.txt").find("outside the level"), std::string::npos);
+  EXPECT_EQ(RunRender("bsp/Prez.bsp --pos 1 nan 2", dir), 1);
+  EXPECT_EQ(RunRender("bsp/Prez.bsp --size 0x10", dir), 1);
+  EXPECT_EQ(RunRender("bsp/Prez.bsp --bench 8 --size 64x48", dir), 0);
+  EXPECT_NE(ReadWholeFile(dir / "out.txt").find("fps"), std::string::npos);
 }
 
 }  // namespace

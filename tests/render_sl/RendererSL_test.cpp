@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "render/RenderView.h"
 #include "render/View.h"
+#include "render_sl/ColorParams.h"
+#include "render_sl/LightStyles.h"
+#include "render_sl/SurfaceCacheInstance.h"
 
 namespace {
 
@@ -240,6 +245,39 @@ TEST(PointsAndLines, ClippedToTheView) {
   written = 0;
   for (uint16_t v : target) written += v != 0;
   EXPECT_LE(written, kW);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RendererSL, OwnsTheRunsSurfaceCacheWithStylesAndDefaultColours) {
+  gColorParams.keep = 0.25f;
+  FreeLightStyles();
+  {
+    auto r = std::make_unique<RendererSL>();
+    EXPECT_EQ(gSurfaceCache, &r->Cache());
+    EXPECT_FLOAT_EQ(gColorParams.keep, gDefaultColorParams.keep);
+    for (int i = 0; i < kBuiltInLightStyles; ++i) EXPECT_NE(gLightStyles[i], nullptr) << i;
+    r->Cache().Shutdown();  // the end of a level
+    for (int i = 0; i < kLightStyleCount; ++i) EXPECT_EQ(gLightStyles[i], nullptr) << i;
+  }
+  EXPECT_EQ(gSurfaceCache, nullptr);
+  CreateLightStyles();
+}
+
+TEST(RendererSL, RenderViewRefusesACameraThatIsNotFinite) {
+  auto r = std::make_unique<RendererSL>();
+  Renderer* saved = gRenderer;
+  gRenderer = r.get();
+  std::vector<uint16_t> pixels(64 * 48, 7);
+  const uint16_t a[3] = {};
+  EXPECT_EQ(RenderView(pixels.data(), 64, 48, 0, 0, 64, 48, 128, Vector3{0, std::nanf(""), 0}, a), 0);
+  EXPECT_EQ(RenderView(pixels.data(), 64, 48, 0, 0, 64, 48, 128, Vector3{INFINITY, 0, 0}, a), 0);
+  for (uint16_t p : pixels) ASSERT_EQ(p, 7);
+  gRenderer = nullptr;
+  EXPECT_EQ(RenderView(pixels.data(), 64, 48, 0, 0, 64, 48, 128, Vector3{}, a), 0);
+  gRenderer = saved;
 }
 
 }  // namespace
