@@ -24,7 +24,9 @@ std::vector<std::string> TextureSearchDirs() {
 
 int32_t OpenRenderLevel(const char* fileName, const RenderLevelOptions& options) {
   SetColorMode(options.pixel555);
-  gRenderer = SoftwareRenderer();
+  RendererSL* renderer = SoftwareRenderer();
+  gRenderer = renderer;
+  gSurfaceCache = &renderer->Cache();
   InstallRendererLoadHooks(&gWorldLoadHooks);
   CreateLightStyles();
   gView->Clear();

@@ -29,6 +29,7 @@ RendererSL::RendererSL(RendererSLLimits limits)
       warpRows_(new int32_t[size_t(kWarpRowCount) * kWarpRowEntries]()) {
   for (int i = 0; i < 4; ++i) skyList_[i] = &skyVertices_[i];
   cache_.Reset();
+  previousCache_ = gSurfaceCache;
   gSurfaceCache = &cache_;
   dispatch_.warpRows = warpRows_.get();
   const uint16_t* none[6] = {};
@@ -37,7 +38,7 @@ RendererSL::RendererSL(RendererSLLimits limits)
 }
 
 RendererSL::~RendererSL() {
-  if (gSurfaceCache == &cache_) gSurfaceCache = nullptr;
+  if (gSurfaceCache == &cache_) gSurfaceCache = previousCache_;
   if (gRenderer == this) gRenderer = nullptr;
 }
 

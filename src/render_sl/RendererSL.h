@@ -94,6 +94,7 @@ class RendererSL : public Renderer {
   WorldSurfaceSource source_;
   SurfaceCache cache_;
   CacheFaceSource faceSource_;
+  SurfaceCache* previousCache_ = nullptr;  // given back when this one goes
   SpanDispatch dispatch_;
   std::unique_ptr<int32_t[]> warpRows_;
 

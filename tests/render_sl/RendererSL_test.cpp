@@ -254,6 +254,7 @@ namespace {
 TEST(RendererSL, OwnsTheRunsSurfaceCacheWithStylesAndDefaultColours) {
   gColorParams.keep = 0.25f;
   FreeLightStyles();
+  SurfaceCache* before = gSurfaceCache;
   {
     auto r = std::make_unique<RendererSL>();
     EXPECT_EQ(gSurfaceCache, &r->Cache());
@@ -262,7 +263,7 @@ TEST(RendererSL, OwnsTheRunsSurfaceCacheWithStylesAndDefaultColours) {
     r->Cache().Shutdown();  // the end of a level
     for (int i = 0; i < kLightStyleCount; ++i) EXPECT_EQ(gLightStyles[i], nullptr) << i;
   }
-  EXPECT_EQ(gSurfaceCache, nullptr);
+  EXPECT_EQ(gSurfaceCache, before);
   CreateLightStyles();
 }
 
