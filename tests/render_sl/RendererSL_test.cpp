@@ -16,6 +16,7 @@
 #include "render/View.h"
 #include "render_sl/ColorParams.h"
 #include "render_sl/LightStyles.h"
+#include "render_sl/ShadeTables.h"
 #include "render_sl/SurfaceCacheInstance.h"
 
 namespace {
@@ -89,11 +90,18 @@ TEST(SkyBox, EveryPixelIsWrittenExactlyOnce) {
 TEST(SkyBox, WithoutASkyTextureTheFacesAreSolidSkyBlue) {
   Scene s;
   gSkyName[0] = '\0';
-  s.renderer->LoadSky();
-  EXPECT_EQ(gSkyLoaded, 0);
-  for (int k = 0; k < 6; ++k) {
-    EXPECT_EQ(s.renderer->SkyRecord(k).type, kSurfaceSolid << 4);
-    EXPECT_EQ(s.renderer->SkyRecord(k).solidColor, 0x0BDC);
+  const struct {
+    int32_t pixel555;
+    uint16_t colour;
+  } modes[] = {{1, 0x05FC}, {0, 0x0BDC}};  // the same sky blue in both formats
+  for (const auto& m : modes) {
+    SetColorMode(m.pixel555);
+    s.renderer->LoadSky();
+    EXPECT_EQ(gSkyLoaded, 0);
+    for (int k = 0; k < 6; ++k) {
+      EXPECT_EQ(s.renderer->SkyRecord(k).type, kSurfaceSolid << 4);
+      EXPECT_EQ(s.renderer->SkyRecord(k).solidColor, m.colour) << m.pixel555;
+    }
   }
   // Looking ahead the face at y = +128 fills the view, and the face behind
   // adds no surface; every corner is counted as projected.
