@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "render/RenderView.h"
@@ -17,6 +18,11 @@
 #include "render_sl/ColorParams.h"
 #include "render_sl/LightStyles.h"
 #include "render_sl/ShadeTables.h"
+#include "render_sl/TexturePages.h"
+#include "support/TempDir.h"
+#include "world/EntityDef.h"
+#include "world/KelFile.h"
+#include "writers/KelWriter.h"
 #include "render_sl/SurfaceCacheInstance.h"
 
 namespace {
@@ -287,6 +293,65 @@ TEST(RendererSL, RenderViewRefusesACameraThatIsNotFinite) {
   gRenderer = nullptr;
   EXPECT_EQ(RenderView(pixels.data(), 64, 48, 0, 0, 64, 48, 128, Vector3{}, a), 0);
   gRenderer = saved;
+}
+
+}  // namespace
+
+namespace {
+
+// A 16-bit texture of six square frames.
+KelTextureSpec SkyTexture(int32_t side) {
+  KelTextureSpec spec = MakeKelTexture(side, side, KEL_PALETTE_16BIT);
+  spec.record.frameCount = 6;
+  std::string all;
+  for (int f = 0; f < 6; ++f) all += spec.texels;
+  spec.texels = all;
+  return spec;
+}
+
+TEST(SkyBox, TexturedFacesUseTheSlotOfTheirSizeAndRunAcrossTheView) {
+  TempDir dir;
+  KelFileSpec kel;
+  kel.palettes.push_back({});
+  kel.textures.push_back(SkyTexture(16));
+  kel.textures.push_back(SkyTexture(24));
+  kel.names = {MakeKelName("small", 0), MakeKelName("uneven", 1)};
+  ASSERT_TRUE(WriteKelFile(dir / "kel.kel", kel));
+  ASSERT_EQ(OpenKelFile((dir / "kel.kel").c_str()), 1);
+  Scene s;
+  EntityDef* world = NewEntityDef();
+  world->SetValue("classname", "worldspawn", 0);
+  world->SetValue("sky", "small", 0);
+  BeginTexturePageView(0);
+  s.renderer->LoadSky();
+  ASSERT_EQ(gSkyLoaded, 1);
+  EXPECT_EQ(s.renderer->SkySize(), 16);
+  const SurfaceRecord& r = s.renderer->SkyRecord(0);
+  EXPECT_EQ(r.type, 4);  // textured, rows of 16 texels
+  EXPECT_EQ(r.rowWidth, 16);
+  EXPECT_EQ(r.warpStyle, 1);  // the texels are taken as stored: no guard row to skip
+  EXPECT_EQ(reinterpret_cast<const uint8_t*>(r.texels), gKelTextureStates[0].texels);
+
+  // Straight ahead, s grows to the right and t downward, 0 to 16 across.
+  s.DrawSky(0, 0);
+  auto at = [&](int g, float x, float y) {
+    const Vector3* q = r.gradients;
+    const float z = q[2].x * x + q[2].y * y + q[2].z;
+    return (q[g].x * x + q[g].y * y + q[g].z) / z;
+  };
+  EXPECT_NEAR(at(0, 79.5f, 59.5f), 8.0f, 0.01f);
+  EXPECT_NEAR(at(1, 79.5f, 59.5f), 8.0f, 0.01f);
+  EXPECT_NEAR(at(0, -0.5f, 59.5f), 0.0f, 0.01f);
+  EXPECT_NEAR(at(0, 159.5f, 59.5f), 16.0f, 0.01f);
+  EXPECT_LT(at(1, 79.5f, 0.0f), at(1, 79.5f, 119.0f));
+
+  // Faces that are not a power of two fall back to the solid colour.
+  world->SetValue("sky", "uneven", 1);
+  s.renderer->LoadSky();
+  EXPECT_EQ(gSkyLoaded, 0);
+  EXPECT_EQ(s.renderer->SkyRecord(0).type, kSurfaceSolid << 4);
+  ClearEntities();
+  CloseKelFile();
 }
 
 }  // namespace
