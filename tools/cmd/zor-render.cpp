@@ -20,6 +20,7 @@
 #include "render_sl/RenderLevel.h"
 #include "world/BspWorld.h"
 #include "world/EntityDef.h"
+#include "world/WorldArrays.h"
 
 namespace {
 
@@ -116,9 +117,12 @@ std::vector<std::string> KelDirs(const std::string& kel) {
     return {slash == std::string::npos ? std::string("./") : kel.substr(0, slash + 1)};
 }
 
-// A position the camera may stand at: inside the level, not in solid.
+// A position the camera may stand at: in a leaf of the drawn tree that is
+// not solid (the collision hulls are widened by the body's size).
 bool PositionInside(const float p[3]) {
-    return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]) && !BspWorld::IsPointSolid(p);
+    if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) return false;
+    const int leaf = BspWorld::PointInLeaf(p, 0, -1);
+    return leaf >= 0 && leaf < gWorldLeafCount && gWorldLeafs[leaf].contents != CONTENTS_SOLID;
 }
 
 struct Camera {
