@@ -6,7 +6,9 @@
 
 #include "core/Vector3.h"
 
+class AliasModel;
 class View;
+struct ModelFrameInfo;
 
 class Renderer {
  public:
@@ -37,7 +39,8 @@ class Renderer {
   virtual void DrawLine(const float* from, const float* to, uint16_t colour) = 0;  // 22
   virtual void LoadSky();                                 // 23
   virtual void EndWorld() {}                              // 24
-  virtual void DrawModel(void*, void*, void*, int32_t, int32_t) {}  // 25
+  virtual void DrawModel(const Vector3* /*position*/, const uint16_t* /*angles*/, const AliasModel* /*model*/,
+                         const ModelFrameInfo* /*frame*/, int32_t /*skin*/) {}  // 25
   virtual void Begin2D() {}                               // 26
   virtual void End2D() {}                                 // 27
   virtual void BeginScene() {}                            // 28

@@ -83,6 +83,11 @@ class View {
   // vertex count left (0: nothing, a vertex behind the eye, or more than the
   // clipper holds); *out then points at a list valid until the next call.
   int32_t ClipPolygon(int32_t n, ProjectedVertex* const* in, uint32_t outcodeOr, ProjectedVertex* const** out) const;
+  // A model drawn at origin with its own angles: modelMatrix takes its
+  // points to scaled view space until EndModel restores the camera.
+  void BeginModel(const Vector3& origin, const uint16_t angles3[3]);
+  void EndModel();
+  void ProjectModelPoint(const Vector3& modelPoint, ProjectedVertex* out) const;
   void ComputeSurfaceGradients(SurfaceRecord* record, int32_t face, int32_t texinfo, int32_t mip, float sMin,
                                float tMin) const;
 

@@ -1,5 +1,6 @@
 #include "render_sl/RendererLoadHooks.h"
 
+#include "render/RenderView.h"
 #include "render/Renderer.h"
 #include "render_sl/ColorParams.h"
 #include "render_sl/GammaRamps.h"
@@ -45,4 +46,5 @@ void InstallRendererLoadHooks(WorldLoadHooks* hooks) {
   hooks->buildPaletteLightTable = PaletteTable;
   hooks->loadSky = Sky;
   hooks->setNoLighting = NoLighting;
+  gRenderFrameTick = TickLightStyles;
 }

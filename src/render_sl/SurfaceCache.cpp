@@ -5,9 +5,12 @@
 #include <new>
 
 #include "core/Report.h"
+#include "render_sl/ColorParams.h"
 #include "render_sl/LightStyleValues.h"
+#include "render_sl/LightStyles.h"
 #include "render_sl/SurfaceBuilders.h"
 #include "world/FaceStyles.h"
+#include "world/KelFile.h"
 
 namespace {
 
@@ -291,9 +294,17 @@ void SurfaceCache::EvictAll() {
   while (lruTail_ != -1) Release(lruTail_);
 }
 
+void SurfaceCache::Reset() {
+  EvictAll();
+  CreateLightStyles();
+  ResetColorParams();
+}
+
 void SurfaceCache::Shutdown() {
   EvictAll();
   warpReported_.clear();
+  CloseKelFile();
+  FreeLightStyles();
 }
 
 void SurfaceCache::Release(int32_t i) {

@@ -96,7 +96,11 @@ class SurfaceCache {
   void EvictAll();
 
   void SetNoLighting(bool on) { noLighting_ = on; }
-  // Ends a level: every surface released, the warp reports forgotten.
+  // Starts the run's cache: every surface released, the twelve built-in
+  // light styles made and the colour parameters back to their defaults.
+  void Reset();
+  // Ends a level: every surface released, the warp reports forgotten, the
+  // texture file closed and the light styles freed.
   void Shutdown();
   void FormatCacheStatistics(char* buffer, size_t size);
 

@@ -1,0 +1,33 @@
+// Opening a level for drawing with the software renderer, as the level
+// screen does around a level: the colour mode of the display, the software
+// renderer current before the load (which loads the sky), the texture
+// search path, the light styles made afresh; and closing it again.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Vector3.h"
+
+struct RenderLevelOptions {
+  int32_t pixel555 = 0;
+  // Directories searched for the level's texture file, each ending with a
+  // separator; empty: the texture search path.
+  std::vector<std::string> textureDirs;
+  // The level file's key; empty: the key of the settings.
+  std::string key;
+};
+
+// 1 when the level loaded and is valid; 0 otherwise (with report lines).
+int32_t OpenRenderLevel(const char* fileName, const RenderLevelOptions& options);
+// Ends the level: every cached surface released, the texture file closed,
+// the light styles freed, the entities cleared.
+void CloseRenderLevel();
+
+// The directories of the texture search path, expanded.
+std::vector<std::string> TextureSearchDirs();
+
+// One frame of the open level into a width x height buffer of 16-bit
+// pixels (pitch 2 x width) through RenderView; 0 when it was refused.
+int32_t RenderLevelFrame(uint16_t* pixels, int32_t width, int32_t height, const Vector3& position,
+                         const uint16_t angles[3]);

@@ -1,0 +1,256 @@
+// The level picture command: zor-render LEVEL [--kel FILE] [--pos X Y Z]
+// [--angles YAW PITCH ROLL] [--size WxH] [--format 565|555] [--time MS]
+// [--out FILE.bmp] [--bench N] opens a level with the software renderer (no
+// window), draws one frame at the given clock time into a BMP, or times N
+// frames along a fixed path through the level.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "core/Bmp.h"
+#include "core/Profiler.h"
+#include "os/Clock.h"
+#include "render_sl/RenderLevel.h"
+#include "world/BspWorld.h"
+#include "world/EntityDef.h"
+#include "world/WorldArrays.h"
+
+namespace {
+
+struct Options {
+    std::string level;
+    std::string kel;
+    bool hasPos = false;
+    float pos[3] = {};
+    bool hasAngles = false;
+    float angles[3] = {};  // yaw, pitch, roll in degrees
+    int32_t width = 640;
+    int32_t height = 480;
+    int32_t format = 565;
+    uint64_t time = 0;
+    std::string out = "render.bmp";
+    int32_t bench = 0;
+};
+
+int Usage(const char* problem) {
+    std::fprintf(stderr, "zor-render: %s\n", problem);
+    std::fprintf(stderr,
+                 "usage: zor-render LEVEL [--kel FILE] [--pos X Y Z] [--angles YAW PITCH ROLL] [--size WxH]\n"
+                 "                  [--format 565|555] [--time MS] [--out FILE.bmp] [--bench N]\n");
+    return 1;
+}
+
+bool ReadFloat(const char* text, float* out) {
+    char* end = nullptr;
+    const double v = std::strtod(text, &end);
+    if (end == text || *end != '\0' || !std::isfinite(v)) return false;
+    *out = float(v);
+    return std::isfinite(*out);
+}
+
+bool ReadInt(const char* text, long lo, long hi, long* out) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || v < lo || v > hi) return false;
+    *out = v;
+    return true;
+}
+
+// Returns an empty string when the options read, else the problem.
+std::string Parse(int argc, char** argv, Options* o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto need = [&](int n) { return i + n < argc; };
+        long v = 0;
+        if (a == "--kel" && need(1)) {
+            o->kel = argv[++i];
+        } else if (a == "--pos" && need(3)) {
+            for (int k = 0; k < 3; ++k)
+                if (!ReadFloat(argv[++i], &o->pos[k])) return "bad position " + std::string(argv[i]);
+            o->hasPos = true;
+        } else if (a == "--angles" && need(3)) {
+            for (int k = 0; k < 3; ++k)
+                if (!ReadFloat(argv[++i], &o->angles[k])) return "bad angle " + std::string(argv[i]);
+            o->hasAngles = true;
+        } else if (a == "--size" && need(1)) {
+            int w = 0, h = 0;
+            char tail = 0;
+            if (std::sscanf(argv[++i], "%dx%d%c", &w, &h, &tail) != 2 || w < 1 || h < 1 || w > 1600 || h > 1200)
+                return "bad size " + std::string(argv[i]) + " (1x1 to 1600x1200)";
+            o->width = w;
+            o->height = h;
+        } else if (a == "--format" && need(1)) {
+            if (!ReadInt(argv[++i], 0, 1000, &v) || (v != 565 && v != 555)) return "bad format (565 or 555)";
+            o->format = int32_t(v);
+        } else if (a == "--time" && need(1)) {
+            if (!ReadInt(argv[++i], 0, 1L << 40, &v)) return "bad time " + std::string(argv[i]);
+            o->time = uint64_t(v);
+        } else if (a == "--out" && need(1)) {
+            o->out = argv[++i];
+        } else if (a == "--bench" && need(1)) {
+            if (!ReadInt(argv[++i], 1, 1000000, &v)) return "bad frame count " + std::string(argv[i]);
+            o->bench = int32_t(v);
+        } else if (a.size() > 1 && a[0] == '-') {
+            return "unknown or incomplete option " + a;
+        } else if (o->level.empty()) {
+            o->level = a;
+        } else {
+            return "more than one level given";
+        }
+    }
+    if (o->level.empty()) return "no level given";
+    return "";
+}
+
+std::vector<std::string> KelDirs(const std::string& kel) {
+    if (kel.empty()) return {};
+    struct stat st{};
+    if (stat(kel.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return {kel + "/"};
+    const size_t slash = kel.rfind('/');
+    return {slash == std::string::npos ? std::string("./") : kel.substr(0, slash + 1)};
+}
+
+// A position the camera may stand at: in a leaf of the drawn tree that is
+// not solid (the collision hulls are widened by the body's size).
+bool PositionInside(const float p[3]) {
+    if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) return false;
+    const int leaf = BspWorld::PointInLeaf(p, 0, -1);
+    return leaf >= 0 && leaf < gWorldLeafCount && gWorldLeafs[leaf].contents != CONTENTS_SOLID;
+}
+
+struct Camera {
+    Vector3 position;
+    uint16_t angles[3] = {};
+};
+
+// The bench path: a whole turn on the spot at the start, then a walk from
+// the start through the level's other point entities and back.
+std::vector<Camera> BenchPath(const Camera& start, int32_t frames) {
+    std::vector<Vector3> points{start.position};
+    for (EntityDef* d = gEntityDefs; d; d = d->next) {
+        float o[3];
+        const char* cls = d->GetValue("classname");
+        if (!cls || !std::strcmp(cls, "info_player_start") || !d->GetVector("origin", o)) continue;
+        if (PositionInside(o)) points.push_back(Vector3{o[0], o[1], o[2]});
+    }
+    points.push_back(start.position);
+    std::vector<Camera> path;
+    const int32_t turn = std::max(1, frames / 4);
+    for (int32_t i = 0; i < turn && int32_t(path.size()) < frames; ++i) {
+        Camera c = start;
+        c.angles[2] = uint16_t(start.angles[2] + (65536 * i) / turn);
+        path.push_back(c);
+    }
+    const int32_t walk = frames - int32_t(path.size());
+    const int32_t legs = int32_t(points.size()) - 1;
+    for (int32_t i = 0; i < walk; ++i) {
+        Camera c = start;
+        if (legs > 0) {
+            const double t = double(i) * legs / std::max(walk, 1);
+            const int32_t leg = std::min(int32_t(t), legs - 1);
+            const float f = float(t - leg);
+            const Vector3& a = points[size_t(leg)];
+            const Vector3& b = points[size_t(leg) + 1];
+            c.position.Set(a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f);
+            const double yaw = std::atan2(double(b.y - a.y), double(b.x - a.x)) * 180.0 / 3.14159265358979;
+            if (a.x != b.x || a.y != b.y) c.angles[2] = DegreesToAngle(yaw);
+        }
+        path.push_back(c);
+    }
+    return path;
+}
+
+double Percentile(std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, size_t(q * double(v.size() - 1) + 0.5));
+    return v[i];
+}
+
+void PrintProfiler() {
+    std::printf("%-30s - %10s %14s\n", "Functions", "Count", "Ticks");
+    for (uint32_t slot = 0; slot < PROFILER_SLOTS; ++slot) {
+        std::printf("%-30s - %10" PRIu64 " %14" PRIu64 "\n", ProfilerLabelTable[slot], gProfilerCounts[slot],
+                    gProfilerTicks[slot]);
+    }
+}
+
+int Bench(const Options& o, const Camera& start, std::vector<uint16_t>& pixels) {
+    os::Clock::UseReal();
+    const std::vector<Camera> path = BenchPath(start, o.bench);
+    std::vector<double> fps;
+    fps.reserve(path.size());
+    const auto all = std::chrono::steady_clock::now();
+    for (const Camera& c : path) {
+        const auto t0 = std::chrono::steady_clock::now();
+        RenderLevelFrame(pixels.data(), o.width, o.height, c.position, c.angles);
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        fps.push_back(s > 0 ? 1.0 / s : 1e9);
+    }
+    const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - all).count();
+    // The 99th percentile frame is the slow one: 1 % of frames are slower.
+    std::printf("%dx%d, %zu frames in %.3f s: median %.1f fps, 99th percentile %.1f fps\n", o.width, o.height,
+                fps.size(), total, Percentile(fps, 0.5), Percentile(fps, 0.01));
+    PrintProfiler();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    const std::string problem = Parse(argc, argv, &o);
+    if (!problem.empty()) return Usage(problem.c_str());
+
+    RenderLevelOptions open;
+    open.pixel555 = o.format == 555;
+    open.textureDirs = KelDirs(o.kel);
+    if (open.textureDirs.empty()) open.textureDirs = TextureSearchDirs();
+    if (open.textureDirs.empty()) open.textureDirs = {"data/", "./"};
+    os::Clock::UseFake(0x10000000u, o.time);
+    if (!OpenRenderLevel(o.level.c_str(), open)) {
+        std::fprintf(stderr, "zor-render: %s is not a level that can be opened\n", o.level.c_str());
+        CloseRenderLevel();
+        return 1;
+    }
+    Camera start;
+    float origin[3] = {};
+    uint16_t angles[3] = {};
+    GetPlayerStart(origin, angles);
+    start.position.Set(origin[0], origin[1], origin[2]);
+    for (int i = 0; i < 3; ++i) start.angles[i] = angles[i];
+    if (o.hasPos) start.position.Set(o.pos[0], o.pos[1], o.pos[2]);
+    if (o.hasAngles) {
+        start.angles[2] = DegreesToAngle(o.angles[0]);
+        start.angles[0] = DegreesToAngle(o.angles[1]);
+        start.angles[1] = DegreesToAngle(o.angles[2]);
+    }
+    const float p[3] = {start.position.x, start.position.y, start.position.z};
+    if (!PositionInside(p)) {
+        std::fprintf(stderr, "zor-render: the position %g %g %g lies outside the level\n", p[0], p[1], p[2]);
+        CloseRenderLevel();
+        return 1;
+    }
+    std::vector<uint16_t> pixels(size_t(o.width) * size_t(o.height));
+    int status = 0;
+    if (o.bench > 0) {
+        status = Bench(o, start, pixels);
+    } else {
+        RenderLevelFrame(pixels.data(), o.width, o.height, start.position, start.angles);
+        FILE* f = std::fopen(o.out.c_str(), "wb");
+        const int bits = o.format == 555 ? 15 : 16;
+        if (!f || !WriteBmp(f, nullptr, pixels.data(), 2 * o.width, 0, 0, o.width, o.height, bits, 24)) {
+            std::fprintf(stderr, "zor-render: cannot write %s\n", o.out.c_str());
+            status = 1;
+        }
+        if (f && std::fclose(f) != 0) status = 1;
+    }
+    CloseRenderLevel();
+    return status;
+}
