@@ -27,3 +27,19 @@ inline int32_t ToFixed16(double v) {
   const uint64_t bits = std::bit_cast<uint64_t>(v + 103079215104.0);
   return static_cast<int32_t>(static_cast<uint32_t>(bits));
 }
+
+// Signed distance of a view-space point from one side of the view pyramid
+// (outcode bit), >= 0 inside; slopes are the half-width and half-height
+// over the depth. The polygon and the model clippers cut by it alike.
+inline float SideDistance(uint32_t bit, const Vector3& v, float slopeX, float slopeY) {
+  switch (bit) {
+    case kOutLeft:
+      return v.x + slopeX * v.z;
+    case kOutRight:
+      return slopeX * v.z - v.x;
+    case kOutTop:
+      return slopeY * v.z - v.y;
+    default:
+      return v.y + slopeY * v.z;
+  }
+}

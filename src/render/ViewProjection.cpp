@@ -21,19 +21,6 @@ Vector3 Cross(const Vector3& a, const Vector3& b) {
 
 Vector3 Sub(const Vector3& a, const Vector3& b) { return Vector3{a.x - b.x, a.y - b.y, a.z - b.z}; }
 
-// Signed distance of a view-space point from one side plane, >= 0 inside.
-float SideDistance(uint32_t bit, const Vector3& v, float slopeX, float slopeY) {
-  switch (bit) {
-    case kOutLeft:
-      return v.x + slopeX * v.z;
-    case kOutRight:
-      return slopeX * v.z - v.x;
-    case kOutTop:
-      return slopeY * v.z - v.y;
-    default:
-      return v.y + slopeY * v.z;
-  }
-}
 
 }  // namespace
 

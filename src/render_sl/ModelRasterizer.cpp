@@ -14,18 +14,6 @@ namespace {
 ModelVertex gModelClipCreated[kModelClipVertices];
 ModelVertex* gModelClipLists[2][kClipListEntries];
 
-float SideDistance(uint32_t bit, const Vector3& v, float slopeX, float slopeY) {
-  switch (bit) {
-    case kOutLeft:
-      return v.x + slopeX * v.z;
-    case kOutRight:
-      return slopeX * v.z - v.x;
-    case kOutTop:
-      return slopeY * v.z - v.y;
-    default:
-      return v.y + slopeY * v.z;
-  }
-}
 
 int32_t Lerp(int32_t from, int32_t to, float t) { return from + int32_t(float(to - from) * t); }
 
