@@ -15,6 +15,7 @@
 #include "gfx2d/GraphicServer.h"
 #include "models/ModelList.h"
 #include "platform/AudioSetUp.h"
+#include "platform/Game.h"
 #include "platform/MainWindow.h"
 #include "platform/Startup.h"
 #include "render_sl/RendererLoadHooks.h"
@@ -60,11 +61,13 @@ int main(int argc, char** argv) {
     os::SdlEventSource events;
     os::EventTranslator translator(events);
     UsePlatformWindow(&window, &translator);
+    UseDisplayFactory(MakeSdlMainWindowDisplay);
     os::InstallCloseSignalHandlers();
 
     const int result = WinMain(nullptr, nullptr, GetArgumentText(), 0);
 
     UsePlatformWindow(nullptr, nullptr);
+    UseDisplayFactory(nullptr);
     os::RemoveCloseSignalHandlers();
     return ProcessExitCode(result);
 }
