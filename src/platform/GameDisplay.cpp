@@ -741,7 +741,7 @@ int Game::Present() {
 }
 
 int Game::PresentAndSync() {
-    if (windowed) return Present() || 1;
+    if (windowed) return 1; // one buffer, nothing to bring in line
     if (!directDraw || !primary || !backBuffer) return 0;
     const os::DisplayRect all{0, 0, width, height};
     auto sync = [&] {
