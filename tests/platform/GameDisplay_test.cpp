@@ -8,6 +8,10 @@
 #include <random>
 
 #include "core/Geometry.h"
+#include "os/headless/SyntheticEvents.h"
+#include "os/sdl/SdlDisplay.h"
+#include "os/sdl/SdlEventSource.h"
+#include "os/sdl/SdlWindow.h"
 #include "platform/DirtyRectSet.h"
 #include "platform/TemporaryStartScreen.h"
 
@@ -471,6 +475,71 @@ TEST_F(GameDisplay, AScreenShotShowsTheFrameOnScreen) {
             }
         gGame.ReleaseDirectDraw();
     }
+}
+
+// --- On the SDL display under the offscreen driver ---------------------------
+
+void PressAltEnter() {
+    using os::headless::KeyEvent;
+    for (SDL_Event e : {KeyEvent(SDL_SCANCODE_LALT, true), KeyEvent(SDL_SCANCODE_RETURN, true, KMOD_LALT),
+                        KeyEvent(SDL_SCANCODE_RETURN, false, KMOD_LALT), KeyEvent(SDL_SCANCODE_LALT, false)})
+        SDL_PushEvent(&e);
+    uint32_t idle = 0;
+    PumpMessages(&idle);
+}
+
+TEST_F(GameDisplay, OnTheSdlDisplayAFrameShowsOneToOneAndAltEnterGoesThereAndBack) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+    // One window and display for the run: tearing a renderer down unloads
+    // graphics libraries whose allocations the leak checker would report.
+    static os::SdlWindow* sdlWindow = new os::SdlWindow;
+    static os::SdlDisplay* sdlDisplay = nullptr;
+    if (!sdlWindow->IsOpen()) {
+        ASSERT_TRUE(sdlWindow->Create({})) << sdlWindow->LastError();
+    }
+    if (!sdlDisplay) sdlDisplay = os::SdlDisplay::Create(sdlWindow->Handle(), false, os::PixelFormat565()).release();
+    if (!sdlDisplay) GTEST_SKIP() << "no renderer: " << SDL_GetError();
+    os::SdlEventSource events;
+    os::EventTranslator sdlTranslator(events);
+    UsePlatformWindow(sdlWindow, &sdlTranslator);
+    UseDisplay(sdlDisplay);
+    gSettings.WriteInt("GameMode", "Game In Window", 1);
+    ASSERT_EQ(gGame.InitDirectDraw(), 1);
+    ASSERT_EQ(gGame.windowed, 1u);
+    ASSERT_EQ(gGame.SetDisplayModeInWindow(640, 480, 16, 1), 1) << ReportText();
+
+    SurfaceDesc desc;
+    ASSERT_EQ(gGame.LockDrawSurface(&desc), 1);
+    std::vector<uint16_t> pattern;
+    for (int32_t y = 0; y < desc.height; ++y)
+        for (int32_t x = 0; x < desc.width; ++x) {
+            const uint16_t p = uint16_t(((x + y) & 31) << 11 | ((x * 3 + y) & 63) << 5 | ((y * 5 + x) & 31));
+            desc.pixels[size_t(y) * size_t(desc.pitch / 2) + size_t(x)] = p;
+            pattern.push_back(p);
+        }
+    gGame.UnlockDrawSurface();
+    ASSERT_EQ(gGame.Present(), 1);
+    std::vector<uint16_t> read(pattern.size());
+    ASSERT_EQ(SDL_RenderReadPixels(sdlDisplay->Renderer(), nullptr, SDL_PIXELFORMAT_RGB565, read.data(), 640 * 2), 0)
+        << SDL_GetError();
+    EXPECT_TRUE(read == pattern);
+
+    PressAltEnter();
+    EXPECT_EQ(gGame.windowed, 0u);
+    EXPECT_NE(gGame.primary, nullptr);
+    EXPECT_TRUE(SDL_GetWindowFlags(sdlWindow->Handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EXPECT_EQ(gGame.PresentAndSync(), 1);
+    PressAltEnter();
+    EXPECT_EQ(gGame.windowed, 1u);
+    EXPECT_FALSE(SDL_GetWindowFlags(sdlWindow->Handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EXPECT_EQ(gGame.width, 640);
+    EXPECT_EQ(gGame.Present(), 1);
+    EXPECT_EQ(gSettings.ReadInt("GameMode", "Game In Window", 0), 1);
+    gGame.ReleaseDirectDraw();
+    gMessageQueue.Clear();
+    UsePlatformWindow(&window, &translator);
 }
 
 } // namespace
