@@ -27,6 +27,7 @@ protected:
         gGame.forceThreeBuffers = gGame.forceTwoBuffers = 0;
         gGame.forceSoftBuffer = gGame.forceNoSoftBuffer = 0;
         gStatus.SetCode(ST_OK);
+        ASSERT_TRUE(window.Create({}));
     }
 
     // Replaces the fixture's display with one of this configuration.
@@ -77,8 +78,10 @@ TEST_F(GameDisplay, ModeListsAndInitForConfiguredDesktops) {
         // Sizes up to the work area are listed; 1024x768 passes its bottom.
         {"work area 1024x738", {1024, 768, 16, {0, 0, 1024, 738}, 60}, kSomeModes, std::nullopt, 4, 5, 2, 1, ST_OK,
          1},
+        // No window list; the full-window list takes the 16-bit settings
+        // the display offers whatever the desktop's own depth.
         {"32-bit desktop", {1920, 1080, 32, {0, 0, 1920, 1040}, 60}, kSomeModes,
-         std::vector<os::DisplaySetting>{{640, 480, 32, 0, 60}}, 0, 0, 2, 1, ST_OK, 0},
+         std::vector<os::DisplaySetting>{{640, 480, 32, 0, 60}, {800, 600, 16, 0, 60}}, 0, 1, 2, 1, ST_OK, 0},
         {"only 8- and 32-bit modes", {1920, 1080, 16, {0, 0, 1920, 1040}, 60},
          std::vector<os::VideoMode>{{640, 480, 8}, {640, 480, 32}, {800, 600, 32}}, std::nullopt, 7, 7, 0, 0,
          ST_DD_NO_MODE, 1},
@@ -210,6 +213,54 @@ TEST_F(GameDisplay, AMissingMetasetIsStatus32) {
     EXPECT_EQ(gGame.SetDisplayMode(640, 480, 16, 1), 0);
     EXPECT_EQ(gStatus.GetCode(), ST_PIXSERVER_OPEN);
     EXPECT_TRUE(Contains(ReportText(), "PixServer initialization error."));
+}
+
+TEST_F(GameDisplay, A555DisplayLoadsRecordOne) {
+    os::HeadlessDisplayConfig config;
+    config.format = os::PixelFormat555();
+    Use(config);
+    SetUpPresentation(1, 1, false);
+    EXPECT_EQ(gGame.realBitsPerPixel, 15);
+    const std::string report = ReportText();
+    EXPECT_TRUE(Contains(report, "15 bit mode detected"));
+    EXPECT_TRUE(Contains(report, "Set 640x15 selected"));
+}
+
+TEST_F(GameDisplay, TheStoredWindowPositionIsKeptOnTheWorkArea) {
+    os::HeadlessDisplayConfig config;
+    config.desktop = {1024, 768, 16, {0, 0, 1024, 738}, 60};
+    Use(config);
+    gSettings.WriteInt("GameMode", "XPosition", -50);
+    gSettings.WriteInt("GameMode", "YPosition", 5000);
+    SetUpPresentation(1, 1, true);
+    const int32_t frameHeight = gGame.windowRect.bottom - gGame.windowRect.top;
+    EXPECT_EQ(gGame.windowRect.left, 0);
+    EXPECT_EQ(gGame.windowRect.top, 738 - frameHeight);
+    // Saved and restored as the same outer-frame position: no creep.
+    gGame.ReleaseSurfaces();
+    gSettings.WriteInt("GameMode", "XPosition", 100);
+    gSettings.WriteInt("GameMode", "YPosition", 60);
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_EQ(gGame.SetDisplayModeInWindow(0, 0, 0, 0), 1);
+        EXPECT_EQ(gGame.windowRect.left, 100);
+        EXPECT_EQ(gGame.windowRect.top, 60);
+        gGame.ReleaseSurfaces();
+    }
+}
+
+TEST_F(GameDisplay, ARefusedWindowModeLeavesAWorkingFullScreen) {
+    SetUpPresentation(1, 1, false);
+    display.SetDesktop({1920, 1080, 32, {0, 0, 1920, 1040}, 60});
+    gMessageQueue.Clear();
+    EXPECT_EQ(gGame.ToggleWindowMode(), 0);
+    Message m;
+    ASSERT_TRUE(gMessageQueue.Get(&m));
+    EXPECT_EQ(m.type, EV_WINDOW_MODE_FAILED);
+    EXPECT_EQ(gGame.windowed, 0u);
+    EXPECT_NE(gGame.primary, nullptr);
+    const uint32_t before = display.PresentedCount();
+    EXPECT_EQ(gGame.Present(), 1);
+    EXPECT_EQ(display.PresentedCount(), before + 1);
 }
 
 // --- Presentation ------------------------------------------------------------
