@@ -205,6 +205,10 @@ int Game::FitsWorkArea(uint32_t* desktopDepth) {
 
 int Game::InitDirectDraw() {
     Report("DirectDraw initialization ...");
+    // A display left from an earlier start is not reused.
+    if (directDraw) ReleaseSurfaces();
+    directDraw = nullptr;
+    gOwnedDisplay.reset();
     if (gInjectedDisplay) {
         directDraw = gInjectedDisplay;
     } else if (gDisplayFactory) {
