@@ -16,6 +16,7 @@
 #include "gfx2d/GraphicServer.h"
 #include "models/ModelList.h"
 #include "platform/AudioSetUp.h"
+#include "platform/Game.h"
 #include "platform/InputDevices.h"
 #include "platform/MainWindow.h"
 #include "platform/Startup.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
     translator.SetEventObserver([&mouse](const SDL_Event& event) { mouse.Observe(event); });
     UseMouseDevice(&mouse);
     SetPointerHost(&gGamePointerHost);
+    UseDisplayFactory(MakeSdlMainWindowDisplay);
     os::InstallCloseSignalHandlers();
 
     const int result = WinMain(nullptr, nullptr, GetArgumentText(), 0);
@@ -76,6 +78,7 @@ int main(int argc, char** argv) {
     UseMouseDevice(nullptr);
     translator.SetEventObserver(nullptr);
     UsePlatformWindow(nullptr, nullptr);
+    UseDisplayFactory(nullptr);
     os::RemoveCloseSignalHandlers();
     return ProcessExitCode(result);
 }

@@ -93,7 +93,7 @@ void Game::Shutdown() {
 
 int Game::RestoreSurfaces() {
     gSound.RestoreLost();
-    return 0; // memory buffers are never lost
+    return RestoreDisplaySurfaces();
 }
 
 void Game::SetAccelerators(uint32_t id) {

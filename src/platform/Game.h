@@ -4,7 +4,9 @@
 // live in GameDisplay.cpp, the input members in GameInput.cpp.
 #pragma once
 #include <cstdint>
+#include <memory>
 
+#include "os/Display.h"
 #include "os/Window.h"
 #include "platform/KeyTables.h"
 
@@ -25,12 +27,35 @@ struct SurfaceDesc {
     int32_t bitsPerPixel = 0;
 };
 
-// Switches that make the display calls fail, so the failure paths of the
-// start-up and the main loop can be run without a broken display.
-struct DisplayFaults {
-    bool failInitDirectDraw = false;
-    bool failSetDisplayMode = false;
+// One row of a mode list: the depth rounded up to a multiple of 8 (16),
+// the real depth (15 or 16); flags and frequency only in the full-window
+// list.
+struct DisplayMode {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t bitsPerPixel = 0;
+    uint32_t realBitsPerPixel = 0;
+    uint32_t flags = 0;
+    uint32_t frequency = 0;
 };
+
+constexpr uint32_t kMaxDisplayModes = 100;
+
+// The full-screen modes, filled by the display enumeration.
+struct FullScreenModeList {
+    uint32_t count = 0;
+    DisplayMode modes[kMaxDisplayModes];
+};
+extern FullScreenModeList gFullScreenModes;
+
+// Makes the display InitDirectDraw works with (null: none can be made).
+using DisplayFactory = std::unique_ptr<os::Display> (*)();
+// The program: an SDL display over the main window.
+std::unique_ptr<os::Display> MakeSdlMainWindowDisplay();
+void UseDisplayFactory(DisplayFactory factory);
+// A display owned by the caller (tests); it wins over the factory. Null
+// goes back to the factory.
+void UseDisplay(os::Display* display);
 
 class Game {
 public:
@@ -56,24 +81,48 @@ public:
     int InitDirectDraw();
     void ReleaseDirectDraw();
     void ReleaseSurfaces();
-    int CanUseWindowMode();
+    int DetectPixelFormat();
+    int DetectVideoModes();
+    int CanUseWindowMode(uint32_t* desktopDepth = nullptr);
+    int FitsWorkArea(uint32_t* desktopDepth = nullptr);
     int HasWindowMode(int32_t w, int32_t h, int32_t bpp);
     int HasFullScreenMode(int32_t w, int32_t h, int32_t bpp);
     int HasFullWindowMode(int32_t w, int32_t h, int32_t bpp);
+    void GetFullScreenMode(uint32_t index, int32_t* w, int32_t* h, int32_t* bpp);
+    void GetWindowMode(uint32_t index, int32_t* w, int32_t* h, int32_t* bpp);
+    void GetFullWindowMode(uint32_t index, int32_t* w, int32_t* h, int32_t* bpp);
     int SetDisplayMode(int32_t w, int32_t h, int32_t bpp, int reload);
     int SetDisplayModeInWindow(int32_t w, int32_t h, int32_t bpp, int reload);
     int SetDisplayModeInFullWindow(int32_t w, int32_t h, int32_t bpp, int reload);
-    void RestoreDisplaySettings();
-    void ToggleWindowMode();
-    void OnDisplayChange();
+    int RestoreDisplaySettings();
+    int LoadGraphicsSet();
+    int ToggleWindowMode();
+    int OnDisplayChange();
     void OnActivateFullWindow();
     void OnDeactivateFullWindow();
-    void ClearAllBuffers();
-    void PresentAndSync();
+    os::DisplayResult CreateFlipChain3();
+    os::DisplayResult CreateFlipChain2();
+    int CreateSoftBuffer();
+    int OwnsPrimarySurface();
+    // The display's part of RestoreSurfaces: 1 when every surface is usable.
+    int RestoreDisplaySurfaces();
+    os::Display* DisplayDevice() const { return directDraw; }
+    os::Surface* DrawSurface() const;
+
+    // Frame presentation (GameDisplay.cpp).
     int LockDrawSurface(SurfaceDesc* desc);
     void UnlockDrawSurface();
-    int OwnsPrimarySurface() { return 1; }
-    void ToggleFpsOverlay() { showFps = !showFps; }
+    int Present();
+    int PresentAndSync();
+    int ClearAllBuffers();
+    void ToggleFpsOverlay();
+    void InvalidateFpsOverlay();
+    void DrawFpsOverlay();
+    // What a screen shot reads: the front buffer in full screen without a
+    // soft buffer (what is on screen), else the drawing surface. Locked
+    // and unlocked here.
+    int LockScreenShotSurface(SurfaceDesc* desc);
+    void UnlockScreenShotSurface();
 
     // Input (GameInput.cpp).
     int InitDirectInput(int mouse, int keyboard, int joystick);
@@ -110,17 +159,41 @@ public:
 
     // Display state.
     uint32_t windowed = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t realBitsPerPixel = 16;
     os::WindowRect clientRect{};
     os::WindowRect windowRect{};
     uint32_t minimisedForDepth = 0;
+    os::Display* directDraw = nullptr;
+    os::Surface* primary = nullptr;
+    os::Surface* backBuffer = nullptr;
+    uint32_t clipper = 0; // attached to the window primary
+    os::Surface* softBuffer = nullptr;
+    uint32_t tripleBuffer = 0;
     uint32_t softBufferMode = 1;
-    uint32_t showFps = 0;
-    uint32_t directDrawReady = 0;
-    uint32_t presentedFrames = 0;
-    DisplayFaults displayFaults;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t bitsPerPixel = 16;
+    int32_t realBitsPerPixel = 16;
+    os::DisplayRect workArea{};
+    DisplayMode windowModes[kMaxDisplayModes];
+    uint32_t windowModeCount = 0;
+    DisplayMode fullWindowModes[kMaxDisplayModes];
+    uint32_t fullWindowModeCount = 0;
+    // The surface LockDrawSurface (or the screen-shot lock) locked, with
+    // what the lock gave; null while nothing is locked.
+    os::Surface* lockedSurface = nullptr;
+    os::SurfaceDesc lockedDesc{};
+
+    // Frame counters.
+    uint32_t fps = 0;
+    uint32_t frameCount = 0;
+    uint32_t framesAtLastFps = 0;
+    uint32_t lastFpsTime = 0;
+    uint32_t fpm = 0;
+    uint32_t fpmFrameCount = 0;
+    uint32_t framesAtLastFpm = 0;
+    uint32_t lastPresentTime = 0;
+    uint32_t lastFpmTime = 0;
+    uint32_t fpsOverlayOn = 0;
 
     // Input state.
     uint32_t reverseMouseButtons = 0;

@@ -1,156 +1,837 @@
-// The display members of the Game object, in their simplest form for now:
-// one window-sized 16-bit frame (5-6-5), presented through an SDL renderer
-// when the window is a real one, and counted when it is headless.
-#include "platform/Game.h"
+// The display members of the Game object: mode lists, the three
+// presentations (full screen with a flip chain of two or three buffers and
+// an optional soft buffer, window, full window for the OpenGL renderer),
+// the drawing surface's lock, the copy of the soft buffer over the dirty
+// rectangles, flips and blits, and the frame counters with their overlay.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 
-#include <SDL2/SDL.h>
-
-#include <vector>
-
+#include "core/MessageQueue.h"
+#include "core/MessageTypes.h"
 #include "core/Report.h"
+#include "core/Settings.h"
 #include "core/StatusCode.h"
+#include "gfx2d/GraphicServer.h"
+#include "os/Clock.h"
+#include "os/OverlayFont.h"
+#include "os/sdl/SdlDisplay.h"
+#include "platform/DirtyRectSet.h"
+#include "platform/Game.h"
 #include "platform/MainWindow.h"
+#include "platform/RendererChoice.h"
+#include "platform/Screen.h"
+#include "platform/Startup.h"
+
+FullScreenModeList gFullScreenModes;
 
 namespace {
 
-struct DisplayState {
-    std::vector<uint16_t> frame;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    SDL_Window* rendererWindow = nullptr;
-};
+using os::DisplayResult;
 
-DisplayState gDisplay;
+DisplayFactory gDisplayFactory = nullptr;
+os::Display* gInjectedDisplay = nullptr;
+std::unique_ptr<os::Display> gOwnedDisplay;
 
-constexpr int32_t kModeWidths[] = {320, 512, 640, 800, 1024, 1152, 1280, 1600};
+// A busy or lost surface is tried again at most this often, so a display
+// that never recovers cannot hold the window thread.
+constexpr int kMaxRetries = 16;
 
-bool IsKnownMode(int32_t w, int32_t h, int32_t bpp) {
-    static constexpr int32_t kHeights[] = {240, 384, 480, 600, 768, 864, 1024, 1200};
-    for (size_t i = 0; i < sizeof kModeWidths / sizeof kModeWidths[0]; ++i)
-        if (kModeWidths[i] == w && kHeights[i] == h) return bpp == 16;
+// The frame-rate overlay's rectangle in frame coordinates.
+constexpr Rect kOverlayRect{10, 40, 130, 88};
+
+bool IsAcceptedSize(uint32_t w, uint32_t h) {
+    return std::any_of(std::begin(os::kFrameSizes), std::end(os::kFrameSizes),
+                       [&](const os::FrameSize& s) { return s.width == w && s.height == h; });
+}
+
+bool ListHas(const DisplayMode* modes, uint32_t count, int32_t w, int32_t h, int32_t bpp) {
+    for (uint32_t i = 0; i < count; ++i)
+        if (int32_t(modes[i].width) == w && int32_t(modes[i].height) == h && int32_t(modes[i].bitsPerPixel) == bpp)
+            return true;
     return false;
 }
 
-void DestroyTexture() {
-    if (gDisplay.texture) SDL_DestroyTexture(gDisplay.texture);
-    gDisplay.texture = nullptr;
+void CopyRow(const DisplayMode& row, int32_t* w, int32_t* h, int32_t* bpp) {
+    if (w) *w = int32_t(row.width);
+    if (h) *h = int32_t(row.height);
+    if (bpp) *bpp = int32_t(row.bitsPerPixel);
 }
 
-void DestroyRenderer() {
-    DestroyTexture();
-    if (gDisplay.renderer) SDL_DestroyRenderer(gDisplay.renderer);
-    gDisplay.renderer = nullptr;
-    gDisplay.rendererWindow = nullptr;
-}
-
-// Makes the frame and, on a real window, the texture it is presented from.
-bool SetupFrame(Game& game, int32_t w, int32_t h, bool fullScreen) {
-    game.width = w;
-    game.height = h;
-    gDisplay.frame.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-    if (!gMainWindow) return true;
-    if (!fullScreen) gMainWindow->SetClientSize(w, h);
-    gMainWindow->SetFullscreenDesktop(fullScreen);
-    game.clientRect = gMainWindow->ClientRect();
-    game.windowRect = gMainWindow->FrameRect();
-    SDL_Window* window = gMainWindow->Handle();
-    if (!window) return true;
-    if (gDisplay.rendererWindow != window) DestroyRenderer();
-    if (!gDisplay.renderer) {
-        // The software renderer: a 16-bit frame needs no GL, and the GL
-        // driver is the OpenGL renderer's to load.
-        gDisplay.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        if (!gDisplay.renderer) {
-            Report("SDL renderer creation error: %s", SDL_GetError());
-            return false;
-        }
-        gDisplay.rendererWindow = window;
-    }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    SDL_RenderSetLogicalSize(gDisplay.renderer, w, h);
-    DestroyTexture();
-    gDisplay.texture = SDL_CreateTexture(gDisplay.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, w, h);
-    if (!gDisplay.texture) {
-        Report("SDL texture creation error: %s", SDL_GetError());
-        return false;
-    }
-    return true;
-}
-
-int SetMode(Game& game, int32_t w, int32_t h, bool fullScreen) {
-    if (game.displayFaults.failSetDisplayMode || !SetupFrame(game, w, h, fullScreen)) {
-        gStatus.SetCode(ST_SET_DISPLAY_MODE);
-        return 0;
-    }
+// Appends a mode of the enumeration; 0 stops it (the list is full).
+int EnumDisplayModesCallback(const os::VideoMode& mode) {
+    if (gFullScreenModes.count >= kMaxDisplayModes) return 0;
+    if (!IsAcceptedSize(mode.width, mode.height) || mode.bitsPerPixel != 16) return 1;
+    gFullScreenModes.modes[gFullScreenModes.count++] = {mode.width, mode.height, 16, 16, 0, 0};
+    Report("Mode %dx%dx%d detected", int(mode.width), int(mode.height), 16);
     return 1;
+}
+
+void ToGameDesc(const os::SurfaceDesc& in, SurfaceDesc* out) {
+    out->pixels = reinterpret_cast<uint16_t*>(in.pixels);
+    out->pitch = in.pitch;
+    out->width = in.width;
+    out->height = in.height;
+    out->bitsPerPixel = int32_t(in.format.bitCount);
+}
+
+void RefreshWindowRects(Game& game) {
+    if (!gMainWindow) return;
+    game.windowRect = gMainWindow->FrameRect();
+    game.clientRect = gMainWindow->ClientRect();
+}
+
+void ApplySize(Game& game, int32_t w, int32_t h, int32_t bpp, int* reload) {
+    if (w) game.width = w;
+    if (h) game.height = h;
+    if (bpp) game.bitsPerPixel = bpp;
+    if (!w || !h || !bpp) *reload = 1;
+}
+
+void FinishToggle(Game& game) {
+    if (gCurrentScreen) gCurrentScreen->OnDisplayEvent(4);
+    gMessageQueue.RemoveType(EV_REDRAW);
+    gMessageQueue.RemoveType(EV_REDRAW_URGENT);
+    gMessageQueue.PostCode(EV_REFRESH);
+    gMessageQueue.PostCode(EV_POINTER_SHOW);
+    gSettings.WriteInt("GameMode", "Game In Window", int32_t(game.windowed));
 }
 
 } // namespace
 
+std::unique_ptr<os::Display> MakeSdlMainWindowDisplay() {
+    if (!gMainWindow || !gMainWindow->Handle()) return nullptr;
+    return os::SdlDisplay::Create(gMainWindow->Handle());
+}
+
+void UseDisplayFactory(DisplayFactory factory) { gDisplayFactory = factory; }
+void UseDisplay(os::Display* display) { gInjectedDisplay = display; }
+
+// --- Modes -----------------------------------------------------------------
+
+int Game::DetectPixelFormat() {
+    os::PixelFormat format{};
+    if (!directDraw || !primary || directDraw->GetPixelFormat(primary, &format) != DisplayResult::Ok ||
+        format.bitCount != 16)
+        return realBitsPerPixel;
+    if (format.greenMask == 0x3E0) {
+        Report("15 bit mode detected");
+        return 15;
+    }
+    Report("16 bit mode detected");
+    return 16;
+}
+
+int Game::DetectVideoModes() {
+    Report("Video Mode Detection");
+    Report("--------------------");
+    const os::DesktopInfo desktop = directDraw->Desktop();
+    windowModeCount = 0;
+    if (desktop.bitsPerPixel == 16) {
+        workArea = desktop.workArea;
+        for (const os::FrameSize& s : os::kFrameSizes) {
+            if (int32_t(s.width) > workArea.right || int32_t(s.height) > workArea.bottom) continue;
+            windowModes[windowModeCount++] = {s.width, s.height, 16, 0, 0, 0};
+            Report("Window Mode %dx%dx%d detected", int(s.width), int(s.height), 16);
+        }
+    }
+    fullWindowModeCount = 0;
+    os::DisplaySetting setting{};
+    for (uint32_t i = 0; directDraw->EnumDisplaySettings(i, &setting); ++i) {
+        if (!IsAcceptedSize(setting.width, setting.height)) continue;
+        if (setting.bitsPerPixel != 15 && setting.bitsPerPixel != 16) continue;
+        const uint32_t rounded = (setting.bitsPerPixel + 7) / 8 * 8;
+        DisplayMode* listed = nullptr;
+        for (uint32_t k = 0; k < fullWindowModeCount; ++k) {
+            DisplayMode& row = fullWindowModes[k];
+            if (row.width == setting.width && row.height == setting.height && row.bitsPerPixel == rounded) listed = &row;
+        }
+        if (listed) {
+            if (listed->realBitsPerPixel == 15 && setting.bitsPerPixel == 16) {
+                Report("Mode modification");
+                Report("Full Window Mode %dx%dx%d detected  realbpp %d", int(listed->width), int(listed->height),
+                       int(listed->bitsPerPixel), int(listed->realBitsPerPixel));
+            }
+            continue;
+        }
+        if (fullWindowModeCount >= kMaxDisplayModes) continue;
+        fullWindowModes[fullWindowModeCount++] = {setting.width,        setting.height, rounded,
+                                                  setting.bitsPerPixel, setting.flags,  setting.frequency};
+        Report("Full Window Mode %dx%dx%d detected  realbpp %d   freq %d", int(setting.width), int(setting.height),
+               int(rounded), int(setting.bitsPerPixel), int(setting.frequency));
+    }
+    gFullScreenModes.count = 0;
+    std::vector<os::VideoMode> modes;
+    const DisplayResult r = directDraw->EnumDisplayModes(&modes);
+    if (r == DisplayResult::Ok)
+        for (const os::VideoMode& mode : modes)
+            if (!EnumDisplayModesCallback(mode)) break;
+    return r == DisplayResult::Ok;
+}
+
+int Game::HasFullScreenMode(int32_t w, int32_t h, int32_t bpp) {
+    return ListHas(gFullScreenModes.modes, gFullScreenModes.count, w, h, bpp);
+}
+int Game::HasWindowMode(int32_t w, int32_t h, int32_t bpp) { return ListHas(windowModes, windowModeCount, w, h, bpp); }
+int Game::HasFullWindowMode(int32_t w, int32_t h, int32_t bpp) {
+    return ListHas(fullWindowModes, fullWindowModeCount, w, h, bpp);
+}
+
+void Game::GetFullScreenMode(uint32_t index, int32_t* w, int32_t* h, int32_t* bpp) {
+    if (index < gFullScreenModes.count) CopyRow(gFullScreenModes.modes[index], w, h, bpp);
+}
+void Game::GetWindowMode(uint32_t index, int32_t* w, int32_t* h, int32_t* bpp) {
+    if (index < windowModeCount) CopyRow(windowModes[index], w, h, bpp);
+}
+void Game::GetFullWindowMode(uint32_t index, int32_t* w, int32_t* h, int32_t* bpp) {
+    if (index < fullWindowModeCount) CopyRow(fullWindowModes[index], w, h, bpp);
+}
+
+int Game::CanUseWindowMode(uint32_t* desktopDepth) {
+    if (!(width < workArea.right && height < workArea.bottom)) return 0;
+    const uint32_t depth = directDraw ? directDraw->Desktop().bitsPerPixel : 0;
+    if (desktopDepth) *desktopDepth = depth;
+    return depth == 16;
+}
+
+int Game::FitsWorkArea(uint32_t* desktopDepth) {
+    if (!(width <= workArea.right && height <= workArea.bottom)) return 0;
+    const uint32_t depth = directDraw ? directDraw->Desktop().bitsPerPixel : 16;
+    if (desktopDepth) *desktopDepth = depth;
+    return depth == 16;
+}
+
+// --- Life of the display ---------------------------------------------------
+
 int Game::InitDirectDraw() {
-    if (displayFaults.failInitDirectDraw) {
+    Report("DirectDraw initialization ...");
+    // A display left from an earlier start is not reused.
+    if (directDraw) ReleaseSurfaces();
+    directDraw = nullptr;
+    gOwnedDisplay.reset();
+    if (gInjectedDisplay) {
+        directDraw = gInjectedDisplay;
+    } else if (gDisplayFactory) {
+        gOwnedDisplay = gDisplayFactory();
+        directDraw = gOwnedDisplay.get();
+    }
+    if (!directDraw) {
         gStatus.SetCode(ST_DD_CREATE);
+        Report("DirectDraw creation error.");
+        Report("Direct Draw initialization error.");
         return 0;
     }
-    directDrawReady = 1;
+    DetectVideoModes();
+    if (gFullScreenModes.count == 0) {
+        gStatus.SetCode(ST_DD_NO_MODE);
+        Report("DirectDraw mode detection error. No mode detected.");
+        Report("Direct Draw initialization error.");
+        return 0;
+    }
+    workArea = directDraw->Desktop().workArea;
+    windowed = gSettings.ReadInt("GameMode", "Game In Window", 1) ? 1 : 0;
+    if (!CanUseWindowMode()) windowed = 0;
+    bool done = false;
+    if (windowed) {
+        Report("DirectDraw Window mode selected.");
+        if (directDraw->SetCooperativeLevel(os::CooperativeLevel::Normal) == DisplayResult::Ok) {
+            done = true;
+        } else {
+            gStatus.SetCode(ST_DD_COOPERATIVE);
+            Report("DirectDraw set cooperative level error.");
+        }
+    }
+    if (!done) {
+        Report("DirectDraw fullscreen mode selected.");
+        windowed = 0;
+        if (directDraw->SetCooperativeLevel(os::CooperativeLevel::Exclusive) != DisplayResult::Ok) {
+            gStatus.SetCode(ST_DD_COOPERATIVE);
+            Report("DirectDraw set cooperative level error.");
+            Report("Direct Draw initialization error.");
+            return 0;
+        }
+        gStatus.SetCode(ST_OK);
+    }
+    Report("DirectDraw initialization completed.");
     return 1;
 }
 
 void Game::ReleaseDirectDraw() {
+    gSettings.WriteInt("GameMode", "Game In Window", int32_t(windowed));
     ReleaseSurfaces();
-    DestroyRenderer();
-    directDrawReady = 0;
+    if (directDraw) directDraw->RestoreDisplayMode();
+    directDraw = nullptr;
+    gOwnedDisplay.reset();
+    GraphicServer::CloseMetaset();
 }
 
 void Game::ReleaseSurfaces() {
-    gDisplay.frame.clear();
-    gDisplay.frame.shrink_to_fit();
-    DestroyTexture();
+    ClearAllBuffers();
+    if (!directDraw) return;
+    if (windowed && gMainWindow && gMainWindow->IsOpen()) {
+        const os::WindowRect frame = gMainWindow->FrameRect();
+        gSettings.WriteInt("GameMode", "XPosition", frame.left);
+        gSettings.WriteInt("GameMode", "YPosition", frame.top);
+    }
+    if (lockedSurface) directDraw->Unlock(lockedSurface);
+    lockedSurface = nullptr;
+    directDraw->Release(primary);
+    primary = nullptr;
+    backBuffer = nullptr;
+    directDraw->Release(softBuffer);
+    softBuffer = nullptr;
+    clipper = 0;
 }
 
-int Game::CanUseWindowMode() { return 1; }
-int Game::HasWindowMode(int32_t w, int32_t h, int32_t bpp) { return IsKnownMode(w, h, bpp); }
-int Game::HasFullScreenMode(int32_t w, int32_t h, int32_t bpp) { return IsKnownMode(w, h, bpp); }
-int Game::HasFullWindowMode(int32_t w, int32_t h, int32_t bpp) { return IsKnownMode(w, h, bpp); }
-
-int Game::SetDisplayMode(int32_t w, int32_t h, int32_t, int) { return SetMode(*this, w, h, true); }
-int Game::SetDisplayModeInWindow(int32_t w, int32_t h, int32_t, int) { return SetMode(*this, w, h, false); }
-int Game::SetDisplayModeInFullWindow(int32_t w, int32_t h, int32_t, int) { return SetMode(*this, w, h, true); }
-
-void Game::RestoreDisplaySettings() {
-    if (gMainWindow) gMainWindow->SetFullscreenDesktop(false);
-}
-
-void Game::ToggleWindowMode() {
-    windowed = !windowed;
-    if (!gDisplay.frame.empty()) SetMode(*this, width, height, !windowed);
-}
-
-void Game::OnDisplayChange() {}
-void Game::OnActivateFullWindow() {}
-void Game::OnDeactivateFullWindow() {}
-
-void Game::ClearAllBuffers() {
-    std::fill(gDisplay.frame.begin(), gDisplay.frame.end(), 0);
-}
-
-void Game::PresentAndSync() {
-    ++presentedFrames;
-    if (!gDisplay.texture || gDisplay.frame.empty()) return;
-    SDL_UpdateTexture(gDisplay.texture, nullptr, gDisplay.frame.data(), width * 2);
-    SDL_RenderClear(gDisplay.renderer);
-    SDL_RenderCopy(gDisplay.renderer, gDisplay.texture, nullptr, nullptr);
-    SDL_RenderPresent(gDisplay.renderer);
-}
-
-int Game::LockDrawSurface(SurfaceDesc* desc) {
-    if (gDisplay.frame.empty()) return 0;
-    desc->pixels = gDisplay.frame.data();
-    desc->pitch = width * 2;
-    desc->width = width;
-    desc->height = height;
-    desc->bitsPerPixel = 16;
+int Game::RestoreDisplaySurfaces() {
+    if (!directDraw) return 1;
+    for (os::Surface* s : {primary, softBuffer})
+        if (s && directDraw->Restore(s) != DisplayResult::Ok) return 0;
     return 1;
 }
 
-void Game::UnlockDrawSurface() {}
+os::DisplayResult Game::CreateFlipChain3() {
+    struct ErrorName {
+        DisplayResult code;
+        const char* name;
+    };
+    static constexpr ErrorName kNames[] = {
+        {DisplayResult::OutOfMemory, "DDERR_OUTOFMEMORY"},
+        {DisplayResult::OutOfVideoMemory, "DDERR_OUTOFVIDEOMEMORY"},
+    };
+    const DisplayResult r = directDraw->CreateFlipChain(2, &primary);
+    if (r != DisplayResult::Ok) {
+        for (const ErrorName& e : kNames)
+            if (e.code == r) Report("%s", e.name);
+        primary = nullptr;
+        return r;
+    }
+    backBuffer = directDraw->BackBuffer(primary);
+    if (!backBuffer) {
+        directDraw->Release(primary);
+        primary = nullptr;
+        return DisplayResult::Failed;
+    }
+    tripleBuffer = 1;
+    return DisplayResult::Ok;
+}
+
+os::DisplayResult Game::CreateFlipChain2() {
+    const DisplayResult r = directDraw->CreateFlipChain(1, &primary);
+    if (r != DisplayResult::Ok) {
+        primary = nullptr;
+        return r;
+    }
+    backBuffer = directDraw->BackBuffer(primary);
+    if (!backBuffer) {
+        directDraw->Release(primary);
+        primary = nullptr;
+        return DisplayResult::Failed;
+    }
+    tripleBuffer = 0;
+    return DisplayResult::Ok;
+}
+
+int Game::CreateSoftBuffer() {
+    if (directDraw->CreateSoftBuffer(width, height, &softBuffer) == DisplayResult::Ok) {
+        softBufferMode = 1;
+        return 1;
+    }
+    softBufferMode = 0;
+    softBuffer = nullptr;
+    return 0;
+}
+
+int Game::SetDisplayMode(int32_t w, int32_t h, int32_t bpp, int reload) {
+    Report("Display Mode setting ...");
+    ApplySize(*this, w, h, bpp, &reload);
+    realBitsPerPixel = bitsPerPixel;
+    tripleBuffer = gSettings.ReadInt("GameMode", "Variant 2:1", 1) ? 1 : 0;
+    if (forceTwoBuffers) {
+        tripleBuffer = 0;
+        Report("2Buffer Mode forced.");
+    }
+    if (forceThreeBuffers) {
+        tripleBuffer = 1;
+        Report("3Buffer Mode forced.");
+    }
+    softBufferMode = gSettings.ReadInt("GameMode", "SoftBuffer Variant", 1) ? 1 : 0;
+    if (forceSoftBuffer) {
+        softBufferMode = 1;
+        Report("SoftBuffer Mode forced.");
+    }
+    if (forceNoSoftBuffer) {
+        softBufferMode = 0;
+        Report("No SoftBuffer Mode forced.");
+    }
+    if (!directDraw || !HasFullScreenMode(width, height, bitsPerPixel)) return 0;
+    auto surfacesFailed = [] {
+        gStatus.SetCode(ST_SURFACES);
+        Report("Display Mode setting error.");
+        return 0;
+    };
+    if (directDraw->SetDisplayMode(uint32_t(width), uint32_t(height), uint32_t(bitsPerPixel)) != DisplayResult::Ok) {
+        gStatus.SetCode(ST_SET_DISPLAY_MODE);
+        Report("SetDisplayMode error");
+        Report("Display Mode setting error.");
+        return 0;
+    }
+    if (gMainWindow) gMainWindow->SetFullscreenDesktop(true);
+    if (tripleBuffer) {
+        const DisplayResult r = CreateFlipChain3();
+        if (r != DisplayResult::Ok) {
+            tripleBuffer = 0;
+            if (r != DisplayResult::OutOfMemory) return surfacesFailed();
+        }
+    }
+    if (!tripleBuffer && CreateFlipChain2() != DisplayResult::Ok) return surfacesFailed();
+    if (softBufferMode && !CreateSoftBuffer()) return surfacesFailed();
+    gDirtyRects.SetModes(tripleBuffer, softBufferMode);
+    gDirtyRects.SetSize(uint32_t(width), uint32_t(height));
+    gDirtyRects.Reset();
+    realBitsPerPixel = DetectPixelFormat();
+    RefreshWindowRects(*this);
+    if (reload && !LoadGraphicsSet()) {
+        Report("Display Mode setting error.");
+        return 0;
+    }
+    Report("Display Mode set correctly.");
+    return 1;
+}
+
+int Game::SetDisplayModeInWindow(int32_t w, int32_t h, int32_t bpp, int reload) {
+    Report("Window Mode setting ...");
+    ApplySize(*this, w, h, bpp, &reload);
+    realBitsPerPixel = bitsPerPixel;
+    const os::DisplayRect work = directDraw ? directDraw->Desktop().workArea : workArea;
+    uint32_t depth = 16;
+    if (directDraw) {
+        if (!CanUseWindowMode(&depth)) return 0;
+        directDraw->RestoreDisplayMode();
+    } else if (!FitsWorkArea(&depth)) {
+        return 0;
+    }
+    bitsPerPixel = realBitsPerPixel = int32_t(depth);
+    if (gMainWindow) {
+        gMainWindow->SetFullscreenDesktop(false);
+        gMainWindow->SetClientSize(width, height);
+        // The stored position is the outer frame's, as ReleaseSurfaces saves it.
+        const os::WindowRect frame = gMainWindow->FrameRect();
+        const os::WindowRect client = gMainWindow->ClientRect();
+        const int32_t frameW = frame.right - frame.left, frameH = frame.bottom - frame.top;
+        int32_t x = gSettings.ReadInt("GameMode", "XPosition", 0);
+        int32_t y = gSettings.ReadInt("GameMode", "YPosition", 0);
+        if (x + frameW > work.right) x = work.right - frameW;
+        if (x <= 0) x = 0;
+        if (y + frameH > work.bottom) y = work.bottom - frameH;
+        if (y <= 0) y = 0;
+        gMainWindow->SetPosition(x + (client.left - frame.left), y + (client.top - frame.top));
+    }
+    RefreshWindowRects(*this);
+    if (!gOpenGlRendererCurrent && directDraw) {
+        auto failed = [](uint32_t code) {
+            gStatus.SetCode(code);
+            Report("Window Mode setting error.");
+            return 0;
+        };
+        if (directDraw->CreateWindowPrimary(width, height, &primary) != DisplayResult::Ok) {
+            primary = nullptr;
+            return failed(ST_SURFACES);
+        }
+        backBuffer = nullptr;
+        if (!CreateSoftBuffer()) return failed(ST_SURFACES);
+        if (directDraw->AttachClipper(primary) != DisplayResult::Ok) return failed(ST_CLIPPER);
+        clipper = 1;
+        gDirtyRects.SetModes(tripleBuffer, 1);
+        gDirtyRects.SetSize(uint32_t(width), uint32_t(height));
+        gDirtyRects.Reset();
+        realBitsPerPixel = DetectPixelFormat();
+    } else {
+        bitsPerPixel = realBitsPerPixel = 16;
+    }
+    if (reload && !LoadGraphicsSet()) {
+        Report("Window Mode setting error.");
+        return 0;
+    }
+    Report("Window Mode set correctly.");
+    return 1;
+}
+
+int Game::SetDisplayModeInFullWindow(int32_t w, int32_t h, int32_t bpp, int reload) {
+    Report("Full Window Mode setting ...");
+    ApplySize(*this, w, h, bpp, &reload);
+    bitsPerPixel = realBitsPerPixel = 16;
+    const DisplayMode* row = nullptr;
+    for (uint32_t i = 0; i < fullWindowModeCount && !row; ++i)
+        if (int32_t(fullWindowModes[i].width) == width && int32_t(fullWindowModes[i].height) == height)
+            row = &fullWindowModes[i];
+    if (row) {
+        bitsPerPixel = int32_t(row->bitsPerPixel);
+        realBitsPerPixel = int32_t(row->realBitsPerPixel);
+    }
+    ReleaseDirectDraw();
+    if (gMainWindow) {
+        gMainWindow->SetClientSize(width, height);
+        gMainWindow->SetFullscreenDesktop(true);
+    }
+    RefreshWindowRects(*this);
+    if (reload && !LoadGraphicsSet()) {
+        Report("Window Mode setting error.");
+        return 0;
+    }
+    Report("Window Mode set correctly.");
+    return 1;
+}
+
+int Game::RestoreDisplaySettings() {
+    if (gMainWindow) gMainWindow->SetFullscreenDesktop(false);
+    Report("Full Window Mode resetting ...");
+    return 1;
+}
+
+int Game::LoadGraphicsSet() {
+    Report("WAD loading ...");
+    int32_t record = 0;
+    if (realBitsPerPixel == 15) {
+        record = 1;
+        Report("Set 640x15 selected");
+    } else if (realBitsPerPixel == 16) {
+        record = 2;
+        Report("Set 640x16 selected");
+    }
+    GraphicServer::CloseMetaset();
+    if (!record) {
+        Report("WAD not selected, error.");
+        return 0;
+    }
+    Report("%s", gBmpSetPath);
+    if (!GraphicServer::OpenMetaset(record, gBmpSetPath)) {
+        gStatus.SetCode(ST_PIXSERVER_OPEN);
+        Report("PixServer initialization error.");
+        return 0;
+    }
+    if (!GraphicServer::IsMetasetOpen()) {
+        gStatus.SetCode(ST_PIXSERVER_CORRUPT);
+        Report("PixServer Validation error.");
+        return 0;
+    }
+    return 1;
+}
+
+int Game::ToggleWindowMode() {
+    if (gOpenGlRendererCurrent) {
+        if (!windowed) {
+            // Checked before the full window is left, so a refusal keeps it.
+            if (directDraw) workArea = directDraw->Desktop().workArea;
+            if (!FitsWorkArea()) {
+                gMessageQueue.PostCode(EV_WINDOW_MODE_FAILED);
+                return 0;
+            }
+            RestoreDisplaySettings();
+        }
+        windowed = !windowed;
+        if (windowed && !SetDisplayModeInWindow(0, 0, 0, 0)) {
+            Report("SetDisplayModeInWindow Error.");
+            windowed = 0;
+        }
+        if (!windowed && !SetDisplayModeInFullWindow(0, 0, 0, 0)) {
+            Report("SetDisplayModeInFullWindow Error.");
+            return 0;
+        }
+        FinishToggle(*this);
+        return 1;
+    }
+    if (!windowed) {
+        // Whether window mode is possible is known before the full screen
+        // is left, so a refusal leaves a working full screen.
+        if (!directDraw) return 0;
+        workArea = directDraw->Desktop().workArea;
+        if (!CanUseWindowMode()) {
+            gMessageQueue.PostCode(EV_WINDOW_MODE_FAILED);
+            windowed = 0;
+            return 0;
+        }
+    }
+    const uint32_t fromFullScreen = !windowed;
+    ReleaseSurfaces();
+    if (fromFullScreen && directDraw) {
+        directDraw->RestoreDisplayMode();
+        workArea = directDraw->Desktop().workArea;
+    }
+    windowed = !windowed;
+    bool fullScreen = !windowed;
+    if (windowed) {
+        Report("DirectDraw Window mode selected.");
+        if (!directDraw) return 0;
+        if (directDraw->SetCooperativeLevel(os::CooperativeLevel::Normal) == DisplayResult::Ok) {
+            if (SetDisplayModeInWindow(0, 0, 0, 0)) {
+                FinishToggle(*this);
+                return 1;
+            }
+            Report("SetDisplayModeInWindow Error.");
+            windowed = 0;
+            ReleaseSurfaces();
+        } else {
+            gStatus.SetCode(ST_DD_COOPERATIVE);
+            Report("DirectDraw set cooperative level error.");
+        }
+        fullScreen = true;
+    }
+    if (fullScreen) {
+        Report("DirectDraw fullscreen mode selected.");
+        windowed = 0;
+        if (!directDraw) return 0;
+        if (directDraw->SetCooperativeLevel(os::CooperativeLevel::Exclusive) != DisplayResult::Ok) {
+            gStatus.SetCode(ST_DD_COOPERATIVE);
+            Report("DirectDraw set cooperative level error.");
+            return 0;
+        }
+        gStatus.SetCode(ST_OK);
+        if (!SetDisplayMode(0, 0, 0, 0)) {
+            Report("SetDisplayMode Error.");
+            return 0;
+        }
+    }
+    FinishToggle(*this);
+    return 1;
+}
+
+int Game::OnDisplayChange() {
+    if (!windowed) return 1;
+    if (directDraw) workArea = directDraw->Desktop().workArea;
+    uint32_t depth = 16;
+    auto minimise = [this] {
+        minimisedForDepth = 1;
+        return 1;
+    };
+    if (!CanUseWindowMode(&depth)) return minimise();
+    if (gMainWindow) {
+        const os::WindowRect frame = gMainWindow->FrameRect();
+        gSettings.WriteInt("GameMode", "XPosition", frame.left);
+        gSettings.WriteInt("GameMode", "YPosition", frame.top);
+    }
+    Report("Display bit deep changed.");
+    const int d = DetectPixelFormat();
+    if (d == realBitsPerPixel) return 1;
+    bitsPerPixel = int32_t(depth);
+    realBitsPerPixel = d;
+    ReleaseSurfaces();
+    bool ok = true;
+    if (directDraw && directDraw->SetCooperativeLevel(os::CooperativeLevel::Normal) != DisplayResult::Ok) {
+        gStatus.SetCode(ST_DD_COOPERATIVE);
+        Report("DirectDraw set cooperative level error.");
+        ok = false;
+    }
+    if (!ok || !SetDisplayModeInWindow(0, 0, 0, 0)) {
+        Report("Can't correct pixel bit deep.");
+        minimise();
+        return 0;
+    }
+    Report("Pixel bit deep corrected.");
+    if (gCurrentScreen) {
+        gCurrentScreen->OnDisplayEvent(4);
+        gCurrentScreen->OnDisplayEvent(3);
+    }
+    return 1;
+}
+
+void Game::OnActivateFullWindow() {
+    if (!gOpenGlRendererCurrent || windowed) return;
+    if (gMainWindow) gMainWindow->SetFullscreenDesktop(true);
+    RefreshWindowRects(*this);
+}
+
+void Game::OnDeactivateFullWindow() {
+    if (!gOpenGlRendererCurrent || windowed) return;
+    if (gMainWindow) gMainWindow->SetFullscreenDesktop(false);
+}
+
+int Game::OwnsPrimarySurface() { return 1; }
+
+// --- Frame presentation ------------------------------------------------------
+
+os::Surface* Game::DrawSurface() const {
+    if (windowed || softBufferMode) return softBuffer;
+    return primary ? backBuffer : nullptr;
+}
+
+namespace {
+
+// Locks with the retries on busy and lost surfaces; Ok or the last result.
+DisplayResult LockWithRetries(Game& game, os::Surface* surface, os::SurfaceDesc* desc) {
+    for (int i = 0; i < kMaxRetries; ++i) {
+        const DisplayResult r = game.directDraw->Lock(surface, desc);
+        if (r == DisplayResult::WasStillDrawing) continue;
+        if (r == DisplayResult::SurfaceLost) {
+            if (!game.RestoreSurfaces()) return r;
+            continue;
+        }
+        return r;
+    }
+    return DisplayResult::Failed;
+}
+
+} // namespace
+
+int Game::LockDrawSurface(SurfaceDesc* desc) {
+    os::Surface* surface = DrawSurface();
+    if (!surface || !directDraw || !desc || lockedSurface) return 0;
+    if (LockWithRetries(*this, surface, &lockedDesc) != DisplayResult::Ok) return 0;
+    lockedSurface = surface;
+    ToGameDesc(lockedDesc, desc);
+    return 1;
+}
+
+void Game::UnlockDrawSurface() {
+    if (!lockedSurface || !directDraw) return;
+    os::Surface* soft = lockedSurface;
+    lockedSurface = nullptr;
+    if (windowed || !softBufferMode || soft != softBuffer || !primary || !backBuffer) {
+        directDraw->Unlock(soft);
+        return;
+    }
+    os::SurfaceDesc back{};
+    if (LockWithRetries(*this, backBuffer, &back) == DisplayResult::Ok) {
+        DirtyRectList& copy = gDirtyRects.CopyList();
+        for (uint32_t i = 0; i < copy.Count(); ++i) {
+            Rect r{};
+            if (!copy.GetRect(&r, i)) continue;
+            r.left = std::max(r.left, 0);
+            r.top = std::max(r.top, 0);
+            r.right = std::min({r.right, back.width, lockedDesc.width});
+            r.bottom = std::min({r.bottom, back.height, lockedDesc.height});
+            if (r.left >= r.right || r.top >= r.bottom) continue;
+            GraphicServer::CopyRect(back.pixels, back.pitch, lockedDesc.pixels, lockedDesc.pitch, &r, bitsPerPixel);
+        }
+        directDraw->Unlock(backBuffer);
+    }
+    directDraw->Unlock(soft);
+}
+
+int Game::Present() {
+    if (!directDraw || !primary) return 0;
+    DisplayResult r = DisplayResult::Failed;
+    if (windowed) {
+        if (!softBuffer) return 0;
+        for (int i = 0; i < kMaxRetries; ++i) {
+            r = directDraw->Blt(primary, 0, 0, softBuffer, nullptr);
+            if (r == DisplayResult::SurfaceLost && RestoreSurfaces()) continue;
+            break;
+        }
+        if (r != DisplayResult::Ok) return 0;
+    } else {
+        for (int i = 0; i < kMaxRetries; ++i) {
+            r = directDraw->Flip(primary);
+            if (r == DisplayResult::WasStillDrawing) continue;
+            if (r == DisplayResult::SurfaceLost && RestoreSurfaces()) continue;
+            break;
+        }
+    }
+    ++frameCount;
+    const uint32_t now = os::Clock::TimeGetTime();
+    if (now - lastFpsTime > 1000) {
+        fps = (frameCount - framesAtLastFps) * 1000u / (now - lastFpsTime);
+        lastFpsTime = now;
+        framesAtLastFps = frameCount;
+    }
+    ++fpmFrameCount;
+    lastPresentTime = os::Clock::TimeGetTime();
+    if (lastPresentTime - lastFpmTime > 60000) {
+        fpm = fpmFrameCount - framesAtLastFpm;
+        lastFpmTime = lastPresentTime;
+        framesAtLastFpm = fpmFrameCount;
+    }
+    return r == DisplayResult::Ok;
+}
+
+int Game::PresentAndSync() {
+    if (windowed) return 1; // one buffer, nothing to bring in line
+    if (!directDraw || !primary || !backBuffer) return 0;
+    const os::DisplayRect all{0, 0, width, height};
+    auto sync = [&] {
+        const DisplayResult r = directDraw->Blt(backBuffer, 0, 0, primary, &all);
+        if (r == DisplayResult::SurfaceLost) RestoreSurfaces();
+        return r == DisplayResult::Ok;
+    };
+    if (!sync()) return 0;
+    if (tripleBuffer) {
+        Present();
+        if (!sync()) return 0;
+    }
+    Present();
+    return 1;
+}
+
+int Game::ClearAllBuffers() {
+    if (!directDraw) return 0;
+    gDirtyRects.MarkAll();
+    SurfaceDesc desc;
+    if (!LockDrawSurface(&desc)) return 0;
+    for (int32_t y = 0; y < desc.height; ++y)
+        std::memset(reinterpret_cast<uint8_t*>(desc.pixels) + ptrdiff_t(y) * desc.pitch, 0,
+                    size_t(desc.bitsPerPixel / 8) * size_t(desc.width));
+    UnlockDrawSurface();
+    Present();
+    PresentAndSync();
+    return 1;
+}
+
+void Game::ToggleFpsOverlay() {
+    const Rect r{kOverlayRect.left + WIDGET_COORD_BIAS, kOverlayRect.top + WIDGET_COORD_BIAS,
+                 kOverlayRect.right + WIDGET_COORD_BIAS, kOverlayRect.bottom + WIDGET_COORD_BIAS};
+    gDirtyRects.Current().Add(&r);
+    fpsOverlayOn = !fpsOverlayOn;
+    gMessageQueue.PostCode(EV_REDRAW_URGENT);
+}
+
+void Game::InvalidateFpsOverlay() {
+    if (!fpsOverlayOn) return;
+    const Rect r{kOverlayRect.left + WIDGET_COORD_BIAS, kOverlayRect.top + WIDGET_COORD_BIAS,
+                 kOverlayRect.right + WIDGET_COORD_BIAS, kOverlayRect.bottom + WIDGET_COORD_BIAS};
+    gDirtyRects.Current().Add(&r);
+}
+
+void Game::DrawFpsOverlay() {
+    if (!fpsOverlayOn || !directDraw || lockedSurface) return;
+    os::Surface* surface = windowed ? softBuffer : backBuffer;
+    if (!surface) return;
+    os::SurfaceDesc desc{};
+    if (directDraw->Lock(surface, &desc) != DisplayResult::Ok) return;
+    char lines[3][64];
+    if (windowed)
+        std::snprintf(lines[0], sizeof lines[0], "%dx%dx%d-%d  WIN", int(width), int(height), int(bitsPerPixel),
+                      int(realBitsPerPixel));
+    else
+        std::snprintf(lines[0], sizeof lines[0], "%dx%dx%d-%d  %s%s", int(width), int(height), int(bitsPerPixel),
+                      int(realBitsPerPixel), tripleBuffer ? "3" : "2", softBufferMode ? "M" : "");
+    std::snprintf(lines[1], sizeof lines[1], "FPS %03u  %05u", fps, frameCount);
+    std::snprintf(lines[2], sizeof lines[2], "FPM %03u  %05u %u", fpm, fpmFrameCount,
+                  (lastPresentTime - lastFpmTime) / 1000u);
+    // Yellow in the display's format: full red and green, no blue.
+    const uint16_t yellow = uint16_t(desc.format.redMask | desc.format.greenMask);
+    const os::DisplayRect clip{kOverlayRect.left, kOverlayRect.top, kOverlayRect.right, kOverlayRect.bottom};
+    for (int i = 0; i < 3; ++i) {
+        const int32_t y = kOverlayRect.top + i * os::kOverlayLineHeight;
+        os::DrawOverlayText(desc.pixels, desc.pitch, desc.width, desc.height, 11, y, lines[i], 0, &clip);
+        os::DrawOverlayText(desc.pixels, desc.pitch, desc.width, desc.height, 10, y, lines[i], yellow, &clip);
+    }
+    directDraw->Unlock(surface);
+}
+
+int Game::LockScreenShotSurface(SurfaceDesc* desc) {
+    if (windowed || softBufferMode) return LockDrawSurface(desc);
+    if (!directDraw || !primary || !desc || lockedSurface) return 0;
+    if (LockWithRetries(*this, primary, &lockedDesc) != DisplayResult::Ok) return 0;
+    lockedSurface = primary;
+    ToGameDesc(lockedDesc, desc);
+    return 1;
+}
+
+void Game::UnlockScreenShotSurface() {
+    if (lockedSurface && lockedSurface == primary && directDraw) {
+        directDraw->Unlock(primary);
+        lockedSurface = nullptr;
+        return;
+    }
+    UnlockDrawSurface();
+}

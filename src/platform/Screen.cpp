@@ -246,7 +246,7 @@ int Screen::TakeScreenShot() {
                              rgba.begin() + static_cast<ptrdiff_t>((top + 1) * pitch),
                              rgba.begin() + static_cast<ptrdiff_t>(bottom * pitch));
         for (size_t i = 0; i + 3 < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
-    } else if (!gGame.LockDrawSurface(&surface)) {
+    } else if (!gGame.LockScreenShotSurface(&surface)) {
         return 0;
     }
     FILE* file = os::OpenFile(name, "wb");
@@ -259,7 +259,7 @@ int Screen::TakeScreenShot() {
     } else {
         Report("Screen shot file %s cannot be created", name);
     }
-    if (!openGl) gGame.UnlockDrawSurface();
+    if (!openGl) gGame.UnlockScreenShotSurface();
     if (!written) return 0;
     gSettings.WriteInt("GameConfiguration", "ScreenShot", n + 1);
     return 1;

@@ -32,7 +32,8 @@ int TemporaryStartScreen::Redraw() {
         std::memset(reinterpret_cast<uint8_t*>(surface.pixels) + static_cast<ptrdiff_t>(y) * surface.pitch, 0,
                     static_cast<size_t>(surface.width) * 2);
     gGame.UnlockDrawSurface();
-    gGame.PresentAndSync();
+    gGame.DrawFpsOverlay();
+    gGame.Present();
     return 1;
 }
 

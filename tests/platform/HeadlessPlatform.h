@@ -1,19 +1,24 @@
 // The headless window and scripted events under the engine's window
 // procedure and pump, with the fake clock, a fresh report, settings and
-// lock directory in a temporary directory, and the globals the program
+// lock directory in a temporary directory, the headless display with a
+// graphics metaset, and the globals the program
 // changes put back afterwards.
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "core/MessageQueue.h"
 #include "core/Report.h"
+#include "core/Settings.h"
 #include "core/StatusCode.h"
 #include "os/Clock.h"
 #include "os/EventTranslator.h"
 #include "os/MessageBox.h"
+#include "os/headless/HeadlessDisplay.h"
 #include "os/headless/HeadlessWindow.h"
 #include "os/headless/ScriptedEventSource.h"
 #include "platform/Game.h"
@@ -22,6 +27,15 @@
 #include "platform/ScreenFactories.h"
 #include "platform/Startup.h"
 #include "support/TempDir.h"
+#include "writers/MetasetWriter.h"
+
+// A small graphics metaset as dir/P_GAME.BMB, where the display layer
+// looks for it.
+inline void WriteGraphicsMetaset(const std::string& dir) {
+    std::string error;
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(writers::WriteMetasetFile(writers::MetasetSpec{}, dir + "/P_GAME.BMB", &error)) << error;
+}
 
 class HeadlessPlatform : public testing::Test {
 protected:
@@ -35,7 +49,12 @@ protected:
         os::TakeRecordedMessageBoxes();
         UsePlatformWindow(&window, &translator);
         ResetStartupState();
-        gGame.displayFaults = {};
+        UseDisplay(&display);
+        // The graphics metaset the display layer opens, where the program
+        // (run from the temporary directory or from its app/) looks for it.
+        WriteGraphicsMetaset(temp / "data");
+        WriteGraphicsMetaset(temp / "app/data");
+        std::snprintf(gBmpSetPath, sizeof gBmpSetPath, "%s", (temp / "data/P_GAME.BMB").c_str());
         gGame.releaseCount = 0;
         gGame.ClearKeys();
         gAccelerators = nullptr;
@@ -47,7 +66,9 @@ protected:
         gMakeMenuScreen = savedMenu;
         gMakeLevelScreen = savedLevel;
         gAcceleratorsChanged = nullptr;
+        if (gGame.DisplayDevice()) gGame.ReleaseDirectDraw();
         UsePlatformWindow(nullptr, nullptr);
+        UseDisplay(nullptr);
         os::RecordMessageBoxes(false);
         os::Clock::UseReal();
         ResetStartupState();
@@ -70,6 +91,7 @@ protected:
 
     TempDir temp;
     os::headless::HeadlessWindow window;
+    os::HeadlessDisplay display;
     os::headless::ScriptedEventSource source;
     os::EventTranslator translator{source};
     ScreenFactory savedMenu = nullptr;

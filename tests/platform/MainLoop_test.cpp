@@ -82,11 +82,13 @@ TEST_F(MainLoop, MenuLevelEscapeMenuQuitWithTheirAcceleratorTables) {
     EXPECT_EQ(gMenuRuns, 2);
     EXPECT_EQ(gLevelRuns, 1);
     EXPECT_EQ(gTables, (std::vector<uint32_t>{107, 0, 108, 0, 107, 0}));
-    EXPECT_FALSE(gStatus.IsError());
+    EXPECT_FALSE(gStatus.IsError()) << ReportText();
 }
 
 TEST_F(MainLoop, AFailedDisplayModeChangeEndsTheRunWithTheStatusBox) {
-    gGame.displayFaults.failSetDisplayMode = true;
+    // A 32-bit desktop leaves only full screen, whose mode is refused.
+    display.SetDesktop({1920, 1080, 32, {0, 0, 1920, 1040}, 60});
+    display.FailNext(os::DisplayOp::SetDisplayMode, 1000, os::DisplayResult::Failed);
     EXPECT_EQ(RunProgram(""), 1);
     EXPECT_EQ(gMenuRuns, 0);
     EXPECT_EQ(gStatus.GetCode(), ST_SET_DISPLAY_MODE);
@@ -98,7 +100,7 @@ TEST_F(MainLoop, AFailedDisplayModeChangeEndsTheRunWithTheStatusBox) {
 }
 
 TEST_F(MainLoop, AFailedInitEndsCleanlyAndIsShutDownOnce) {
-    gGame.displayFaults.failInitDirectDraw = true;
+    UseDisplay(nullptr); // and no factory: no display can be made
     EXPECT_EQ(RunProgram(""), 1);
     EXPECT_EQ(gMenuRuns, 0);
     EXPECT_EQ(gGame.releaseCount, 1u);

@@ -46,6 +46,7 @@ TEST_F(Startup, HelpPrintsTheUsageAndStopsWithoutAWindow) {
 
 TEST_F(Startup, ReportStartsWithBannerDataPathsAndLevelFiles) {
     const std::string prog = temp / "prog";
+    WriteGraphicsMetaset(prog + "/data");
     temp.Write("prog/bsp/Beta.bsp", "x");
     temp.Write("prog/bsp/alpha.BSP", "x");
     temp.Write("prog/bsp/notes.txt", "x");
@@ -120,6 +121,8 @@ TEST_F(Startup, RealProgramOnOffscreenSdlEndsOnEscape) {
     os::SdlEventSource sdlEvents;
     os::EventTranslator sdlTranslator(sdlEvents);
     UsePlatformWindow(&sdlWindow, &sdlTranslator);
+    UseDisplay(nullptr);
+    UseDisplayFactory(MakeSdlMainWindowDisplay);
     os::Clock::UseReal();
     gMakeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
         SDL_Event escape = os::headless::KeyEvent(SDL_SCANCODE_ESCAPE, true);
@@ -128,7 +131,8 @@ TEST_F(Startup, RealProgramOnOffscreenSdlEndsOnEscape) {
     };
     const int result = RunProgram("");
     EXPECT_EQ(ProcessExitCode(result), 0);
-    EXPECT_GE(gGame.presentedFrames, 1u);
+    EXPECT_GE(gGame.frameCount, 1u);
+    UseDisplayFactory(nullptr);
     UsePlatformWindow(&window, &translator);
 }
 
@@ -191,6 +195,7 @@ TEST(StartupProcess, StartedFromAnotherDirectoryItFindsTheDataBesideIt) {
     std::filesystem::create_directories(temp / "app");
     std::filesystem::copy_file(BuiltProgram(), exe);
     temp.Write("app/bsp/Start.bsp", "x");
+    WriteGraphicsMetaset(temp / "app/data");
     std::filesystem::create_directories(temp / "elsewhere");
     const pid_t pid = StartProgram(exe, temp / "elsewhere", temp);
     ASSERT_GT(pid, 0);

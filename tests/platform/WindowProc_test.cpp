@@ -117,6 +117,9 @@ TEST_F(WindowProc, AltAloneAndAltWithALetterPostNothing) {
 }
 
 TEST_F(WindowProc, AltEnterTogglesTheWindowModeOnceOnRelease) {
+    gSettings.WriteInt("GameMode", "Game In Window", 0);
+    ASSERT_EQ(gGame.InitDirectDraw(), 1);
+    ASSERT_EQ(gGame.SetDisplayMode(640, 480, 16, 1), 1);
     source.Push(KeyEvent(SDL_SCANCODE_LALT, true));
     source.Push(KeyEvent(SDL_SCANCODE_RETURN, true, KMOD_LALT));
     Pump();
@@ -125,7 +128,11 @@ TEST_F(WindowProc, AltEnterTogglesTheWindowModeOnceOnRelease) {
     source.Push(KeyEvent(SDL_SCANCODE_LALT, false, KMOD_LALT));
     Pump();
     EXPECT_EQ(gGame.windowed, 1u);
-    EXPECT_TRUE(TakeQueued().empty());
+    // Only the toggle's own refresh and pointer messages, no key messages.
+    const std::vector<Message> queued = TakeQueued();
+    ASSERT_EQ(queued.size(), 2u);
+    EXPECT_EQ(queued[0].type, EV_REFRESH);
+    EXPECT_EQ(queued[1].type, EV_POINTER_SHOW);
 }
 
 TEST_F(WindowProc, AltF4AndWindowClosePostQuit) {

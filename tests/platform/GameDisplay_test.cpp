@@ -1,0 +1,596 @@
+// The display layer of gGame on the headless display: mode lists, the
+// presentations and their fallbacks, frames drawn through the dirty
+// rectangles, the buffer-wide operations, busy and lost surfaces, the
+// frame counters and the screen shot.
+#include "HeadlessPlatform.h"
+
+#include <cstring>
+#include <random>
+
+#include "core/Geometry.h"
+#include "os/headless/SyntheticEvents.h"
+#include "os/sdl/SdlDisplay.h"
+#include "os/sdl/SdlEventSource.h"
+#include "os/sdl/SdlWindow.h"
+#include "platform/DirtyRectSet.h"
+#include "platform/TemporaryStartScreen.h"
+
+namespace {
+
+using os::DisplayOp;
+using os::DisplayResult;
+
+class GameDisplay : public HeadlessPlatform {
+protected:
+    void SetUp() override {
+        HeadlessPlatform::SetUp();
+        gGame.forceThreeBuffers = gGame.forceTwoBuffers = 0;
+        gGame.forceSoftBuffer = gGame.forceNoSoftBuffer = 0;
+        gStatus.SetCode(ST_OK);
+        ASSERT_TRUE(window.Create({}));
+    }
+
+    // Replaces the fixture's display with one of this configuration.
+    os::HeadlessDisplay& Use(const os::HeadlessDisplayConfig& config) {
+        custom = std::make_unique<os::HeadlessDisplay>(config);
+        UseDisplay(custom.get());
+        return *custom;
+    }
+    os::HeadlessDisplay& Display() { return custom ? *custom : display; }
+
+    // Full screen (or window) at 640x480 with the given chain and soft buffer.
+    void SetUpPresentation(uint32_t triple, uint32_t soft, bool window) {
+        gSettings.WriteInt("GameMode", "Game In Window", window ? 1 : 0);
+        gSettings.WriteInt("GameMode", "Variant 2:1", int32_t(triple));
+        gSettings.WriteInt("GameMode", "SoftBuffer Variant", int32_t(soft));
+        ASSERT_EQ(gGame.InitDirectDraw(), 1);
+        ASSERT_EQ(gGame.windowed, window ? 1u : 0u);
+        if (window) ASSERT_EQ(gGame.SetDisplayModeInWindow(640, 480, 16, 1), 1) << ReportText();
+        else ASSERT_EQ(gGame.SetDisplayMode(640, 480, 16, 1), 1) << ReportText();
+    }
+
+    std::unique_ptr<os::HeadlessDisplay> custom;
+};
+
+bool Contains(const std::string& text, const std::string& line) {
+    return text.find("\n" + line + "\n") != std::string::npos;
+}
+
+// --- Mode lists and InitDirectDraw -----------------------------------------
+
+struct DesktopCase {
+    const char* name;
+    os::DesktopInfo desktop;
+    std::optional<std::vector<os::VideoMode>> modes;
+    std::optional<std::vector<os::DisplaySetting>> settings;
+    uint32_t windowModes, fullWindowModes, fullScreenModes;
+    int initResult;
+    uint32_t status;
+    uint32_t windowed;
+};
+
+const std::vector<os::VideoMode> kSomeModes = {{640, 480, 16}, {800, 600, 16}, {640, 480, 32}, {700, 500, 16}};
+
+TEST_F(GameDisplay, ModeListsAndInitForConfiguredDesktops) {
+    const DesktopCase cases[] = {
+        {"wide 16-bit desktop", {1920, 1080, 16, {0, 0, 1920, 1040}, 60}, std::nullopt, std::nullopt, 7, 7, 7, 1,
+         ST_OK, 1},
+        // Sizes up to the work area are listed; 1024x768 passes its bottom.
+        {"work area 1024x738", {1024, 768, 16, {0, 0, 1024, 738}, 60}, kSomeModes, std::nullopt, 4, 5, 2, 1, ST_OK,
+         1},
+        // No window list; the full-window list takes the 16-bit settings
+        // the display offers whatever the desktop's own depth.
+        {"32-bit desktop", {1920, 1080, 32, {0, 0, 1920, 1040}, 60}, kSomeModes,
+         std::vector<os::DisplaySetting>{{640, 480, 32, 0, 60}, {800, 600, 16, 0, 60}}, 0, 1, 2, 1, ST_OK, 0},
+        {"only 8- and 32-bit modes", {1920, 1080, 16, {0, 0, 1920, 1040}, 60},
+         std::vector<os::VideoMode>{{640, 480, 8}, {640, 480, 32}, {800, 600, 32}}, std::nullopt, 7, 7, 0, 0,
+         ST_DD_NO_MODE, 1},
+        {"two refresh rates", {1920, 1080, 16, {0, 0, 1920, 1040}, 60}, kSomeModes,
+         std::vector<os::DisplaySetting>{{640, 480, 16, 0, 60}, {640, 480, 16, 0, 75}, {512, 400, 16, 0, 60}}, 7, 1,
+         2, 1, ST_OK, 1},
+    };
+    for (const DesktopCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        gStatus.SetCode(ST_OK);
+        gSettings.WriteInt("GameMode", "Game In Window", 1);
+        os::HeadlessDisplayConfig config;
+        config.desktop = c.desktop;
+        config.modes = c.modes;
+        config.settings = c.settings;
+        Use(config);
+        gGame.width = 640;
+        gGame.height = 480;
+        EXPECT_EQ(gGame.InitDirectDraw(), c.initResult);
+        EXPECT_EQ(gStatus.GetCode(), c.status);
+        EXPECT_EQ(gGame.windowModeCount, c.windowModes);
+        EXPECT_EQ(gGame.fullWindowModeCount, c.fullWindowModes);
+        EXPECT_EQ(gFullScreenModes.count, c.fullScreenModes);
+        if (c.initResult) {
+            EXPECT_EQ(gGame.windowed, c.windowed);
+        }
+        gGame.ReleaseDirectDraw();
+    }
+    const std::string report = ReportText();
+    EXPECT_TRUE(Contains(report, "DirectDraw mode detection error. No mode detected."));
+    EXPECT_TRUE(Contains(report, "Full Window Mode 640x480x16 detected  realbpp 16   freq 60"));
+    EXPECT_FALSE(Contains(report, "Full Window Mode 640x480x16 detected  realbpp 16   freq 75"));
+    EXPECT_TRUE(Contains(report, "Window Mode 800x600x16 detected"));
+}
+
+TEST_F(GameDisplay, ARealDepthOf16ReplacingA15IsReportedAndTheRowKept) {
+    os::HeadlessDisplayConfig config;
+    config.settings = std::vector<os::DisplaySetting>{{640, 480, 15, 0, 60}, {640, 480, 16, 0, 60}};
+    Use(config);
+    ASSERT_EQ(gGame.InitDirectDraw(), 1);
+    ASSERT_EQ(gGame.fullWindowModeCount, 1u);
+    EXPECT_EQ(gGame.fullWindowModes[0].realBitsPerPixel, 15u);
+    const std::string report = ReportText();
+    EXPECT_NE(report.find("Mode modification\nFull Window Mode 640x480x16 detected  realbpp 15\n"), std::string::npos);
+}
+
+TEST_F(GameDisplay, TheFullScreenListStopsAt100Rows) {
+    os::HeadlessDisplayConfig config;
+    config.modes = std::vector<os::VideoMode>(150, os::VideoMode{640, 480, 16});
+    Use(config);
+    ASSERT_EQ(gGame.InitDirectDraw(), 1);
+    EXPECT_EQ(gFullScreenModes.count, 100u);
+}
+
+// --- SetDisplayMode across the settings and switches -----------------------
+
+TEST_F(GameDisplay, SetDisplayModeFollowsTheSettingsAndTheForceSwitches) {
+    struct Force {
+        const char* name;
+        uint32_t Game::*flag;
+        const char* line;
+    };
+    const Force forces[] = {
+        {"none", nullptr, nullptr},
+        {"F2BM", &Game::forceTwoBuffers, "2Buffer Mode forced."},
+        {"F3BM", &Game::forceThreeBuffers, "3Buffer Mode forced."},
+        {"FSBM", &Game::forceSoftBuffer, "SoftBuffer Mode forced."},
+        {"FNSBM", &Game::forceNoSoftBuffer, "No SoftBuffer Mode forced."},
+    };
+    for (int variant = 0; variant < 2; ++variant)
+        for (int soft = 0; soft < 2; ++soft)
+            for (const Force& force : forces) {
+                SCOPED_TRACE(testing::Message() << "Variant " << variant << " SoftBuffer " << soft << " " << force.name);
+                ReportRedirect((temp / "report.txt").c_str());
+                gGame.forceThreeBuffers = gGame.forceTwoBuffers = gGame.forceSoftBuffer = gGame.forceNoSoftBuffer = 0;
+                if (force.flag) gGame.*force.flag = 1;
+                SetUpPresentation(uint32_t(variant), uint32_t(soft), false);
+                uint32_t triple = uint32_t(variant), withSoft = uint32_t(soft);
+                if (force.flag == &Game::forceTwoBuffers) triple = 0;
+                if (force.flag == &Game::forceThreeBuffers) triple = 1;
+                if (force.flag == &Game::forceSoftBuffer) withSoft = 1;
+                if (force.flag == &Game::forceNoSoftBuffer) withSoft = 0;
+                EXPECT_EQ(gGame.tripleBuffer, triple);
+                EXPECT_EQ(gGame.softBufferMode, withSoft);
+                EXPECT_EQ(gGame.softBuffer != nullptr, withSoft == 1);
+                EXPECT_EQ(gGame.DrawSurface(), withSoft ? gGame.softBuffer : gGame.backBuffer);
+                const std::string report = temp.Read("report.txt");
+                for (const Force& f : forces)
+                    if (f.line) {
+                        EXPECT_EQ(Contains(report, f.line), &f == &force) << f.line;
+                    }
+                EXPECT_TRUE(Contains(report, "Display Mode set correctly."));
+                gGame.ReleaseDirectDraw();
+                ReportRedirect(nullptr);
+            }
+}
+
+TEST_F(GameDisplay, ThreeBuffersFallBackToTwoOnlyWhenMemoryRunsOut) {
+    gSettings.WriteInt("GameMode", "Game In Window", 0);
+    ASSERT_EQ(gGame.InitDirectDraw(), 1);
+    display.FailNext(DisplayOp::CreateSurface, 1, DisplayResult::OutOfMemory);
+    ASSERT_EQ(gGame.SetDisplayMode(640, 480, 16, 1), 1);
+    EXPECT_EQ(gGame.tripleBuffer, 0u);
+    EXPECT_NE(gGame.backBuffer, nullptr);
+    EXPECT_TRUE(Contains(ReportText(), "DDERR_OUTOFMEMORY"));
+    gGame.ReleaseSurfaces();
+
+    display.FailNext(DisplayOp::CreateSurface, 1, DisplayResult::OutOfVideoMemory);
+    EXPECT_EQ(gGame.SetDisplayMode(640, 480, 16, 1), 0);
+    EXPECT_EQ(gStatus.GetCode(), ST_SURFACES);
+    EXPECT_EQ(gGame.primary, nullptr);
+    EXPECT_TRUE(Contains(ReportText(), "DDERR_OUTOFVIDEOMEMORY"));
+}
+
+TEST_F(GameDisplay, AnUnlistedSizeIsRefusedSilentlyAndARefusedModeIsStatus14) {
+    gSettings.WriteInt("GameMode", "Game In Window", 0);
+    ASSERT_EQ(gGame.InitDirectDraw(), 1);
+    EXPECT_EQ(gGame.SetDisplayMode(1600, 1200, 16, 1), 0); // not on a 1080-high desktop
+    EXPECT_EQ(gStatus.GetCode(), ST_OK);
+    display.FailNext(DisplayOp::SetDisplayMode, 1, DisplayResult::Failed);
+    EXPECT_EQ(gGame.SetDisplayMode(640, 480, 16, 1), 0);
+    EXPECT_EQ(gStatus.GetCode(), ST_SET_DISPLAY_MODE);
+}
+
+TEST_F(GameDisplay, AMissingMetasetIsStatus32) {
+    std::snprintf(gBmpSetPath, sizeof gBmpSetPath, "%s", (temp / "none.bmb").c_str());
+    gSettings.WriteInt("GameMode", "Game In Window", 0);
+    ASSERT_EQ(gGame.InitDirectDraw(), 1);
+    EXPECT_EQ(gGame.SetDisplayMode(640, 480, 16, 1), 0);
+    EXPECT_EQ(gStatus.GetCode(), ST_PIXSERVER_OPEN);
+    EXPECT_TRUE(Contains(ReportText(), "PixServer initialization error."));
+}
+
+TEST_F(GameDisplay, A555DisplayLoadsRecordOne) {
+    os::HeadlessDisplayConfig config;
+    config.format = os::PixelFormat555();
+    Use(config);
+    SetUpPresentation(1, 1, false);
+    EXPECT_EQ(gGame.realBitsPerPixel, 15);
+    const std::string report = ReportText();
+    EXPECT_TRUE(Contains(report, "15 bit mode detected"));
+    EXPECT_TRUE(Contains(report, "Set 640x15 selected"));
+}
+
+TEST_F(GameDisplay, TheStoredWindowPositionIsKeptOnTheWorkArea) {
+    os::HeadlessDisplayConfig config;
+    config.desktop = {1024, 768, 16, {0, 0, 1024, 738}, 60};
+    Use(config);
+    gSettings.WriteInt("GameMode", "XPosition", -50);
+    gSettings.WriteInt("GameMode", "YPosition", 5000);
+    SetUpPresentation(1, 1, true);
+    const int32_t frameHeight = gGame.windowRect.bottom - gGame.windowRect.top;
+    EXPECT_EQ(gGame.windowRect.left, 0);
+    EXPECT_EQ(gGame.windowRect.top, 738 - frameHeight);
+    // Saved and restored as the same outer-frame position: no creep.
+    gGame.ReleaseSurfaces();
+    gSettings.WriteInt("GameMode", "XPosition", 100);
+    gSettings.WriteInt("GameMode", "YPosition", 60);
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_EQ(gGame.SetDisplayModeInWindow(0, 0, 0, 0), 1);
+        EXPECT_EQ(gGame.windowRect.left, 100);
+        EXPECT_EQ(gGame.windowRect.top, 60);
+        gGame.ReleaseSurfaces();
+    }
+}
+
+TEST_F(GameDisplay, ARefusedWindowModeLeavesAWorkingFullScreen) {
+    SetUpPresentation(1, 1, false);
+    display.SetDesktop({1920, 1080, 32, {0, 0, 1920, 1040}, 60});
+    gMessageQueue.Clear();
+    EXPECT_EQ(gGame.ToggleWindowMode(), 0);
+    Message m;
+    ASSERT_TRUE(gMessageQueue.Get(&m));
+    EXPECT_EQ(m.type, EV_WINDOW_MODE_FAILED);
+    EXPECT_EQ(gGame.windowed, 0u);
+    EXPECT_NE(gGame.primary, nullptr);
+    const uint32_t before = display.PresentedCount();
+    EXPECT_EQ(gGame.Present(), 1);
+    EXPECT_EQ(display.PresentedCount(), before + 1);
+}
+
+// --- Presentation ------------------------------------------------------------
+
+struct Variant {
+    const char* name;
+    uint32_t triple, soft;
+    bool window;
+};
+const Variant kVariants[] = {
+    {"three buffers, soft buffer", 1, 1, false}, {"three buffers", 1, 0, false},
+    {"two buffers, soft buffer", 0, 1, false},   {"two buffers", 0, 0, false},
+    {"window", 1, 1, true},
+};
+
+// The frame as it should be: each redraw paints the model's pixels over
+// the redraw list, the way the screens repaint their widgets.
+void DrawFrame(const std::vector<uint16_t>& model, int32_t w) {
+    SurfaceDesc desc;
+    ASSERT_EQ(gGame.LockDrawSurface(&desc), 1);
+    gDirtyRects.BuildLists();
+    DirtyRectList& redraw = gDirtyRects.RedrawList();
+    for (uint32_t i = 0; i < redraw.Count(); ++i) {
+        Rect r{};
+        redraw.GetRect(&r, i);
+        for (int32_t y = r.top; y < r.bottom; ++y)
+            std::memcpy(reinterpret_cast<uint8_t*>(desc.pixels) + ptrdiff_t(y) * desc.pitch + r.left * 2,
+                        &model[size_t(y) * size_t(w) + size_t(r.left)], size_t(r.right - r.left) * 2);
+    }
+    gDirtyRects.NextBuffer();
+    gGame.UnlockDrawSurface();
+}
+
+void Invalidate(int32_t l, int32_t t, int32_t r, int32_t b) {
+    const Rect rect{l + WIDGET_COORD_BIAS, t + WIDGET_COORD_BIAS, r + WIDGET_COORD_BIAS, b + WIDGET_COORD_BIAS};
+    gDirtyRects.Current().Add(&rect);
+}
+
+TEST_F(GameDisplay, EveryPresentedFrameEqualsTheFrameDrawnFromScratch) {
+    constexpr int32_t w = 640, h = 480;
+    for (const Variant& v : kVariants) {
+        SCOPED_TRACE(v.name);
+        SetUpPresentation(v.triple, v.soft, v.window);
+        std::mt19937 random(7);
+        std::vector<uint16_t> model(size_t(w) * h);
+        for (uint16_t& p : model) p = uint16_t(random());
+        gDirtyRects.MarkAll();
+        DrawFrame(model, w);
+        gGame.Present();
+        gGame.PresentAndSync();
+        gDirtyRects.Reset();
+        ASSERT_EQ(Display().Frames().back().pixels, model);
+        for (int frame = 0; frame < 50; ++frame) {
+            const int changes = int(random() % 4);
+            for (int c = 0; c < changes; ++c) {
+                // Some reach past the frame, as widgets' rectangles may.
+                const int32_t l = int32_t(random() % 700) - 30, t = int32_t(random() % 520) - 20;
+                const int32_t r = l + 1 + int32_t(random() % 120), b = t + 1 + int32_t(random() % 90);
+                const uint16_t colour = uint16_t(random());
+                for (int32_t y = std::max(t, 0); y < std::min(b, h); ++y)
+                    for (int32_t x = std::max(l, 0); x < std::min(r, w); ++x) model[size_t(y) * w + size_t(x)] = colour;
+                Invalidate(l, t, r, b);
+            }
+            DrawFrame(model, w);
+            const uint32_t before = Display().PresentedCount();
+            ASSERT_EQ(gGame.Present(), 1);
+            ASSERT_EQ(Display().PresentedCount(), before + 1);
+            const os::CapturedFrame& shown = Display().Frames().back();
+            ASSERT_EQ(shown.width, w);
+            ASSERT_TRUE(shown.pixels == model) << "frame " << frame;
+        }
+        gGame.ReleaseDirectDraw();
+    }
+}
+
+TEST_F(GameDisplay, ClearAllBuffersLeavesEveryBufferBlack) {
+    for (const Variant& v : kVariants) {
+        SCOPED_TRACE(v.name);
+        SetUpPresentation(v.triple, v.soft, v.window);
+        // Every buffer gets a picture of its own first.
+        for (int i = 0; i < 3; ++i) {
+            SurfaceDesc desc;
+            ASSERT_EQ(gGame.LockDrawSurface(&desc), 1);
+            for (int32_t y = 0; y < desc.height; ++y)
+                for (int32_t x = 0; x < desc.width; ++x)
+                    desc.pixels[size_t(y) * size_t(desc.pitch / 2) + size_t(x)] = uint16_t(0x1234 + i);
+            gDirtyRects.MarkAll();
+            gGame.UnlockDrawSurface();
+            gGame.Present();
+        }
+        ASSERT_EQ(gGame.ClearAllBuffers(), 1);
+        const std::vector<uint16_t> black(size_t(640) * 480, 0);
+        for (int i = 0; i < 3; ++i) {
+            gGame.Present();
+            EXPECT_TRUE(Display().Frames().back().pixels == black) << "present " << i;
+        }
+        gGame.ReleaseDirectDraw();
+    }
+    EXPECT_EQ(gGame.ClearAllBuffers(), 0); // without a display
+}
+
+TEST_F(GameDisplay, PresentAndSyncLeavesEveryBufferEqual) {
+    for (uint32_t triple : {0u, 1u}) {
+        SCOPED_TRACE(triple);
+        SetUpPresentation(triple, 0, false);
+        for (int i = 0; i < 3; ++i) {
+            SurfaceDesc desc;
+            ASSERT_EQ(gGame.LockDrawSurface(&desc), 1);
+            for (int32_t y = 0; y < desc.height; ++y)
+                for (int32_t x = 0; x < desc.width; ++x)
+                    desc.pixels[size_t(y) * size_t(desc.pitch / 2) + size_t(x)] = uint16_t(x * 7 + y * 3 + i * 999);
+            gGame.UnlockDrawSurface();
+            gGame.Present();
+        }
+        const std::vector<uint16_t> onScreen = Display().Frames().back().pixels;
+        ASSERT_EQ(gGame.PresentAndSync(), 1);
+        for (int i = 0; i < 3; ++i) {
+            gGame.Present();
+            EXPECT_TRUE(Display().Frames().back().pixels == onScreen) << "present " << i;
+        }
+        gGame.ReleaseDirectDraw();
+    }
+    SetUpPresentation(1, 1, true);
+    const uint32_t before = Display().PresentedCount();
+    EXPECT_EQ(gGame.PresentAndSync(), 1);
+    EXPECT_EQ(Display().PresentedCount(), before); // one buffer, nothing to do
+}
+
+TEST_F(GameDisplay, BusyAndLostSurfacesEndInARestoreAndAFrame) {
+    SetUpPresentation(1, 1, false);
+    SurfaceDesc desc;
+    display.FailNext(DisplayOp::Lock, 3, DisplayResult::WasStillDrawing);
+    ASSERT_EQ(gGame.LockDrawSurface(&desc), 1);
+    gGame.UnlockDrawSurface();
+
+    display.FailNext(DisplayOp::Lock, 1, DisplayResult::SurfaceLost);
+    ASSERT_EQ(gGame.LockDrawSurface(&desc), 1);
+    gGame.UnlockDrawSurface();
+
+    for (DisplayResult r : {DisplayResult::WasStillDrawing, DisplayResult::SurfaceLost}) {
+        const uint32_t before = display.PresentedCount();
+        display.FailNext(DisplayOp::Flip, 2, r);
+        EXPECT_EQ(gGame.Present(), 1);
+        EXPECT_EQ(display.PresentedCount(), before + 1);
+    }
+    // A surface that stays busy is given up after a bounded number of tries.
+    display.FailNext(DisplayOp::Lock, 100000, DisplayResult::WasStillDrawing);
+    EXPECT_EQ(gGame.LockDrawSurface(&desc), 0);
+    display.FailNext(DisplayOp::Lock, 0, DisplayResult::Ok);
+    // A restore that fails gives up at once; the flip is still counted.
+    display.FailNext(DisplayOp::Restore, 1000, DisplayResult::Failed);
+    display.FailNext(DisplayOp::Flip, 1, DisplayResult::SurfaceLost);
+    const uint32_t frames = gGame.frameCount;
+    EXPECT_EQ(gGame.Present(), 0);
+    EXPECT_EQ(gGame.frameCount, frames + 1);
+    display.FailNext(DisplayOp::Restore, 0, DisplayResult::Ok);
+    gGame.ReleaseDirectDraw();
+
+    SetUpPresentation(1, 1, true);
+    display.FailNext(DisplayOp::Blt, 1, DisplayResult::SurfaceLost);
+    const uint32_t before = display.PresentedCount();
+    EXPECT_EQ(gGame.Present(), 1);
+    EXPECT_EQ(display.PresentedCount(), before + 1);
+    // A busy window blit is neither retried nor counted.
+    display.FailNext(DisplayOp::Blt, 1, DisplayResult::WasStillDrawing);
+    const uint32_t counted = gGame.frameCount;
+    EXPECT_EQ(gGame.Present(), 0);
+    EXPECT_EQ(gGame.frameCount, counted);
+}
+
+TEST_F(GameDisplay, FrameCountersOnAFakeClock) {
+    SetUpPresentation(1, 1, false);
+    gGame.fps = gGame.fpm = 0;
+    gGame.lastFpsTime = os::Clock::TimeGetTime();
+    gGame.framesAtLastFps = gGame.frameCount;
+    gGame.lastFpmTime = os::Clock::TimeGetTime();
+    gGame.framesAtLastFpm = gGame.fpmFrameCount;
+    for (int i = 0; i < 9; ++i) gGame.Present();
+    os::Clock::Advance(999);
+    gGame.Present();
+    EXPECT_EQ(gGame.fps, 0u);
+    os::Clock::Advance(2);
+    gGame.Present(); // 11 frames in 1001 ms
+    EXPECT_EQ(gGame.fps, 10u);
+    EXPECT_EQ(gGame.fpm, 0u);
+    os::Clock::Advance(60000);
+    gGame.Present();
+    EXPECT_EQ(gGame.fpm, 12u);
+}
+
+TEST_F(GameDisplay, TheOverlayTextStaysInItsRectangle) {
+    os::HeadlessDisplayConfig config;
+    config.desktop = {1920, 1280, 16, {0, 0, 1920, 1240}, 60};
+    Use(config);
+    gSettings.WriteInt("GameMode", "Game In Window", 0);
+    ASSERT_EQ(gGame.InitDirectDraw(), 1);
+    ASSERT_EQ(gGame.SetDisplayMode(1600, 1200, 16, 1), 1);
+    gGame.frameCount = 99999;
+    gGame.fpsOverlayOn = 1;
+    SurfaceDesc desc;
+    ASSERT_EQ(gGame.LockDrawSurface(&desc), 1);
+    for (int32_t y = 0; y < desc.height; ++y)
+        std::memset(reinterpret_cast<uint8_t*>(desc.pixels) + ptrdiff_t(y) * desc.pitch, 0, size_t(desc.width) * 2);
+    gDirtyRects.MarkAll();
+    gGame.UnlockDrawSurface();
+    gGame.DrawFpsOverlay();
+    gGame.Present();
+    const os::CapturedFrame& shown = custom->Frames().back();
+    bool drawn = false;
+    for (int32_t y = 0; y < shown.height; ++y)
+        for (int32_t x = 0; x < shown.width; ++x) {
+            if (!shown.pixels[size_t(y) * size_t(shown.width) + size_t(x)]) continue;
+            drawn = true;
+            ASSERT_TRUE(x >= 10 && x < 130 && y >= 40 && y < 88) << x << "," << y;
+        }
+    EXPECT_TRUE(drawn);
+    gGame.fpsOverlayOn = 0;
+}
+
+// --- Screen shot -------------------------------------------------------------
+
+class ShotScreen : public Screen {
+public:
+    ShotScreen() : Screen(nullptr) {}
+    int TranslateMenuCommand(uint32_t) override { return 0; }
+};
+
+TEST_F(GameDisplay, AScreenShotShowsTheFrameOnScreen) {
+    for (const Variant& v : {kVariants[1], kVariants[0]}) {
+        SCOPED_TRACE(v.name);
+        SetUpPresentation(v.triple, v.soft, v.window);
+        // Different pictures in the buffers, the last one shown.
+        for (int i = 0; i < 3; ++i) {
+            SurfaceDesc desc;
+            ASSERT_EQ(gGame.LockDrawSurface(&desc), 1);
+            for (int32_t y = 0; y < desc.height; ++y)
+                for (int32_t x = 0; x < desc.width; ++x)
+                    desc.pixels[size_t(y) * size_t(desc.pitch / 2) + size_t(x)] = uint16_t(x * 31 + y * 17 + i * 4321);
+            gDirtyRects.MarkAll();
+            gGame.UnlockDrawSurface();
+            gGame.Present();
+        }
+        const os::CapturedFrame shown = Display().Frames().back();
+        ShotScreen screen;
+        const std::string name = temp / (std::string("shot") + (v.soft ? "m" : "") + "%d.bmp");
+        std::snprintf(screen.screenshotTemplate, sizeof screen.screenshotTemplate, "%s", name.c_str());
+        gSettings.WriteInt("GameConfiguration", "ScreenShot", 1);
+        ASSERT_EQ(screen.TakeScreenShot(), 1);
+        char file[200];
+        std::snprintf(file, sizeof file, name.c_str(), 1);
+        std::FILE* f = std::fopen(file, "rb");
+        ASSERT_NE(f, nullptr);
+        std::vector<uint8_t> bmp(54 + size_t(640) * 480 * 3);
+        ASSERT_EQ(std::fread(bmp.data(), 1, bmp.size(), f), bmp.size());
+        std::fclose(f);
+        for (int32_t y = 0; y < 480; y += 7)
+            for (int32_t x = 0; x < 640; x += 5) {
+                const uint16_t p = shown.pixels[size_t(y) * 640 + size_t(x)];
+                const uint8_t* px = &bmp[54 + (size_t(479 - y) * 640 + size_t(x)) * 3];
+                ASSERT_EQ(px[0], uint8_t((p & 0x1F) << 3)) << x << "," << y;
+                ASSERT_EQ(px[1], uint8_t(((p >> 5) & 0x3F) << 2)) << x << "," << y;
+                ASSERT_EQ(px[2], uint8_t((p >> 11) << 3)) << x << "," << y;
+            }
+        gGame.ReleaseDirectDraw();
+    }
+}
+
+// --- On the SDL display under the offscreen driver ---------------------------
+
+void PressAltEnter() {
+    using os::headless::KeyEvent;
+    for (SDL_Event e : {KeyEvent(SDL_SCANCODE_LALT, true), KeyEvent(SDL_SCANCODE_RETURN, true, KMOD_LALT),
+                        KeyEvent(SDL_SCANCODE_RETURN, false, KMOD_LALT), KeyEvent(SDL_SCANCODE_LALT, false)})
+        SDL_PushEvent(&e);
+    uint32_t idle = 0;
+    PumpMessages(&idle);
+}
+
+TEST_F(GameDisplay, OnTheSdlDisplayAFrameShowsOneToOneAndAltEnterGoesThereAndBack) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+    // One window and display for the run: tearing a renderer down unloads
+    // graphics libraries whose allocations the leak checker would report.
+    static os::SdlWindow* sdlWindow = new os::SdlWindow;
+    static os::SdlDisplay* sdlDisplay = nullptr;
+    if (!sdlWindow->IsOpen()) {
+        ASSERT_TRUE(sdlWindow->Create({})) << sdlWindow->LastError();
+    }
+    if (!sdlDisplay) sdlDisplay = os::SdlDisplay::Create(sdlWindow->Handle(), false, os::PixelFormat565()).release();
+    if (!sdlDisplay) GTEST_SKIP() << "no renderer: " << SDL_GetError();
+    os::SdlEventSource events;
+    os::EventTranslator sdlTranslator(events);
+    UsePlatformWindow(sdlWindow, &sdlTranslator);
+    UseDisplay(sdlDisplay);
+    gSettings.WriteInt("GameMode", "Game In Window", 1);
+    ASSERT_EQ(gGame.InitDirectDraw(), 1);
+    ASSERT_EQ(gGame.windowed, 1u);
+    ASSERT_EQ(gGame.SetDisplayModeInWindow(640, 480, 16, 1), 1) << ReportText();
+
+    SurfaceDesc desc;
+    ASSERT_EQ(gGame.LockDrawSurface(&desc), 1);
+    std::vector<uint16_t> pattern;
+    for (int32_t y = 0; y < desc.height; ++y)
+        for (int32_t x = 0; x < desc.width; ++x) {
+            const uint16_t p = uint16_t(((x + y) & 31) << 11 | ((x * 3 + y) & 63) << 5 | ((y * 5 + x) & 31));
+            desc.pixels[size_t(y) * size_t(desc.pitch / 2) + size_t(x)] = p;
+            pattern.push_back(p);
+        }
+    gGame.UnlockDrawSurface();
+    ASSERT_EQ(gGame.Present(), 1);
+    std::vector<uint16_t> read(pattern.size());
+    ASSERT_EQ(SDL_RenderReadPixels(sdlDisplay->Renderer(), nullptr, SDL_PIXELFORMAT_RGB565, read.data(), 640 * 2), 0)
+        << SDL_GetError();
+    EXPECT_TRUE(read == pattern);
+
+    PressAltEnter();
+    EXPECT_EQ(gGame.windowed, 0u);
+    EXPECT_NE(gGame.primary, nullptr);
+    EXPECT_TRUE(SDL_GetWindowFlags(sdlWindow->Handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EXPECT_EQ(gGame.PresentAndSync(), 1);
+    PressAltEnter();
+    EXPECT_EQ(gGame.windowed, 1u);
+    EXPECT_FALSE(SDL_GetWindowFlags(sdlWindow->Handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EXPECT_EQ(gGame.width, 640);
+    EXPECT_EQ(gGame.Present(), 1);
+    EXPECT_EQ(gSettings.ReadInt("GameMode", "Game In Window", 0), 1);
+    gGame.ReleaseDirectDraw();
+    gMessageQueue.Clear();
+    UsePlatformWindow(&window, &translator);
+}
+
+} // namespace
