@@ -143,33 +143,17 @@ int Game::ChangeDisplayMode(int32_t w, int32_t h, int reinit, ScreenResult* resu
             return 0;
         }
     }
-    if (windowed) {
-        if (!CanUseWindowMode()) {
-            gSettings.WriteInt("GameMode", "Game In Window", 0);
-            windowed = 0;
-        } else {
-            if (!(w == 640 && h == 480) && !HasWindowMode(w, h, 16)) {
-                gSettings.WriteInt("GameMode", "Game Resolution", 640);
-                w = 640;
-                h = 480;
-            }
-            if (SetDisplayModeInWindow(w, h, 16, 1)) return 1;
-            ReleaseSurfaces();
-            windowed = 0;
-        }
-    }
-    if (!(w == 640 && h == 480) && !HasFullScreenMode(w, h, 16)) {
-        gSettings.WriteInt("GameMode", "Game Resolution", 640);
-        w = 640;
-        h = 480;
-    }
-    if (SetDisplayMode(w, h, 16, 1)) return 1;
-    ReleaseSurfaces();
-    result->SetCode(ST_DISPLAY_MODE);
-    return 0;
+    return SetModeWindowedOrFull(w, h, result, &Game::HasFullScreenMode, &Game::SetDisplayMode);
 }
 
 int Game::ChangeOpenGlDisplayMode(int32_t w, int32_t h, ScreenResult* result) {
+    return SetModeWindowedOrFull(w, h, result, &Game::HasFullWindowMode, &Game::SetDisplayModeInFullWindow);
+}
+
+// Window mode when it is asked for and possible, else the full mode that
+// hasMode and setMode stand for; a size the display lacks falls back to
+// 640x480 and is written back, as is a window mode the desktop refuses.
+int Game::SetModeWindowedOrFull(int32_t w, int32_t h, ScreenResult* result, ModeQuery hasMode, ModeSetter setMode) {
     if (windowed) {
         if (!CanUseWindowMode()) {
             gSettings.WriteInt("GameMode", "Game In Window", 0);
@@ -185,12 +169,12 @@ int Game::ChangeOpenGlDisplayMode(int32_t w, int32_t h, ScreenResult* result) {
             windowed = 0;
         }
     }
-    if (!(w == 640 && h == 480) && !HasFullWindowMode(w, h, 16)) {
+    if (!(w == 640 && h == 480) && !(this->*hasMode)(w, h, 16)) {
         gSettings.WriteInt("GameMode", "Game Resolution", 640);
         w = 640;
         h = 480;
     }
-    if (SetDisplayModeInFullWindow(w, h, 16, 1)) return 1;
+    if ((this->*setMode)(w, h, 16, 1)) return 1;
     ReleaseSurfaces();
     result->SetCode(ST_DISPLAY_MODE);
     return 0;

@@ -215,6 +215,11 @@ public:
 
     // How many times Shutdown released the platform (tests read it).
     uint32_t releaseCount = 0;
+
+private:
+    using ModeQuery = int (Game::*)(int32_t, int32_t, int32_t);
+    using ModeSetter = int (Game::*)(int32_t, int32_t, int32_t, int);
+    int SetModeWindowedOrFull(int32_t w, int32_t h, ScreenResult* result, ModeQuery hasMode, ModeSetter setMode);
 };
 
 extern Game gGame;
