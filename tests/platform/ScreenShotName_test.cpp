@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Screen.h"
+
+// The "ScreenShotDir" setting is outside input that becomes a format: only
+// one integer conversion (and "%%") may reach snprintf.
+TEST(ScreenShotName, TemplatesAndNames) {
+    struct Case {
+        const char* templ;
+        bool usable;
+        const char* name7;  // the name of shot 7 when usable
+    };
+    const Case cases[] = {
+        {"C:\\Shots\\Screen%d.BMP", true, "C:\\Shots\\Screen7.BMP"},
+        {"Shot%03d.bmp", true, "Shot007.bmp"},
+        {"Shot%-4d.bmp", true, "Shot7   .bmp"},
+        {"100%%_%d.bmp", true, "100%_7.bmp"},
+        {"Shot.bmp", false, nullptr},
+        {"Shot%d%d.bmp", false, nullptr},
+        {"Shot%s.bmp", false, nullptr},
+        {"Shot%n.bmp", false, nullptr},
+        {"Shot%ld.bmp", false, nullptr},
+        {"Shot%*d.bmp", false, nullptr},
+        {"Shot%d%", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsScreenShotTemplate(c.templ), c.usable) << c.templ;
+        char out[128] = "x";
+        EXPECT_EQ(FormatScreenShotName(c.templ, 7, out, sizeof out), c.usable) << c.templ;
+        if (c.usable) EXPECT_STREQ(out, c.name7) << c.templ;
+        else EXPECT_STREQ(out, "") << c.templ;
+    }
+}
+
+TEST(ScreenShotName, NameOverOneHundredTwentySevenCharactersIsRefused) {
+    const std::string longTemplate = std::string(124, 'a') + "%d.b";  // 127 with one digit
+    char out[256];
+    EXPECT_TRUE(FormatScreenShotName(longTemplate.c_str(), 7, out, sizeof out));
+    EXPECT_FALSE(FormatScreenShotName(longTemplate.c_str(), 17, out, sizeof out));
+}
