@@ -16,8 +16,21 @@ void GraphicServer::Reset() {
 
 int GraphicServer::CloseAll() {
     CloseMetaset();
-    // The sound file is closed here too once it exists.
+    CloseSoundWad();
     return 1;
+}
+
+SoundFile& GraphicServer::SoundWad() { return *GS().soundFile; }
+int GraphicServer::OpenSoundWad(const char* name, uint32_t expectedId) { return SoundWad().OpenSoundWad(name, expectedId); }
+int GraphicServer::CloseSoundWad() { return SoundWad().CloseSoundWad(); }
+int GraphicServer::GetSoundFormat(int32_t sound, SoundWaveFormat* format, uint32_t* bytes) {
+    return SoundWad().GetSoundFormat(sound, format, bytes);
+}
+int32_t GraphicServer::ReadSoundData(int32_t sound, void* buffer, int32_t max) {
+    return SoundWad().ReadSoundData(sound, buffer, max);
+}
+int GraphicServer::GetSoundSetRange(int32_t set, int32_t* first, int32_t* end) {
+    return SoundWad().GetSoundSetRange(set, first, end);
 }
 
 bool VisibleClip(Rect* out) {

@@ -13,6 +13,9 @@
 #include "gfx2d/Rgb.h"
 #include "gfx2d/Surface.h"
 
+class SoundFile;
+struct SoundWaveFormat;
+
 // Blend tables indexed [a][c]: the part of channel value c that survives
 // with weight a / 255 (5-bit channels, 6-bit green, bytes).
 extern uint8_t gAlphaTable8[256][256];
@@ -141,8 +144,14 @@ public:
     static int MeasureChar(char c, int32_t* advance, int32_t* height);
     static int DrawText(const char* text, int32_t x, int32_t y, int32_t limit = -1);
 
-    // The sound file (OpenSoundWad and its queries) is a member of this
-    // class too; its state has its place in State.
+    // The sound file and its queries (the sound system reads its samples
+    // through them).
+    static int OpenSoundWad(const char* name, uint32_t expectedId);
+    static int CloseSoundWad();
+    static int GetSoundFormat(int32_t sound, SoundWaveFormat* format, uint32_t* bytes);
+    static int32_t ReadSoundData(int32_t sound, void* buffer, int32_t max);
+    static int GetSoundSetRange(int32_t set, int32_t* first, int32_t* end);
+    static SoundFile& SoundWad();
 
 private:
     static State state;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gfx2d/GraphicServer.h"
+#include "gfx2d/SoundFile.h"
 
 // A loaded pixmap set: its data (entries, frame lists, blocks) and tables of
 // pointers into it. A slot with refCount 0 holds nothing.
@@ -78,7 +79,8 @@ struct GraphicServer::State {
     int32_t letterSpacing = 0;
     std::vector<TextStateNode> textStateStack;
 
-    // Sound file state is added with the sound file operations.
+    // The open sound file.
+    std::unique_ptr<SoundFile> soundFile = std::make_unique<SoundFile>();
 
     // Drawing.
     Rgb drawColor = {255, 255, 255};

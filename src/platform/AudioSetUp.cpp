@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "gfx2d/SoundFile.h"
+#include "gfx2d/GraphicServer.h"
 #include "os/AudioDevice.h"
 #include "os/MusicDevice.h"
 #include "os/Path.h"
@@ -16,7 +16,6 @@ namespace {
 
 os::AudioDevice* gAudioDevice = nullptr;
 std::unique_ptr<MixerSoundBackend> gSoundOutput;
-std::unique_ptr<SoundFile> gSoundFile;
 std::unique_ptr<os::MusicDevice> gMusicDevice;
 
 // gBspDir is the data directory followed by "bsp\": the tracks lie in
@@ -36,9 +35,9 @@ void UseAudioDevice(os::AudioDevice* device) { gAudioDevice = device; }
 void PrepareAudio() {
     if (!gAudioDevice) return;
     if (!gSoundOutput) gSoundOutput = std::make_unique<MixerSoundBackend>(gAudioDevice);
-    if (!gSoundFile) gSoundFile = std::make_unique<SoundFile>();
     gSound.SetBackend(gSoundOutput.get());
-    gSound.SetSoundFile(gSoundFile.get());
+    // The sound file belongs to the graphics server, as the metaset does.
+    gSound.SetSoundFile(&GraphicServer::SoundWad());
     gSound.SetSoundFilePath(gWavSetPath);
 
     // Music plays whenever a device opened, even when sound does not start.
