@@ -15,12 +15,14 @@
 #include "os/sdl/SdlWindow.h"
 #include "gfx2d/GraphicServer.h"
 #include "models/ModelList.h"
+#include "models/ModelTables.h"
 #include "platform/AudioSetUp.h"
 #include "platform/Game.h"
 #include "platform/InputDevices.h"
 #include "platform/MainWindow.h"
 #include "platform/Startup.h"
 #include "render_sl/RendererLoadHooks.h"
+#include "render_sl/ShadeTables.h"
 #include "widgets/GamePointerHost.h"
 #include "world/Entity.h"
 #include "world/SoundEntities.h"
@@ -43,6 +45,7 @@ void JoinSubsystems() {
     InstallModelHooks();
     gMediaPixmapLookup = GraphicServer::GetNamedPixmap;
     gScanModelDirectories = [] { gModelList.ScanDirectories(); };
+    gModelShadePalette = &gMdlPalette[0][0];
 }
 
 } // namespace
