@@ -44,13 +44,15 @@ public:
 
 inline std::deque<Message> gScriptedPointer;
 inline uint32_t gPollCount = 0;
+// Scripted pointer messages wait until this fake time.
+inline uint32_t gScriptHoldUntil = 0;
 
 // Each turn: one millisecond of fake time; the next scripted pointer
 // message once the queue is empty; a quit when a script forgot to end.
 inline void ScriptedPoll() {
     os::Clock::Advance(1);
     ++gPollCount;
-    if (!gScriptedPointer.empty() && gMessageQueue.RingCount() == 0 && !gMessageQueue.UrgentPending()) {
+    if (os::Clock::TimeGetTime() >= gScriptHoldUntil && !gScriptedPointer.empty() && gMessageQueue.RingCount() == 0 && !gMessageQueue.UrgentPending()) {
         const Message m = gScriptedPointer.front();
         gScriptedPointer.pop_front();
         gMessageQueue.Post(&m);
@@ -59,6 +61,9 @@ inline void ScriptedPoll() {
 }
 
 class DialogLoopTest : public DialogTest {
+public:
+    using WidgetTest::Pixel;
+
 protected:
     void SetUp() override {
         DialogTest::SetUp();
@@ -69,6 +74,7 @@ protected:
         gGame.height = 480;
         gScriptedPointer.clear();
         gPollCount = 0;
+        gScriptHoldUntil = 0;
         gDialogPollMouse = ScriptedPoll;
         gCurrentScreen = &owner;
         OpenDialogFixture();
@@ -101,6 +107,7 @@ protected:
         lastX = x;
         lastY = y;
     }
+public:
     // Writes the target as a 24-bit BMP into the build directory.
     void SaveShot(const char* name) {
         const char* dirEnv = getenv("ZOR_TEST_BUILD_DIR");
@@ -112,6 +119,7 @@ protected:
         fclose(f);
     }
 
+protected:
     os::headless::ScriptedEventSource source;
     os::EventTranslator translator{source};
     TestOwner owner;
