@@ -7,6 +7,7 @@
 
 #include "DialogFixture.h"
 #include "core/Bmp.h"
+#include "core/UiText.h"
 #include "os/Clock.h"
 #include "os/EventTranslator.h"
 #include "os/headless/ScriptedEventSource.h"
