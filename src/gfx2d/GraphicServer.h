@@ -65,6 +65,7 @@ public:
     static int GetNameValueB(int32_t entry);
     static const metaset::PageHotSpot* GetNameHotSpots(int32_t entry, int32_t* count);
     static int GetNamedPixmap(const char* name);
+    static int GetNameCount();
 
     // Reference counts, for callers that check their pairing.
     static int GetSetRefCount(int32_t setNumber);

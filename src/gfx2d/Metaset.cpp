@@ -272,3 +272,5 @@ const PageHotSpot* GraphicServer::GetNameHotSpots(int32_t entry, int32_t* count)
 }
 
 int GraphicServer::GetNamedPixmap(const char* name) { return GetNameValueA(FindName(name)); }
+
+int GraphicServer::GetNameCount() { return int(GS().names.size()); }

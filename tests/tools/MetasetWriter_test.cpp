@@ -90,7 +90,8 @@ TEST(DemoData, BuiltByTheBuildAndDumped) {
     const std::string file = BuildDir() + "/data/P_GAME.BMB";
     const std::string out = RunCommand("'" + BuildDir() + "/zor-metadump' '" + file + "' 2>&1");
     EXPECT_NE(out.find("magic ok"), std::string::npos) << out;
-    EXPECT_NE(out.find("records 2, sets 14"), std::string::npos) << out;
+    EXPECT_NE(out.find("records 2, sets 15"), std::string::npos) << out; // the picture pages in set 15
+    EXPECT_NE(out.find("names 3"), std::string::npos) << out;
     EXPECT_NE(out.find("fonts 7"), std::string::npos) << out;
     EXPECT_NE(out.find("id 1: image"), std::string::npos) << out;
     EXPECT_NE(out.find("id 9: animated, 2 frames"), std::string::npos) << out;

@@ -367,6 +367,47 @@ bool AddFonts(MetasetSpec& spec) {
     return ok;
 }
 
+
+// The page viewer's picture pages "page1" to "page3" (ids 2000 to 2002) in
+// a set of their own after the fonts, which no screen loads: the viewer
+// loads and unloads it. Each page is a panel with framed boxes; its hot
+// spots lie over the boxes and lead to the other pages.
+constexpr int kPageSet = kFirstFontSet + kFontCount;
+
+void AddPicturePages(MetasetSpec& spec) {
+    struct Box {
+        int l, t, r, b;
+        uint32_t target;
+    };
+    struct PageDef {
+        const char* name;
+        Colour top, bottom;
+        std::vector<Box> boxes;
+    };
+    const PageDef pages[] = {
+        {"page1", {0.20f, 0.30f, 0.45f, 1}, {0.08f, 0.12f, 0.20f, 1}, {{40, 60, 220, 300, 2}, {280, 60, 460, 300, 3}}},
+        {"page2", {0.35f, 0.25f, 0.15f, 1}, {0.15f, 0.10f, 0.06f, 1}, {{40, 60, 200, 180, 1}}},
+        {"page3", {0.15f, 0.35f, 0.22f, 1}, {0.05f, 0.14f, 0.08f, 1}, {{300, 200, 460, 320, 1}}},
+    };
+    const int w = 500, h = 370;
+    int id = 2000;
+    for (const PageDef& page : pages) {
+        Image img(w, h);
+        FillShape(img, [&](float x, float y) { return RoundRect(x, y, 0, 0, w, h, 4); },
+                  [&](float, float y) { return Mix(page.top, page.bottom, y / h); });
+        NamedPage named{page.name, uint32_t(id), 0, {}};
+        for (const Box& b : page.boxes) {
+            FillShape(img, [&](float x, float y) { return RoundRect(x, y, b.l, b.t, b.r, b.b, 8); },
+                      [&](float, float y) { return Mix(Colour{0.85f, 0.80f, 0.60f, 1}, Colour{0.55f, 0.50f, 0.35f, 1}, (y - b.t) / (b.b - b.t)); });
+            Bevel(img, b.l, b.t, b.r, b.b, 8, 3, 0.5f, 0.5f);
+            named.hotSpots.push_back({b.target, b.l, b.t, b.r, b.b});
+        }
+        Bevel(img, 0, 0, w, h, 4, 3, 0.4f, 0.5f);
+        spec.pixmaps.push_back({id, kPageSet, false, {MakeFrame(img, kOpaque)}});
+        spec.pages.push_back(named);
+        ++id;
+    }
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -379,9 +420,9 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(data, ec);
 
     // The menu loads sets 7, 1, 5, 6 and the level 2, 1, 5, 3: all exist;
-    // the fonts' sets follow.
+    // the fonts' sets follow, then the picture pages' set.
     MetasetSpec spec;
-    spec.setCount = kFirstFontSet - 1 + kFontCount;
+    spec.setCount = kPageSet;
     spec.recordFormats = {15, 16};
     Captions captions;
     AddPointer(spec);
@@ -389,6 +430,7 @@ int main(int argc, char** argv) {
     AddBorderBand(spec);
     AddButtons(spec, captions);
     if (!AddFonts(spec)) return 1;
+    AddPicturePages(spec);
 
     std::string error;
     const std::string out = (data / "P_GAME.BMB").string();

@@ -1,0 +1,84 @@
+// The message box and the picture viewer over the demo data the build
+// makes, drawn into a 16-bit frame and written as BMPs for a look.
+#include "DialogLoop.h"
+
+#include "widgets/PageViewerDialog.h"
+
+namespace {
+
+class DemoShots : public DialogLoopTest {
+protected:
+    void SetUp() override {
+        DialogLoopTest::SetUp();
+        GraphicServer::Reset();
+        const char* build = getenv("ZOR_TEST_BUILD_DIR");
+        ASSERT_NE(build, nullptr);
+        ASSERT_EQ(GraphicServer::OpenMetaset(2, (std::string(build) + "/data/P_GAME.BMB").c_str()), 1);
+        for (int set : {2, 1, 5, 3}) ASSERT_EQ(GraphicServer::LoadSet(set), 1);
+        ASSERT_EQ(GraphicServer::LoadFont(3), 1);
+        frame.assign(size_t(640) * 480, 0);
+        surface16 = Surface{reinterpret_cast<uint8_t*>(frame.data()), 640, 480, 16, 640 * 2, Rect{0, 0, 640, 480}, 0};
+        GraphicServer::SetTarget(&surface16);
+    }
+public:
+    void Backdrop() {
+        for (int y = 0; y < 480; y += 40)
+            GraphicServer::FillRect(0, y, 640, y + 40, Rgb{uint8_t(60 + y / 4), uint8_t(90 + y / 8), 40});
+    }
+    void Save(const char* name) {
+        const std::string path = std::string(getenv("ZOR_TEST_BUILD_DIR")) + "/" + name;
+        FILE* f = fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(WriteBmp(f, nullptr, frame.data(), 640 * 2, 0, 0, 640, 480, 16, 24), 1);
+        fclose(f);
+    }
+protected:
+    std::vector<uint16_t> frame;
+    Surface surface16{};
+};
+
+// Draws the owner's widgets over the backdrop when the dialog is about to
+// answer, and saves the frame.
+template <typename Base>
+struct Shooter : Base {
+    using Base::Base;
+    int HandleEvent(const Message* m) override {
+        if (m->type == trigger && !shot) {
+            shot = true;
+            test->Backdrop();
+            this->owner->OwnerRedraw();
+            test->Save(file);
+        }
+        return Base::HandleEvent(m);
+    }
+    DemoShots* test = nullptr;
+    uint32_t trigger = EV_ENTER;
+    const char* file = "";
+    bool shot = false;
+};
+
+TEST_F(DemoShots, MessageBoxAndPageViewer) {
+    Shooter<Dialog> box(&owner, 2, DLG_YES | DLG_NO | DLG_CANCEL, 3);
+    box.SetMessage(1);
+    box.test = this;
+    box.file = "demo_message_box.bmp";
+    source.Push(os::headless::KeyEvent(SDL_SCANCODE_RETURN, true), 20);
+    source.Push(os::headless::KeyEvent(SDL_SCANCODE_RETURN, false), 20);
+    EXPECT_EQ(box.Run(), 4);
+    EXPECT_TRUE(box.shot);
+
+    int32_t stack[PageViewerDialog::kStackSize] = {GraphicServer::FindName("page1")};
+    int32_t depth = 1, loaded = 0;
+    ASSERT_GT(stack[0], 0);
+    Shooter<PageViewerDialog> viewer(&owner, 0, &loaded, stack, &depth);
+    viewer.test = this;
+    viewer.trigger = EV_ESCAPE;
+    viewer.file = "demo_page_viewer.bmp";
+    source.Push(os::headless::KeyEvent(SDL_SCANCODE_ESCAPE, true), 1000);
+    source.Push(os::headless::KeyEvent(SDL_SCANCODE_ESCAPE, false), 1000);
+    EXPECT_EQ(viewer.Run(), 8);
+    EXPECT_TRUE(viewer.shot);
+    EXPECT_EQ(loaded, 0);
+}
+
+} // namespace
