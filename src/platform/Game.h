@@ -100,8 +100,7 @@ public:
     int OnDisplayChange();
     void OnActivateFullWindow();
     void OnDeactivateFullWindow();
-    os::DisplayResult CreateFlipChain3();
-    os::DisplayResult CreateFlipChain2();
+    os::DisplayResult CreateFlipChain(int backBuffers);
     int CreateSoftBuffer();
     int OwnsPrimarySurface();
     // The display's part of RestoreSurfaces: 1 when every surface is usable.

@@ -290,7 +290,10 @@ int Game::RestoreDisplaySurfaces() {
     return 1;
 }
 
-os::DisplayResult Game::CreateFlipChain3() {
+// A flip chain of one primary and backBuffers back buffers. Only the
+// three-buffer attempt names its failure in the report: its out-of-memory
+// result is the expected one on small displays, before the fallback to two.
+os::DisplayResult Game::CreateFlipChain(int backBuffers) {
     struct ErrorName {
         DisplayResult code;
         const char* name;
@@ -299,10 +302,11 @@ os::DisplayResult Game::CreateFlipChain3() {
         {DisplayResult::OutOfMemory, "DDERR_OUTOFMEMORY"},
         {DisplayResult::OutOfVideoMemory, "DDERR_OUTOFVIDEOMEMORY"},
     };
-    const DisplayResult r = directDraw->CreateFlipChain(2, &primary);
+    const DisplayResult r = directDraw->CreateFlipChain(backBuffers, &primary);
     if (r != DisplayResult::Ok) {
-        for (const ErrorName& e : kNames)
-            if (e.code == r) Report("%s", e.name);
+        if (backBuffers == 2)
+            for (const ErrorName& e : kNames)
+                if (e.code == r) Report("%s", e.name);
         primary = nullptr;
         return r;
     }
@@ -312,23 +316,7 @@ os::DisplayResult Game::CreateFlipChain3() {
         primary = nullptr;
         return DisplayResult::Failed;
     }
-    tripleBuffer = 1;
-    return DisplayResult::Ok;
-}
-
-os::DisplayResult Game::CreateFlipChain2() {
-    const DisplayResult r = directDraw->CreateFlipChain(1, &primary);
-    if (r != DisplayResult::Ok) {
-        primary = nullptr;
-        return r;
-    }
-    backBuffer = directDraw->BackBuffer(primary);
-    if (!backBuffer) {
-        directDraw->Release(primary);
-        primary = nullptr;
-        return DisplayResult::Failed;
-    }
-    tripleBuffer = 0;
+    tripleBuffer = backBuffers == 2 ? 1 : 0;
     return DisplayResult::Ok;
 }
 
@@ -378,13 +366,13 @@ int Game::SetDisplayMode(int32_t w, int32_t h, int32_t bpp, int reload) {
     }
     if (gMainWindow) gMainWindow->SetFullscreenDesktop(true);
     if (tripleBuffer) {
-        const DisplayResult r = CreateFlipChain3();
+        const DisplayResult r = CreateFlipChain(2);
         if (r != DisplayResult::Ok) {
             tripleBuffer = 0;
             if (r != DisplayResult::OutOfMemory) return surfacesFailed();
         }
     }
-    if (!tripleBuffer && CreateFlipChain2() != DisplayResult::Ok) return surfacesFailed();
+    if (!tripleBuffer && CreateFlipChain(1) != DisplayResult::Ok) return surfacesFailed();
     if (softBufferMode && !CreateSoftBuffer()) return surfacesFailed();
     gDirtyRects.SetModes(tripleBuffer, softBufferMode);
     gDirtyRects.SetSize(uint32_t(width), uint32_t(height));

@@ -40,14 +40,9 @@ protected:
         spec.pages.push_back({"page1", kPageA, 0, {{2, 10, 10, 40, 30}, {3, 50, 10, 60, 20}}});
         spec.pages.push_back({"page2", kPageB, 0, {{1, 0, 0, 20, 20}}});
         spec.pages.push_back({"blank", 0, 0, {}});
-        std::vector<uint8_t> bytes;
         std::string error;
-        ASSERT_TRUE(writers::BuildMetaset(spec, &bytes, &error)) << error;
         const std::string path = dir / "dialogs.bmb";
-        FILE* f = fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        fwrite(bytes.data(), 1, bytes.size(), f);
-        fclose(f);
+        ASSERT_TRUE(writers::WriteMetasetFile(spec, path, &error)) << error;
         ASSERT_EQ(GraphicServer::OpenMetaset(1, path.c_str()), 1) << dir.Read("report.txt");
         ASSERT_EQ(GraphicServer::LoadSet(1), 1);
         ASSERT_EQ(GraphicServer::LoadFont(1), 1);

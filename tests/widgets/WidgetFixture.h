@@ -89,14 +89,9 @@ protected:
                         {'<', 4, 5, 90, 90, 90},
                         {'>', 4, 5, 90, 90, 90}},
                        8, "Shadow");
-        std::vector<uint8_t> bytes;
         std::string error;
-        ASSERT_TRUE(writers::BuildMetaset(spec, &bytes, &error)) << error;
         const std::string path = dir / "fixture.bmb";
-        FILE* f = fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        fwrite(bytes.data(), 1, bytes.size(), f);
-        fclose(f);
+        ASSERT_TRUE(writers::WriteMetasetFile(spec, path, &error)) << error;
         ASSERT_EQ(GraphicServer::OpenMetaset(1, path.c_str()), 1) << dir.Read("report.txt");
         ASSERT_EQ(GraphicServer::LoadSet(1), 1);
         ASSERT_EQ(GraphicServer::LoadFont(1), 1);
