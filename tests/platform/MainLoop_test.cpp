@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/Geometry.h"
 #include "core/UiText.h"
 #include "os/headless/SyntheticEvents.h"
 
@@ -29,6 +30,8 @@ public:
     }
 };
 
+Size gLevelSize{};
+
 // The level's stand-in: runs until Escape, which it answers as the level
 // does, keeping the result code.
 class LevelDouble : public Screen {
@@ -45,6 +48,7 @@ public:
     int Run() override {
         Screen::Run();
         ++gLevelRuns;
+        gLevelSize = {gGame.GetWidth(), gGame.GetHeight()};
         source.PushKeyPress(SDL_SCANCODE_ESCAPE);
         for (int turn = 0; turn < 100 && !quitFlag; ++turn) {
             uint32_t idle = 0;
@@ -132,3 +136,31 @@ TEST_F(MainLoop, AScreenThatFailsLeavesAStatusToShow) {
 }
 
 } // namespace
+
+// The level's size comes from "Game Resolution" through the width table: a
+// width outside it runs at 640x480 and stays as it was; a size the display
+// lacks runs at 640x480 and is written back as 640.
+TEST_F(MainLoop, LevelResolutionFromTheSettings) {
+    struct Case {
+        int setting;
+        Size level;
+        int stored;
+    };
+    const Case cases[] = {
+        {1000, {640, 480}, 1000},
+        {800, {800, 600}, 800},
+        {1600, {640, 480}, 640},  // 1600x1200 does not fit the 1920x1080 desktop
+    };
+    for (const Case& c : cases) {
+        gMenuRuns = gLevelRuns = 0;
+        gSettings.WriteInt("GameMode", "Game Resolution", c.setting);
+        ASSERT_EQ(gGame.Init(), 1);
+        EXPECT_EQ(gGame.RunMainLoop(), 1);
+        gGame.Shutdown();
+        gGame.shutDown = 0;
+        gGame.quitRequested = 0;
+        EXPECT_EQ(gLevelRuns, 1) << c.setting;
+        EXPECT_EQ(gLevelSize, c.level) << c.setting;
+        EXPECT_EQ(gSettings.ReadInt("GameMode", "Game Resolution", 0), c.stored) << c.setting;
+    }
+}
