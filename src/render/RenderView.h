@@ -16,5 +16,4 @@ extern RenderFrameTick gRenderFrameTick;
 // gRenderer. Returns 1; 0 when there is no renderer or the camera position
 // is not finite (nothing is drawn).
 int32_t RenderView(void* target, int32_t screenWidth, int32_t screenHeight, int32_t viewX, int32_t viewY,
-                   int32_t viewWidth, int32_t viewHeight, int32_t pitch, Vector3 position,
-                   const uint16_t angles[3]);
+                   int32_t viewWidth, int32_t viewHeight, int32_t pitch, Vector3 position, const uint16_t angles[3]);

@@ -16,9 +16,9 @@ struct SurfaceRecord;
 // point p is inside when p . normal >= distance. signBits has bit i set when
 // normal component i is negative (the box corner farthest along it).
 struct FrustumPlane {
-  float normal[3] = {};
-  float distance = 0.0f;
-  int32_t signBits = 0;
+    float normal[3] = {};
+    float distance = 0.0f;
+    int32_t signBits = 0;
 };
 static_assert(sizeof(FrustumPlane) == 20, "BoxInFrustum reads planes at a 20-byte stride");
 
@@ -43,100 +43,100 @@ constexpr int kClipMaxInput = 32;
 constexpr float kNearDepth = 0.01f;
 
 class View {
- public:
-  View();
-  virtual ~View();
+public:
+    View();
+    virtual ~View();
 
-  void Init();
-  // All bit sets cleared and no camera leaf: the walk's state of a new view.
-  void Clear();
-  void SetRenderer(Renderer* r) { renderer = r; }
-  void SetTarget(uint16_t* pixels, int32_t pitchBytes) {
-    target = pixels;
-    pitch = pitchBytes;
-  }
-  void SetViewport(int32_t screenW, int32_t screenH, int32_t x, int32_t y, int32_t w, int32_t h);
-  void SetCamera(const Vector3& pos, const uint16_t cameraAngles3[3]);
-  void Render();
+    void Init();
+    // All bit sets cleared and no camera leaf: the walk's state of a new view.
+    void Clear();
+    void SetRenderer(Renderer* r) { renderer = r; }
+    void SetTarget(uint16_t* pixels, int32_t pitchBytes) {
+        target = pixels;
+        pitch = pitchBytes;
+    }
+    void SetViewport(int32_t screenW, int32_t screenH, int32_t x, int32_t y, int32_t w, int32_t h);
+    void SetCamera(const Vector3& pos, const uint16_t cameraAngles3[3]);
+    void Render();
 
-  void SetupProjection();
-  void BuildMatrices(const uint16_t a[3]);
-  void BuildFrustum();
-  void MakeFrustumPlane(FrustumPlane* plane, const Vector3& n) const;
+    void SetupProjection();
+    void BuildMatrices(const uint16_t a[3]);
+    void BuildFrustum();
+    void MakeFrustumPlane(FrustumPlane* plane, const Vector3& n) const;
 
-  void WorldToView(const Vector3& p, Vector3* out) const;
-  void RotateToView(const Vector3& d, Vector3* out) const;
-  int32_t LevelOfDetail(int32_t face) const;
-  void SetRenderMode(int32_t /*value*/) {}
+    void WorldToView(const Vector3& p, Vector3* out) const;
+    void RotateToView(const Vector3& d, Vector3* out) const;
+    int32_t LevelOfDetail(int32_t face) const;
+    void SetRenderMode(int32_t /*value*/) {}
 
-  void SetZoom(float z) { zoom = z; }
-  void GetZoom(float* out) const { *out = zoom; }
-  void SetMotionBlur(int32_t on) { motionBlur = on; }
-  void SetWarpBorder(int32_t on) { warpBorder = on; }
-  void GetWarpBorder(int32_t* out) const { *out = warpBorder; }
+    void SetZoom(float z) { zoom = z; }
+    void GetZoom(float* out) const { *out = zoom; }
+    void SetMotionBlur(int32_t on) { motionBlur = on; }
+    void SetWarpBorder(int32_t on) { warpBorder = on; }
+    void GetWarpBorder(int32_t* out) const { *out = warpBorder; }
 
-  // Projection and clipping.
-  void ProjectPoint(const Vector3& world, ProjectedVertex* out) const;
-  void ProjectDirection(const Vector3& relative, ProjectedVertex* out) const;
-  void ProjectViewVertex(ProjectedVertex* v) const;
-  // Clips a projected convex polygon against the four sides. Returns the
-  // vertex count left (0: nothing, a vertex behind the eye, or more than the
-  // clipper holds); *out then points at a list valid until the next call.
-  int32_t ClipPolygon(int32_t n, ProjectedVertex* const* in, uint32_t outcodeOr, ProjectedVertex* const** out) const;
-  // A model drawn at origin with its own angles: modelMatrix takes its
-  // points to scaled view space until EndModel restores the camera.
-  void BeginModel(const Vector3& origin, const uint16_t angles3[3]);
-  void EndModel();
-  void ProjectModelPoint(const Vector3& modelPoint, ProjectedVertex* out) const;
-  void ComputeSurfaceGradients(SurfaceRecord* record, int32_t face, int32_t texinfo, int32_t mip, float sMin,
-                               float tMin) const;
+    // Projection and clipping.
+    void ProjectPoint(const Vector3& world, ProjectedVertex* out) const;
+    void ProjectDirection(const Vector3& relative, ProjectedVertex* out) const;
+    void ProjectViewVertex(ProjectedVertex* v) const;
+    // Clips a projected convex polygon against the four sides. Returns the
+    // vertex count left (0: nothing, a vertex behind the eye, or more than the
+    // clipper holds); *out then points at a list valid until the next call.
+    int32_t ClipPolygon(int32_t n, ProjectedVertex* const* in, uint32_t outcodeOr, ProjectedVertex* const** out) const;
+    // A model drawn at origin with its own angles: modelMatrix takes its
+    // points to scaled view space until EndModel restores the camera.
+    void BeginModel(const Vector3& origin, const uint16_t angles3[3]);
+    void EndModel();
+    void ProjectModelPoint(const Vector3& modelPoint, ProjectedVertex* out) const;
+    void ComputeSurfaceGradients(SurfaceRecord* record, int32_t face, int32_t texinfo, int32_t mip, float sMin,
+                                 float tMin) const;
 
-  Renderer* renderer = nullptr;
-  Vector3 position;
-  uint16_t angles[3] = {};
-  Vector3 cameraPosition;
-  uint16_t cameraAngles[3] = {};
-  Vector3 modelOrigin;
-  uint16_t modelAngles[3] = {};
-  FrustumPlane frustum[4];
-  float viewMatrix[3][3] = {};
-  Matrix4 modelMatrix;
-  float frustumBasis[3][3] = {};  // columns right, forward * invZoom, up
-  uint16_t* target = nullptr;
-  int32_t pitch = 0;
-  int32_t screenWidth = 0;
-  int32_t screenHeight = 0;
-  int32_t viewX = 0;
-  int32_t viewY = 0;
-  int32_t viewWidth = 0;
-  int32_t viewHeight = 0;
-  float aspect = 1.0f;
-  float zoom = 1.0f;
-  int32_t motionBlur = 0;
-  int32_t reducedQuality = 0;
-  float scaleX = 0.0f;
-  float scaleY = 0.0f;
-  float invZoom = 1.0f;
-  float centreX = 0.0f;
-  float centreY = 0.0f;
-  float clipLeft = 0.0f;
-  float clipTop = 0.0f;
-  float clipRight = 0.0f;
-  float clipBottom = 0.0f;
-  float slopeX = 0.0f;
-  float slopeY = 0.0f;
-  uint8_t visibleLeafs[kViewLeafBits / 8] = {};
-  uint8_t savedVisibleNodes[kViewNodeBits / 8] = {};
-  uint8_t visibleNodes[kViewNodeBits / 8] = {};
-  uint8_t markedFaces[kViewFaceBits / 8] = {};
-  int32_t lastLeaf = -1;
-  float lodScale = 0.0f;
-  int32_t warpBorder = 0;
+    Renderer* renderer = nullptr;
+    Vector3 position;
+    uint16_t angles[3] = {};
+    Vector3 cameraPosition;
+    uint16_t cameraAngles[3] = {};
+    Vector3 modelOrigin;
+    uint16_t modelAngles[3] = {};
+    FrustumPlane frustum[4];
+    float viewMatrix[3][3] = {};
+    Matrix4 modelMatrix;
+    float frustumBasis[3][3] = {}; // columns right, forward * invZoom, up
+    uint16_t* target = nullptr;
+    int32_t pitch = 0;
+    int32_t screenWidth = 0;
+    int32_t screenHeight = 0;
+    int32_t viewX = 0;
+    int32_t viewY = 0;
+    int32_t viewWidth = 0;
+    int32_t viewHeight = 0;
+    float aspect = 1.0f;
+    float zoom = 1.0f;
+    int32_t motionBlur = 0;
+    int32_t reducedQuality = 0;
+    float scaleX = 0.0f;
+    float scaleY = 0.0f;
+    float invZoom = 1.0f;
+    float centreX = 0.0f;
+    float centreY = 0.0f;
+    float clipLeft = 0.0f;
+    float clipTop = 0.0f;
+    float clipRight = 0.0f;
+    float clipBottom = 0.0f;
+    float slopeX = 0.0f;
+    float slopeY = 0.0f;
+    uint8_t visibleLeafs[kViewLeafBits / 8] = {};
+    uint8_t savedVisibleNodes[kViewNodeBits / 8] = {};
+    uint8_t visibleNodes[kViewNodeBits / 8] = {};
+    uint8_t markedFaces[kViewFaceBits / 8] = {};
+    int32_t lastLeaf = -1;
+    float lodScale = 0.0f;
+    int32_t warpBorder = 0;
 
- private:
-  void Project(ProjectedVertex* v) const;
-  int32_t ClipPlane(uint32_t bit, int32_t n, ProjectedVertex* const* in, ProjectedVertex** out,
-                    int32_t* created) const;
+private:
+    void Project(ProjectedVertex* v) const;
+    int32_t ClipPlane(uint32_t bit, int32_t n, ProjectedVertex* const* in, ProjectedVertex** out,
+                      int32_t* created) const;
 };
 
 extern View gMainView;

@@ -16,165 +16,164 @@ ProjectedVertex gClipVertices[kClipCreatedVertices];
 ProjectedVertex* gClipLists[2][kClipListEntries];
 
 Vector3 Cross(const Vector3& a, const Vector3& b) {
-  return Vector3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    return Vector3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
 Vector3 Sub(const Vector3& a, const Vector3& b) { return Vector3{a.x - b.x, a.y - b.y, a.z - b.z}; }
 
-
-}  // namespace
+} // namespace
 
 void View::Project(ProjectedVertex* v) const {
-  const float x = v->view.x;
-  const float y = v->view.y;
-  const float z = v->view.z;
-  v->outcode = 0;
-  float sx = 0.0f;
-  float sy = 0.0f;
-  if (z >= 0.0f) {
-    // A vertex just in front of the eye is placed at the near limit, so a
-    // polygon never keeps stale coordinates for it.
-    const float iz = 1.0f / (z < kNearDepth ? kNearDepth : z);
-    sx = x * iz + centreX;
-    sy = centreY - y * iz;
-    v->screenX = ToFixed16(sx);
-    v->screenY = ToFixed16(sy);
-  }
-  uint8_t code = 0;
-  if (z >= 16.0f) {
-    if (sx < clipLeft) {
-      code |= kOutLeft;
-    } else if (sx > clipRight) {
-      code |= kOutRight;
+    const float x = v->view.x;
+    const float y = v->view.y;
+    const float z = v->view.z;
+    v->outcode = 0;
+    float sx = 0.0f;
+    float sy = 0.0f;
+    if (z >= 0.0f) {
+        // A vertex just in front of the eye is placed at the near limit, so a
+        // polygon never keeps stale coordinates for it.
+        const float iz = 1.0f / (z < kNearDepth ? kNearDepth : z);
+        sx = x * iz + centreX;
+        sy = centreY - y * iz;
+        v->screenX = ToFixed16(sx);
+        v->screenY = ToFixed16(sy);
     }
-    if (sy < clipTop) {
-      code |= kOutTop;
-    } else if (sy > clipBottom) {
-      code |= kOutBottom;
+    uint8_t code = 0;
+    if (z >= 16.0f) {
+        if (sx < clipLeft) {
+            code |= kOutLeft;
+        } else if (sx > clipRight) {
+            code |= kOutRight;
+        }
+        if (sy < clipTop) {
+            code |= kOutTop;
+        } else if (sy > clipBottom) {
+            code |= kOutBottom;
+        }
+    } else {
+        if (z < 0.0f) code |= kOutBehind;
+        if (x > slopeX * z) code |= kOutRight;
+        if (-x > slopeX * z) code |= kOutLeft;
+        if (y > slopeY * z) code |= kOutTop;
+        if (-y > slopeY * z) code |= kOutBottom;
     }
-  } else {
-    if (z < 0.0f) code |= kOutBehind;
-    if (x > slopeX * z) code |= kOutRight;
-    if (-x > slopeX * z) code |= kOutLeft;
-    if (y > slopeY * z) code |= kOutTop;
-    if (-y > slopeY * z) code |= kOutBottom;
-  }
-  v->outcode = code;
+    v->outcode = code;
 }
 
 void View::ProjectPoint(const Vector3& world, ProjectedVertex* out) const {
-  WorldToView(world, &out->view);
-  Project(out);
+    WorldToView(world, &out->view);
+    Project(out);
 }
 
 void View::ProjectDirection(const Vector3& relative, ProjectedVertex* out) const {
-  RotateToView(relative, &out->view);
-  Project(out);
+    RotateToView(relative, &out->view);
+    Project(out);
 }
 
 void View::ProjectViewVertex(ProjectedVertex* v) const { Project(v); }
 
 int32_t View::ClipPlane(uint32_t bit, int32_t n, ProjectedVertex* const* in, ProjectedVertex** out,
                         int32_t* created) const {
-  int32_t count = 0;
-  for (int32_t i = 0; i < n; ++i) {
-    ProjectedVertex* prev = in[i == 0 ? n - 1 : i - 1];
-    ProjectedVertex* cur = in[i];
-    const bool prevInside = (prev->outcode & bit) == 0;
-    const bool curInside = (cur->outcode & bit) == 0;
-    if (prevInside) {
-      if (count >= kClipListEntries) return -1;
-      out[count++] = prev;
+    int32_t count = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        ProjectedVertex* prev = in[i == 0 ? n - 1 : i - 1];
+        ProjectedVertex* cur = in[i];
+        const bool prevInside = (prev->outcode & bit) == 0;
+        const bool curInside = (cur->outcode & bit) == 0;
+        if (prevInside) {
+            if (count >= kClipListEntries) return -1;
+            out[count++] = prev;
+        }
+        if (prevInside == curInside) continue;
+        if (*created >= kClipCreatedVertices || count >= kClipListEntries) return -1;
+        // Measured from the inside end, so an edge shared by two polygons (walked
+        // in opposite directions) clips to the same point for both.
+        const ProjectedVertex* inside = prevInside ? prev : cur;
+        const ProjectedVertex* outside = prevInside ? cur : prev;
+        const float dIn = SideDistance(bit, inside->view, slopeX, slopeY);
+        const float dOut = SideDistance(bit, outside->view, slopeX, slopeY);
+        const float denom = dIn - dOut;
+        float t = denom != 0.0f ? dIn / denom : 0.0f;
+        t = std::clamp(t, 0.0f, 1.0f);
+        ProjectedVertex* v = &gClipVertices[(*created)++];
+        MultiplyAdd(&v->view, inside->view, Sub(outside->view, inside->view), t);
+        ProjectViewVertex(v);
+        out[count++] = v;
     }
-    if (prevInside == curInside) continue;
-    if (*created >= kClipCreatedVertices || count >= kClipListEntries) return -1;
-    // Measured from the inside end, so an edge shared by two polygons (walked
-    // in opposite directions) clips to the same point for both.
-    const ProjectedVertex* inside = prevInside ? prev : cur;
-    const ProjectedVertex* outside = prevInside ? cur : prev;
-    const float dIn = SideDistance(bit, inside->view, slopeX, slopeY);
-    const float dOut = SideDistance(bit, outside->view, slopeX, slopeY);
-    const float denom = dIn - dOut;
-    float t = denom != 0.0f ? dIn / denom : 0.0f;
-    t = std::clamp(t, 0.0f, 1.0f);
-    ProjectedVertex* v = &gClipVertices[(*created)++];
-    MultiplyAdd(&v->view, inside->view, Sub(outside->view, inside->view), t);
-    ProjectViewVertex(v);
-    out[count++] = v;
-  }
-  return count;
+    return count;
 }
 
 int32_t View::ClipPolygon(int32_t n, ProjectedVertex* const* in, uint32_t outcodeOr,
                           ProjectedVertex* const** out) const {
-  if (n <= 0 || n > kClipMaxInput) return 0;
-  static const uint32_t kPlaneOrder[4] = {kOutLeft, kOutRight, kOutTop, kOutBottom};
-  ProjectedVertex* const* src = in;
-  int32_t count = n;
-  int32_t created = 0;
-  int list = 0;
-  for (uint32_t bit : kPlaneOrder) {
-    if ((outcodeOr & bit) == 0) continue;
-    ProjectedVertex** dst = gClipLists[list];
-    count = ClipPlane(bit, count, src, dst, &created);
-    if (count <= 0) return 0;  // clipped away, or more than the clipper holds
-    src = dst;
-    list ^= 1;
-  }
-  for (int32_t i = 0; i < count; ++i) {
-    if (src[i]->outcode & kOutBehind) return 0;
-  }
-  *out = src;
-  return count;
+    if (n <= 0 || n > kClipMaxInput) return 0;
+    static const uint32_t kPlaneOrder[4] = {kOutLeft, kOutRight, kOutTop, kOutBottom};
+    ProjectedVertex* const* src = in;
+    int32_t count = n;
+    int32_t created = 0;
+    int list = 0;
+    for (uint32_t bit : kPlaneOrder) {
+        if ((outcodeOr & bit) == 0) continue;
+        ProjectedVertex** dst = gClipLists[list];
+        count = ClipPlane(bit, count, src, dst, &created);
+        if (count <= 0) return 0; // clipped away, or more than the clipper holds
+        src = dst;
+        list ^= 1;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        if (src[i]->outcode & kOutBehind) return 0;
+    }
+    *out = src;
+    return count;
 }
 
 void View::ComputeSurfaceGradients(SurfaceRecord* record, int32_t face, int32_t texinfo, int32_t mip, float sMin,
                                    float tMin) const {
-  float* g = &record->gradients[0].x;
-  std::memset(g, 0, 9 * sizeof(float));
-  if (face < 0 || face >= gWorldFaceCount || static_cast<uint32_t>(face) >= MAX_WORLD_FACES) return;
-  if (texinfo < 0 || texinfo >= gWorldTextureCount || static_cast<uint32_t>(texinfo) >= MAX_WORLD_TEXTURES) return;
-  const uint32_t planeIndex = gWorldFaces[face].planeIndex;
-  if (static_cast<int32_t>(planeIndex) >= gWorldPlaneCount || planeIndex >= MAX_WORLD_PLANES) return;
-  const BspPlane& plane = gWorldPlanes[planeIndex];
-  const BspTexInfo& info = gWorldTextures[texinfo];
-  const Vector3 N{plane.normal[0], plane.normal[1], plane.normal[2]};
-  const Vector3 S{info.s[0], info.s[1], info.s[2]};
-  const Vector3 T{info.t[0], info.t[1], info.t[2]};
-  const Vector3 n = Cross(S, T);
-  const float nN = Dot(n, N);
+    float* g = &record->gradients[0].x;
+    std::memset(g, 0, 9 * sizeof(float));
+    if (face < 0 || face >= gWorldFaceCount || static_cast<uint32_t>(face) >= MAX_WORLD_FACES) return;
+    if (texinfo < 0 || texinfo >= gWorldTextureCount || static_cast<uint32_t>(texinfo) >= MAX_WORLD_TEXTURES) return;
+    const uint32_t planeIndex = gWorldFaces[face].planeIndex;
+    if (static_cast<int32_t>(planeIndex) >= gWorldPlaneCount || planeIndex >= MAX_WORLD_PLANES) return;
+    const BspPlane& plane = gWorldPlanes[planeIndex];
+    const BspTexInfo& info = gWorldTextures[texinfo];
+    const Vector3 N{plane.normal[0], plane.normal[1], plane.normal[2]};
+    const Vector3 S{info.s[0], info.s[1], info.s[2]};
+    const Vector3 T{info.t[0], info.t[1], info.t[2]};
+    const Vector3 n = Cross(S, T);
+    const float nN = Dot(n, N);
 
-  // The world direction along which one texture axis grows by one texel
-  // while the other stays (for axes square to each other) and the point
-  // stays in the face's plane.
-  auto inPlane = [&](const Vector3& A) {
-    Vector3 r = A;
-    const float AN = Dot(A, N);
-    if (AN != 0.0f) MultiplyAdd(&r, A, n, -(AN / nN));
-    const float lengthSquared = Dot(A, A);
-    if (lengthSquared != 1.0f) r.Scale(1.0f / lengthSquared);
-    return r;
-  };
-  Vector3 U;
-  Vector3 V;
-  RotateToView(inPlane(S), &U);
-  RotateToView(inPlane(T), &V);
+    // The world direction along which one texture axis grows by one texel
+    // while the other stays (for axes square to each other) and the point
+    // stays in the face's plane.
+    auto inPlane = [&](const Vector3& A) {
+        Vector3 r = A;
+        const float AN = Dot(A, N);
+        if (AN != 0.0f) MultiplyAdd(&r, A, n, -(AN / nN));
+        const float lengthSquared = Dot(A, A);
+        if (lengthSquared != 1.0f) r.Scale(1.0f / lengthSquared);
+        return r;
+    };
+    Vector3 U;
+    Vector3 V;
+    RotateToView(inPlane(S), &U);
+    RotateToView(inPlane(T), &V);
 
-  Vector3 onPlane;
-  onPlane.SetScaled(n, plane.distance / nN);
-  Vector3 O;
-  WorldToView(onPlane, &O);
-  MultiplyAdd(&O, O, U, sMin - info.s[3]);
-  MultiplyAdd(&O, O, V, tMin - info.t[3]);
+    Vector3 onPlane;
+    onPlane.SetScaled(n, plane.distance / nN);
+    Vector3 O;
+    WorldToView(onPlane, &O);
+    MultiplyAdd(&O, O, U, sMin - info.s[3]);
+    MultiplyAdd(&O, O, V, tMin - info.t[3]);
 
-  const Vector3 rows[3] = {Cross(O, V), Cross(U, O), Cross(V, U)};
-  const int32_t level = std::clamp(mip, 0, 3);
-  const float texelScale = static_cast<float>(8 >> level) / 8.0f;
-  for (int r = 0; r < 3; ++r) {
-    const float g0 = rows[r].x;
-    const float g1 = -rows[r].y;
-    const float g2 = rows[r].z - (g0 * centreX + g1 * centreY);
-    const float k = r < 2 ? texelScale : 1.0f;
-    record->gradients[r].Set(g0 * k, g1 * k, g2 * k);
-  }
+    const Vector3 rows[3] = {Cross(O, V), Cross(U, O), Cross(V, U)};
+    const int32_t level = std::clamp(mip, 0, 3);
+    const float texelScale = static_cast<float>(8 >> level) / 8.0f;
+    for (int r = 0; r < 3; ++r) {
+        const float g0 = rows[r].x;
+        const float g1 = -rows[r].y;
+        const float g2 = rows[r].z - (g0 * centreX + g1 * centreY);
+        const float k = r < 2 ? texelScale : 1.0f;
+        record->gradients[r].Set(g0 * k, g1 * k, g2 * k);
+    }
 }

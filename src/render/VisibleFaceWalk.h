@@ -8,7 +8,7 @@
 class View;
 
 extern View* gWalkView;
-extern int32_t gDrawnFaceCount;  // the next surface key
+extern int32_t gDrawnFaceCount; // the next surface key
 extern int32_t gAcceptMask;
 
 void WalkVisibleFaces(View* view);

@@ -6,27 +6,27 @@
 #include <cstdint>
 
 struct ColorParams {
-  // Three bytes in the order blue, green, red.
-  struct Bgr {
-    uint8_t blue = 0;
-    uint8_t green = 0;
-    uint8_t red = 0;
-    void Set(uint8_t r, uint8_t g, uint8_t b) {
-      blue = b;
-      green = g;
-      red = r;
-    }
-    uint8_t Channel(int c) const { return c == 0 ? red : c == 1 ? green : blue; }
-  };
+    // Three bytes in the order blue, green, red.
+    struct Bgr {
+        uint8_t blue = 0;
+        uint8_t green = 0;
+        uint8_t red = 0;
+        void Set(uint8_t r, uint8_t g, uint8_t b) {
+            blue = b;
+            green = g;
+            red = r;
+        }
+        uint8_t Channel(int c) const { return c == 0 ? red : c == 1 ? green : blue; }
+    };
 
-  float channelScale[3] = {1.0f, 1.0f, 1.0f};  // red, green, blue
-  float keep = 1.0f;
-  Bgr normalBias;
-  Bgr darkColor;
-  float darkMix = 1.0f;
-  Bgr brightColor{255, 255, 255};
-  float brightMix = 1.0f;
-  float brightLuma = 1.0f;
+    float channelScale[3] = {1.0f, 1.0f, 1.0f}; // red, green, blue
+    float keep = 1.0f;
+    Bgr normalBias;
+    Bgr darkColor;
+    float darkMix = 1.0f;
+    Bgr brightColor{255, 255, 255};
+    float brightMix = 1.0f;
+    float brightLuma = 1.0f;
 };
 
 extern ColorParams gDefaultColorParams;

@@ -6,9 +6,9 @@
 
 enum : int { kRampRed = 0, kRampGreen = 1, kRampBlue = 2 };
 
-extern float gChannelGamma[3];  // red, green, blue exponents; 0.9 at start-up
-extern float gUserGamma;        // added to every exponent; 0 at start-up
-extern float gGain;             // 0.5 at start-up
+extern float gChannelGamma[3]; // red, green, blue exponents; 0.9 at start-up
+extern float gUserGamma;       // added to every exponent; 0 at start-up
+extern float gGain;            // 0.5 at start-up
 extern uint8_t gGammaRamp5[3][32];
 extern uint8_t gGammaRamp6[3][64];
 extern uint8_t gGammaRamp8[3][256];

@@ -5,29 +5,29 @@
 #include <cstdint>
 
 struct LightStyleStep {
-  int32_t value[3] = {};  // red, green, blue
+    int32_t value[3] = {}; // red, green, blue
 
-  void Set(char letter);
+    void Set(char letter);
 };
 
 // The value of one pattern letter (case ignored), -255..255.
 int32_t LightStyleLetterValue(char letter);
 
 class LightStyle {
- public:
-  LightStyle(const char* pattern, float speed);
-  ~LightStyle();
-  LightStyle(const LightStyle&) = delete;
-  LightStyle& operator=(const LightStyle&) = delete;
+public:
+    LightStyle(const char* pattern, float speed);
+    ~LightStyle();
+    LightStyle(const LightStyle&) = delete;
+    LightStyle& operator=(const LightStyle&) = delete;
 
-  void Set(const char* pattern, float speed);
-  // The step the clock selects at `millis` since the program started.
-  const LightStyleStep* Sample(uint64_t millis) const;
+    void Set(const char* pattern, float speed);
+    // The step the clock selects at `millis` since the program started.
+    const LightStyleStep* Sample(uint64_t millis) const;
 
-  LightStyleStep* steps = nullptr;
-  int32_t stepCount = 0;
-  int32_t speed1024 = 0;  // steps per second x 1024
-  int32_t startTime = 0;  // 1/1024 seconds
+    LightStyleStep* steps = nullptr;
+    int32_t stepCount = 0;
+    int32_t speed1024 = 0; // steps per second x 1024
+    int32_t startTime = 0; // 1/1024 seconds
 };
 
 constexpr int kLightStyleCount = 256;

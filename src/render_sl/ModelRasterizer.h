@@ -10,17 +10,17 @@
 class View;
 
 struct ModelVertex {
-  ProjectedVertex p;   // view position, 16.16 screen position, outcode
-  int32_t depth = 0;   // 65536 / z, at most 65535
-  int32_t s = 0;       // skin texel
-  int32_t t = 0;
-  int32_t shade = 0;   // light level 0 to 255
+    ProjectedVertex p; // view position, 16.16 screen position, outcode
+    int32_t depth = 0; // 65536 / z, at most 65535
+    int32_t s = 0;     // skin texel
+    int32_t t = 0;
+    int32_t shade = 0; // light level 0 to 255
 };
 
 struct ModelSkin {
-  const uint8_t* pixels = nullptr;  // width x height palette indices
-  int32_t width = 0;
-  int32_t height = 0;
+    const uint8_t* pixels = nullptr; // width x height palette indices
+    int32_t width = 0;
+    int32_t height = 0;
 };
 
 constexpr int32_t kModelClipVertices = 16;

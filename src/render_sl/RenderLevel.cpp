@@ -15,33 +15,33 @@
 #include "world/WorldLoadHooks.h"
 
 std::vector<std::string> TextureSearchDirs() {
-  std::vector<std::string> dirs;
-  SearchPathIterator it;
-  it.Start(SEARCH_KEL);
-  while (const char* dir = it.Next()) dirs.emplace_back(dir);
-  return dirs;
+    std::vector<std::string> dirs;
+    SearchPathIterator it;
+    it.Start(SEARCH_KEL);
+    while (const char* dir = it.Next()) dirs.emplace_back(dir);
+    return dirs;
 }
 
 int32_t OpenRenderLevel(const char* fileName, const RenderLevelOptions& options) {
-  SetColorMode(options.pixel555);
-  RendererSL* renderer = SoftwareRenderer();
-  gRenderer = renderer;
-  gSurfaceCache = &renderer->Cache();
-  InstallRendererLoadHooks(&gWorldLoadHooks);
-  CreateLightStyles();
-  gView->Clear();
-  BspLoadInputs inputs;
-  inputs.key = options.key.empty() ? BspKeyFromSettings() : options.key;
-  inputs.textureDirs = options.textureDirs.empty() ? TextureSearchDirs() : options.textureDirs;
-  return BspWorld::Load(fileName, inputs) == 1 ? 1 : 0;
+    SetColorMode(options.pixel555);
+    RendererSL* renderer = SoftwareRenderer();
+    gRenderer = renderer;
+    gSurfaceCache = &renderer->Cache();
+    InstallRendererLoadHooks(&gWorldLoadHooks);
+    CreateLightStyles();
+    gView->Clear();
+    BspLoadInputs inputs;
+    inputs.key = options.key.empty() ? BspKeyFromSettings() : options.key;
+    inputs.textureDirs = options.textureDirs.empty() ? TextureSearchDirs() : options.textureDirs;
+    return BspWorld::Load(fileName, inputs) == 1 ? 1 : 0;
 }
 
 void CloseRenderLevel() {
-  if (gSurfaceCache) gSurfaceCache->Shutdown();
-  ClearEntities();
+    if (gSurfaceCache) gSurfaceCache->Shutdown();
+    ClearEntities();
 }
 
 int32_t RenderLevelFrame(uint16_t* pixels, int32_t width, int32_t height, const Vector3& position,
                          const uint16_t angles[3]) {
-  return RenderView(pixels, width, height, 0, 0, width, height, 2 * width, position, angles);
+    return RenderView(pixels, width, height, 0, 0, width, height, 2 * width, position, angles);
 }

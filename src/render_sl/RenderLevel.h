@@ -10,12 +10,12 @@
 #include "core/Vector3.h"
 
 struct RenderLevelOptions {
-  int32_t pixel555 = 0;
-  // Directories searched for the level's texture file, each ending with a
-  // separator; empty: the texture search path.
-  std::vector<std::string> textureDirs;
-  // The level file's key; empty: the key of the settings.
-  std::string key;
+    int32_t pixel555 = 0;
+    // Directories searched for the level's texture file, each ending with a
+    // separator; empty: the texture search path.
+    std::vector<std::string> textureDirs;
+    // The level file's key; empty: the key of the settings.
+    std::string key;
 };
 
 // 1 when the level loaded and is valid; 0 otherwise (with report lines).

@@ -16,35 +16,35 @@ namespace {
 // A level starts: its light styles are made afresh (the previous level's
 // were freed with its surfaces), then its colour keys are read.
 void StartLevelColors() {
-  CreateLightStyles();
-  ReadWorldspawnColors();
+    CreateLightStyles();
+    ReadWorldspawnColors();
 }
 
 // The texture file has just opened: its textures start without failures.
 void OpenTexturesRamps() {
-  ResetTexturePageStates();
-  BuildGammaRamps();
+    ResetTexturePageStates();
+    BuildGammaRamps();
 }
 
 void PaletteTable(int index, const uint8_t* palette) {
-  if (index >= 0 && index < kMaxPalettes) BuildPaletteLightTable(palette, gPaletteLightTables[index]);
+    if (index >= 0 && index < kMaxPalettes) BuildPaletteLightTable(palette, gPaletteLightTables[index]);
 }
 
 void Sky() {
-  if (gRenderer) gRenderer->LoadSky();
+    if (gRenderer) gRenderer->LoadSky();
 }
 
 void NoLighting(int on) {
-  if (gSurfaceCache) gSurfaceCache->SetNoLighting(on != 0);
+    if (gSurfaceCache) gSurfaceCache->SetNoLighting(on != 0);
 }
 
-}  // namespace
+} // namespace
 
 void InstallRendererLoadHooks(WorldLoadHooks* hooks) {
-  hooks->readWorldspawnColors = StartLevelColors;
-  hooks->buildGammaRamps = OpenTexturesRamps;
-  hooks->buildPaletteLightTable = PaletteTable;
-  hooks->loadSky = Sky;
-  hooks->setNoLighting = NoLighting;
-  gRenderFrameTick = TickLightStyles;
+    hooks->readWorldspawnColors = StartLevelColors;
+    hooks->buildGammaRamps = OpenTexturesRamps;
+    hooks->buildPaletteLightTable = PaletteTable;
+    hooks->loadSky = Sky;
+    hooks->setNoLighting = NoLighting;
+    gRenderFrameTick = TickLightStyles;
 }

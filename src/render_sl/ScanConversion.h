@@ -12,23 +12,23 @@
 class EdgeTable;
 
 struct SpanRowOptions {
-  bool translucency = true;
-  bool modelPass = false;
-  bool motionBlur = false;
-  bool pixel555 = false;
-  bool halfHorizontal = false;
+    bool translucency = true;
+    bool modelPass = false;
+    bool motionBlur = false;
+    bool pixel555 = false;
+    bool halfHorizontal = false;
 };
 
 // Entry k: the first gSpanTable index of the row that draws surface kind k.
 void BuildSpanRowMap(const SpanRowOptions& options, int32_t rowMap[16]);
 
-constexpr int32_t kWarpRowEntries = 512;  // warp rows: 8 of them, this far apart
+constexpr int32_t kWarpRowEntries = 512; // warp rows: 8 of them, this far apart
 
 struct SpanDispatch {
-  const SpanRoutine* table = gSpanTable.data();  // 32 x 16 entries
-  int32_t rowMap[16] = {};
-  const int32_t* warpRows = nullptr;  // 8 rows; null draws warped surfaces still
-  int32_t columns = 0;                // columns of the drawing area: spans stay within
+    const SpanRoutine* table = gSpanTable.data(); // 32 x 16 entries
+    int32_t rowMap[16] = {};
+    const int32_t* warpRows = nullptr; // 8 rows; null draws warped surfaces still
+    int32_t columns = 0;               // columns of the drawing area: spans stay within
 };
 
 // Closing edges waiting for their opening edge on one scanline, and stack

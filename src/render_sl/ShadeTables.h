@@ -7,8 +7,8 @@
 
 constexpr int kMaxPalettes = 20;
 constexpr int kLightLevels = 64;
-constexpr int kPaletteBandSize = kLightLevels * 256;           // one band
-constexpr int kPaletteLightTableSize = 4 * kPaletteBandSize;  // 128 KB of u16
+constexpr int kPaletteBandSize = kLightLevels * 256;         // one band
+constexpr int kPaletteLightTableSize = 4 * kPaletteBandSize; // 128 KB of u16
 constexpr int kModelShadeLevels = 32;
 
 // Entry (band, level, colour) is element band * 16384 + level * 256 + colour.

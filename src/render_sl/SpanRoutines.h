@@ -17,14 +17,14 @@ using SpanRoutine = void (*)(int32_t y, int32_t x0, int32_t x1, const Vector3* g
 
 constexpr int kSpanTableRows = 32;
 constexpr int kSpanTableSlots = 16;
-constexpr int kSpanTextureSlots = 9;  // slots 0 to 8: row widths 1 to 256
+constexpr int kSpanTextureSlots = 9; // slots 0 to 8: row widths 1 to 256
 
 // Rows of gSpanTable at full resolution; the half-resolution rows (each
 // column two pixels wide) are the same kinds at row + kSpanRowHalf.
 constexpr int kSpanRowOpaque = 0;
 constexpr int kSpanRowWarped = 1;
 constexpr int kSpanRowSolid = 2;
-constexpr int kSpanRowOpaqueCopy = 4;  // the model pass: the same pixels as rows 0 and 1
+constexpr int kSpanRowOpaqueCopy = 4; // the model pass: the same pixels as rows 0 and 1
 constexpr int kSpanRowWarpedCopy = 5;
 constexpr int kSpanRowSolidCopy = 6;
 constexpr int kSpanRowKeyed = 8;
@@ -33,7 +33,7 @@ constexpr int kSpanRowBlendWarped565 = 10;
 constexpr int kSpanRowBlendSolid565 = 11;
 constexpr int kSpanRowBlend555 = 12;
 constexpr int kSpanRowBlendWarped555 = 13;
-constexpr int kSpanRowSolid555 = 14;  // 5-5-5 see-through solid surfaces are drawn opaque
+constexpr int kSpanRowSolid555 = 14; // 5-5-5 see-through solid surfaces are drawn opaque
 constexpr int kSpanRowHalf = 16;
 
 // Entry row * 16 + slot. Empty entries hold DrawSpanNone, never null.
@@ -44,11 +44,11 @@ void DrawSpanNone(int32_t y, int32_t x0, int32_t x1, const Vector3* gradients);
 
 // Per-span state, set by the scan conversion before each call (see
 // SetSpanSurface) and only read by the routines.
-extern const uint16_t* gSpanTexels;    // texel (0, 0) as the routines address it
-extern const int32_t* gSpanWarpTable;  // 256 signed 16.16 displacements; warped rows
-extern uint32_t gSpanWrapMaskS;        // wrap width - 1; warped rows
-extern uint32_t gSpanWrapMaskT;        // wrap height - 1; warped rows
-extern uint16_t gSpanColor;            // solid rows
+extern const uint16_t* gSpanTexels;   // texel (0, 0) as the routines address it
+extern const int32_t* gSpanWarpTable; // 256 signed 16.16 displacements; warped rows
+extern uint32_t gSpanWrapMaskS;       // wrap width - 1; warped rows
+extern uint32_t gSpanWrapMaskT;       // wrap height - 1; warped rows
+extern uint16_t gSpanColor;           // solid rows
 // Texel columns and rows of the surface: the direct rows clamp every segment
 // sample to [0, width) x [0, height), so no read leaves the surface buffer.
 extern int32_t gSpanTexelWidth;

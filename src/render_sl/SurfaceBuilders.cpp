@@ -18,218 +18,217 @@ constexpr int kLightClampBelow = 1024;
 constexpr int kLightClampSize = 1024 + 1280;
 
 constexpr std::array<uint8_t, kLightClampSize> MakeLightClamp() {
-  std::array<uint8_t, kLightClampSize> table{};
-  for (int i = 0; i < kLightClampSize; ++i) {
-    const int level = i - kLightClampBelow;
-    table[i] = static_cast<uint8_t>(level < 0 ? 0 : (level > 63 ? 63 : level));
-  }
-  return table;
+    std::array<uint8_t, kLightClampSize> table{};
+    for (int i = 0; i < kLightClampSize; ++i) {
+        const int level = i - kLightClampBelow;
+        table[i] = static_cast<uint8_t>(level < 0 ? 0 : (level > 63 ? 63 : level));
+    }
+    return table;
 }
 
 constinit const std::array<uint8_t, kLightClampSize> kLightClampTable = MakeLightClamp();
 
 int32_t PositiveMod(int32_t value, int32_t size) {
-  const int32_t r = value % size;
-  return r < 0 ? r + size : r;
+    const int32_t r = value % size;
+    return r < 0 ? r + size : r;
 }
 
 // The shape of a surface, shared by every builder.
 struct SurfaceShape {
-  int32_t width;      // surface texels per row (w)
-  int32_t height;     // surface rows (h)
-  int32_t rowWidth;   // buffer texels per row (R)
-  int32_t s0;         // texture column of surface texel (0, 0)
-  int32_t t0;         // texture row of surface texel (0, 0)
+    int32_t width;    // surface texels per row (w)
+    int32_t height;   // surface rows (h)
+    int32_t rowWidth; // buffer texels per row (R)
+    int32_t s0;       // texture column of surface texel (0, 0)
+    int32_t t0;       // texture row of surface texel (0, 0)
 };
 
 SurfaceShape ShapeOf(const TextureView& view, const FaceLightInfo& info, int mip) {
-  SurfaceShape shape;
-  shape.width = info.extents[0] >> mip;
-  shape.height = info.extents[1] >> mip;
-  shape.rowWidth = 1 << (info.sizeClass - mip);
-  shape.s0 = PositiveMod(info.textureMins[0] >> mip, view.width);
-  shape.t0 = PositiveMod(info.textureMins[1] >> mip, view.height);
-  return shape;
+    SurfaceShape shape;
+    shape.width = info.extents[0] >> mip;
+    shape.height = info.extents[1] >> mip;
+    shape.rowWidth = 1 << (info.sizeClass - mip);
+    shape.s0 = PositiveMod(info.textureMins[0] >> mip, view.width);
+    shape.t0 = PositiveMod(info.textureMins[1] >> mip, view.height);
+    return shape;
 }
 
 void CopyGuardRows(uint16_t* texels, const SurfaceShape& shape) {
-  const size_t rowBytes = size_t(shape.rowWidth) * sizeof(uint16_t);
-  std::memcpy(texels, texels + shape.rowWidth, rowBytes);
-  std::memcpy(texels + size_t(shape.height + 1) * shape.rowWidth,
-              texels + size_t(shape.height) * shape.rowWidth, rowBytes);
+    const size_t rowBytes = size_t(shape.rowWidth) * sizeof(uint16_t);
+    std::memcpy(texels, texels + shape.rowWidth, rowBytes);
+    std::memcpy(texels + size_t(shape.height + 1) * shape.rowWidth, texels + size_t(shape.height) * shape.rowWidth,
+                rowBytes);
 }
 
 // A builder for N styles at mip M, coloured (three channels) or not.
 template <int N, int M, bool Rgb>
 void BuildSurface(uint16_t* texels, const TextureView& view, const FaceLightInfo& info) {
-  constexpr int k = 4 - M;
-  constexpr int B = 1 << k;
-  constexpr int C = Rgb ? 3 : 1;
+    constexpr int k = 4 - M;
+    constexpr int B = 1 << k;
+    constexpr int C = Rgb ? 3 : 1;
 
-  const SurfaceShape shape = ShapeOf(view, info, M);
-  const int32_t samplesS = (info.extents[0] >> 4) + 1;
-  const int32_t samplesT = (info.extents[1] >> 4) + 1;
+    const SurfaceShape shape = ShapeOf(view, info, M);
+    const int32_t samplesS = (info.extents[0] >> 4) + 1;
+    const int32_t samplesT = (info.extents[1] >> 4) + 1;
 
-  const uint8_t* planes[N][C];
-  int32_t values[N][C];
-  for (int i = 0; i < N; ++i) {
-    for (int c = 0; c < C; ++c) {
-      const int plane = (Rgb && !info.styleMono[i]) ? c : 0;
-      planes[i][c] = info.lightMap + size_t(i * 3 + plane) * size_t(info.lightSampleCount);
-      values[i][c] = std::clamp(info.styleValues[i][c], -kLightClampBelow, 1279 - 63);
-    }
-  }
-  const uint16_t* table = gPaletteLightTables[view.palette];
-  const bool keyed = (view.flags & kTextureColorKey) != 0;
-  const int32_t textureWidth = view.width;
-
-  for (int32_t by = 0; by * B < shape.height; ++by) {
-    const int32_t top = std::min(by, samplesT - 1) * samplesS;
-    const int32_t bottom = std::min(by + 1, samplesT - 1) * samplesS;
-    for (int32_t bx = 0; bx * B < shape.width; ++bx) {
-      const int32_t sl = std::min(bx, samplesS - 1);
-      const int32_t sr = std::min(bx + 1, samplesS - 1);
-      int32_t left[N][C];
-      int32_t right[N][C];
-      int32_t leftStep[N][C];
-      int32_t rightStep[N][C];
-      for (int i = 0; i < N; ++i) {
+    const uint8_t* planes[N][C];
+    int32_t values[N][C];
+    for (int i = 0; i < N; ++i) {
         for (int c = 0; c < C; ++c) {
-          const uint8_t* p = planes[i][c];
-          const int32_t a = p[top + sl];
-          const int32_t b = p[top + sr];
-          const int32_t cc = p[bottom + sl];
-          const int32_t d = p[bottom + sr];
-          left[i][c] = a << 16;
-          right[i][c] = b << 16;
-          leftStep[i][c] = ((cc - a) << 16) >> k;
-          rightStep[i][c] = ((d - b) << 16) >> k;
+            const int plane = (Rgb && !info.styleMono[i]) ? c : 0;
+            planes[i][c] = info.lightMap + size_t(i * 3 + plane) * size_t(info.lightSampleCount);
+            values[i][c] = std::clamp(info.styleValues[i][c], -kLightClampBelow, 1279 - 63);
         }
-      }
-      const int32_t rows = std::min(B, shape.height - by * B);
-      const int32_t columns = std::min(B, shape.width - bx * B);
-      const int32_t firstColumn = (shape.s0 + bx * B) % textureWidth;
-      for (int32_t yy = 0; yy < rows; ++yy) {
-        const int32_t y = by * B + yy;
-        const uint8_t* source = view.texels + size_t((shape.t0 + y) % view.height) * size_t(textureWidth);
-        uint16_t* out = texels + size_t(y + 1) * shape.rowWidth + bx * B;
-        int32_t cur[N][C];
-        int32_t step[N][C];
-        for (int i = 0; i < N; ++i) {
-          for (int c = 0; c < C; ++c) {
-            cur[i][c] = left[i][c];
-            step[i][c] = (right[i][c] - left[i][c]) >> k;
-          }
-        }
-        int32_t column = firstColumn;
-        for (int32_t xx = 0; xx < columns; ++xx) {
-          int32_t level[C];
-          for (int c = 0; c < C; ++c) {
-            int32_t sum = 0;
-            for (int i = 0; i < N; ++i) {
-              sum += gLightClamp[values[i][c] + (cur[i][c] >> 18)];
-              cur[i][c] += step[i][c];
-            }
-            level[c] = (N == 1) ? sum : gLightClamp[sum];
-          }
-          const uint8_t index = source[column];
-          if (++column == textureWidth) {
-            column = 0;
-          }
-          uint16_t pixel;
-          if constexpr (Rgb) {
-            pixel = static_cast<uint16_t>(table[level[0] * 256 + index] +
-                                          table[kPaletteBandSize + level[1] * 256 + index] +
-                                          table[2 * kPaletteBandSize + level[2] * 256 + index]);
-          } else {
-            pixel = table[3 * kPaletteBandSize + level[0] * 256 + index];
-          }
-          if (keyed) {
-            if (index == 255) {
-              pixel = kSurfaceKeyTexel;
-            } else if (pixel == kSurfaceKeyTexel) {
-              pixel = 0;
-            }
-          }
-          out[xx] = pixel;
-        }
-        for (int i = 0; i < N; ++i) {
-          for (int c = 0; c < C; ++c) {
-            left[i][c] += leftStep[i][c];
-            right[i][c] += rightStep[i][c];
-          }
-        }
-      }
     }
-  }
-  CopyGuardRows(texels, shape);
+    const uint16_t* table = gPaletteLightTables[view.palette];
+    const bool keyed = (view.flags & kTextureColorKey) != 0;
+    const int32_t textureWidth = view.width;
+
+    for (int32_t by = 0; by * B < shape.height; ++by) {
+        const int32_t top = std::min(by, samplesT - 1) * samplesS;
+        const int32_t bottom = std::min(by + 1, samplesT - 1) * samplesS;
+        for (int32_t bx = 0; bx * B < shape.width; ++bx) {
+            const int32_t sl = std::min(bx, samplesS - 1);
+            const int32_t sr = std::min(bx + 1, samplesS - 1);
+            int32_t left[N][C];
+            int32_t right[N][C];
+            int32_t leftStep[N][C];
+            int32_t rightStep[N][C];
+            for (int i = 0; i < N; ++i) {
+                for (int c = 0; c < C; ++c) {
+                    const uint8_t* p = planes[i][c];
+                    const int32_t a = p[top + sl];
+                    const int32_t b = p[top + sr];
+                    const int32_t cc = p[bottom + sl];
+                    const int32_t d = p[bottom + sr];
+                    left[i][c] = a << 16;
+                    right[i][c] = b << 16;
+                    leftStep[i][c] = ((cc - a) << 16) >> k;
+                    rightStep[i][c] = ((d - b) << 16) >> k;
+                }
+            }
+            const int32_t rows = std::min(B, shape.height - by * B);
+            const int32_t columns = std::min(B, shape.width - bx * B);
+            const int32_t firstColumn = (shape.s0 + bx * B) % textureWidth;
+            for (int32_t yy = 0; yy < rows; ++yy) {
+                const int32_t y = by * B + yy;
+                const uint8_t* source = view.texels + size_t((shape.t0 + y) % view.height) * size_t(textureWidth);
+                uint16_t* out = texels + size_t(y + 1) * shape.rowWidth + bx * B;
+                int32_t cur[N][C];
+                int32_t step[N][C];
+                for (int i = 0; i < N; ++i) {
+                    for (int c = 0; c < C; ++c) {
+                        cur[i][c] = left[i][c];
+                        step[i][c] = (right[i][c] - left[i][c]) >> k;
+                    }
+                }
+                int32_t column = firstColumn;
+                for (int32_t xx = 0; xx < columns; ++xx) {
+                    int32_t level[C];
+                    for (int c = 0; c < C; ++c) {
+                        int32_t sum = 0;
+                        for (int i = 0; i < N; ++i) {
+                            sum += gLightClamp[values[i][c] + (cur[i][c] >> 18)];
+                            cur[i][c] += step[i][c];
+                        }
+                        level[c] = (N == 1) ? sum : gLightClamp[sum];
+                    }
+                    const uint8_t index = source[column];
+                    if (++column == textureWidth) {
+                        column = 0;
+                    }
+                    uint16_t pixel;
+                    if constexpr (Rgb) {
+                        pixel = static_cast<uint16_t>(table[level[0] * 256 + index] +
+                                                      table[kPaletteBandSize + level[1] * 256 + index] +
+                                                      table[2 * kPaletteBandSize + level[2] * 256 + index]);
+                    } else {
+                        pixel = table[3 * kPaletteBandSize + level[0] * 256 + index];
+                    }
+                    if (keyed) {
+                        if (index == 255) {
+                            pixel = kSurfaceKeyTexel;
+                        } else if (pixel == kSurfaceKeyTexel) {
+                            pixel = 0;
+                        }
+                    }
+                    out[xx] = pixel;
+                }
+                for (int i = 0; i < N; ++i) {
+                    for (int c = 0; c < C; ++c) {
+                        left[i][c] += leftStep[i][c];
+                        right[i][c] += rightStep[i][c];
+                    }
+                }
+            }
+        }
+    }
+    CopyGuardRows(texels, shape);
 }
 
 template <bool Rgb, std::size_t... I>
 constexpr std::array<SurfaceBuilder, 16> MakeBuilders(std::index_sequence<I...>) {
-  return {&BuildSurface<int(I % 4) + 1, int(I / 4), Rgb>...};
+    return {&BuildSurface<int(I % 4) + 1, int(I / 4), Rgb>...};
 }
 
-}  // namespace
+} // namespace
 
 bool SurfaceBuildable(const TextureView& view, const FaceLightInfo& info) {
-  const int32_t mip = view.mip;
-  if (mip < 0 || mip > 3 || view.width < 1 || view.height < 1 || view.texels == nullptr) {
-    return false;
-  }
-  if (info.extents[0] <= 0 || info.extents[1] <= 0 || info.extents[0] > 256 || info.extents[1] > 256) {
-    return false;
-  }
-  if (info.sizeClass < mip || info.sizeClass > 8 || (1 << info.sizeClass) < info.extents[0]) {
-    return false;
-  }
-  return (info.extents[0] >> mip) >= 1 && (info.extents[1] >> mip) >= 1;
+    const int32_t mip = view.mip;
+    if (mip < 0 || mip > 3 || view.width < 1 || view.height < 1 || view.texels == nullptr) {
+        return false;
+    }
+    if (info.extents[0] <= 0 || info.extents[1] <= 0 || info.extents[0] > 256 || info.extents[1] > 256) {
+        return false;
+    }
+    if (info.sizeClass < mip || info.sizeClass > 8 || (1 << info.sizeClass) < info.extents[0]) {
+        return false;
+    }
+    return (info.extents[0] >> mip) >= 1 && (info.extents[1] >> mip) >= 1;
 }
 
 const uint8_t* const gLightClamp = kLightClampTable.data() + kLightClampBelow;
 
-constinit const std::array<SurfaceBuilder, 16> gSurfaceBuildersRgb =
-    MakeBuilders<true>(std::make_index_sequence<16>());
+constinit const std::array<SurfaceBuilder, 16> gSurfaceBuildersRgb = MakeBuilders<true>(std::make_index_sequence<16>());
 constinit const std::array<SurfaceBuilder, 16> gSurfaceBuildersMono =
-    MakeBuilders<false>(std::make_index_sequence<16>());
+        MakeBuilders<false>(std::make_index_sequence<16>());
 
 void BuildSurfaceCopy16(uint16_t* texels, const TextureView& view, const FaceLightInfo& info) {
-  const SurfaceShape shape = ShapeOf(view, info, view.mip);
-  for (int32_t y = 0; y < shape.height; ++y) {
-    const uint8_t* source = view.texels + size_t((shape.t0 + y) % view.height) * size_t(view.width) * 2;
-    uint16_t* out = texels + size_t(y + 1) * shape.rowWidth;
-    int32_t column = shape.s0;
-    for (int32_t x = 0; x < shape.width; ++x) {
-      std::memcpy(&out[x], source + size_t(column) * 2, sizeof(uint16_t));
-      if (++column == view.width) {
-        column = 0;
-      }
+    const SurfaceShape shape = ShapeOf(view, info, view.mip);
+    for (int32_t y = 0; y < shape.height; ++y) {
+        const uint8_t* source = view.texels + size_t((shape.t0 + y) % view.height) * size_t(view.width) * 2;
+        uint16_t* out = texels + size_t(y + 1) * shape.rowWidth;
+        int32_t column = shape.s0;
+        for (int32_t x = 0; x < shape.width; ++x) {
+            std::memcpy(&out[x], source + size_t(column) * 2, sizeof(uint16_t));
+            if (++column == view.width) {
+                column = 0;
+            }
+        }
     }
-  }
-  CopyGuardRows(texels, shape);
+    CopyGuardRows(texels, shape);
 }
 
 bool BuildSurfaceTexels(uint16_t* texels, const TextureView& view, const FaceLightInfo& info) {
-  if (texels == nullptr || !SurfaceBuildable(view, info)) {
-    return false;
-  }
-  if (view.palette == kPalette16Bit) {
-    BuildSurfaceCopy16(texels, view, info);
+    if (texels == nullptr || !SurfaceBuildable(view, info)) {
+        return false;
+    }
+    if (view.palette == kPalette16Bit) {
+        BuildSurfaceCopy16(texels, view, info);
+        return true;
+    }
+    if (view.palette < 0 || view.palette >= kMaxPalettes || info.lightMap == nullptr) {
+        return false;
+    }
+    const int32_t styles = std::clamp(info.styleCount, 1, 4);
+    bool mono = true;
+    for (int32_t i = 0; i < styles; ++i) {
+        mono = mono && info.styleMono[i] != 0;
+    }
+    const int32_t index = (styles - 1) + 4 * view.mip;
+    (mono ? gSurfaceBuildersMono : gSurfaceBuildersRgb)[index](texels, view, info);
     return true;
-  }
-  if (view.palette < 0 || view.palette >= kMaxPalettes || info.lightMap == nullptr) {
-    return false;
-  }
-  const int32_t styles = std::clamp(info.styleCount, 1, 4);
-  bool mono = true;
-  for (int32_t i = 0; i < styles; ++i) {
-    mono = mono && info.styleMono[i] != 0;
-  }
-  const int32_t index = (styles - 1) + 4 * view.mip;
-  (mono ? gSurfaceBuildersMono : gSurfaceBuildersRgb)[index](texels, view, info);
-  return true;
 }
 
 int32_t SurfaceBufferTexels(const FaceLightInfo& info, int32_t mip) {
-  return ((info.extents[1] >> mip) + 2) * (1 << (info.sizeClass - mip));
+    return ((info.extents[1] >> mip) + 2) * (1 << (info.sizeClass - mip));
 }

@@ -17,345 +17,344 @@ namespace {
 constexpr int32_t kHashSize = 65536;
 
 constexpr std::array<uint8_t, 512> FilledMap(uint8_t value) {
-  std::array<uint8_t, 512> map{};
-  for (auto& v : map) v = value;
-  return map;
+    std::array<uint8_t, 512> map{};
+    for (auto& v : map) v = value;
+    return map;
 }
 
 bool PowerOfTwo(int32_t n) { return n > 0 && (n & (n - 1)) == 0; }
 
-}  // namespace
+} // namespace
 
 constinit const std::array<uint8_t, 512> gZeroLightMap = FilledMap(0);
 constinit const std::array<uint8_t, 512> gFlatLightMap = FilledMap(128);
 
 int32_t SizeClass(int32_t n) {
-  int32_t k = 0;
-  while (k < 8 && (1 << k) < n) ++k;
-  return k;
+    int32_t k = 0;
+    while (k < 8 && (1 << k) < n) ++k;
+    return k;
 }
 
 int32_t SurfaceKind(uint32_t flags, bool warped, bool pixel555) {
-  if (flags & kTextureSky) return kSurfaceSky;
-  const bool solid = (flags & kTextureSolidColor) != 0;
-  if ((flags & kTextureColorKey) && !solid && !warped) return kSurfaceKeyed;
-  if (!(flags & kTextureSeeThrough)) return solid ? kSurfaceSolid : (warped ? kSurfaceWarped : kSurfaceOpaque);
-  if (solid) return pixel555 ? kSurfaceBlendSolid555 : kSurfaceBlendSolid565;
-  if (warped) return pixel555 ? kSurfaceBlendWarped555 : kSurfaceBlendWarped565;
-  return pixel555 ? kSurfaceBlend555 : kSurfaceBlend565;
+    if (flags & kTextureSky) return kSurfaceSky;
+    const bool solid = (flags & kTextureSolidColor) != 0;
+    if ((flags & kTextureColorKey) && !solid && !warped) return kSurfaceKeyed;
+    if (!(flags & kTextureSeeThrough)) return solid ? kSurfaceSolid : (warped ? kSurfaceWarped : kSurfaceOpaque);
+    if (solid) return pixel555 ? kSurfaceBlendSolid555 : kSurfaceBlendSolid565;
+    if (warped) return pixel555 ? kSurfaceBlendWarped555 : kSurfaceBlendWarped565;
+    return pixel555 ? kSurfaceBlend555 : kSurfaceBlend565;
 }
 
 struct SurfaceCache::TextureChoice {
-  bool warped = false;     // drawn warped from the texture's own texels
-  bool lit = false;        // built by the block builders
-  bool flatLight = false;  // a warped texture drawn unwarped, at level 32
+    bool warped = false;    // drawn warped from the texture's own texels
+    bool lit = false;       // built by the block builders
+    bool flatLight = false; // a warped texture drawn unwarped, at level 32
 };
 
-SurfaceCache::SurfaceCache(SurfaceCacheSource* source, SurfaceCacheLimits limits)
-    : source_(source), limits_(limits) {
-  limits_.entries = std::max(limits_.entries, 1);
-  records_.resize(size_t(limits_.entries));
-  entries_.resize(size_t(limits_.entries));
-  buffers_.resize(size_t(limits_.entries));
-  hash_.assign(kHashSize, -1);
-  for (int32_t i = 0; i < limits_.entries; ++i) {
-    entries_[size_t(i)].next = i + 1 < limits_.entries ? i + 1 : -1;
-  }
-  freeHead_ = 0;
+SurfaceCache::SurfaceCache(SurfaceCacheSource* source, SurfaceCacheLimits limits) : source_(source), limits_(limits) {
+    limits_.entries = std::max(limits_.entries, 1);
+    records_.resize(size_t(limits_.entries));
+    entries_.resize(size_t(limits_.entries));
+    buffers_.resize(size_t(limits_.entries));
+    hash_.assign(kHashSize, -1);
+    for (int32_t i = 0; i < limits_.entries; ++i) {
+        entries_[size_t(i)].next = i + 1 < limits_.entries ? i + 1 : -1;
+    }
+    freeHead_ = 0;
 }
 
 SurfaceCache::~SurfaceCache() { EvictAll(); }
 
 void SurfaceCache::BeginView() {
-  if (++viewStamp_ == 0) viewStamp_ = 1;
-  viewPixels_ = 0;
+    if (++viewStamp_ == 0) viewStamp_ = 1;
+    viewPixels_ = 0;
 }
 
 bool SurfaceCache::GetFaceLightInfo(FaceLightInfo* info, const SurfaceFaceInput& input, int32_t face) {
-  *info = FaceLightInfo{};
-  info->face = face;
-  info->textureMins[0] = input.textureMins[0];
-  info->textureMins[1] = input.textureMins[1];
-  info->extents[0] = input.extents[0];
-  info->extents[1] = input.extents[1];
-  info->sizeClass = SizeClass(input.extents[0]);
-  const int32_t count = CountFaceStyles(input.styles);
-  info->styleCount = count;
-  for (int32_t i = 0; i < count; ++i) {
-    const int32_t style = input.styles[i] & 127;
-    for (int c = 0; c < 3; ++c) info->styleValues[i][c] = gLightStyleValues[style][c] >> 2;
-    info->styleMono[i] = input.styles[i] >> 7;
-  }
-  ++styleCalls_;
-  styleTotal_ += count;
-  if (noLighting_) {
-    info->lightMap = gFlatLightMap.data();
-  } else if (input.lightOffset == -1) {
-    info->lightMap = gZeroLightMap.data();
-  } else {
-    const int64_t samples = int64_t((input.extents[1] >> 4) + 1) * int64_t((input.extents[0] >> 4) + 1);
-    int32_t size = 0;
-    const uint8_t* data = source_->LightData(&size);
-    const int64_t end = int64_t(input.lightOffset) + samples * 3 * count;
-    if (data == nullptr || input.lightOffset < 0 || samples <= 0 || end > size) {
-      return false;
+    *info = FaceLightInfo{};
+    info->face = face;
+    info->textureMins[0] = input.textureMins[0];
+    info->textureMins[1] = input.textureMins[1];
+    info->extents[0] = input.extents[0];
+    info->extents[1] = input.extents[1];
+    info->sizeClass = SizeClass(input.extents[0]);
+    const int32_t count = CountFaceStyles(input.styles);
+    info->styleCount = count;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t style = input.styles[i] & 127;
+        for (int c = 0; c < 3; ++c) info->styleValues[i][c] = gLightStyleValues[style][c] >> 2;
+        info->styleMono[i] = input.styles[i] >> 7;
     }
-    info->lightMap = data + input.lightOffset;
-    info->lightSampleCount = int32_t(samples);
-  }
-  return true;
+    ++styleCalls_;
+    styleTotal_ += count;
+    if (noLighting_) {
+        info->lightMap = gFlatLightMap.data();
+    } else if (input.lightOffset == -1) {
+        info->lightMap = gZeroLightMap.data();
+    } else {
+        const int64_t samples = int64_t((input.extents[1] >> 4) + 1) * int64_t((input.extents[0] >> 4) + 1);
+        int32_t size = 0;
+        const uint8_t* data = source_->LightData(&size);
+        const int64_t end = int64_t(input.lightOffset) + samples * 3 * count;
+        if (data == nullptr || input.lightOffset < 0 || samples <= 0 || end > size) {
+            return false;
+        }
+        info->lightMap = data + input.lightOffset;
+        info->lightSampleCount = int32_t(samples);
+    }
+    return true;
 }
 
 bool SurfaceCache::ChooseTexture(int32_t face, int32_t mip, SurfaceFaceInput* input, TextureView* view,
                                  TextureChoice* choice) {
-  if (!source_->GetFace(face, input) || !source_->GetTextureView(view, input->texture, mip, -1)) {
-    return false;
-  }
-  if (input->extents[0] <= 0 || input->extents[1] <= 0) {
-    return false;
-  }
-  *choice = TextureChoice{};
-  const bool solid = (view->flags & kTextureSolidColor) != 0;
-  if (view->warpStyle != 0) {
-    choice->warped = view->palette == kPalette16Bit && PowerOfTwo(view->width) && PowerOfTwo(view->height) &&
-                     view->width <= 256;
-    if (!choice->warped && !solid) {
-      choice->flatLight = true;
-      const size_t t = size_t(std::max(view->texture, 0));
-      if (t >= warpReported_.size()) warpReported_.resize(t + 1, false);
-      if (!warpReported_[t]) {
-        warpReported_[t] = true;
-        Report("Warped texture %d (%dx%d) cannot be warped, drawn still", view->texture, view->width, view->height);
-      }
+    if (!source_->GetFace(face, input) || !source_->GetTextureView(view, input->texture, mip, -1)) {
+        return false;
     }
-  }
-  choice->lit = !solid && !choice->warped;
-  return true;
+    if (input->extents[0] <= 0 || input->extents[1] <= 0) {
+        return false;
+    }
+    *choice = TextureChoice{};
+    const bool solid = (view->flags & kTextureSolidColor) != 0;
+    if (view->warpStyle != 0) {
+        choice->warped = view->palette == kPalette16Bit && PowerOfTwo(view->width) && PowerOfTwo(view->height) &&
+                         view->width <= 256;
+        if (!choice->warped && !solid) {
+            choice->flatLight = true;
+            const size_t t = size_t(std::max(view->texture, 0));
+            if (t >= warpReported_.size()) warpReported_.resize(t + 1, false);
+            if (!warpReported_[t]) {
+                warpReported_[t] = true;
+                Report("Warped texture %d (%dx%d) cannot be warped, drawn still", view->texture, view->width,
+                       view->height);
+            }
+        }
+    }
+    choice->lit = !solid && !choice->warped;
+    return true;
 }
 
 int32_t SurfaceCache::FilterFace(int32_t face, int32_t mip, int32_t acceptMask, int32_t* skyVisible) {
-  SurfaceFaceInput input;
-  TextureView view;
-  TextureChoice choice;
-  if (!ChooseTexture(face, mip, &input, &view, &choice)) return 0;
-  const bool seeThrough = (view.flags & (kTextureColorKey | kTextureSeeThrough)) != 0;
-  if (!(acceptMask & (seeThrough ? 2 : 1))) return 0;
-  if (choice.lit && (input.extents[0] > 256 || input.extents[1] > 256)) return 0;
-  if (view.flags & kTextureSky) {
-    *skyVisible = 1;
-    return 0;
-  }
-  return 1;
+    SurfaceFaceInput input;
+    TextureView view;
+    TextureChoice choice;
+    if (!ChooseTexture(face, mip, &input, &view, &choice)) return 0;
+    const bool seeThrough = (view.flags & (kTextureColorKey | kTextureSeeThrough)) != 0;
+    if (!(acceptMask & (seeThrough ? 2 : 1))) return 0;
+    if (choice.lit && (input.extents[0] > 256 || input.extents[1] > 256)) return 0;
+    if (view.flags & kTextureSky) {
+        *skyVisible = 1;
+        return 0;
+    }
+    return 1;
 }
 
 SurfaceRecord* SurfaceCache::GetFaceSurface(int32_t face, int32_t mip) {
-  SurfaceFaceInput input;
-  TextureView view;
-  TextureChoice choice;
-  if (!ChooseTexture(face, mip, &input, &view, &choice)) return nullptr;
-  if (choice.lit && (input.extents[0] > 256 || input.extents[1] > 256)) return nullptr;
-  if (view.flags & kTextureSky) return nullptr;
-  FaceLightInfo info;
-  if (!GetFaceLightInfo(&info, input, face)) return nullptr;
-  if (choice.flatLight) {
-    // The level compiler gives warped faces no light map: their own colours.
-    info.styleCount = 1;
-    info.styleValues[0][0] = info.styleValues[0][1] = info.styleValues[0][2] = 0;
-    info.styleMono[0] = 1;
-    info.lightMap = gFlatLightMap.data();
-    info.lightSampleCount = 0;
-  }
-  if (choice.lit && !SurfaceBuildable(view, info)) return nullptr;
-  int32_t i = FindCachedSurface(view, info);
-  if (i < 0) {
-    i = AllocateCachedSurface(view, info, choice.lit, choice.warped);
-    if (i < 0) return nullptr;
-    if (choice.lit && !BuildSurfaceTexels(records_[size_t(i)].texels, view, info)) {
-      Release(i);
-      return nullptr;
+    SurfaceFaceInput input;
+    TextureView view;
+    TextureChoice choice;
+    if (!ChooseTexture(face, mip, &input, &view, &choice)) return nullptr;
+    if (choice.lit && (input.extents[0] > 256 || input.extents[1] > 256)) return nullptr;
+    if (view.flags & kTextureSky) return nullptr;
+    FaceLightInfo info;
+    if (!GetFaceLightInfo(&info, input, face)) return nullptr;
+    if (choice.flatLight) {
+        // The level compiler gives warped faces no light map: their own colours.
+        info.styleCount = 1;
+        info.styleValues[0][0] = info.styleValues[0][1] = info.styleValues[0][2] = 0;
+        info.styleMono[0] = 1;
+        info.lightMap = gFlatLightMap.data();
+        info.lightSampleCount = 0;
     }
-  }
-  SurfaceRecord& record = records_[size_t(i)];
-  const SurfaceCacheEntry& entry = entries_[size_t(i)];
-  source_->ComputeSurfaceGradients(&record, face, input.texinfo, mip, float(entry.textureOrigin[0]),
-                                   float(entry.textureOrigin[1]));
-  return &record;
+    if (choice.lit && !SurfaceBuildable(view, info)) return nullptr;
+    int32_t i = FindCachedSurface(view, info);
+    if (i < 0) {
+        i = AllocateCachedSurface(view, info, choice.lit, choice.warped);
+        if (i < 0) return nullptr;
+        if (choice.lit && !BuildSurfaceTexels(records_[size_t(i)].texels, view, info)) {
+            Release(i);
+            return nullptr;
+        }
+    }
+    SurfaceRecord& record = records_[size_t(i)];
+    const SurfaceCacheEntry& entry = entries_[size_t(i)];
+    source_->ComputeSurfaceGradients(&record, face, input.texinfo, mip, float(entry.textureOrigin[0]),
+                                     float(entry.textureOrigin[1]));
+    return &record;
 }
 
 int32_t SurfaceCache::FindCachedSurface(const TextureView& view, const FaceLightInfo& info) {
-  for (int32_t i = hash_[size_t(info.face & (kHashSize - 1))]; i != -1; i = entries_[size_t(i)].next) {
-    SurfaceCacheEntry& e = entries_[size_t(i)];
-    if (e.face != info.face || e.texture != view.texture || e.frame != view.frame ||
-        records_[size_t(i)].mip != view.mip || e.styleCount != info.styleCount) {
-      continue;
+    for (int32_t i = hash_[size_t(info.face & (kHashSize - 1))]; i != -1; i = entries_[size_t(i)].next) {
+        SurfaceCacheEntry& e = entries_[size_t(i)];
+        if (e.face != info.face || e.texture != view.texture || e.frame != view.frame ||
+            records_[size_t(i)].mip != view.mip || e.styleCount != info.styleCount) {
+            continue;
+        }
+        bool same = true;
+        for (int32_t s = 0; s < info.styleCount && same; ++s) {
+            for (int c = 0; c < 3; ++c) same = same && e.styleValues[s][c] == info.styleValues[s][c];
+        }
+        if (!same) continue;
+        MakeNewest(i);
+        if (e.viewStamp != viewStamp_) {
+            e.viewStamp = viewStamp_;
+            viewPixels_ += e.pixelCount;
+            maxViewPixels_ = std::max(maxViewPixels_, viewPixels_);
+        }
+        return i;
     }
-    bool same = true;
-    for (int32_t s = 0; s < info.styleCount && same; ++s) {
-      for (int c = 0; c < 3; ++c) same = same && e.styleValues[s][c] == info.styleValues[s][c];
-    }
-    if (!same) continue;
-    MakeNewest(i);
-    if (e.viewStamp != viewStamp_) {
-      e.viewStamp = viewStamp_;
-      viewPixels_ += e.pixelCount;
-      maxViewPixels_ = std::max(maxViewPixels_, viewPixels_);
-    }
-    return i;
-  }
-  return -1;
+    return -1;
 }
 
-int32_t SurfaceCache::AllocateCachedSurface(const TextureView& view, const FaceLightInfo& info, bool lit,
-                                            bool warped) {
-  const int32_t m = view.mip;
-  int32_t log2w = std::max(info.sizeClass - m, 0);
-  int32_t rowWidth = 1 << log2w;
-  int32_t h = info.extents[1] >> m;
-  int32_t pixels = 0;
-  int32_t area = 0;
-  if (warped) {
-    rowWidth = view.width;
-    h = view.height;
-    log2w = SizeClass(view.width);
-  } else if (lit) {
-    pixels = (h + 2) * rowWidth;
-    area = (info.extents[0] >> m) * (h + 2);
-  }
-  // Older views' surfaces make room; this view's stay, up to the overshoot.
-  while (pixelsInUse_ + int64_t(pixels) > limits_.pixelBudget && EvictOldestSurface()) {
-  }
-  if (pixelsInUse_ + int64_t(pixels) > int64_t(limits_.pixelBudget) + limits_.viewOvershoot) return -1;
-  if (freeHead_ == -1 && !EvictOldestSurface()) return -1;
-  std::unique_ptr<uint16_t[]> buffer;
-  if (lit) {
-    buffer.reset(new (std::nothrow) uint16_t[size_t(pixels)]());
-    if (!buffer) return -1;
-  }
-  const int32_t i = freeHead_;
-  SurfaceCacheEntry& e = entries_[size_t(i)];
-  freeHead_ = e.next;
-  const size_t chain = size_t(info.face & (kHashSize - 1));
-  e = SurfaceCacheEntry{};
-  e.next = hash_[chain];
-  hash_[chain] = i;
-  e.texture = view.texture;
-  e.frame = view.frame;
-  e.face = info.face;
-  e.styleCount = info.styleCount;
-  for (int32_t s = 0; s < info.styleCount; ++s) {
-    for (int c = 0; c < 3; ++c) e.styleValues[s][c] = info.styleValues[s][c];
-  }
-  if (!warped) {
-    e.textureOrigin[0] = info.textureMins[0];
-    e.textureOrigin[1] = info.textureMins[1];
-  }
-  e.pixelCount = pixels;
-  e.neededArea = area;
-  e.viewStamp = viewStamp_;
+int32_t SurfaceCache::AllocateCachedSurface(const TextureView& view, const FaceLightInfo& info, bool lit, bool warped) {
+    const int32_t m = view.mip;
+    int32_t log2w = std::max(info.sizeClass - m, 0);
+    int32_t rowWidth = 1 << log2w;
+    int32_t h = info.extents[1] >> m;
+    int32_t pixels = 0;
+    int32_t area = 0;
+    if (warped) {
+        rowWidth = view.width;
+        h = view.height;
+        log2w = SizeClass(view.width);
+    } else if (lit) {
+        pixels = (h + 2) * rowWidth;
+        area = (info.extents[0] >> m) * (h + 2);
+    }
+    // Older views' surfaces make room; this view's stay, up to the overshoot.
+    while (pixelsInUse_ + int64_t(pixels) > limits_.pixelBudget && EvictOldestSurface()) {
+    }
+    if (pixelsInUse_ + int64_t(pixels) > int64_t(limits_.pixelBudget) + limits_.viewOvershoot) return -1;
+    if (freeHead_ == -1 && !EvictOldestSurface()) return -1;
+    std::unique_ptr<uint16_t[]> buffer;
+    if (lit) {
+        buffer.reset(new (std::nothrow) uint16_t[size_t(pixels)]());
+        if (!buffer) return -1;
+    }
+    const int32_t i = freeHead_;
+    SurfaceCacheEntry& e = entries_[size_t(i)];
+    freeHead_ = e.next;
+    const size_t chain = size_t(info.face & (kHashSize - 1));
+    e = SurfaceCacheEntry{};
+    e.next = hash_[chain];
+    hash_[chain] = i;
+    e.texture = view.texture;
+    e.frame = view.frame;
+    e.face = info.face;
+    e.styleCount = info.styleCount;
+    for (int32_t s = 0; s < info.styleCount; ++s) {
+        for (int c = 0; c < 3; ++c) e.styleValues[s][c] = info.styleValues[s][c];
+    }
+    if (!warped) {
+        e.textureOrigin[0] = info.textureMins[0];
+        e.textureOrigin[1] = info.textureMins[1];
+    }
+    e.pixelCount = pixels;
+    e.neededArea = area;
+    e.viewStamp = viewStamp_;
 
-  const int32_t kind = SurfaceKind(view.flags, warped, source_->Pixel555());
-  const bool solidKind = kind == kSurfaceSolid || kind == kSurfaceBlendSolid565 || kind == kSurfaceBlendSolid555;
-  SurfaceRecord& r = records_[size_t(i)];
-  r = SurfaceRecord{};
-  r.mip = m;
-  r.type = kind * 16 + (solidKind ? 0 : log2w);
-  r.rowWidth = rowWidth;
-  r.height = h;
-  r.wrapWidth = view.width;
-  r.wrapHeight = view.height;
-  buffers_[size_t(i)] = std::move(buffer);
-  if (lit) {
-    r.texels = buffers_[size_t(i)].get();
-  } else if (warped) {
-    // The page's texels: read-only to the span routines; the page stays
-    // loaded while the view that holds this record lasts.
-    r.texels = const_cast<uint16_t*>(reinterpret_cast<const uint16_t*>(view.texels));
-  }
-  r.solidColor = view.solidColor;
-  r.warpStyle = view.warpStyle;
+    const int32_t kind = SurfaceKind(view.flags, warped, source_->Pixel555());
+    const bool solidKind = kind == kSurfaceSolid || kind == kSurfaceBlendSolid565 || kind == kSurfaceBlendSolid555;
+    SurfaceRecord& r = records_[size_t(i)];
+    r = SurfaceRecord{};
+    r.mip = m;
+    r.type = kind * 16 + (solidKind ? 0 : log2w);
+    r.rowWidth = rowWidth;
+    r.height = h;
+    r.wrapWidth = view.width;
+    r.wrapHeight = view.height;
+    buffers_[size_t(i)] = std::move(buffer);
+    if (lit) {
+        r.texels = buffers_[size_t(i)].get();
+    } else if (warped) {
+        // The page's texels: read-only to the span routines; the page stays
+        // loaded while the view that holds this record lasts.
+        r.texels = const_cast<uint16_t*>(reinterpret_cast<const uint16_t*>(view.texels));
+    }
+    r.solidColor = view.solidColor;
+    r.warpStyle = view.warpStyle;
 
-  pixelsInUse_ += pixels;
-  pixelsEver_ += pixels;
-  neededArea_ += area;
-  maxCached_ = std::max(maxCached_, ++cachedCount_);
-  viewPixels_ += pixels;
-  maxViewPixels_ = std::max(maxViewPixels_, viewPixels_);
-  MakeNewest(i);
-  return i;
+    pixelsInUse_ += pixels;
+    pixelsEver_ += pixels;
+    neededArea_ += area;
+    maxCached_ = std::max(maxCached_, ++cachedCount_);
+    viewPixels_ += pixels;
+    maxViewPixels_ = std::max(maxViewPixels_, viewPixels_);
+    MakeNewest(i);
+    return i;
 }
 
 bool SurfaceCache::EvictOldestSurface() {
-  if (lruTail_ == -1 || entries_[size_t(lruTail_)].viewStamp == viewStamp_) return false;
-  Release(lruTail_);
-  return true;
+    if (lruTail_ == -1 || entries_[size_t(lruTail_)].viewStamp == viewStamp_) return false;
+    Release(lruTail_);
+    return true;
 }
 
 void SurfaceCache::EvictAll() {
-  while (lruTail_ != -1) Release(lruTail_);
+    while (lruTail_ != -1) Release(lruTail_);
 }
 
 void SurfaceCache::Reset() {
-  EvictAll();
-  CreateLightStyles();
-  ResetColorParams();
+    EvictAll();
+    CreateLightStyles();
+    ResetColorParams();
 }
 
 void SurfaceCache::Shutdown() {
-  EvictAll();
-  warpReported_.clear();
-  CloseKelFile();
-  FreeLightStyles();
+    EvictAll();
+    warpReported_.clear();
+    CloseKelFile();
+    FreeLightStyles();
 }
 
 void SurfaceCache::Release(int32_t i) {
-  SurfaceCacheEntry& e = entries_[size_t(i)];
-  Unlink(i);
-  buffers_[size_t(i)].reset();
-  records_[size_t(i)].texels = nullptr;
-  pixelsInUse_ -= e.pixelCount;
-  neededArea_ -= e.neededArea;
-  --cachedCount_;
-  int32_t* link = &hash_[size_t(e.face & (kHashSize - 1))];
-  while (*link != -1 && *link != i) link = &entries_[size_t(*link)].next;
-  if (*link == i) *link = e.next;
-  e.next = freeHead_;
-  freeHead_ = i;
+    SurfaceCacheEntry& e = entries_[size_t(i)];
+    Unlink(i);
+    buffers_[size_t(i)].reset();
+    records_[size_t(i)].texels = nullptr;
+    pixelsInUse_ -= e.pixelCount;
+    neededArea_ -= e.neededArea;
+    --cachedCount_;
+    int32_t* link = &hash_[size_t(e.face & (kHashSize - 1))];
+    while (*link != -1 && *link != i) link = &entries_[size_t(*link)].next;
+    if (*link == i) *link = e.next;
+    e.next = freeHead_;
+    freeHead_ = i;
 }
 
 void SurfaceCache::MakeNewest(int32_t i) {
-  if (lruHead_ == i) return;
-  SurfaceCacheEntry& e = entries_[size_t(i)];
-  if (e.newer != -1 || e.older != -1) Unlink(i);
-  e.newer = -1;
-  e.older = lruHead_;
-  if (lruHead_ != -1) entries_[size_t(lruHead_)].newer = i;
-  lruHead_ = i;
-  if (lruTail_ == -1) lruTail_ = i;
+    if (lruHead_ == i) return;
+    SurfaceCacheEntry& e = entries_[size_t(i)];
+    if (e.newer != -1 || e.older != -1) Unlink(i);
+    e.newer = -1;
+    e.older = lruHead_;
+    if (lruHead_ != -1) entries_[size_t(lruHead_)].newer = i;
+    lruHead_ = i;
+    if (lruTail_ == -1) lruTail_ = i;
 }
 
 void SurfaceCache::Unlink(int32_t i) {
-  SurfaceCacheEntry& e = entries_[size_t(i)];
-  if (e.newer != -1) {
-    entries_[size_t(e.newer)].older = e.older;
-  } else if (lruHead_ == i) {
-    lruHead_ = e.older;
-  }
-  if (e.older != -1) {
-    entries_[size_t(e.older)].newer = e.newer;
-  } else if (lruTail_ == i) {
-    lruTail_ = e.newer;
-  }
-  e.newer = e.older = -1;
+    SurfaceCacheEntry& e = entries_[size_t(i)];
+    if (e.newer != -1) {
+        entries_[size_t(e.newer)].older = e.older;
+    } else if (lruHead_ == i) {
+        lruHead_ = e.older;
+    }
+    if (e.older != -1) {
+        entries_[size_t(e.older)].newer = e.newer;
+    } else if (lruTail_ == i) {
+        lruTail_ = e.newer;
+    }
+    e.newer = e.older = -1;
 }
 
 void SurfaceCache::FormatCacheStatistics(char* buffer, size_t size) {
-  int32_t textLoaded = 0;
-  int32_t textEver = 0;
-  source_->TexturePageBytes(&textLoaded, &textEver);
-  std::snprintf(buffer, size,
-                "Cached %d Mem %d Globally %d Needed %d Lights %f MaxCache %d MaxCacheCount %d\nText mem %d "
-                "GlobaTextMem %d\n",
-                cachedCount_, pixelsInUse_, int(pixelsEver_), int(neededArea_),
-                styleCalls_ ? double(styleTotal_) / double(styleCalls_) : 0.0, maxViewPixels_, maxCached_,
-                textLoaded, textEver);
+    int32_t textLoaded = 0;
+    int32_t textEver = 0;
+    source_->TexturePageBytes(&textLoaded, &textEver);
+    std::snprintf(buffer, size,
+                  "Cached %d Mem %d Globally %d Needed %d Lights %f MaxCache %d MaxCacheCount %d\nText mem %d "
+                  "GlobaTextMem %d\n",
+                  cachedCount_, pixelsInUse_, int(pixelsEver_), int(neededArea_),
+                  styleCalls_ ? double(styleTotal_) / double(styleCalls_) : 0.0, maxViewPixels_, maxCached_, textLoaded,
+                  textEver);
 }

@@ -15,55 +15,55 @@
 
 // What the cache reads of one face of the level.
 struct SurfaceFaceInput {
-  uint8_t styles[4] = {255, 255, 255, 255};
-  int32_t lightOffset = -1;  // into the level's light data, -1 for none
-  int32_t textureMins[2] = {};
-  int32_t extents[2] = {};
-  int32_t texinfo = 0;  // texture mapping record
-  int32_t texture = 0;  // level texture index
+    uint8_t styles[4] = {255, 255, 255, 255};
+    int32_t lightOffset = -1; // into the level's light data, -1 for none
+    int32_t textureMins[2] = {};
+    int32_t extents[2] = {};
+    int32_t texinfo = 0; // texture mapping record
+    int32_t texture = 0; // level texture index
 };
 
 // The level, the texture pages and the view, as the cache sees them; the
 // renderer supplies the real ones, tests their own.
 class SurfaceCacheSource {
- public:
-  virtual ~SurfaceCacheSource() = default;
-  virtual bool GetFace(int32_t face, SurfaceFaceInput* out) = 0;
-  // frame -1: the frame that the clock selects.
-  virtual bool GetTextureView(TextureView* view, int32_t texture, int32_t mip, int32_t frame) = 0;
-  virtual const uint8_t* LightData(int32_t* size) = 0;
-  // Fills the first three gradients of the record for the face at this mip,
-  // measured from the texture origin.
-  virtual void ComputeSurfaceGradients(SurfaceRecord* record, int32_t face, int32_t texinfo, int32_t mip,
-                                       float originS, float originT) = 0;
-  virtual bool Pixel555() { return false; }
-  virtual void TexturePageBytes(int32_t* loaded, int32_t* ever) {
-    *loaded = 0;
-    *ever = 0;
-  }
+public:
+    virtual ~SurfaceCacheSource() = default;
+    virtual bool GetFace(int32_t face, SurfaceFaceInput* out) = 0;
+    // frame -1: the frame that the clock selects.
+    virtual bool GetTextureView(TextureView* view, int32_t texture, int32_t mip, int32_t frame) = 0;
+    virtual const uint8_t* LightData(int32_t* size) = 0;
+    // Fills the first three gradients of the record for the face at this mip,
+    // measured from the texture origin.
+    virtual void ComputeSurfaceGradients(SurfaceRecord* record, int32_t face, int32_t texinfo, int32_t mip,
+                                         float originS, float originT) = 0;
+    virtual bool Pixel555() { return false; }
+    virtual void TexturePageBytes(int32_t* loaded, int32_t* ever) {
+        *loaded = 0;
+        *ever = 0;
+    }
 };
 
 struct SurfaceCacheEntry {
-  int32_t texture = -1;
-  int32_t frame = -1;
-  int32_t face = -1;
-  int32_t styleValues[4][3] = {};
-  int32_t styleCount = -1;
-  int32_t next = -1;   // hash chain or free list
-  int32_t newer = -1;  // use order
-  int32_t older = -1;
-  int32_t textureOrigin[2] = {};
-  int32_t pixelCount = 0;
-  int32_t neededArea = 0;
-  uint32_t viewStamp = 0;  // the view that used the surface last
+    int32_t texture = -1;
+    int32_t frame = -1;
+    int32_t face = -1;
+    int32_t styleValues[4][3] = {};
+    int32_t styleCount = -1;
+    int32_t next = -1;  // hash chain or free list
+    int32_t newer = -1; // use order
+    int32_t older = -1;
+    int32_t textureOrigin[2] = {};
+    int32_t pixelCount = 0;
+    int32_t neededArea = 0;
+    uint32_t viewStamp = 0; // the view that used the surface last
 };
 
 struct SurfaceCacheLimits {
-  int32_t entries = 20000;
-  int32_t pixelBudget = 7340032;
-  // How far the surfaces of one view may take the pixels past the budget
-  // before a face that needs one more surface is refused.
-  int32_t viewOvershoot = 2097152;
+    int32_t entries = 20000;
+    int32_t pixelBudget = 7340032;
+    // How far the surfaces of one view may take the pixels past the budget
+    // before a face that needs one more surface is refused.
+    int32_t viewOvershoot = 2097152;
 };
 
 // The smallest k with 2^k >= n (0 for n <= 1), at most 8.
@@ -74,70 +74,70 @@ int32_t SizeClass(int32_t n);
 int32_t SurfaceKind(uint32_t flags, bool warped, bool pixel555);
 
 class SurfaceCache {
- public:
-  explicit SurfaceCache(SurfaceCacheSource* source, SurfaceCacheLimits limits = {});
-  ~SurfaceCache();
+public:
+    explicit SurfaceCache(SurfaceCacheSource* source, SurfaceCacheLimits limits = {});
+    ~SurfaceCache();
 
-  // Starts a view: the surfaces it uses from now on are kept until the next.
-  void BeginView();
+    // Starts a view: the surfaces it uses from now on are kept until the next.
+    void BeginView();
 
-  // 1 when the face is drawn; a sky face sets *skyVisible instead.
-  int32_t FilterFace(int32_t face, int32_t mip, int32_t acceptMask, int32_t* skyVisible);
-  // The face's surface at this mip with fresh gradients, or null.
-  SurfaceRecord* GetFaceSurface(int32_t face, int32_t mip);
+    // 1 when the face is drawn; a sky face sets *skyVisible instead.
+    int32_t FilterFace(int32_t face, int32_t mip, int32_t acceptMask, int32_t* skyVisible);
+    // The face's surface at this mip with fresh gradients, or null.
+    SurfaceRecord* GetFaceSurface(int32_t face, int32_t mip);
 
-  bool GetFaceLightInfo(FaceLightInfo* info, const SurfaceFaceInput& input, int32_t face);
-  int32_t FindCachedSurface(const TextureView& view, const FaceLightInfo& info);
-  // -1 when no room can be made without evicting a surface of this view.
-  int32_t AllocateCachedSurface(const TextureView& view, const FaceLightInfo& info, bool lit, bool warped);
-  // Releases the least recently used surface; false when that one belongs
-  // to the current view (or none is cached).
-  bool EvictOldestSurface();
-  void EvictAll();
+    bool GetFaceLightInfo(FaceLightInfo* info, const SurfaceFaceInput& input, int32_t face);
+    int32_t FindCachedSurface(const TextureView& view, const FaceLightInfo& info);
+    // -1 when no room can be made without evicting a surface of this view.
+    int32_t AllocateCachedSurface(const TextureView& view, const FaceLightInfo& info, bool lit, bool warped);
+    // Releases the least recently used surface; false when that one belongs
+    // to the current view (or none is cached).
+    bool EvictOldestSurface();
+    void EvictAll();
 
-  void SetNoLighting(bool on) { noLighting_ = on; }
-  // Starts the run's cache: every surface released, the twelve built-in
-  // light styles made and the colour parameters back to their defaults.
-  void Reset();
-  // Ends a level: every surface released, the warp reports forgotten, the
-  // texture file closed and the light styles freed.
-  void Shutdown();
-  void FormatCacheStatistics(char* buffer, size_t size);
+    void SetNoLighting(bool on) { noLighting_ = on; }
+    // Starts the run's cache: every surface released, the twelve built-in
+    // light styles made and the colour parameters back to their defaults.
+    void Reset();
+    // Ends a level: every surface released, the warp reports forgotten, the
+    // texture file closed and the light styles freed.
+    void Shutdown();
+    void FormatCacheStatistics(char* buffer, size_t size);
 
-  SurfaceRecord& Record(int32_t i) { return records_[size_t(i)]; }
-  const SurfaceCacheEntry& Entry(int32_t i) const { return entries_[size_t(i)]; }
-  int32_t CachedCount() const { return cachedCount_; }
-  int32_t PixelsInUse() const { return pixelsInUse_; }
-  int32_t ViewPixels() const { return viewPixels_; }
+    SurfaceRecord& Record(int32_t i) { return records_[size_t(i)]; }
+    const SurfaceCacheEntry& Entry(int32_t i) const { return entries_[size_t(i)]; }
+    int32_t CachedCount() const { return cachedCount_; }
+    int32_t PixelsInUse() const { return pixelsInUse_; }
+    int32_t ViewPixels() const { return viewPixels_; }
 
- private:
-  struct TextureChoice;
-  bool ChooseTexture(int32_t face, int32_t mip, SurfaceFaceInput* input, TextureView* view, TextureChoice* choice);
-  void MakeNewest(int32_t i);
-  void Unlink(int32_t i);
-  void Release(int32_t i);
+private:
+    struct TextureChoice;
+    bool ChooseTexture(int32_t face, int32_t mip, SurfaceFaceInput* input, TextureView* view, TextureChoice* choice);
+    void MakeNewest(int32_t i);
+    void Unlink(int32_t i);
+    void Release(int32_t i);
 
-  SurfaceCacheSource* source_;
-  SurfaceCacheLimits limits_;
-  std::vector<SurfaceRecord> records_;
-  std::vector<SurfaceCacheEntry> entries_;
-  std::vector<std::unique_ptr<uint16_t[]>> buffers_;
-  std::vector<int32_t> hash_;
-  std::vector<bool> warpReported_;
-  int32_t freeHead_ = -1;
-  int32_t lruHead_ = -1;
-  int32_t lruTail_ = -1;
-  int32_t pixelsInUse_ = 0;
-  int64_t pixelsEver_ = 0;
-  int64_t neededArea_ = 0;
-  int32_t cachedCount_ = 0;
-  int32_t maxCached_ = 0;
-  int32_t viewPixels_ = 0;
-  int32_t maxViewPixels_ = 0;
-  int64_t styleCalls_ = 0;
-  int64_t styleTotal_ = 0;
-  uint32_t viewStamp_ = 1;
-  bool noLighting_ = false;
+    SurfaceCacheSource* source_;
+    SurfaceCacheLimits limits_;
+    std::vector<SurfaceRecord> records_;
+    std::vector<SurfaceCacheEntry> entries_;
+    std::vector<std::unique_ptr<uint16_t[]>> buffers_;
+    std::vector<int32_t> hash_;
+    std::vector<bool> warpReported_;
+    int32_t freeHead_ = -1;
+    int32_t lruHead_ = -1;
+    int32_t lruTail_ = -1;
+    int32_t pixelsInUse_ = 0;
+    int64_t pixelsEver_ = 0;
+    int64_t neededArea_ = 0;
+    int32_t cachedCount_ = 0;
+    int32_t maxCached_ = 0;
+    int32_t viewPixels_ = 0;
+    int32_t maxViewPixels_ = 0;
+    int64_t styleCalls_ = 0;
+    int64_t styleTotal_ = 0;
+    uint32_t viewStamp_ = 1;
+    bool noLighting_ = false;
 };
 
 // The default light maps: every sample 0, and every sample 128 (level 32,

@@ -16,8 +16,8 @@ uint64_t gKelBytesEver = 0;
 namespace {
 
 struct PageState {
-  uint32_t viewStamp = 0;
-  bool failed = false;
+    uint32_t viewStamp = 0;
+    bool failed = false;
 };
 
 std::vector<PageState> sPageStates;
@@ -27,8 +27,8 @@ uint64_t sViewMillis = 0;
 constexpr int32_t kSkyFaces = 6;
 
 PageState& StateOf(int32_t texture) {
-  if (sPageStates.size() < gKelHeader.textureCount) sPageStates.resize(gKelHeader.textureCount);
-  return sPageStates[size_t(texture)];
+    if (sPageStates.size() < gKelHeader.textureCount) sPageStates.resize(gKelHeader.textureCount);
+    return sPageStates[size_t(texture)];
 }
 
 uint64_t PageBytes(const KelTexture& t) { return uint64_t(t.bytesPerFrame) * t.frameCount; }
@@ -36,203 +36,214 @@ uint64_t PageBytes(const KelTexture& t) { return uint64_t(t.bytesPerFrame) * t.f
 int32_t IndexOf(const KelTexture* record) { return int32_t(record - gKelTextures); }
 
 void Unlink(KelTextureList& list, int32_t i) {
-  KelTextureState& s = gKelTextureStates[i];
-  if (s.prev >= 0) gKelTextureStates[s.prev].next = s.next; else list.head = s.next;
-  if (s.next >= 0) gKelTextureStates[s.next].prev = s.prev; else list.tail = s.prev;
-  s.prev = s.next = -1;
+    KelTextureState& s = gKelTextureStates[i];
+    if (s.prev >= 0)
+        gKelTextureStates[s.prev].next = s.next;
+    else
+        list.head = s.next;
+    if (s.next >= 0)
+        gKelTextureStates[s.next].prev = s.prev;
+    else
+        list.tail = s.prev;
+    s.prev = s.next = -1;
 }
 
 void PushHead(KelTextureList& list, int32_t i) {
-  KelTextureState& s = gKelTextureStates[i];
-  s.prev = -1;
-  s.next = list.head;
-  if (list.head >= 0) gKelTextureStates[list.head].prev = i; else list.tail = i;
-  list.head = i;
+    KelTextureState& s = gKelTextureStates[i];
+    s.prev = -1;
+    s.next = list.head;
+    if (list.head >= 0)
+        gKelTextureStates[list.head].prev = i;
+    else
+        list.tail = i;
+    list.head = i;
 }
 
 // Texels of a 16-bit texture at an odd byte position of its page would be
 // misaligned. (The page buffer is allocated on its own, so where the texels
 // lie in the file does not matter.)
 bool Aligned16(const KelTexture& t) {
-  uint32_t odd = t.bytesPerFrame;
-  for (uint32_t offset : t.mipOffsets) odd |= offset;
-  return (odd & 1) == 0;
+    uint32_t odd = t.bytesPerFrame;
+    for (uint32_t offset : t.mipOffsets) odd |= offset;
+    return (odd & 1) == 0;
 }
 
 void Convert16BitTexels(uint8_t* texels, uint64_t bytes) {
-  for (uint64_t i = 0; i + 1 < bytes; i += 2) {
-    uint16_t p;
-    std::memcpy(&p, texels + i, 2);
-    uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
-    uint16_t out;
-    if (gColorMode555)
-      out = uint16_t(gGammaRamp5[kRampRed][r] << 10 | gGammaRamp5[kRampGreen][g >> 1] << 5 | gGammaRamp5[kRampBlue][b]);
-    else
-      out = uint16_t(gGammaRamp5[kRampRed][r] << 11 | gGammaRamp6[kRampGreen][g] << 5 | gGammaRamp5[kRampBlue][b]);
-    std::memcpy(texels + i, &out, 2);
-  }
+    for (uint64_t i = 0; i + 1 < bytes; i += 2) {
+        uint16_t p;
+        std::memcpy(&p, texels + i, 2);
+        uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
+        uint16_t out;
+        if (gColorMode555)
+            out = uint16_t(gGammaRamp5[kRampRed][r] << 10 | gGammaRamp5[kRampGreen][g >> 1] << 5 |
+                           gGammaRamp5[kRampBlue][b]);
+        else
+            out = uint16_t(gGammaRamp5[kRampRed][r] << 11 | gGammaRamp6[kRampGreen][g] << 5 |
+                           gGammaRamp5[kRampBlue][b]);
+        std::memcpy(texels + i, &out, 2);
+    }
 }
 
 void Fail(int32_t texture, const char* why) {
-  PageState& state = StateOf(texture);
-  if (!state.failed) Report("Texture %d: %s", texture, why);
-  state.failed = true;
+    PageState& state = StateOf(texture);
+    if (!state.failed) Report("Texture %d: %s", texture, why);
+    state.failed = true;
 }
 
 // Loads the page of texture i; false (and nothing loaded) when it cannot.
 bool LoadPage(int32_t i) {
-  KelTexture& t = gKelTextures[i];
-  uint64_t bytes = PageBytes(t);
-  const TexturePageLimits& limits = gTexturePageLimits;
-  if (bytes > limits.budget) {
-    Fail(i, "page larger than the texture page budget");
-    return false;
-  }
-  while (gKelLoadedBytes + bytes > limits.budget) {
-    int32_t tail = gKelLoadedList.tail;
-    if (tail < 0) break;
-    if (StateOf(tail).viewStamp == sViewStamp) {
-      // Every loaded page serves this view: overshoot up to the cap, or
-      // refuse the texture for this view.
-      if (gKelLoadedBytes + bytes > uint64_t(limits.budget) + limits.viewOvershoot) return false;
-      break;
+    KelTexture& t = gKelTextures[i];
+    uint64_t bytes = PageBytes(t);
+    const TexturePageLimits& limits = gTexturePageLimits;
+    if (bytes > limits.budget) {
+        Fail(i, "page larger than the texture page budget");
+        return false;
     }
-    EvictTexturePage(&gKelTextures[tail]);
-  }
-  Unlink(gKelNotLoadedList, i);
-  uint8_t* buffer = new uint8_t[bytes ? bytes : 1];
-  gKelTextureStates[i].texels = buffer;
-  gKelLoadedBytes += uint32_t(bytes);
-  gKelBytesEver += bytes;
-  bool read = gKelFile && std::fseek(gKelFile, long(t.dataOffset), SEEK_SET) == 0 &&
-              std::fread(buffer, 1, bytes, gKelFile) == bytes;
-  if (!read) {
-    delete[] buffer;
-    gKelTextureStates[i].texels = nullptr;
-    gKelLoadedBytes -= uint32_t(bytes);
-    PushHead(gKelNotLoadedList, i);
-    Fail(i, "texels cut short in the texture file");
-    return false;
-  }
-  PushHead(gKelLoadedList, i);
-  if (t.palette == KEL_PALETTE_16BIT) Convert16BitTexels(buffer, bytes);
-  return true;
+    while (gKelLoadedBytes + bytes > limits.budget) {
+        int32_t tail = gKelLoadedList.tail;
+        if (tail < 0) break;
+        if (StateOf(tail).viewStamp == sViewStamp) {
+            // Every loaded page serves this view: overshoot up to the cap, or
+            // refuse the texture for this view.
+            if (gKelLoadedBytes + bytes > uint64_t(limits.budget) + limits.viewOvershoot) return false;
+            break;
+        }
+        EvictTexturePage(&gKelTextures[tail]);
+    }
+    Unlink(gKelNotLoadedList, i);
+    uint8_t* buffer = new uint8_t[bytes ? bytes : 1];
+    gKelTextureStates[i].texels = buffer;
+    gKelLoadedBytes += uint32_t(bytes);
+    gKelBytesEver += bytes;
+    bool read = gKelFile && std::fseek(gKelFile, long(t.dataOffset), SEEK_SET) == 0 &&
+                std::fread(buffer, 1, bytes, gKelFile) == bytes;
+    if (!read) {
+        delete[] buffer;
+        gKelTextureStates[i].texels = nullptr;
+        gKelLoadedBytes -= uint32_t(bytes);
+        PushHead(gKelNotLoadedList, i);
+        Fail(i, "texels cut short in the texture file");
+        return false;
+    }
+    PushHead(gKelLoadedList, i);
+    if (t.palette == KEL_PALETTE_16BIT) Convert16BitTexels(buffer, bytes);
+    return true;
 }
 
-}  // namespace
+} // namespace
 
 int32_t ClockFrame(uint64_t millis, int32_t count, int32_t rate) {
-  if (count <= 1) return 0;
-  uint64_t t1024 = millis * 1024 / 1000;
-  // The clock cycles over frames 0 to count - 2.
-  return int32_t((t1024 * uint64_t(rate + 1) / 16384) % uint64_t(count - 1));
+    if (count <= 1) return 0;
+    uint64_t t1024 = millis * 1024 / 1000;
+    // The clock cycles over frames 0 to count - 2.
+    return int32_t((t1024 * uint64_t(rate + 1) / 16384) % uint64_t(count - 1));
 }
 
 void BeginTexturePageView(uint64_t millis) {
-  if (++sViewStamp == 0) sViewStamp = 1;
-  sViewMillis = millis;
+    if (++sViewStamp == 0) sViewStamp = 1;
+    sViewMillis = millis;
 }
 
 void ResetTexturePageStates() { sPageStates.assign(gKelHeader.textureCount, PageState()); }
 
 int32_t GetTextureView(TextureView* view, int32_t texture, int32_t mip, int32_t frame) {
-  if (!gKelTextures || uint32_t(texture) >= gKelHeader.textureCount) return 0;
-  if (mip < 0 || mip > 3) return 0;
-  KelTexture& t = gKelTextures[texture];
-  if (t.flags & KEL_NO_TEXELS) return 0;
-  PageState& state = StateOf(texture);
-  if (state.failed) return 0;
-  if (t.palette == KEL_PALETTE_16BIT && !Aligned16(t)) {
-    Fail(texture, "16-bit texels at an odd offset");
-    return 0;
-  }
-
-  int32_t count = t.frameCount;
-  if (count <= 1) {
-    frame = 0;
-  } else if (frame == -1) {
-    frame = ClockFrame(sViewMillis, count, t.animationRate);
-  } else if (frame < 0 || frame >= count) {
-    return 0;
-  }
-
-  KelTextureState& s = gKelTextureStates[texture];
-  if (s.texels) {
-    if (gKelLoadedList.head != texture) {
-      Unlink(gKelLoadedList, texture);
-      PushHead(gKelLoadedList, texture);
+    if (!gKelTextures || uint32_t(texture) >= gKelHeader.textureCount) return 0;
+    if (mip < 0 || mip > 3) return 0;
+    KelTexture& t = gKelTextures[texture];
+    if (t.flags & KEL_NO_TEXELS) return 0;
+    PageState& state = StateOf(texture);
+    if (state.failed) return 0;
+    if (t.palette == KEL_PALETTE_16BIT && !Aligned16(t)) {
+        Fail(texture, "16-bit texels at an odd offset");
+        return 0;
     }
-  } else if (!LoadPage(texture)) {
-    return 0;
-  }
-  state.viewStamp = sViewStamp;
 
-  view->texture = texture;
-  view->mip = mip;
-  view->frame = frame;
-  view->flags = t.flags;
-  view->width = t.width >> mip;
-  view->height = t.height >> mip;
-  view->texels = s.texels + t.mipOffsets[mip] + uint64_t(t.bytesPerFrame) * uint32_t(frame);
-  view->palette = t.palette;
-  view->warpStyle = t.warpStyle;
-  uint32_t b = t.colour[0], g = t.colour[1], r = t.colour[2];
-  view->solidColor = gColorMode555 ? uint16_t((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3))
-                                   : uint16_t((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
-  return 1;
+    int32_t count = t.frameCount;
+    if (count <= 1) {
+        frame = 0;
+    } else if (frame == -1) {
+        frame = ClockFrame(sViewMillis, count, t.animationRate);
+    } else if (frame < 0 || frame >= count) {
+        return 0;
+    }
+
+    KelTextureState& s = gKelTextureStates[texture];
+    if (s.texels) {
+        if (gKelLoadedList.head != texture) {
+            Unlink(gKelLoadedList, texture);
+            PushHead(gKelLoadedList, texture);
+        }
+    } else if (!LoadPage(texture)) {
+        return 0;
+    }
+    state.viewStamp = sViewStamp;
+
+    view->texture = texture;
+    view->mip = mip;
+    view->frame = frame;
+    view->flags = t.flags;
+    view->width = t.width >> mip;
+    view->height = t.height >> mip;
+    view->texels = s.texels + t.mipOffsets[mip] + uint64_t(t.bytesPerFrame) * uint32_t(frame);
+    view->palette = t.palette;
+    view->warpStyle = t.warpStyle;
+    uint32_t b = t.colour[0], g = t.colour[1], r = t.colour[2];
+    view->solidColor = gColorMode555 ? uint16_t((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3))
+                                     : uint16_t((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+    return 1;
 }
 
 int32_t EvictTexturePage(KelTexture* record) {
-  int32_t i = record ? IndexOf(record) : gKelLoadedList.tail;
-  if (i < 0 || uint32_t(i) >= gKelHeader.textureCount || !gKelTextureStates[i].texels) return 0;
-  Unlink(gKelLoadedList, i);
-  delete[] gKelTextureStates[i].texels;
-  gKelTextureStates[i].texels = nullptr;
-  gKelLoadedBytes -= uint32_t(PageBytes(gKelTextures[i]));
-  PushHead(gKelNotLoadedList, i);
-  return 1;
+    int32_t i = record ? IndexOf(record) : gKelLoadedList.tail;
+    if (i < 0 || uint32_t(i) >= gKelHeader.textureCount || !gKelTextureStates[i].texels) return 0;
+    Unlink(gKelLoadedList, i);
+    delete[] gKelTextureStates[i].texels;
+    gKelTextureStates[i].texels = nullptr;
+    gKelLoadedBytes -= uint32_t(PageBytes(gKelTextures[i]));
+    PushHead(gKelNotLoadedList, i);
+    return 1;
 }
 
 void FlushKelTextures() {
-  if (gSurfaceCache) gSurfaceCache->EvictAll();
-  if (!gKelTextureStates) return;
-  while (gKelLoadedList.head >= 0) EvictTexturePage(&gKelTextures[gKelLoadedList.head]);
+    if (gSurfaceCache) gSurfaceCache->EvictAll();
+    if (!gKelTextureStates) return;
+    while (gKelLoadedList.head >= 0) EvictTexturePage(&gKelTextures[gKelLoadedList.head]);
 }
 
 int32_t FindTextureByName(const char* name) {
-  if (gKelHeader.nameCount == 0 || !gKelNames) return -1;
-  if (!name) return gKelNames[0].textureIndex;
-  for (uint32_t i = 0; i < gKelHeader.nameCount; ++i) {
-    const char* stored = gKelNames[i].name;
-    size_t length = strnlen(stored, sizeof gKelNames[i].name);
-    if (std::strlen(name) == length && strncasecmp(stored, name, length) == 0) return gKelNames[i].textureIndex;
-  }
-  return gKelNames[0].textureIndex;
+    if (gKelHeader.nameCount == 0 || !gKelNames) return -1;
+    if (!name) return gKelNames[0].textureIndex;
+    for (uint32_t i = 0; i < gKelHeader.nameCount; ++i) {
+        const char* stored = gKelNames[i].name;
+        size_t length = strnlen(stored, sizeof gKelNames[i].name);
+        if (std::strlen(name) == length && strncasecmp(stored, name, length) == 0) return gKelNames[i].textureIndex;
+    }
+    return gKelNames[0].textureIndex;
 }
 
 int32_t LoadSkyBoxFaces(const char* name, const uint8_t* texels[6], int32_t* size) {
-  int32_t t = FindTextureByName(name);
-  if (t < 0 || uint32_t(t) >= gKelHeader.textureCount) return 0;
-  const KelTexture& record = gKelTextures[t];
-  // The sky draws square 16-bit faces whose rows are a power of two wide.
-  bool drawable = record.palette == KEL_PALETTE_16BIT && record.frameCount >= kSkyFaces &&
-                  record.width == record.height && record.width > 0 && (record.width & (record.width - 1)) == 0;
-  if (!drawable) return 0;
-  for (int32_t f = 0; f < kSkyFaces; ++f) {
-    TextureView view;
-    if (!GetTextureView(&view, t, 0, f)) return 0;
-    if (view.width != view.height) return 0;
-    texels[f] = view.texels;
-    *size = view.width;
-  }
-  return 1;
+    int32_t t = FindTextureByName(name);
+    if (t < 0 || uint32_t(t) >= gKelHeader.textureCount) return 0;
+    const KelTexture& record = gKelTextures[t];
+    // The sky draws square 16-bit faces whose rows are a power of two wide.
+    bool drawable = record.palette == KEL_PALETTE_16BIT && record.frameCount >= kSkyFaces &&
+                    record.width == record.height && record.width > 0 && (record.width & (record.width - 1)) == 0;
+    if (!drawable) return 0;
+    for (int32_t f = 0; f < kSkyFaces; ++f) {
+        TextureView view;
+        if (!GetTextureView(&view, t, 0, f)) return 0;
+        if (view.width != view.height) return 0;
+        texels[f] = view.texels;
+        *size = view.width;
+    }
+    return 1;
 }
 
 int32_t GetTextureFrame(int32_t texture) {
-  if (!gKelTextures || !gKelGLEntries || uint32_t(texture) >= gKelHeader.textureCount) return 0;
-  const KelTexture& t = gKelTextures[texture];
-  int32_t base = int32_t(gKelGLEntries[texture].firstName);
-  if (t.frameCount > 1) return base + ClockFrame(sViewMillis, t.frameCount, t.animationRate);
-  if (t.warpStyle != 0) return base + int32_t(((sViewMillis * 1024 / 1000) * 8 / 1024) & 15);
-  return base;
+    if (!gKelTextures || !gKelGLEntries || uint32_t(texture) >= gKelHeader.textureCount) return 0;
+    const KelTexture& t = gKelTextures[texture];
+    int32_t base = int32_t(gKelGLEntries[texture].firstName);
+    if (t.frameCount > 1) return base + ClockFrame(sViewMillis, t.frameCount, t.animationRate);
+    if (t.warpStyle != 0) return base + int32_t(((sViewMillis * 1024 / 1000) * 8 / 1024) & 15);
+    return base;
 }

@@ -12,10 +12,10 @@
 constexpr uint32_t TEXTURE_PAGE_BUDGET = 0x300000;
 
 struct TexturePageLimits {
-  uint32_t budget = TEXTURE_PAGE_BUDGET;
-  // How far the pages used by one view may take the bytes past the budget
-  // before a texture that needs one more page is refused.
-  uint32_t viewOvershoot = 0x100000;
+    uint32_t budget = TEXTURE_PAGE_BUDGET;
+    // How far the pages used by one view may take the bytes past the budget
+    // before a texture that needs one more page is refused.
+    uint32_t viewOvershoot = 0x100000;
 };
 
 extern TexturePageLimits gTexturePageLimits;

@@ -9,86 +9,86 @@
 namespace {
 
 class RendererBase : public ::testing::Test {
- protected:
-  void TearDown() override {
-    renderer.FreeDepthBuffer();
-    gRenderViewport = {};
-    ClearEntities();
-  }
-  RecordingRenderer renderer;
+protected:
+    void TearDown() override {
+        renderer.FreeDepthBuffer();
+        gRenderViewport = {};
+        ClearEntities();
+    }
+    RecordingRenderer renderer;
 };
 
 TEST_F(RendererBase, DepthBufferOwnedAllocatedOnceAttachedNeverFreed) {
-  int32_t pitch = 77;
-  EXPECT_EQ(renderer.GetDepthBuffer(&pitch), nullptr);
-  EXPECT_EQ(pitch, 77);  // untouched without a buffer
+    int32_t pitch = 77;
+    EXPECT_EQ(renderer.GetDepthBuffer(&pitch), nullptr);
+    EXPECT_EQ(pitch, 77); // untouched without a buffer
 
-  renderer.SetViewport(640, 480, 0, 0, 320, 200, nullptr, 1280);
-  renderer.AllocateDepthBuffer();
-  uint16_t* first = renderer.GetDepthBuffer(&pitch);
-  ASSERT_NE(first, nullptr);
-  EXPECT_EQ(pitch, 640);
-  EXPECT_EQ(gRenderDepthSize, 320 * 200);
-  renderer.AllocateDepthBuffer();
-  EXPECT_EQ(renderer.GetDepthBuffer(&pitch), first);  // same size: kept
+    renderer.SetViewport(640, 480, 0, 0, 320, 200, nullptr, 1280);
+    renderer.AllocateDepthBuffer();
+    uint16_t* first = renderer.GetDepthBuffer(&pitch);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(pitch, 640);
+    EXPECT_EQ(gRenderDepthSize, 320 * 200);
+    renderer.AllocateDepthBuffer();
+    EXPECT_EQ(renderer.GetDepthBuffer(&pitch), first); // same size: kept
 
-  // An attached buffer replaces (and frees) the owned one; it is never freed.
-  uint16_t mine[16];
-  renderer.AttachDepthBuffer(mine, 8);
-  EXPECT_EQ(gDepthBufferOwned, nullptr);
-  EXPECT_EQ(renderer.GetDepthBuffer(&pitch), mine);
-  EXPECT_EQ(pitch, 8);
-  renderer.FreeDepthBuffer();
-  EXPECT_EQ(renderer.GetDepthBuffer(&pitch), nullptr);
-  EXPECT_EQ(gRenderDepthSize, 0);
+    // An attached buffer replaces (and frees) the owned one; it is never freed.
+    uint16_t mine[16];
+    renderer.AttachDepthBuffer(mine, 8);
+    EXPECT_EQ(gDepthBufferOwned, nullptr);
+    EXPECT_EQ(renderer.GetDepthBuffer(&pitch), mine);
+    EXPECT_EQ(pitch, 8);
+    renderer.FreeDepthBuffer();
+    EXPECT_EQ(renderer.GetDepthBuffer(&pitch), nullptr);
+    EXPECT_EQ(gRenderDepthSize, 0);
 
-  renderer.AllocateDepthBuffer();  // allocates again after the free
-  EXPECT_NE(renderer.GetDepthBuffer(&pitch), nullptr);
-  EXPECT_NE(gDepthBufferOwned, nullptr);
+    renderer.AllocateDepthBuffer(); // allocates again after the free
+    EXPECT_NE(renderer.GetDepthBuffer(&pitch), nullptr);
+    EXPECT_NE(gDepthBufferOwned, nullptr);
 }
 
 TEST_F(RendererBase, ViewportTargetStatisticsAndDefaults) {
-  int32_t w = -1, h = -1, p = -1;
-  EXPECT_EQ(renderer.GetTarget(&w, &h, &p), nullptr);
-  EXPECT_EQ(w, -1);
-  uint16_t pixels[4];
-  renderer.SetViewport(640, 480, 10, 20, 300, 200, pixels, 1280);
-  EXPECT_EQ(renderer.GetTarget(&w, &h, &p), pixels);
-  EXPECT_EQ(w, 300);
-  EXPECT_EQ(h, 200);
-  EXPECT_EQ(p, 1280);
-  EXPECT_EQ(gRenderViewport.viewX, 10);
-  EXPECT_EQ(gRenderViewport.viewY, 20);
+    int32_t w = -1, h = -1, p = -1;
+    EXPECT_EQ(renderer.GetTarget(&w, &h, &p), nullptr);
+    EXPECT_EQ(w, -1);
+    uint16_t pixels[4];
+    renderer.SetViewport(640, 480, 10, 20, 300, 200, pixels, 1280);
+    EXPECT_EQ(renderer.GetTarget(&w, &h, &p), pixels);
+    EXPECT_EQ(w, 300);
+    EXPECT_EQ(h, 200);
+    EXPECT_EQ(p, 1280);
+    EXPECT_EQ(gRenderViewport.viewX, 10);
+    EXPECT_EQ(gRenderViewport.viewY, 20);
 
-  char text[64];
-  std::memset(text, 'x', sizeof text);
-  renderer.Renderer::FormatStatistics(text);
-  EXPECT_STREQ(text, "No statistic\n");
-  EXPECT_EQ(renderer.SetWarpBorder(1), 0);
+    char text[64];
+    std::memset(text, 'x', sizeof text);
+    renderer.Renderer::FormatStatistics(text);
+    EXPECT_STREQ(text, "No statistic\n");
+    EXPECT_EQ(renderer.SetWarpBorder(1), 0);
 
-  EXPECT_EQ(gSkyCubeCorners[0].x, 128.0f);
-  EXPECT_EQ(gSkyCubeCorners[5].x, -128.0f);
-  EXPECT_EQ(gSkyCubeCorners[5].y, 128.0f);
-  EXPECT_EQ(gSkyCubeCorners[5].z, -128.0f);
-  EXPECT_EQ(gSkyCubeCorners[7].y, -128.0f);
+    EXPECT_EQ(gSkyCubeCorners[0].x, 128.0f);
+    EXPECT_EQ(gSkyCubeCorners[5].x, -128.0f);
+    EXPECT_EQ(gSkyCubeCorners[5].y, 128.0f);
+    EXPECT_EQ(gSkyCubeCorners[5].z, -128.0f);
+    EXPECT_EQ(gSkyCubeCorners[7].y, -128.0f);
 }
 
 TEST_F(RendererBase, SkyNameFromWorldspawnAtMost99Characters) {
-  gSkyLoaded = 1;
-  std::string name(120, 's');
-  std::string text = "{ \"classname\" \"worldspawn\" \"sky\" \"" + name + "\" }";
-  ASSERT_EQ(ParseEntities(text.c_str()), 1);
-  renderer.LoadSky();
-  EXPECT_EQ(std::string(gSkyName), name.substr(0, 99));
-  EXPECT_EQ(gSkyLoaded, 0);
+    gSkyLoaded = 1;
+    std::string name(120, 's');
+    std::string text = "{ \"classname\" \"worldspawn\" \"sky\" \"" + name + "\" }";
+    ASSERT_EQ(ParseEntities(text.c_str()), 1);
+    renderer.LoadSky();
+    EXPECT_EQ(std::string(gSkyName), name.substr(0, 99));
+    EXPECT_EQ(gSkyLoaded, 0);
 
-  ClearEntities();
-  ASSERT_EQ(ParseEntities("{ \"classname\" \"worldspawn\" }"), 1);
-  renderer.LoadSky();
-  EXPECT_STREQ(gSkyName, "");
-  ClearEntities();
-  renderer.LoadSky();  // no worldspawn at all
-  EXPECT_STREQ(gSkyName, "");
+    ClearEntities();
+    ASSERT_EQ(ParseEntities("{ \"classname\" \"worldspawn\" }"), 1);
+    renderer.LoadSky();
+    EXPECT_STREQ(gSkyName, "");
+    ClearEntities();
+    renderer.LoadSky(); // no worldspawn at all
+    EXPECT_STREQ(gSkyName, "");
 }
 
-}  // namespace
+} // namespace

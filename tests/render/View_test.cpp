@@ -21,40 +21,41 @@ namespace {
 // Records the calls the view makes and answers the border width like the
 // software renderer does.
 class ViewRecorder : public RecordingRenderer {
- public:
-  void SetReducedQuality(int32_t flags) override { Log("SetReducedQuality " + std::to_string(flags)); }
-  void SetMotionBlur(int32_t on) override { Log("SetMotionBlur " + std::to_string(on)); }
-  int32_t SetWarpBorder(int32_t on) override {
-    Log("SetWarpBorder " + std::to_string(on));
-    return on ? 16 : 0;
-  }
-  void SetViewport(int32_t sw, int32_t sh, int32_t x, int32_t y, int32_t w, int32_t h, void*, int32_t pitch) override {
-    Log("SetViewport " + std::to_string(sw) + " " + std::to_string(sh) + " " + std::to_string(x) + " " +
-        std::to_string(y) + " " + std::to_string(w) + " " + std::to_string(h) + " " + std::to_string(pitch));
-  }
+public:
+    void SetReducedQuality(int32_t flags) override { Log("SetReducedQuality " + std::to_string(flags)); }
+    void SetMotionBlur(int32_t on) override { Log("SetMotionBlur " + std::to_string(on)); }
+    int32_t SetWarpBorder(int32_t on) override {
+        Log("SetWarpBorder " + std::to_string(on));
+        return on ? 16 : 0;
+    }
+    void SetViewport(int32_t sw, int32_t sh, int32_t x, int32_t y, int32_t w, int32_t h, void*,
+                     int32_t pitch) override {
+        Log("SetViewport " + std::to_string(sw) + " " + std::to_string(sh) + " " + std::to_string(x) + " " +
+            std::to_string(y) + " " + std::to_string(w) + " " + std::to_string(h) + " " + std::to_string(pitch));
+    }
 };
 
 // Makes the recorder the current renderer for one test.
 struct RendererGuard {
-  explicit RendererGuard(Renderer* r) : saved(gRenderer) { gRenderer = r; }
-  ~RendererGuard() { gRenderer = saved; }
-  Renderer* saved;
+    explicit RendererGuard(Renderer* r) : saved(gRenderer) { gRenderer = r; }
+    ~RendererGuard() { gRenderer = saved; }
+    Renderer* saved;
 };
 
 std::unique_ptr<View> MakeView(int32_t w, int32_t h, uint16_t yaw = 0, uint16_t pitch = 0, uint16_t roll = 0,
                                Vector3 pos = {}) {
-  auto view = std::make_unique<View>();
-  view->SetViewport(w, h, 0, 0, w, h);
-  const uint16_t angles[3] = {pitch, roll, yaw};
-  view->SetCamera(pos, angles);
-  return view;
+    auto view = std::make_unique<View>();
+    view->SetViewport(w, h, 0, 0, w, h);
+    const uint16_t angles[3] = {pitch, roll, yaw};
+    view->SetCamera(pos, angles);
+    return view;
 }
 
 ProjectedVertex ProjectView(const View& view, float x, float y, float z) {
-  ProjectedVertex v;
-  v.view.Set(x, y, z);
-  view.ProjectViewVertex(&v);
-  return v;
+    ProjectedVertex v;
+    v.view.Set(x, y, z);
+    view.ProjectViewVertex(&v);
+    return v;
 }
 
 // The walk's box test on the view's planes; boxes are whole world units.
@@ -62,287 +63,288 @@ bool BoxInView(const View& view, const int16_t box[6]) { return BoxInFrustum(vie
 
 constexpr double kFix = 65536.0;
 
-}  // namespace
+} // namespace
 
 TEST(ViewProjection, StraightAheadAnd45DegreesRight) {
-  auto view = MakeView(320, 200);
-  ProjectedVertex v;
-  view->ProjectPoint(Vector3{0, 100, 0}, &v);
-  EXPECT_EQ(v.screenX, static_cast<int32_t>(159.5 * kFix));
-  EXPECT_EQ(v.screenY, static_cast<int32_t>(99.5 * kFix));
-  EXPECT_EQ(v.outcode, 0);
-  view->ProjectPoint(Vector3{100, 100, 0}, &v);
-  EXPECT_EQ(v.screenX, static_cast<int32_t>(319.5 * kFix));
-  EXPECT_EQ(v.outcode, 0);
+    auto view = MakeView(320, 200);
+    ProjectedVertex v;
+    view->ProjectPoint(Vector3{0, 100, 0}, &v);
+    EXPECT_EQ(v.screenX, static_cast<int32_t>(159.5 * kFix));
+    EXPECT_EQ(v.screenY, static_cast<int32_t>(99.5 * kFix));
+    EXPECT_EQ(v.outcode, 0);
+    view->ProjectPoint(Vector3{100, 100, 0}, &v);
+    EXPECT_EQ(v.screenX, static_cast<int32_t>(319.5 * kFix));
+    EXPECT_EQ(v.outcode, 0);
 }
 
 TEST(ViewProjection, AnglesTurnTiltAndDirectTheView) {
-  // Yaw a quarter turn looks along +x; pitch 45 degrees looks down.
-  struct Case {
-    uint16_t yaw, pitch;
-    Vector3 ahead;
-  } cases[] = {{16384, 0, {100, 0, 0}}, {32768, 0, {0, -100, 0}}, {0, 8192, {0, 100, -100}}};
-  for (const Case& c : cases) {
-    auto view = MakeView(320, 200, c.yaw, c.pitch);
-    ProjectedVertex v;
-    view->ProjectPoint(c.ahead, &v);
-    EXPECT_NEAR(v.screenX / kFix, 159.5, 1e-3) << c.yaw << " " << c.pitch;
-    EXPECT_NEAR(v.screenY / kFix, 99.5, 1e-3) << c.yaw << " " << c.pitch;
-    EXPECT_GT(v.view.z, 0.0f);
-  }
+    // Yaw a quarter turn looks along +x; pitch 45 degrees looks down.
+    struct Case {
+        uint16_t yaw, pitch;
+        Vector3 ahead;
+    } cases[] = {{16384, 0, {100, 0, 0}}, {32768, 0, {0, -100, 0}}, {0, 8192, {0, 100, -100}}};
+    for (const Case& c : cases) {
+        auto view = MakeView(320, 200, c.yaw, c.pitch);
+        ProjectedVertex v;
+        view->ProjectPoint(c.ahead, &v);
+        EXPECT_NEAR(v.screenX / kFix, 159.5, 1e-3) << c.yaw << " " << c.pitch;
+        EXPECT_NEAR(v.screenY / kFix, 99.5, 1e-3) << c.yaw << " " << c.pitch;
+        EXPECT_GT(v.view.z, 0.0f);
+    }
 }
 
 TEST(ViewProjection, WarpBorderWidensTheProjectionAndZoomNarrowsIt) {
-  ViewRecorder hooks;
-  RendererGuard guard(&hooks);
-  auto view = MakeView(320, 200);
-  view->SetWarpBorder(1);
-  const uint16_t angles[3] = {};
-  view->SetCamera(Vector3{}, angles);
-  EXPECT_FLOAT_EQ(view->centreX, 175.5f);
-  EXPECT_FLOAT_EQ(view->centreY, 115.5f);
-  EXPECT_FLOAT_EQ(view->invZoom, 352.0f / 320.0f);
-  EXPECT_FLOAT_EQ(view->clipRight, 351.5f);
-  // The view's own 90 degrees still reach its right edge, 16 pixels in.
-  ProjectedVertex v;
-  view->ProjectPoint(Vector3{100, 100, 0}, &v);
-  EXPECT_NEAR(v.screenX / kFix, 335.5, 1e-3);
+    ViewRecorder hooks;
+    RendererGuard guard(&hooks);
+    auto view = MakeView(320, 200);
+    view->SetWarpBorder(1);
+    const uint16_t angles[3] = {};
+    view->SetCamera(Vector3{}, angles);
+    EXPECT_FLOAT_EQ(view->centreX, 175.5f);
+    EXPECT_FLOAT_EQ(view->centreY, 115.5f);
+    EXPECT_FLOAT_EQ(view->invZoom, 352.0f / 320.0f);
+    EXPECT_FLOAT_EQ(view->clipRight, 351.5f);
+    // The view's own 90 degrees still reach its right edge, 16 pixels in.
+    ProjectedVertex v;
+    view->ProjectPoint(Vector3{100, 100, 0}, &v);
+    EXPECT_NEAR(v.screenX / kFix, 335.5, 1e-3);
 
-  view->SetWarpBorder(0);
-  view->SetZoom(2.0f);
-  view->SetCamera(Vector3{}, angles);
-  EXPECT_FLOAT_EQ(view->invZoom, 0.5f);
-  view->ProjectPoint(Vector3{50, 100, 0}, &v);
-  EXPECT_NEAR(v.screenX / kFix, 319.5, 1e-3);
+    view->SetWarpBorder(0);
+    view->SetZoom(2.0f);
+    view->SetCamera(Vector3{}, angles);
+    EXPECT_FLOAT_EQ(view->invZoom, 0.5f);
+    view->ProjectPoint(Vector3{50, 100, 0}, &v);
+    EXPECT_NEAR(v.screenX / kFix, 319.5, 1e-3);
 }
 
 TEST(ViewProjection, OutcodesNearTheEyeAndFarAway) {
-  auto view = MakeView(320, 200);  // slopes 160 and 100, clip bounds -0.5 .. 319.5, 199.5
-  struct Case {
-    float x, y, z;
-    uint8_t outcode;
-    double screenX;  // NAN: not checked
-  } cases[] = {
-      // Below the near limit: projected at depth 0.01, outcode from the slopes.
-      {0.0f, 0.0f, 0.005f, 0, 159.5},
-      {0.5f, 0.0f, 0.005f, 0, 209.5},
-      {1.0f, 0.0f, 0.005f, kOutRight, 259.5},
-      {0.0f, -0.6f, 0.005f, kOutBottom, 159.5},
-      {1.0f, 0.0f, 0.01f, 0, 259.5},
-      {-1.7f, 0.0f, 0.01f, kOutLeft, -10.5},
-      {0.0f, 1.1f, 0.01f, kOutTop, 159.5},
-      {0.0f, 0.0f, 0.0f, 0, 159.5},
-      // Behind the eye: both bits of each pair.
-      {0.0f, 0.0f, -1.0f, kOutBehind | kOutLeft | kOutRight | kOutTop | kOutBottom, NAN},
-      // Far away the screen position decides: exactly on the bound is inside.
-      {3200.0f, 0.0f, 20.0f, 0, 319.5},
-      {3200.02f, 0.0f, 20.0f, kOutRight, NAN},
-      {-3200.0f, 0.0f, 20.0f, 0, -0.5},
-      {-3200.02f, 0.0f, 20.0f, kOutLeft, NAN},
-      {0.0f, 2000.0f, 20.0f, 0, 159.5},
-      {0.0f, 2000.02f, 20.0f, kOutTop, NAN},
-      {0.0f, -2000.02f, 20.0f, kOutBottom, NAN},
-      {3300.0f, 2100.0f, 20.0f, kOutRight | kOutTop, NAN},
-  };
-  for (const Case& c : cases) {
-    const ProjectedVertex v = ProjectView(*view, c.x, c.y, c.z);
-    EXPECT_EQ(v.outcode, c.outcode) << c.x << " " << c.y << " " << c.z;
-    if (!std::isnan(c.screenX)) {
-      EXPECT_NEAR(v.screenX / kFix, c.screenX, 1e-3) << c.x << " " << c.y << " " << c.z;
+    auto view = MakeView(320, 200); // slopes 160 and 100, clip bounds -0.5 .. 319.5, 199.5
+    struct Case {
+        float x, y, z;
+        uint8_t outcode;
+        double screenX; // NAN: not checked
+    } cases[] = {
+            // Below the near limit: projected at depth 0.01, outcode from the slopes.
+            {0.0f, 0.0f, 0.005f, 0, 159.5},
+            {0.5f, 0.0f, 0.005f, 0, 209.5},
+            {1.0f, 0.0f, 0.005f, kOutRight, 259.5},
+            {0.0f, -0.6f, 0.005f, kOutBottom, 159.5},
+            {1.0f, 0.0f, 0.01f, 0, 259.5},
+            {-1.7f, 0.0f, 0.01f, kOutLeft, -10.5},
+            {0.0f, 1.1f, 0.01f, kOutTop, 159.5},
+            {0.0f, 0.0f, 0.0f, 0, 159.5},
+            // Behind the eye: both bits of each pair.
+            {0.0f, 0.0f, -1.0f, kOutBehind | kOutLeft | kOutRight | kOutTop | kOutBottom, NAN},
+            // Far away the screen position decides: exactly on the bound is inside.
+            {3200.0f, 0.0f, 20.0f, 0, 319.5},
+            {3200.02f, 0.0f, 20.0f, kOutRight, NAN},
+            {-3200.0f, 0.0f, 20.0f, 0, -0.5},
+            {-3200.02f, 0.0f, 20.0f, kOutLeft, NAN},
+            {0.0f, 2000.0f, 20.0f, 0, 159.5},
+            {0.0f, 2000.02f, 20.0f, kOutTop, NAN},
+            {0.0f, -2000.02f, 20.0f, kOutBottom, NAN},
+            {3300.0f, 2100.0f, 20.0f, kOutRight | kOutTop, NAN},
+    };
+    for (const Case& c : cases) {
+        const ProjectedVertex v = ProjectView(*view, c.x, c.y, c.z);
+        EXPECT_EQ(v.outcode, c.outcode) << c.x << " " << c.y << " " << c.z;
+        if (!std::isnan(c.screenX)) {
+            EXPECT_NEAR(v.screenX / kFix, c.screenX, 1e-3) << c.x << " " << c.y << " " << c.z;
+        }
     }
-  }
 }
 
 TEST(ViewProjection, FixedPointRoundsToNearestEven) {
-  EXPECT_EQ(ToFixed16(1.0), 65536);
-  EXPECT_EQ(ToFixed16(-0.5), -32768);
-  EXPECT_EQ(ToFixed16(0.5 / 65536.0), 0);
-  EXPECT_EQ(ToFixed16(1.5 / 65536.0), 2);
-  EXPECT_EQ(ToFixed16(-1.5 / 65536.0), -2);
-  EXPECT_EQ(ToFixed16(0.7 / 65536.0), 1);
+    EXPECT_EQ(ToFixed16(1.0), 65536);
+    EXPECT_EQ(ToFixed16(-0.5), -32768);
+    EXPECT_EQ(ToFixed16(0.5 / 65536.0), 0);
+    EXPECT_EQ(ToFixed16(1.5 / 65536.0), 2);
+    EXPECT_EQ(ToFixed16(-1.5 / 65536.0), -2);
+    EXPECT_EQ(ToFixed16(0.7 / 65536.0), 1);
 }
 
 TEST(ViewProjection, InitTurnsTheBorderOffBeforeTheProjectionReadsIt) {
-  ViewRecorder hooks;
-  RendererGuard guard(&hooks);
-  View view;
-  view.SetViewport(320, 200, 0, 0, 320, 200);
-  view.SetWarpBorder(1);
-  hooks.calls.clear();
-  view.Init();
-  ASSERT_EQ(hooks.calls.size(), 1u);
-  EXPECT_EQ(hooks.calls[0], "SetWarpBorder 0");
-  EXPECT_EQ(view.warpBorder, 0);
-  EXPECT_EQ(view.lastLeaf, -1);
-  EXPECT_FLOAT_EQ(view.invZoom, 1.0f);
+    ViewRecorder hooks;
+    RendererGuard guard(&hooks);
+    View view;
+    view.SetViewport(320, 200, 0, 0, 320, 200);
+    view.SetWarpBorder(1);
+    hooks.calls.clear();
+    view.Init();
+    ASSERT_EQ(hooks.calls.size(), 1u);
+    EXPECT_EQ(hooks.calls[0], "SetWarpBorder 0");
+    EXPECT_EQ(view.warpBorder, 0);
+    EXPECT_EQ(view.lastLeaf, -1);
+    EXPECT_FLOAT_EQ(view.invZoom, 1.0f);
 }
 
 TEST(ViewProjection, CameraAndRenderCallTheRendererInOrder) {
-  ViewRecorder hooks;
-  RendererGuard guard(&hooks);
-  View view;
-  view.SetViewport(640, 480, 10, 20, 320, 200);
-  uint16_t pixels[4];
-  view.SetTarget(pixels, 1280);
-  view.SetMotionBlur(1);
-  view.SetRenderer(&hooks);
-  hooks.calls.clear();
-  const uint16_t angles[3] = {1, 2, 3};
-  view.SetCamera(Vector3{1, 2, 3}, angles);
-  const int saved = gWorldValid;
-  gWorldValid = 0;
-  view.Render();
-  gWorldValid = 1;
-  view.Render();
-  gWorldValid = saved;
-  const std::vector<std::string> expected = {"SetReducedQuality 0", "SetWarpBorder 0", "SetMotionBlur 1",
-                                             "SetViewport 640 480 10 20 320 200 1280",
-                                             // The walk, on the view's renderer (an empty level).
-                                             "SetTranslucency 1", "SetCamera", "SetSkyEnabled 0", "BeginWorld 0",
-                                             "DrawFaces", "EndWorld"};
-  EXPECT_EQ(hooks.calls, expected);
-  EXPECT_EQ(view.cameraAngles[2], 3);
-  EXPECT_FLOAT_EQ(view.cameraPosition.z, 3.0f);
+    ViewRecorder hooks;
+    RendererGuard guard(&hooks);
+    View view;
+    view.SetViewport(640, 480, 10, 20, 320, 200);
+    uint16_t pixels[4];
+    view.SetTarget(pixels, 1280);
+    view.SetMotionBlur(1);
+    view.SetRenderer(&hooks);
+    hooks.calls.clear();
+    const uint16_t angles[3] = {1, 2, 3};
+    view.SetCamera(Vector3{1, 2, 3}, angles);
+    const int saved = gWorldValid;
+    gWorldValid = 0;
+    view.Render();
+    gWorldValid = 1;
+    view.Render();
+    gWorldValid = saved;
+    const std::vector<std::string> expected = {
+            "SetReducedQuality 0", "SetWarpBorder 0", "SetMotionBlur 1", "SetViewport 640 480 10 20 320 200 1280",
+            // The walk, on the view's renderer (an empty level).
+            "SetTranslucency 1", "SetCamera", "SetSkyEnabled 0", "BeginWorld 0", "DrawFaces", "EndWorld"};
+    EXPECT_EQ(hooks.calls, expected);
+    EXPECT_EQ(view.cameraAngles[2], 3);
+    EXPECT_FLOAT_EQ(view.cameraPosition.z, 3.0f);
 }
 
 TEST(ViewLevelOfDetail, Thresholds) {
-  auto view = MakeView(320, 200);
-  const int savedCount = gWorldFaceCount;
-  gWorldFaceCount = 1;
-  // |d|^2 = 65536, so with zoom 1 the scaled distance is the axis scale.
-  gFaceExtents[0].centre[0] = 256.0f;
-  gFaceExtents[0].centre[1] = 0.0f;
-  gFaceExtents[0].centre[2] = 0.0f;
-  struct Case {
-    float scale;
-    int32_t mip;
-  } cases[] = {{0.0f, 0}, {0.99f, 0}, {1.0f, 1}, {3.99f, 1}, {4.0f, 2}, {15.9f, 2}, {16.0f, 3}, {1000.0f, 3}, {NAN, 0}};
-  for (const Case& c : cases) {
-    gFaceExtents[0].axisScale = c.scale;
-    EXPECT_EQ(view->LevelOfDetail(0), c.mip) << c.scale;
-  }
-  EXPECT_EQ(view->LevelOfDetail(1), 0);
-  EXPECT_EQ(view->LevelOfDetail(-1), 0);
-  gWorldFaceCount = savedCount;
+    auto view = MakeView(320, 200);
+    const int savedCount = gWorldFaceCount;
+    gWorldFaceCount = 1;
+    // |d|^2 = 65536, so with zoom 1 the scaled distance is the axis scale.
+    gFaceExtents[0].centre[0] = 256.0f;
+    gFaceExtents[0].centre[1] = 0.0f;
+    gFaceExtents[0].centre[2] = 0.0f;
+    struct Case {
+        float scale;
+        int32_t mip;
+    } cases[] = {{0.0f, 0},  {0.99f, 0}, {1.0f, 1},    {3.99f, 1}, {4.0f, 2},
+                 {15.9f, 2}, {16.0f, 3}, {1000.0f, 3}, {NAN, 0}};
+    for (const Case& c : cases) {
+        gFaceExtents[0].axisScale = c.scale;
+        EXPECT_EQ(view->LevelOfDetail(0), c.mip) << c.scale;
+    }
+    EXPECT_EQ(view->LevelOfDetail(1), 0);
+    EXPECT_EQ(view->LevelOfDetail(-1), 0);
+    gWorldFaceCount = savedCount;
 }
 
 TEST(ViewFrustum, PlanesHoldTheEyeAndBoxesThatProjectInsidePass) {
-  struct Config {
-    int32_t border;
-    float zoom;
-    uint16_t yaw, pitch, roll;
-  } configs[] = {{0, 1.0f, 0, 0, 0}, {1, 1.0f, 5000, 60000, 0}, {0, 2.5f, 30000, 3000, 1200}, {1, 1.7f, 12345, 0, 0}};
-  ViewRecorder hooks;
-  RendererGuard guard(&hooks);
-  std::mt19937 rng(14);
-  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-  for (const Config& c : configs) {
-    View view;
-    view.SetViewport(320, 240, 0, 0, 320, 240);
-    view.SetWarpBorder(c.border);
-    view.SetZoom(c.zoom);
-    const uint16_t angles[3] = {c.pitch, c.roll, c.yaw};
-    const Vector3 eye{100, -50, 30};
-    view.SetCamera(eye, angles);
-    for (const FrustumPlane& p : view.frustum) {
-      EXPECT_EQ(p.distance, Dot(eye, Vector3{p.normal[0], p.normal[1], p.normal[2]}));
+    struct Config {
+        int32_t border;
+        float zoom;
+        uint16_t yaw, pitch, roll;
+    } configs[] = {{0, 1.0f, 0, 0, 0}, {1, 1.0f, 5000, 60000, 0}, {0, 2.5f, 30000, 3000, 1200}, {1, 1.7f, 12345, 0, 0}};
+    ViewRecorder hooks;
+    RendererGuard guard(&hooks);
+    std::mt19937 rng(14);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    for (const Config& c : configs) {
+        View view;
+        view.SetViewport(320, 240, 0, 0, 320, 240);
+        view.SetWarpBorder(c.border);
+        view.SetZoom(c.zoom);
+        const uint16_t angles[3] = {c.pitch, c.roll, c.yaw};
+        const Vector3 eye{100, -50, 30};
+        view.SetCamera(eye, angles);
+        for (const FrustumPlane& p : view.frustum) {
+            EXPECT_EQ(p.distance, Dot(eye, Vector3{p.normal[0], p.normal[1], p.normal[2]}));
+        }
+        int inside = 0;
+        int outsideSide = 0;
+        for (int i = 0; i < 20000; ++i) {
+            const float centre[3] = {std::round(eye.x + 2000 * unit(rng)), std::round(eye.y + 2000 * unit(rng)),
+                                     std::round(eye.z + 2000 * unit(rng))};
+            const float half = std::round(5 + 100 * std::fabs(unit(rng)));
+            const float mins[3] = {centre[0] - half, centre[1] - half, centre[2] - half};
+            const float maxs[3] = {centre[0] + half, centre[1] + half, centre[2] + half};
+            int16_t box[6];
+            for (int a = 0; a < 3; ++a) {
+                box[a] = static_cast<int16_t>(mins[a]);
+                box[3 + a] = static_cast<int16_t>(maxs[a]);
+            }
+            uint32_t orCode = 0;
+            uint32_t andCode = 0xff;
+            bool far = true;
+            for (int k = 0; k < 8; ++k) {
+                ProjectedVertex v;
+                view.ProjectPoint(
+                        Vector3{k & 1 ? maxs[0] : mins[0], k & 2 ? maxs[1] : mins[1], k & 4 ? maxs[2] : mins[2]}, &v);
+                orCode |= v.outcode;
+                andCode &= v.outcode;
+                far = far && v.view.z >= 16.0f;
+            }
+            if (orCode == 0) {
+                ++inside;
+                EXPECT_TRUE(BoxInView(view, box)) << "box " << i;
+            } else if (far && (andCode & (kOutLeft | kOutRight)) != 0) {
+                // Wholly beyond a vertical side (with a small margin for rounding).
+                ++outsideSide;
+                EXPECT_FALSE(BoxInView(view, box)) << "box " << i;
+            }
+        }
+        EXPECT_GT(inside, 50);
+        EXPECT_GT(outsideSide, 50);
     }
-    int inside = 0;
-    int outsideSide = 0;
-    for (int i = 0; i < 20000; ++i) {
-      const float centre[3] = {std::round(eye.x + 2000 * unit(rng)), std::round(eye.y + 2000 * unit(rng)),
-                               std::round(eye.z + 2000 * unit(rng))};
-      const float half = std::round(5 + 100 * std::fabs(unit(rng)));
-      const float mins[3] = {centre[0] - half, centre[1] - half, centre[2] - half};
-      const float maxs[3] = {centre[0] + half, centre[1] + half, centre[2] + half};
-      int16_t box[6];
-      for (int a = 0; a < 3; ++a) {
-        box[a] = static_cast<int16_t>(mins[a]);
-        box[3 + a] = static_cast<int16_t>(maxs[a]);
-      }
-      uint32_t orCode = 0;
-      uint32_t andCode = 0xff;
-      bool far = true;
-      for (int k = 0; k < 8; ++k) {
-        ProjectedVertex v;
-        view.ProjectPoint(Vector3{k & 1 ? maxs[0] : mins[0], k & 2 ? maxs[1] : mins[1], k & 4 ? maxs[2] : mins[2]}, &v);
-        orCode |= v.outcode;
-        andCode &= v.outcode;
-        far = far && v.view.z >= 16.0f;
-      }
-      if (orCode == 0) {
-        ++inside;
-        EXPECT_TRUE(BoxInView(view, box)) << "box " << i;
-      } else if (far && (andCode & (kOutLeft | kOutRight)) != 0) {
-        // Wholly beyond a vertical side (with a small margin for rounding).
-        ++outsideSide;
-        EXPECT_FALSE(BoxInView(view, box)) << "box " << i;
-      }
-    }
-    EXPECT_GT(inside, 50);
-    EXPECT_GT(outsideSide, 50);
-  }
 }
 
 TEST(ViewGradients, TextureCoordinatesAtProjectedPoints) {
-  const int savedFaces = gWorldFaceCount, savedPlanes = gWorldPlaneCount, savedTex = gWorldTextureCount;
-  gWorldFaceCount = 1;
-  gWorldPlaneCount = 1;
-  gWorldTextureCount = 1;
-  struct Case {
-    float normal[3], dist;
-    float s[4], t[4];
-    uint16_t yaw, pitch;
-    int32_t mip;
-  } cases[] = {
-      {{0, 1, 0}, 200, {1, 0, 0, 5}, {0, 0, -1, 7}, 0, 0, 0},
-      {{0, -1, 0}, -200, {1, 0, 0, 5}, {0, 0, -1, 7}, 1000, 300, 1},
-      {{0.6f, 0.8f, 0}, 150, {0.8f, -0.6f, 0, -3}, {0, 0, 1, 11}, 6000, 65000, 2},
-      {{0, 0, 1}, -40, {2, 0, 0, 0}, {0, 0.5f, 0, 3}, 500, 9000, 0},
-  };
-  for (const Case& c : cases) {
-    gWorldPlanes[0] = BspPlane{{c.normal[0], c.normal[1], c.normal[2]}, c.dist, 0};
-    gWorldFaces[0] = BspFace{};
-    gWorldTextures[0] = BspTexInfo{{c.s[0], c.s[1], c.s[2], c.s[3]}, {c.t[0], c.t[1], c.t[2], c.t[3]}, 0, 0};
-    auto view = MakeView(320, 200, c.yaw, c.pitch, 0, Vector3{3, -4, 5});
-    const float sMin = 16.0f, tMin = -32.0f;
-    SurfaceRecord record;
-    view->ComputeSurfaceGradients(&record, 0, 0, c.mip, sMin, tMin);
-    const float k = static_cast<float>(8 >> c.mip) / 8.0f;
-    // Points of the plane around the point the camera looks at.
-    const Vector3 n{c.normal[0], c.normal[1], c.normal[2]};
-    const Vector3 a{c.s[0], c.s[1], c.s[2]};
-    const Vector3 b{c.t[0], c.t[1], c.t[2]};
-    int checked = 0;
-    for (int i = -3; i <= 3; ++i) {
-      for (int j = -3; j <= 3; ++j) {
-        // p = n dist + i * 10 along s-axis + j * 10 along t-axis (axes lie in the plane).
-        Vector3 p;
-        p.SetScaled(n, c.dist);
-        MultiplyAdd(&p, p, a, 10.0f * i / Dot(a, a));
-        MultiplyAdd(&p, p, b, 10.0f * j / Dot(b, b));
-        ProjectedVertex v;
-        view->ProjectPoint(p, &v);
-        if (v.view.z < 1.0f) continue;
-        const double x = v.view.x / v.view.z + view->centreX;
-        const double y = view->centreY - v.view.y / v.view.z;
-        const Vector3* g = record.gradients;
-        const double iz = g[2].x * x + g[2].y * y + g[2].z;
-        const double s = (g[0].x * x + g[0].y * y + g[0].z) / iz;
-        const double t = (g[1].x * x + g[1].y * y + g[1].z) / iz;
-        EXPECT_NEAR(s, (Dot(a, p) + c.s[3] - sMin) * k, 2e-2) << i << " " << j;
-        EXPECT_NEAR(t, (Dot(b, p) + c.t[3] - tMin) * k, 2e-2) << i << " " << j;
-        ++checked;
-      }
+    const int savedFaces = gWorldFaceCount, savedPlanes = gWorldPlaneCount, savedTex = gWorldTextureCount;
+    gWorldFaceCount = 1;
+    gWorldPlaneCount = 1;
+    gWorldTextureCount = 1;
+    struct Case {
+        float normal[3], dist;
+        float s[4], t[4];
+        uint16_t yaw, pitch;
+        int32_t mip;
+    } cases[] = {
+            {{0, 1, 0}, 200, {1, 0, 0, 5}, {0, 0, -1, 7}, 0, 0, 0},
+            {{0, -1, 0}, -200, {1, 0, 0, 5}, {0, 0, -1, 7}, 1000, 300, 1},
+            {{0.6f, 0.8f, 0}, 150, {0.8f, -0.6f, 0, -3}, {0, 0, 1, 11}, 6000, 65000, 2},
+            {{0, 0, 1}, -40, {2, 0, 0, 0}, {0, 0.5f, 0, 3}, 500, 9000, 0},
+    };
+    for (const Case& c : cases) {
+        gWorldPlanes[0] = BspPlane{{c.normal[0], c.normal[1], c.normal[2]}, c.dist, 0};
+        gWorldFaces[0] = BspFace{};
+        gWorldTextures[0] = BspTexInfo{{c.s[0], c.s[1], c.s[2], c.s[3]}, {c.t[0], c.t[1], c.t[2], c.t[3]}, 0, 0};
+        auto view = MakeView(320, 200, c.yaw, c.pitch, 0, Vector3{3, -4, 5});
+        const float sMin = 16.0f, tMin = -32.0f;
+        SurfaceRecord record;
+        view->ComputeSurfaceGradients(&record, 0, 0, c.mip, sMin, tMin);
+        const float k = static_cast<float>(8 >> c.mip) / 8.0f;
+        // Points of the plane around the point the camera looks at.
+        const Vector3 n{c.normal[0], c.normal[1], c.normal[2]};
+        const Vector3 a{c.s[0], c.s[1], c.s[2]};
+        const Vector3 b{c.t[0], c.t[1], c.t[2]};
+        int checked = 0;
+        for (int i = -3; i <= 3; ++i) {
+            for (int j = -3; j <= 3; ++j) {
+                // p = n dist + i * 10 along s-axis + j * 10 along t-axis (axes lie in the plane).
+                Vector3 p;
+                p.SetScaled(n, c.dist);
+                MultiplyAdd(&p, p, a, 10.0f * i / Dot(a, a));
+                MultiplyAdd(&p, p, b, 10.0f * j / Dot(b, b));
+                ProjectedVertex v;
+                view->ProjectPoint(p, &v);
+                if (v.view.z < 1.0f) continue;
+                const double x = v.view.x / v.view.z + view->centreX;
+                const double y = view->centreY - v.view.y / v.view.z;
+                const Vector3* g = record.gradients;
+                const double iz = g[2].x * x + g[2].y * y + g[2].z;
+                const double s = (g[0].x * x + g[0].y * y + g[0].z) / iz;
+                const double t = (g[1].x * x + g[1].y * y + g[1].z) / iz;
+                EXPECT_NEAR(s, (Dot(a, p) + c.s[3] - sMin) * k, 2e-2) << i << " " << j;
+                EXPECT_NEAR(t, (Dot(b, p) + c.t[3] - tMin) * k, 2e-2) << i << " " << j;
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 20);
     }
-    EXPECT_GT(checked, 20);
-  }
-  // Indexes out of range leave zero gradients.
-  SurfaceRecord record;
-  record.gradients[0].x = 5.0f;
-  MakeView(320, 200)->ComputeSurfaceGradients(&record, 0, 3, 0, 0, 0);
-  EXPECT_EQ(record.gradients[0].x, 0.0f);
-  gWorldFaceCount = savedFaces;
-  gWorldPlaneCount = savedPlanes;
-  gWorldTextureCount = savedTex;
+    // Indexes out of range leave zero gradients.
+    SurfaceRecord record;
+    record.gradients[0].x = 5.0f;
+    MakeView(320, 200)->ComputeSurfaceGradients(&record, 0, 3, 0, 0, 0);
+    EXPECT_EQ(record.gradients[0].x, 0.0f);
+    gWorldFaceCount = savedFaces;
+    gWorldPlaneCount = savedPlanes;
+    gWorldTextureCount = savedTex;
 }

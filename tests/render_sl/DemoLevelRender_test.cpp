@@ -23,134 +23,134 @@
 namespace {
 
 std::string BuildDir() {
-  const char* dir = std::getenv("ZOR_TEST_BUILD_DIR");
-  return dir ? dir : ".";
+    const char* dir = std::getenv("ZOR_TEST_BUILD_DIR");
+    return dir ? dir : ".";
 }
 
 uint64_t Fnv1a(const std::vector<uint16_t>& pixels) {
-  uint64_t h = 1469598103934665603ull;
-  for (uint16_t p : pixels) {
-    h = (h ^ (p & 0xff)) * 1099511628211ull;
-    h = (h ^ (p >> 8)) * 1099511628211ull;
-  }
-  return h;
+    uint64_t h = 1469598103934665603ull;
+    for (uint16_t p : pixels) {
+        h = (h ^ (p & 0xff)) * 1099511628211ull;
+        h = (h ^ (p >> 8)) * 1099511628211ull;
+    }
+    return h;
 }
 
 class DemoLevelRender : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const std::string level = BuildDir() + "/bsp/Prez.bsp";
-    if (FILE* f = std::fopen(level.c_str(), "rb")) {
-      std::fclose(f);
-    } else {
-      GTEST_SKIP() << "no demo level at " << level;
+protected:
+    void SetUp() override {
+        const std::string level = BuildDir() + "/bsp/Prez.bsp";
+        if (FILE* f = std::fopen(level.c_str(), "rb")) {
+            std::fclose(f);
+        } else {
+            GTEST_SKIP() << "no demo level at " << level;
+        }
+        os::Clock::UseFake(0x10000000u, 1234);
+        RenderLevelOptions options;
+        options.textureDirs = {BuildDir() + "/data/"};
+        options.key = kDefaultBspKey;
+        ASSERT_EQ(OpenRenderLevel(level.c_str(), options), 1);
+        opened_ = true;
     }
-    os::Clock::UseFake(0x10000000u, 1234);
-    RenderLevelOptions options;
-    options.textureDirs = {BuildDir() + "/data/"};
-    options.key = kDefaultBspKey;
-    ASSERT_EQ(OpenRenderLevel(level.c_str(), options), 1);
-    opened_ = true;
-  }
-  void TearDown() override {
-    gView->SetWarpBorder(0);
-    gView->reducedQuality = 0;
-    if (opened_) CloseRenderLevel();
-    os::Clock::UseReal();
-  }
-  bool opened_ = false;
+    void TearDown() override {
+        gView->SetWarpBorder(0);
+        gView->reducedQuality = 0;
+        if (opened_) CloseRenderLevel();
+        os::Clock::UseReal();
+    }
+    bool opened_ = false;
 };
 
 struct GoldenView {
-  const char* name;
-  float pos[3];
-  uint16_t angles[3];  // pitch, roll, yaw
-  uint64_t hash;
+    const char* name;
+    float pos[3];
+    uint16_t angles[3]; // pitch, roll, yaw
+    uint64_t hash;
 };
 
 TEST_F(DemoLevelRender, FixedViewsMatchTheirGoldenImages) {
-  EXPECT_EQ(gSkyLoaded, 1) << "the demo level's sky texture";
-  const GoldenView views[] = {
-      {"start", {256, 96, 60}, {0, 0, 16384}, 0x744b26652fd4f2f8ull},
-      {"sky", {256, 256, 60}, {52000, 0, 8192}, 0x5c46fff1b90d0762ull},
-      {"pool", {-300, 256, 60}, {5461, 0, 49152}, 0x5924c11cef9c7c74ull},
-      {"corridor", {400, 256, 60}, {0, 0, 16384}, 0x34c3796d583b260dull},
-  };
-  const int32_t w = 320;
-  const int32_t h = 240;
-  for (const GoldenView& v : views) {
-    std::vector<uint16_t> pixels(size_t(w * h));
-    ASSERT_EQ(RenderLevelFrame(pixels.data(), w, h, Vector3{v.pos[0], v.pos[1], v.pos[2]}, v.angles), 1);
-    const uint64_t hash = Fnv1a(pixels);
-    EXPECT_EQ(hash, v.hash) << v.name << ": 0x" << std::hex << hash;
-    if (hash != v.hash) {
-      const std::string out = BuildDir() + "/render_" + v.name + ".bmp";
-      if (FILE* f = std::fopen(out.c_str(), "wb")) {
-        WriteBmp(f, nullptr, pixels.data(), 2 * w, 0, 0, w, h, 16, 24);
-        std::fclose(f);
-      }
+    EXPECT_EQ(gSkyLoaded, 1) << "the demo level's sky texture";
+    const GoldenView views[] = {
+            {"start", {256, 96, 60}, {0, 0, 16384}, 0x744b26652fd4f2f8ull},
+            {"sky", {256, 256, 60}, {52000, 0, 8192}, 0x5c46fff1b90d0762ull},
+            {"pool", {-300, 256, 60}, {5461, 0, 49152}, 0x5924c11cef9c7c74ull},
+            {"corridor", {400, 256, 60}, {0, 0, 16384}, 0x34c3796d583b260dull},
+    };
+    const int32_t w = 320;
+    const int32_t h = 240;
+    for (const GoldenView& v : views) {
+        std::vector<uint16_t> pixels(size_t(w * h));
+        ASSERT_EQ(RenderLevelFrame(pixels.data(), w, h, Vector3{v.pos[0], v.pos[1], v.pos[2]}, v.angles), 1);
+        const uint64_t hash = Fnv1a(pixels);
+        EXPECT_EQ(hash, v.hash) << v.name << ": 0x" << std::hex << hash;
+        if (hash != v.hash) {
+            const std::string out = BuildDir() + "/render_" + v.name + ".bmp";
+            if (FILE* f = std::fopen(out.c_str(), "wb")) {
+                WriteBmp(f, nullptr, pixels.data(), 2 * w, 0, 0, w, h, 16, 24);
+                std::fclose(f);
+            }
+        }
     }
-  }
 }
 
 TEST_F(DemoLevelRender, LargestFrameWithTheWarpBorderStaysInItsTarget) {
-  const int32_t w = 1600;
-  const int32_t h = 1200;
-  const int32_t pad = 8;
-  const int32_t pitch = w + 2 * pad;
-  const uint16_t canary = 0xA5C3;
-  for (int32_t quality = 0; quality < 4; quality += 3) {
-    std::vector<uint16_t> frame(size_t(pitch) * size_t(h + 2 * pad), canary);
-    uint16_t* target = frame.data() + pad * pitch + pad;
-    gView->SetWarpBorder(1);
-    gView->reducedQuality = quality;
-    const uint16_t angles[3] = {0, 0, 16384};
-    ASSERT_EQ(RenderView(target, w, h, 0, 0, w, h, 2 * pitch, Vector3{256, 96, 60}, angles), 1);
-    int32_t outside = 0;
-    int32_t inside = 0;
-    for (int32_t y = 0; y < h + 2 * pad; ++y) {
-      for (int32_t x = 0; x < pitch; ++x) {
-        const bool in = y >= pad && y < pad + h && x >= pad && x < pad + w;
-        const bool written = frame[size_t(y * pitch + x)] != canary;
-        if (!in && written) ++outside;
-        if (in && written) ++inside;
-      }
+    const int32_t w = 1600;
+    const int32_t h = 1200;
+    const int32_t pad = 8;
+    const int32_t pitch = w + 2 * pad;
+    const uint16_t canary = 0xA5C3;
+    for (int32_t quality = 0; quality < 4; quality += 3) {
+        std::vector<uint16_t> frame(size_t(pitch) * size_t(h + 2 * pad), canary);
+        uint16_t* target = frame.data() + pad * pitch + pad;
+        gView->SetWarpBorder(1);
+        gView->reducedQuality = quality;
+        const uint16_t angles[3] = {0, 0, 16384};
+        ASSERT_EQ(RenderView(target, w, h, 0, 0, w, h, 2 * pitch, Vector3{256, 96, 60}, angles), 1);
+        int32_t outside = 0;
+        int32_t inside = 0;
+        for (int32_t y = 0; y < h + 2 * pad; ++y) {
+            for (int32_t x = 0; x < pitch; ++x) {
+                const bool in = y >= pad && y < pad + h && x >= pad && x < pad + w;
+                const bool written = frame[size_t(y * pitch + x)] != canary;
+                if (!in && written) ++outside;
+                if (in && written) ++inside;
+            }
+        }
+        EXPECT_EQ(outside, 0) << quality;
+        EXPECT_GT(inside, w * h * 9 / 10) << quality;
     }
-    EXPECT_EQ(outside, 0) << quality;
-    EXPECT_GT(inside, w * h * 9 / 10) << quality;
-  }
 }
 
 // The command's exit status for the arguments, run in the build directory.
 int RunRender(const std::string& args, const TempDir& dir) {
-  const std::string command = "cd '" + BuildDir() + "' && ./zor-render " + args + " > '" + (dir / "out.txt") +
-                              "' 2> '" + (dir / "err.txt") + "'";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const std::string command = "cd '" + BuildDir() + "' && ./zor-render " + args + " > '" + (dir / "out.txt") +
+                                "' 2> '" + (dir / "err.txt") + "'";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(ZorRender, WritesThePictureAndRefusesBadLevelsAndPositions) {
-  const std::string program = BuildDir() + "/zor-render";
-  if (FILE* f = std::fopen(program.c_str(), "rb")) {
-    std::fclose(f);
-  } else {
-    GTEST_SKIP() << "no zor-render at " << program;
-  }
-  TempDir dir;
-  const std::string picture = dir / "frame.bmp";
-  ASSERT_EQ(RunRender("bsp/Prez.bsp --size 64x48 --time 500 --out '" + picture + "'", dir), 0)
-      << ReadWholeFile(dir / "err.txt");
-  // 24-bit rows of 64 pixels after the 54-byte headers.
-  EXPECT_EQ(ReadWholeFile(picture).size(), 54u + 64u * 3u * 48u);
+    const std::string program = BuildDir() + "/zor-render";
+    if (FILE* f = std::fopen(program.c_str(), "rb")) {
+        std::fclose(f);
+    } else {
+        GTEST_SKIP() << "no zor-render at " << program;
+    }
+    TempDir dir;
+    const std::string picture = dir / "frame.bmp";
+    ASSERT_EQ(RunRender("bsp/Prez.bsp --size 64x48 --time 500 --out '" + picture + "'", dir), 0)
+            << ReadWholeFile(dir / "err.txt");
+    // 24-bit rows of 64 pixels after the 54-byte headers.
+    EXPECT_EQ(ReadWholeFile(picture).size(), 54u + 64u * 3u * 48u);
 
-  EXPECT_EQ(RunRender("bsp/NoSuchLevel.bsp", dir), 1);
-  EXPECT_NE(ReadWholeFile(dir / "err.txt").find("NoSuchLevel.bsp"), std::string::npos);
-  EXPECT_EQ(RunRender("bsp/Prez.bsp --pos 100000 0 0", dir), 1);
-  EXPECT_NE(ReadWholeFile(dir / "err.txt").find("outside the level"), std::string::npos);
-  EXPECT_EQ(RunRender("bsp/Prez.bsp --pos 1 nan 2", dir), 1);
-  EXPECT_EQ(RunRender("bsp/Prez.bsp --size 0x10", dir), 1);
-  EXPECT_EQ(RunRender("bsp/Prez.bsp --bench 8 --size 64x48", dir), 0);
-  EXPECT_NE(ReadWholeFile(dir / "out.txt").find("fps"), std::string::npos);
+    EXPECT_EQ(RunRender("bsp/NoSuchLevel.bsp", dir), 1);
+    EXPECT_NE(ReadWholeFile(dir / "err.txt").find("NoSuchLevel.bsp"), std::string::npos);
+    EXPECT_EQ(RunRender("bsp/Prez.bsp --pos 100000 0 0", dir), 1);
+    EXPECT_NE(ReadWholeFile(dir / "err.txt").find("outside the level"), std::string::npos);
+    EXPECT_EQ(RunRender("bsp/Prez.bsp --pos 1 nan 2", dir), 1);
+    EXPECT_EQ(RunRender("bsp/Prez.bsp --size 0x10", dir), 1);
+    EXPECT_EQ(RunRender("bsp/Prez.bsp --bench 8 --size 64x48", dir), 0);
+    EXPECT_NE(ReadWholeFile(dir / "out.txt").find("fps"), std::string::npos);
 }
 
-}  // namespace
+} // namespace

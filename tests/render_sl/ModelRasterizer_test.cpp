@@ -19,85 +19,85 @@ constexpr int32_t kPad = 4;
 constexpr uint16_t kCanary = 0x7777;
 
 ModelVertex Corner(float x, float y, int32_t depth, int32_t shade = 255) {
-  ModelVertex v;
-  v.p.screenX = int32_t(x * 65536);
-  v.p.screenY = int32_t(y * 65536);
-  v.depth = depth;
-  v.shade = shade;
-  return v;
+    ModelVertex v;
+    v.p.screenX = int32_t(x * 65536);
+    v.p.screenY = int32_t(y * 65536);
+    v.depth = depth;
+    v.shade = shade;
+    return v;
 }
 
 struct ModelScene {
-  ModelScene() : renderer(std::make_unique<RendererSL>()) {
-    renderer->SetViewport(kW, kH, 0, 0, kW, kH, Target(), 2 * pitch);
-    saved = gModelShade16[5 * kModelShadeLevels + 31];
-    gModelShade16[5 * kModelShadeLevels + 31] = 0x1234;
-  }
-  ~ModelScene() {
-    gModelShade16[5 * kModelShadeLevels + 31] = saved;
-    renderer->AttachDepthBuffer(nullptr, 0);
-  }
-  uint16_t* Target() { return frame.data() + kPad * pitch + kPad; }
-  void Draw(ModelVertex a, ModelVertex b, ModelVertex c) {
-    ModelVertex* list[3] = {&a, &b, &c};
-    RasterizeModelTriangle(3, list, skin);
-  }
-  int32_t CanariesLost() const {
-    int32_t lost = 0;
-    for (int32_t y = 0; y < kH + 2 * kPad; ++y)
-      for (int32_t x = 0; x < pitch; ++x) {
-        const bool in = y >= kPad && y < kH + kPad && x >= kPad && x < kW + kPad;
-        lost += !in && frame[size_t(y * pitch + x)] != kCanary;
-      }
-    return lost;
-  }
-  const int32_t pitch = kW + 2 * kPad;
-  std::vector<uint16_t> frame = std::vector<uint16_t>(size_t((kW + 2 * kPad) * (kH + 2 * kPad)), kCanary);
-  std::vector<uint16_t> depth = std::vector<uint16_t>(size_t(kW * kH), 0);
-  const uint8_t texel = 5;
-  ModelSkin skin{&texel, 1, 1};
-  std::unique_ptr<RendererSL> renderer;
-  uint16_t saved = 0;
+    ModelScene() : renderer(std::make_unique<RendererSL>()) {
+        renderer->SetViewport(kW, kH, 0, 0, kW, kH, Target(), 2 * pitch);
+        saved = gModelShade16[5 * kModelShadeLevels + 31];
+        gModelShade16[5 * kModelShadeLevels + 31] = 0x1234;
+    }
+    ~ModelScene() {
+        gModelShade16[5 * kModelShadeLevels + 31] = saved;
+        renderer->AttachDepthBuffer(nullptr, 0);
+    }
+    uint16_t* Target() { return frame.data() + kPad * pitch + kPad; }
+    void Draw(ModelVertex a, ModelVertex b, ModelVertex c) {
+        ModelVertex* list[3] = {&a, &b, &c};
+        RasterizeModelTriangle(3, list, skin);
+    }
+    int32_t CanariesLost() const {
+        int32_t lost = 0;
+        for (int32_t y = 0; y < kH + 2 * kPad; ++y)
+            for (int32_t x = 0; x < pitch; ++x) {
+                const bool in = y >= kPad && y < kH + kPad && x >= kPad && x < kW + kPad;
+                lost += !in && frame[size_t(y * pitch + x)] != kCanary;
+            }
+        return lost;
+    }
+    const int32_t pitch = kW + 2 * kPad;
+    std::vector<uint16_t> frame = std::vector<uint16_t>(size_t((kW + 2 * kPad) * (kH + 2 * kPad)), kCanary);
+    std::vector<uint16_t> depth = std::vector<uint16_t>(size_t(kW * kH), 0);
+    const uint8_t texel = 5;
+    ModelSkin skin{&texel, 1, 1};
+    std::unique_ptr<RendererSL> renderer;
+    uint16_t saved = 0;
 };
 
 TEST(ModelRasterizer, NothingIsDrawnWithoutADepthBuffer) {
-  ModelScene s;
-  s.renderer->AttachDepthBuffer(nullptr, 0);
-  s.Draw(Corner(10, 10, 1000), Corner(50, 10, 1000), Corner(30, 40, 1000));
-  int32_t written = 0;
-  for (uint16_t p : s.frame) written += p != kCanary;
-  EXPECT_EQ(written, 0);
+    ModelScene s;
+    s.renderer->AttachDepthBuffer(nullptr, 0);
+    s.Draw(Corner(10, 10, 1000), Corner(50, 10, 1000), Corner(30, 40, 1000));
+    int32_t written = 0;
+    for (uint16_t p : s.frame) written += p != kCanary;
+    EXPECT_EQ(written, 0);
 }
 
 TEST(ModelRasterizer, ANearerTriangleKeepsItsPixelsAndDepths) {
-  ModelScene s;
-  s.renderer->AttachDepthBuffer(s.depth.data(), 2 * kW);
-  s.Draw(Corner(10, 10, 1000), Corner(50, 10, 1000), Corner(30, 40, 1000));
-  EXPECT_EQ(s.Target()[20 * s.pitch + 30], 0x1234);
-  EXPECT_EQ(s.depth[size_t(20 * kW + 30)], 1000);
-  const std::vector<uint16_t> pixels = s.frame;
-  const std::vector<uint16_t> depths = s.depth;
-  gModelShade16[5 * kModelShadeLevels + 31] = 0x4321;
-  s.Draw(Corner(5, 5, 500), Corner(60, 5, 500), Corner(30, 45, 500));  // behind
-  for (int32_t y = 0; y < kH; ++y)
-    for (int32_t x = 0; x < kW; ++x) {
-      if (depths[size_t(y * kW + x)] == 0) continue;  // the far one may fill around the near one
-      ASSERT_EQ(s.Target()[y * s.pitch + x], pixels[size_t((y + kPad) * s.pitch + x + kPad)]) << x << "," << y;
-      ASSERT_EQ(s.depth[size_t(y * kW + x)], depths[size_t(y * kW + x)]);
-    }
-  // A triangle facing away draws nothing.
-  const std::vector<uint16_t> before = s.frame;
-  s.Draw(Corner(30, 40, 2000), Corner(50, 10, 2000), Corner(10, 10, 2000));
-  EXPECT_EQ(s.frame, before);
+    ModelScene s;
+    s.renderer->AttachDepthBuffer(s.depth.data(), 2 * kW);
+    s.Draw(Corner(10, 10, 1000), Corner(50, 10, 1000), Corner(30, 40, 1000));
+    EXPECT_EQ(s.Target()[20 * s.pitch + 30], 0x1234);
+    EXPECT_EQ(s.depth[size_t(20 * kW + 30)], 1000);
+    const std::vector<uint16_t> pixels = s.frame;
+    const std::vector<uint16_t> depths = s.depth;
+    gModelShade16[5 * kModelShadeLevels + 31] = 0x4321;
+    s.Draw(Corner(5, 5, 500), Corner(60, 5, 500), Corner(30, 45, 500)); // behind
+    for (int32_t y = 0; y < kH; ++y)
+        for (int32_t x = 0; x < kW; ++x) {
+            if (depths[size_t(y * kW + x)] == 0) continue; // the far one may fill around the near one
+            ASSERT_EQ(s.Target()[y * s.pitch + x], pixels[size_t((y + kPad) * s.pitch + x + kPad)]) << x << "," << y;
+            ASSERT_EQ(s.depth[size_t(y * kW + x)], depths[size_t(y * kW + x)]);
+        }
+    // A triangle facing away draws nothing.
+    const std::vector<uint16_t> before = s.frame;
+    s.Draw(Corner(30, 40, 2000), Corner(50, 10, 2000), Corner(10, 10, 2000));
+    EXPECT_EQ(s.frame, before);
 }
 
 TEST(ModelRasterizer, TrianglesBeyondTheViewWriteOnlyInsideIt) {
-  ModelScene s;
-  s.renderer->AttachDepthBuffer(s.depth.data(), 2 * kW);
-  s.Draw(Corner(-40, -30, 1000), Corner(100, -20, 1000), Corner(20, 90, 1000));
-  s.Draw(Corner(-0.5f, 3, 1000), Corner(8, 3, 1000), Corner(2, 9, 1000));
-  EXPECT_EQ(s.CanariesLost(), 0);
-  EXPECT_EQ(s.Target()[10 * s.pitch + 20], 0x1234);
+    ModelScene s;
+    s.renderer->AttachDepthBuffer(s.depth.data(), 2 * kW);
+    s.Draw(Corner(-40, -30, 1000), Corner(100, -20, 1000), Corner(20, 90, 1000));
+    s.Draw(Corner(-0.5f, 3, 1000), Corner(8, 3, 1000), Corner(2, 9, 1000));
+    EXPECT_EQ(s.CanariesLost(), 0);
+    EXPECT_EQ(s.Target()[10 * s.pitch + 20], 0x1234);
 }
 
-}  // namespace
+} // namespace

@@ -14,166 +14,166 @@ namespace {
 
 // Start-up values of every colour global, restored around each test.
 class Shade : public ::testing::Test {
- protected:
-  void SetUp() override { Restore(); }
-  void TearDown() override {
-    Restore();
-    ClearEntities();
-  }
-  static void Restore() {
-    ResetColorParams();
-    for (float& g : gChannelGamma) g = 0.9f;
-    gUserGamma = 0.0f;
-    gGain = 0.5f;
-    gColorMode555 = 0;
-    gModelShadePalette = nullptr;
-    BuildGammaRamps();
-  }
-  static void Worldspawn(const std::string& keys) {
-    ClearEntities();
-    std::string text = "{ \"classname\" \"worldspawn\" " + keys + " }";
-    ASSERT_EQ(ParseEntities(text.c_str()), 1);
-    ReadWorldspawnColors();
-  }
-  static uint16_t At(const uint16_t* table, int band, int level, int colour) {
-    return table[band * kPaletteBandSize + level * 256 + colour];
-  }
-  std::array<uint8_t, 768> palette{};
-  uint16_t* table = gPaletteLightTables[0];
+protected:
+    void SetUp() override { Restore(); }
+    void TearDown() override {
+        Restore();
+        ClearEntities();
+    }
+    static void Restore() {
+        ResetColorParams();
+        for (float& g : gChannelGamma) g = 0.9f;
+        gUserGamma = 0.0f;
+        gGain = 0.5f;
+        gColorMode555 = 0;
+        gModelShadePalette = nullptr;
+        BuildGammaRamps();
+    }
+    static void Worldspawn(const std::string& keys) {
+        ClearEntities();
+        std::string text = "{ \"classname\" \"worldspawn\" " + keys + " }";
+        ASSERT_EQ(ParseEntities(text.c_str()), 1);
+        ReadWorldspawnColors();
+    }
+    static uint16_t At(const uint16_t* table, int band, int level, int colour) {
+        return table[band * kPaletteBandSize + level * 256 + colour];
+    }
+    std::array<uint8_t, 768> palette{};
+    uint16_t* table = gPaletteLightTables[0];
 };
 
 TEST_F(Shade, DefaultFiveBitRamp) {
-  const uint8_t expected[32] = {0,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
-                                17, 18, 19, 20, 21, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
-  for (int c = 0; c < 3; ++c) EXPECT_EQ(0, std::memcmp(gGammaRamp5[c], expected, 32)) << c;
-  EXPECT_EQ(gGammaRamp6[1][63], 63);
-  EXPECT_EQ(gGammaRamp8[2][255], 255);
+    const uint8_t expected[32] = {0,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
+                                  17, 18, 19, 20, 21, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(0, std::memcmp(gGammaRamp5[c], expected, 32)) << c;
+    EXPECT_EQ(gGammaRamp6[1][63], 63);
+    EXPECT_EQ(gGammaRamp8[2][255], 255);
 }
 
 TEST_F(Shade, GainOutsideTheCurveGivesFiniteRamps) {
-  gGain = 0.0f;
-  BuildGammaRamps();
-  uint8_t atZero[32];
-  std::memcpy(atZero, gGammaRamp5[0], 32);
-  for (float gain : {-0.9f, -0.05f, NAN}) {
-    gGain = gain;
+    gGain = 0.0f;
     BuildGammaRamps();
-    EXPECT_EQ(0, std::memcmp(gGammaRamp5[0], atZero, 32)) << gain;
-  }
-  gGain = 1.0f;  // clamped to 0.99: steep but within 0..m, rising
-  BuildGammaRamps();
-  for (int i = 1; i < 256; ++i) EXPECT_GE(gGammaRamp8[0][i], gGammaRamp8[0][i - 1]) << i;
-  EXPECT_EQ(gGammaRamp8[0][255], 255);
+    uint8_t atZero[32];
+    std::memcpy(atZero, gGammaRamp5[0], 32);
+    for (float gain : {-0.9f, -0.05f, NAN}) {
+        gGain = gain;
+        BuildGammaRamps();
+        EXPECT_EQ(0, std::memcmp(gGammaRamp5[0], atZero, 32)) << gain;
+    }
+    gGain = 1.0f; // clamped to 0.99: steep but within 0..m, rising
+    BuildGammaRamps();
+    for (int i = 1; i < 256; ++i) EXPECT_GE(gGammaRamp8[0][i], gGammaRamp8[0][i - 1]) << i;
+    EXPECT_EQ(gGammaRamp8[0][255], 255);
 }
 
 TEST_F(Shade, PaletteLightTableDefaults) {
-  palette[3 * 1 + 2] = 255;  // colour 1: red 255
-  for (int c = 0; c < 3; ++c) palette[3 * 2 + c] = 255;  // colour 2: white
-  palette[3 * 3 + 0] = 200;  // colour 3: blue 200, green 100
-  palette[3 * 3 + 1] = 100;
-  BuildPaletteLightTable(palette.data(), table);
-  for (int level = 0; level < 64; ++level) {
-    // Pure red has no green or blue up to its normal colour; above it the
-    // push toward white (by its luminance, 76) brings them in.
-    if (level <= 32) {
-      EXPECT_EQ(At(table, 1, level, 1), 0) << level;
-      EXPECT_EQ(At(table, 2, level, 1), 0) << level;
-      EXPECT_EQ(At(table, 3, level, 1), At(table, 0, level, 1)) << level;
+    palette[3 * 1 + 2] = 255;                             // colour 1: red 255
+    for (int c = 0; c < 3; ++c) palette[3 * 2 + c] = 255; // colour 2: white
+    palette[3 * 3 + 0] = 200;                             // colour 3: blue 200, green 100
+    palette[3 * 3 + 1] = 100;
+    BuildPaletteLightTable(palette.data(), table);
+    for (int level = 0; level < 64; ++level) {
+        // Pure red has no green or blue up to its normal colour; above it the
+        // push toward white (by its luminance, 76) brings them in.
+        if (level <= 32) {
+            EXPECT_EQ(At(table, 1, level, 1), 0) << level;
+            EXPECT_EQ(At(table, 2, level, 1), 0) << level;
+            EXPECT_EQ(At(table, 3, level, 1), At(table, 0, level, 1)) << level;
+        }
+        for (int colour = 0; colour < 256; ++colour)
+            ASSERT_EQ(At(table, 3, level, colour), uint16_t(At(table, 0, level, colour) + At(table, 1, level, colour) +
+                                                            At(table, 2, level, colour)));
     }
-    for (int colour = 0; colour < 256; ++colour)
-      ASSERT_EQ(At(table, 3, level, colour),
-                uint16_t(At(table, 0, level, colour) + At(table, 1, level, colour) + At(table, 2, level, colour)));
-  }
-  EXPECT_EQ(At(table, 0, 31, 1), gGammaRamp5[0][31] << 11);
-  EXPECT_EQ(At(table, 0, 32, 1), gGammaRamp5[0][31] << 11);
-  for (int colour = 0; colour < 256; ++colour) EXPECT_EQ(At(table, 3, 0, colour), 0) << colour;
-  EXPECT_EQ(At(table, 3, 63, 2), 0xFFFF);
-  // Level 63 of pure red: red 179 * 255 / 256 + 75, green and blue 75.
-  EXPECT_EQ(At(table, 0, 63, 1), gGammaRamp5[0][253 >> 3] << 11);
-  EXPECT_EQ(At(table, 1, 63, 1), gGammaRamp6[1][75 >> 2] << 5);
-  // Colour 3 at level 31 is its own colour through the ramps.
-  EXPECT_EQ(At(table, 1, 31, 3), gGammaRamp6[1][100 >> 2] << 5);
-  EXPECT_EQ(At(table, 2, 31, 3), gGammaRamp5[2][200 >> 3]);
+    EXPECT_EQ(At(table, 0, 31, 1), gGammaRamp5[0][31] << 11);
+    EXPECT_EQ(At(table, 0, 32, 1), gGammaRamp5[0][31] << 11);
+    for (int colour = 0; colour < 256; ++colour) EXPECT_EQ(At(table, 3, 0, colour), 0) << colour;
+    EXPECT_EQ(At(table, 3, 63, 2), 0xFFFF);
+    // Level 63 of pure red: red 179 * 255 / 256 + 75, green and blue 75.
+    EXPECT_EQ(At(table, 0, 63, 1), gGammaRamp5[0][253 >> 3] << 11);
+    EXPECT_EQ(At(table, 1, 63, 1), gGammaRamp6[1][75 >> 2] << 5);
+    // Colour 3 at level 31 is its own colour through the ramps.
+    EXPECT_EQ(At(table, 1, 31, 3), gGammaRamp6[1][100 >> 2] << 5);
+    EXPECT_EQ(At(table, 2, 31, 3), gGammaRamp5[2][200 >> 3]);
 
-  gColorMode555 = 1;
-  BuildPaletteLightTable(palette.data(), table);
-  EXPECT_EQ(At(table, 0, 31, 1), gGammaRamp5[0][31] << 10);
-  EXPECT_EQ(At(table, 1, 31, 3), gGammaRamp5[1][100 >> 3] << 5);
-  EXPECT_EQ(At(table, 3, 63, 2), 0x7FFF);
+    gColorMode555 = 1;
+    BuildPaletteLightTable(palette.data(), table);
+    EXPECT_EQ(At(table, 0, 31, 1), gGammaRamp5[0][31] << 10);
+    EXPECT_EQ(At(table, 1, 31, 3), gGammaRamp5[1][100 >> 3] << 5);
+    EXPECT_EQ(At(table, 3, 63, 2), 0x7FFF);
 }
 
 TEST_F(Shade, ColorMinDarkensLevelZeroTowardItsColour) {
-  Worldspawn("\"colormin\" \"1 0 0 0.5\"");
-  EXPECT_EQ(gColorParams.darkColor.red, 255);
-  EXPECT_EQ(gColorParams.darkMix, 0.5f);
-  BuildPaletteLightTable(palette.data(), table);  // every colour black
-  EXPECT_EQ(At(table, 0, 0, 0), gGammaRamp5[0][127 >> 3] << 11);
-  EXPECT_EQ(At(table, 1, 0, 0), 0);
+    Worldspawn("\"colormin\" \"1 0 0 0.5\"");
+    EXPECT_EQ(gColorParams.darkColor.red, 255);
+    EXPECT_EQ(gColorParams.darkMix, 0.5f);
+    BuildPaletteLightTable(palette.data(), table); // every colour black
+    EXPECT_EQ(At(table, 0, 0, 0), gGammaRamp5[0][127 >> 3] << 11);
+    EXPECT_EQ(At(table, 1, 0, 0), 0);
 }
 
 TEST_F(Shade, WorldspawnKeys) {
-  Worldspawn("\"gamma\" \"1.2\" \"gain\" \"2\"");
-  for (float g : gChannelGamma) EXPECT_FLOAT_EQ(g, 1.2f);
-  EXPECT_EQ(gGain, 1.0f);
-  Worldspawn("\"gamma\" \"0.5 2 3\"");
-  EXPECT_EQ(gChannelGamma[0], 1.0f);
-  EXPECT_EQ(gChannelGamma[1], 2.0f);
-  EXPECT_EQ(gChannelGamma[2], 3.0f);
-  EXPECT_EQ(gGain, 1.0f);  // a level without the key keeps the previous gain
-  Worldspawn("\"color\" \"2 1 0.5 1.5 0.5 -1 9 0\" \"colormax\" \"0 0.5 1 3\"");
-  EXPECT_EQ(gColorParams.channelScale[0], 2.0f);
-  EXPECT_EQ(gColorParams.keep, 1.0f);
-  EXPECT_EQ(gColorParams.normalBias.red, 128);
-  EXPECT_EQ(gColorParams.normalBias.green, 0);
-  EXPECT_EQ(gColorParams.normalBias.blue, 255);
-  EXPECT_EQ(gColorParams.brightLuma, 0.0f);
-  EXPECT_EQ(gColorParams.brightColor.green, 128);
-  EXPECT_EQ(gColorParams.brightMix, 1.0f);
-  Worldspawn("\"color\" \"3\"");  // the missing values are 1.0
-  EXPECT_EQ(gColorParams.channelScale[0], 3.0f);
-  EXPECT_EQ(gColorParams.channelScale[1], 1.0f);
-  EXPECT_EQ(gColorParams.normalBias.red, 255);
+    Worldspawn("\"gamma\" \"1.2\" \"gain\" \"2\"");
+    for (float g : gChannelGamma) EXPECT_FLOAT_EQ(g, 1.2f);
+    EXPECT_EQ(gGain, 1.0f);
+    Worldspawn("\"gamma\" \"0.5 2 3\"");
+    EXPECT_EQ(gChannelGamma[0], 1.0f);
+    EXPECT_EQ(gChannelGamma[1], 2.0f);
+    EXPECT_EQ(gChannelGamma[2], 3.0f);
+    EXPECT_EQ(gGain, 1.0f); // a level without the key keeps the previous gain
+    Worldspawn("\"color\" \"2 1 0.5 1.5 0.5 -1 9 0\" \"colormax\" \"0 0.5 1 3\"");
+    EXPECT_EQ(gColorParams.channelScale[0], 2.0f);
+    EXPECT_EQ(gColorParams.keep, 1.0f);
+    EXPECT_EQ(gColorParams.normalBias.red, 128);
+    EXPECT_EQ(gColorParams.normalBias.green, 0);
+    EXPECT_EQ(gColorParams.normalBias.blue, 255);
+    EXPECT_EQ(gColorParams.brightLuma, 0.0f);
+    EXPECT_EQ(gColorParams.brightColor.green, 128);
+    EXPECT_EQ(gColorParams.brightMix, 1.0f);
+    Worldspawn("\"color\" \"3\""); // the missing values are 1.0
+    EXPECT_EQ(gColorParams.channelScale[0], 3.0f);
+    EXPECT_EQ(gColorParams.channelScale[1], 1.0f);
+    EXPECT_EQ(gColorParams.normalBias.red, 255);
 }
 
 TEST_F(Shade, NonFiniteAndHugeValuesSaturate) {
-  Worldspawn("\"color\" \"1e30 nan -1e30 nan nan inf -inf -1e30\" \"colormin\" \"nan 1 1 nan\" \"gain\" \"nan\"");
-  EXPECT_EQ(gColorParams.keep, 0.0f);
-  EXPECT_EQ(gColorParams.normalBias.red, 0);
-  EXPECT_EQ(gColorParams.normalBias.green, 255);
-  EXPECT_EQ(gColorParams.darkMix, 0.0f);
-  EXPECT_EQ(gGain, 0.0f);
-  for (int c = 0; c < 3; ++c) palette[c] = 255;
-  BuildPaletteLightTable(palette.data(), table);  // no overflow, no crash
-  Worldspawn("\"color\" \"1e30 1 1 1 0 0 0 -1e30\"");
-  BuildPaletteLightTable(palette.data(), table);
-  EXPECT_EQ(At(table, 3, 31, 0), 0xFFFF);
+    Worldspawn("\"color\" \"1e30 nan -1e30 nan nan inf -inf -1e30\" \"colormin\" \"nan 1 1 nan\" \"gain\" \"nan\"");
+    EXPECT_EQ(gColorParams.keep, 0.0f);
+    EXPECT_EQ(gColorParams.normalBias.red, 0);
+    EXPECT_EQ(gColorParams.normalBias.green, 255);
+    EXPECT_EQ(gColorParams.darkMix, 0.0f);
+    EXPECT_EQ(gGain, 0.0f);
+    for (int c = 0; c < 3; ++c) palette[c] = 255;
+    BuildPaletteLightTable(palette.data(), table); // no overflow, no crash
+    Worldspawn("\"color\" \"1e30 1 1 1 0 0 0 -1e30\"");
+    BuildPaletteLightTable(palette.data(), table);
+    EXPECT_EQ(At(table, 3, 31, 0), 0xFFFF);
 }
 
 TEST_F(Shade, ModelShadeTable) {
-  std::array<uint8_t, 768> mdl{};
-  for (int c = 0; c < 3; ++c) mdl[3 * 7 + c] = 255;
-  gModelShadePalette = mdl.data();
-  BuildModelShadeTable(0);
-  EXPECT_EQ(gRendererPixel555, 0);
-  EXPECT_EQ(gModelShade16[7 * 32 + 31], 30 << 11 | 61 << 5 | 30);
-  EXPECT_EQ(gModelShade16[7 * 32 + 0], 0);
-  BuildModelShadeTable(1);
-  EXPECT_EQ(gRendererPixel555, 1);
-  EXPECT_EQ(gModelShade16[7 * 32 + 31], 30 << 10 | 30 << 5 | 30);
+    std::array<uint8_t, 768> mdl{};
+    for (int c = 0; c < 3; ++c) mdl[3 * 7 + c] = 255;
+    gModelShadePalette = mdl.data();
+    BuildModelShadeTable(0);
+    EXPECT_EQ(gRendererPixel555, 0);
+    EXPECT_EQ(gModelShade16[7 * 32 + 31], 30 << 11 | 61 << 5 | 30);
+    EXPECT_EQ(gModelShade16[7 * 32 + 0], 0);
+    BuildModelShadeTable(1);
+    EXPECT_EQ(gRendererPixel555, 1);
+    EXPECT_EQ(gModelShade16[7 * 32 + 31], 30 << 10 | 30 << 5 | 30);
 }
 
 TEST_F(Shade, SetGammaAndGain) {
-  gGammaRamp5[0][5] = 99;
-  SetGamma(0.0f);  // the current value: nothing rebuilt
-  SetGain(0.5f);
-  EXPECT_EQ(gGammaRamp5[0][5], 99);
-  SetGamma(0.3f);
-  EXPECT_EQ(GetGamma(), 0.3f);
-  EXPECT_NE(gGammaRamp5[0][5], 99);
-  uint8_t before = gGammaRamp5[0][5];
-  SetGain(0.6f);
-  EXPECT_EQ(GetGain(), 0.6f);
-  EXPECT_NE(gGammaRamp5[0][5], before);
+    gGammaRamp5[0][5] = 99;
+    SetGamma(0.0f); // the current value: nothing rebuilt
+    SetGain(0.5f);
+    EXPECT_EQ(gGammaRamp5[0][5], 99);
+    SetGamma(0.3f);
+    EXPECT_EQ(GetGamma(), 0.3f);
+    EXPECT_NE(gGammaRamp5[0][5], 99);
+    uint8_t before = gGammaRamp5[0][5];
+    SetGain(0.6f);
+    EXPECT_EQ(GetGain(), 0.6f);
+    EXPECT_NE(gGammaRamp5[0][5], before);
 }
 
-}  // namespace
+} // namespace
