@@ -4,7 +4,11 @@
 #pragma once
 #include <cstdint>
 
+class Renderer;
 class SettingsKey;
+namespace os {
+class Window;
+}
 
 struct OpenGlServices {
     bool (*loadLibrary)(const char* name) = nullptr; // false when it cannot be loaded
@@ -14,6 +18,21 @@ struct OpenGlServices {
     void (*saveOptions)() = nullptr;
     // Reads the frame as rows bottom-up, R, G, B, A; false on failure.
     bool (*readPixels)(int32_t width, int32_t height, uint8_t* rgba) = nullptr;
+    // Binds the renderer to the window once it is sized and placed; false
+    // when no usable context can be made on it.
+    bool (*attachWindow)(os::Window* window) = nullptr;
+
+    // What the level screen needs of the OpenGL renderer.
+    // The renderer object, made current for a level's load and frames.
+    Renderer* renderer = nullptr;
+    // Draws the 2-D layers (overlays and pointer), given as one screen-sized
+    // 5-6-5 picture; pixels of the key colour show the frame beneath.
+    void (*drawOverlay)(const uint16_t* pixels, int32_t width, int32_t height, int32_t pitchBytes,
+                        uint16_t keyColor) = nullptr;
+    // The level's renderer-option commands (message types); 1 when handled.
+    int32_t (*optionCommand)(uint32_t messageType) = nullptr;
+    // The next frame clears the whole drawable, bars included.
+    void (*requestFullClear)() = nullptr;
 };
 
 extern OpenGlServices gOpenGl;

@@ -9,8 +9,12 @@
 
 #include "core/Vector3.h"
 
+class Renderer;
+
 struct RenderLevelOptions {
     int32_t pixel555 = 0;
+    // The renderer made current for the load; null: the software renderer.
+    Renderer* renderer = nullptr;
     // Directories searched for the level's texture file, each ending with a
     // separator; empty: the texture search path.
     std::vector<std::string> textureDirs;
