@@ -8,9 +8,6 @@
 #include "render/VisibleFaceWalk.h"
 #include "world/WorldArrays.h"
 
-View gMainView;
-View* gView = &gMainView;
-
 View::View() { Init(); }
 
 View::~View() = default;
