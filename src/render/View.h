@@ -10,7 +10,6 @@
 #include "render/ProjectedVertex.h"
 
 class Renderer;
-struct SurfaceRecord;
 
 // A side plane of the frustum in world space, as BoxInFrustum reads it: a
 // point p is inside when p . normal >= distance. signBits has bit i set when
@@ -88,8 +87,6 @@ public:
     void BeginModel(const Vector3& origin, const uint16_t angles3[3]);
     void EndModel();
     void ProjectModelPoint(const Vector3& modelPoint, ProjectedVertex* out) const;
-    void ComputeSurfaceGradients(SurfaceRecord* record, int32_t face, int32_t texinfo, int32_t mip, float sMin,
-                                 float tMin) const;
 
     Renderer* renderer = nullptr;
     Vector3 position;
