@@ -31,6 +31,10 @@ constexpr int kViewFaceBits = 20000;
 // Angles are u16 units of this many radians (65536 units a turn).
 constexpr float kAngleUnit = 3.141592f / 32768.0f;
 
+// The rows right, forward and up of the rotation for angles {pitch, roll,
+// yaw}: the camera's and every model's, so both turn alike.
+void RotationRows(const uint16_t angles[3], Vector3 rows[3]);
+
 // Clipper capacities: vertices it may create per polygon and entries of
 // each of its two lists. A polygon that needs more is dropped.
 constexpr int kClipCreatedVertices = 16;

@@ -284,3 +284,33 @@ TEST(ViewFrustum, PlanesHoldTheEyeAndBoxesThatProjectInsidePass) {
         EXPECT_GT(outsideSide, 50);
     }
 }
+
+TEST(ViewModel, ModelPointsProjectLikeTheWorldPointsTheyStandFor) {
+    // A model at its origin with its own angles: each model point projects as
+    // the world point its rotation takes it to, under every camera.
+    struct Case {
+        uint16_t cameraYaw, cameraPitch;
+        uint16_t modelAngles[3];
+        Vector3 modelPoint, worldOffset;
+    } cases[] = {
+            {0, 0, {0, 0, 0}, {1, 2, 3}, {1, 2, 3}},
+            {6000, 65000, {0, 0, 0}, {-4, 7, 2}, {-4, 7, 2}},
+            {0, 0, {0, 0, 16384}, {1, 0, 0}, {0, 1, 0}},
+            {3000, 1000, {0, 0, 16384}, {0, 5, 0}, {-5, 0, 0}},
+    };
+    const Vector3 origin{40, 300, -20};
+    for (const Case& c : cases) {
+        auto view = MakeView(320, 200, c.cameraYaw, c.cameraPitch, 0, Vector3{3, -4, 5});
+        view->BeginModel(origin, c.modelAngles);
+        ProjectedVertex model;
+        view->ProjectModelPoint(c.modelPoint, &model);
+        view->EndModel();
+        ProjectedVertex world;
+        Vector3 p = origin;
+        MultiplyAdd(&p, p, c.worldOffset, 1.0f);
+        view->ProjectPoint(p, &world);
+        EXPECT_NEAR(model.view.x, world.view.x, 1e-2f) << c.cameraYaw;
+        EXPECT_NEAR(model.view.y, world.view.y, 1e-2f) << c.cameraYaw;
+        EXPECT_NEAR(model.view.z, world.view.z, 1e-4f) << c.cameraYaw;
+    }
+}
