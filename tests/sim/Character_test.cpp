@@ -1,42 +1,243 @@
-// The character on compiled test levels: floors, steps, walls, walking,
-// jumps, swimming, the head bob, the sway and the sound cues.
+// The character on a compiled test level: floors, steps, walls, walking,
+// jumps, swimming, the head bob, the sway and the sound cues, as a table
+// of scripted scenarios, each a number of ticks from a set start.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "sim/SimFixture.h"
 
 namespace {
 
-// A hall with a floor at 0; east of it a shelf 4 units up, then one 8
-// units up, then a 50-unit wall.
-const char* kSteps = R"({
+// A hall with its floor at 0; east of it a shelf 4 units up (south half)
+// and one 8 units up (north half); north of it a floor 50 units up; west
+// of it a second hall with a pit whose water ends 32 below the floor.
+const char* kLevel = R"({
   "options": {"hull": 32, "scrambled": false},
   "boxes": [
     {"min": [0, 0, 0], "max": [512, 512, 256]},
-    {"min": [512, 0, 4], "max": [768, 512, 256]},
-    {"min": [768, 0, 12], "max": [1024, 512, 256]},
-    {"min": [1024, 0, 62], "max": [1280, 512, 256]}
+    {"min": [512, 0, 4], "max": [768, 256, 256]},
+    {"min": [512, 256, 8], "max": [768, 512, 256]},
+    {"min": [0, 512, 50], "max": [512, 768, 256]},
+    {"min": [-512, 0, 0], "max": [0, 512, 256]},
+    {"min": [-384, 128, -256], "max": [-128, 384, 0]},
+    {"min": [-384, 128, -256], "max": [-128, 384, -32], "contents": "water", "texture": "water"}
   ],
   "entities": [{"classname": "info_player_start", "origin": [256, 256, 60], "angle": 0}]
 })";
+
+constexpr float kStand = 59.93f; // O_HEIGHT - (E_GRAVITY - O_VOL_POWER) above the floor
 
 class CharacterTest : public SimFixture {
 protected:
     void SetUp() override {
         SimFixture::SetUp();
-        Wire(body);
+        ASSERT_EQ(CompileAndLoad(kLevel), 1) << ReportText();
     }
-    CharacterBody body;
 };
 
-TEST_F(CharacterTest, AFallSettlesJustBelowTheStandingHeight) {
-    ASSERT_EQ(CompileAndLoad(kSteps), 1) << ReportText();
-    body.SetOrigin(256, 256, 120);
-    RunTurns(body, ControlRecord{}, 400);
-    EXPECT_NEAR(body.position.z, 59.93f, 1e-3);
-    EXPECT_NEAR(body.position.x, 256.0f, 1e-4);
-    EXPECT_TRUE(body.lastGround);
+ControlRecord Forward(float speed = 2.5f) {
+    ControlRecord r;
+    r.moveY = speed;
+    return r;
 }
 
-}  // namespace
+using EachTick = std::function<void(int tick, CharacterBody&, const ControlRecord&, const RecordingSound&)>;
+using Check = std::function<void(CharacterBody&, const RecordingSound&)>;
+
+struct Scenario {
+    const char* name;
+    Vector3 start;
+    uint16_t yaw;
+    ControlRecord record; // fresh at every turn start
+    int ticks;
+    int turnLength;
+    EachTick each; // after every tick (counted from 1), with the record as the tick left it
+    Check check;
+    int32_t physics = 1; // S_CALC_PHYSICS
+    int32_t fly = 0;     // S_FLY_MODE
+};
+
+void RunScenario(const Scenario& sc, SimFixture& fixture, RecordingSound& sound,
+                 const std::function<void(CharacterBody&)>& wire) {
+    SCOPED_TRACE(sc.name);
+    gSimulationParams.S_CALC_PHYSICS = sc.physics;
+    gSimulationParams.S_FLY_MODE = sc.fly;
+    sound.calls.clear();
+    CharacterBody body;
+    wire(body);
+    body.SetOrigin(sc.start.x, sc.start.y, sc.start.z);
+    body.SetAngles(0, 0, sc.yaw);
+    ControlRecord r = sc.record;
+    for (int i = 0; i < sc.ticks; ++i) {
+        if (i % sc.turnLength == 0) r = sc.record;
+        body.Tick(&r);
+        if (sc.each) sc.each(i + 1, body, r, sound);
+    }
+    sc.check(body, sound);
+    (void)fixture;
+}
+
+TEST_F(CharacterTest, Scenarios) {
+    ControlRecord jump;
+    jump.jump = 1;
+    const Scenario scenarios[] = {
+            {"a fall settles just below the standing height",
+             {256, 256, 120},
+             0,
+             {},
+             400,
+             1,
+             nullptr,
+             [](CharacterBody& b, const RecordingSound&) {
+                 EXPECT_NEAR(b.position.z, kStand, 1e-3);
+                 EXPECT_FLOAT_EQ(b.position.x, 256.0f);
+                 EXPECT_TRUE(b.lastGround);
+             }},
+            {"a 4-unit step is climbed in one tick",
+             {640, 128, kStand},
+             0,
+             {},
+             1,
+             1,
+             nullptr,
+             [](CharacterBody& b, const RecordingSound&) {
+                 EXPECT_NEAR(b.lastStep, 4.07f, 1e-3);
+                 EXPECT_NEAR(b.position.z, 4 + kStand, 1e-3);
+             }},
+            {"an 8-unit step takes two ticks, 5 then about 3.1",
+             {640, 384, kStand},
+             0,
+             {},
+             2,
+             1,
+             [](int tick, CharacterBody& b, const ControlRecord&, const RecordingSound&) {
+                 if (tick == 1) {
+                     EXPECT_FLOAT_EQ(b.lastStep, 5.0f);
+                 } else {
+                     EXPECT_NEAR(b.lastStep, 3.14f, 1e-3);
+                 }
+             },
+             [](CharacterBody& b, const RecordingSound&) { EXPECT_NEAR(b.position.z, 8 + kStand, 1e-3); }},
+            {"a 50-unit wall is refused",
+             {256, 440, kStand},
+             0,
+             Forward(),
+             200,
+             1,
+             nullptr,
+             [](CharacterBody& b, const RecordingSound&) {
+                 EXPECT_LT(b.position.y, 512 - 12.0f);
+                 EXPECT_GT(b.position.y, 512 - 16.2f);
+                 EXPECT_NEAR(b.position.z, kStand, 0.1);
+             }},
+            // Three eighths of a turn: forward is toward +x and -y, into the south wall.
+            {"a walk into a wall stops 16.1 from it and slides along it",
+             {100, 60, kStand},
+             24576,
+             Forward(),
+             80,
+             1,
+             nullptr,
+             [](CharacterBody& b, const RecordingSound&) {
+                 EXPECT_NEAR(b.position.y, 16.1f, 1e-3);
+                 EXPECT_GT(b.position.x, 100 + 80 * 1.5f);
+             }},
+            {"the land speed is 2.25 per tick",
+             {256, 40, kStand},
+             0,
+             Forward(),
+             10,
+             1,
+             [](int tick, CharacterBody& b, const ControlRecord&, const RecordingSound&) {
+                 EXPECT_NEAR(b.velocity.y, 2.25f, 1e-4) << tick;
+             },
+             [](CharacterBody& b, const RecordingSound&) { EXPECT_NEAR(b.position.y, 40 + 22.5f, 1e-3); }},
+            {"a jump once per turn: later ticks see the cleared request",
+             {256, 256, kStand},
+             0,
+             jump,
+             25,
+             25,
+             [](int tick, CharacterBody& b, const ControlRecord& r, const RecordingSound&) {
+                 EXPECT_EQ(r.jump, 0u);
+                 if (tick == 1) {
+                     EXPECT_NEAR(b.position.z, kStand + 3.5f, 1e-3);
+                 }
+             },
+             [](CharacterBody&, const RecordingSound& s) { EXPECT_EQ(s.Count("PlayOneShot 19"), 1); }},
+            {"swimming forward makes 1.4625 per tick and writes 1.5 back",
+             {-256, 200, -150},
+             0,
+             Forward(),
+             10,
+             10,
+             [](int tick, CharacterBody& b, const ControlRecord& r, const RecordingSound&) {
+                 EXPECT_TRUE(b.lastInLiquid) << tick;
+                 EXPECT_FLOAT_EQ(r.moveY, 1.5f);
+                 EXPECT_NEAR(b.velocity.y, 1.4625f, 1e-4);
+             },
+             [](CharacterBody& b, const RecordingSound&) { EXPECT_NEAR(b.position.y, 200 + 14.625f, 1e-3); }},
+            {"diving starts the under-water sounds once",
+             {-256, 256, -150},
+             0,
+             {},
+             30,
+             1,
+             nullptr,
+             [](CharacterBody& b, const RecordingSound& s) {
+                 EXPECT_EQ(s.Count("StartRandom 4 1500 2000"), 1);
+                 EXPECT_EQ(s.Count("PlayStepSound 1"), 1);
+                 EXPECT_EQ(b.eyeUnderCue, 1u);
+                 EXPECT_EQ(b.inLiquidCue, 1u);
+             }},
+            {"entity sounds on the first tick, then every 21",
+             {256, 256, kStand},
+             0,
+             {},
+             64,
+             1,
+             [](int tick, CharacterBody&, const ControlRecord&, const RecordingSound& s) {
+                 const int expected = tick >= 64 ? 4 : tick >= 43 ? 3 : tick >= 22 ? 2 : 1;
+                 EXPECT_EQ(s.Count("UpdateEntityLoops"), expected) << tick;
+                 EXPECT_EQ(s.Count("UpdateEntitySounds"), expected) << tick;
+             },
+             [](CharacterBody&, const RecordingSound& s) {
+                 const auto updates = s.With("UpdateEntit");
+                 ASSERT_GE(updates.size(), 2u);
+                 EXPECT_EQ(updates[0], "UpdateEntityLoops");
+                 EXPECT_EQ(updates[1], "UpdateEntitySounds");
+             }},
+            {"with physics off the character moves like the camera",
+             {256, 256, 120},
+             0,
+             Forward(),
+             10,
+             1,
+             nullptr,
+             [](CharacterBody& b, const RecordingSound& s) {
+                 EXPECT_FLOAT_EQ(b.position.z, 120.0f);
+                 EXPECT_NEAR(b.position.y, 281.0f, 1e-3);
+                 EXPECT_TRUE(s.calls.empty());
+             },
+             0},
+            {"in fly mode the body never falls and flies with air friction",
+             {256, 40, 120},
+             0,
+             Forward(),
+             10,
+             1,
+             nullptr,
+             [](CharacterBody& b, const RecordingSound&) {
+                 EXPECT_FLOAT_EQ(b.position.z, 120.0f);
+                 EXPECT_NEAR(b.velocity.y, 2.5f * 0.98f, 1e-4);
+                 EXPECT_FLOAT_EQ(b.headBob, 0.0f);
+             },
+             1,
+             1},
+    };
+    for (const Scenario& sc : scenarios) RunScenario(sc, *this, sound, [this](CharacterBody& b) { Wire(b); });
+}
+
+} // namespace
