@@ -59,8 +59,7 @@ struct Scenario {
     int32_t fly = 0;     // S_FLY_MODE
 };
 
-void RunScenario(const Scenario& sc, SimFixture& fixture, RecordingSound& sound,
-                 const std::function<void(CharacterBody&)>& wire) {
+void RunScenario(const Scenario& sc, RecordingSound& sound, const std::function<void(CharacterBody&)>& wire) {
     SCOPED_TRACE(sc.name);
     gSimulationParams.S_CALC_PHYSICS = sc.physics;
     gSimulationParams.S_FLY_MODE = sc.fly;
@@ -76,7 +75,6 @@ void RunScenario(const Scenario& sc, SimFixture& fixture, RecordingSound& sound,
         if (sc.each) sc.each(i + 1, body, r, sound);
     }
     sc.check(body, sound);
-    (void)fixture;
 }
 
 TEST_F(CharacterTest, Scenarios) {
@@ -237,7 +235,150 @@ TEST_F(CharacterTest, Scenarios) {
              1,
              1},
     };
-    for (const Scenario& sc : scenarios) RunScenario(sc, *this, sound, [this](CharacterBody& b) { Wire(b); });
+    for (const Scenario& sc : scenarios) RunScenario(sc, sound, [this](CharacterBody& b) { Wire(b); });
+}
+
+// The character placed and wired, for the tests that script their turns.
+class CharacterMotionTest : public CharacterTest {
+protected:
+    void SetUp() override {
+        CharacterTest::SetUp();
+        Wire(body);
+    }
+    void Place(float x, float y, float z, uint16_t yaw = 0) {
+        body.SetOrigin(x, y, z);
+        body.SetAngles(0, 0, yaw);
+    }
+    void Ticks(const ControlRecord& turn, int n) { RunTurns(body, turn, n); }
+    CharacterBody body;
+};
+
+TEST_F(CharacterMotionTest, ReversingBrakesThenRunsBackward) {
+    Place(256, 200, kStand);
+    Ticks(Forward(), 10);
+    ASSERT_NEAR(body.velocity.y, 2.25f, 1e-4);
+    Ticks(Forward(-2.5f), 1);
+    EXPECT_NEAR(body.velocity.y, -0.227f, 1e-3);
+    Ticks(Forward(-2.5f), 1);
+    EXPECT_NEAR(body.velocity.y, -2.25f, 1e-4);
+}
+
+TEST_F(CharacterMotionTest, ATurnBegunInLiquidKeepsItsClampedMoveOnLand) {
+    Place(-256, 200, -150);
+    ControlRecord r = Forward();
+    body.Tick(&r);
+    ASSERT_TRUE(body.lastInLiquid);
+    ASSERT_FLOAT_EQ(r.moveY, 1.5f);
+    // Same turn, now standing in the hall: the land limit (3) would let 2.5 through.
+    body.SetOrigin(256, 200, kStand);
+    body.velocity = Vector3{};
+    body.Tick(&r);
+    body.Tick(&r);
+    EXPECT_FALSE(body.lastInLiquid);
+    EXPECT_FLOAT_EQ(r.moveY, 1.5f);
+    EXPECT_NEAR(body.velocity.y, 1.5f * 0.9f, 1e-4);
+}
+
+TEST_F(CharacterMotionTest, SurfacingStopsTheUnderWaterSoundsThenPlaysKind3) {
+    Place(-256, 256, -150);
+    Ticks({}, 3);
+    sound.calls.clear();
+    body.SetOrigin(256, 256, kStand);
+    Ticks({}, 1);
+    std::vector<std::string> cues;
+    for (const std::string& c : sound.calls)
+        if (c.rfind("PlayStepSound", 0) == 0 || c.rfind("StopRandom", 0) == 0 || c.rfind("StartRandom", 0) == 0)
+            cues.push_back(c);
+    EXPECT_EQ(cues, (std::vector<std::string>{"PlayStepSound 2", "StopRandom 4", "PlayStepSound 3"}));
+    EXPECT_EQ(body.eyeUnderCue, 0u);
+    EXPECT_EQ(body.inLiquidCue, 0u);
+}
+
+TEST_F(CharacterMotionTest, SoundOffSendsNothingAndKeepsTheCueFlags) {
+    gSound.on = 0;
+    Place(-256, 256, -150);
+    Ticks({}, 30);
+    EXPECT_TRUE(sound.calls.empty());
+    EXPECT_EQ(body.eyeUnderCue, 0u);
+    EXPECT_EQ(body.tickCounter, 1000000);
+    gSound.on = 1;
+    Ticks({}, 1);
+    EXPECT_EQ(sound.Count("StartRandom 4 1500 2000"), 1);
+    EXPECT_EQ(sound.Count("UpdateEntityLoops"), 1);
+}
+
+TEST_F(CharacterMotionTest, AmbientBytesOfANewEyeLeafAtLevel60) {
+    Place(256, 256, kStand);
+    BspLeaf& leaf = gWorldLeafs[LeafAt(Vector3{256, 256, kStand})];
+    const uint8_t bytes[4] = {10, 200, 0, 255};
+    std::copy(bytes, bytes + 4, leaf.ambientLevels);
+    Ticks({}, 1);
+    EXPECT_EQ(sound.With("Ambient"),
+              (std::vector<std::string>{"Ambient 0 119", "Ambient 1 5", "Ambient 2 0", "Ambient 3 152"}));
+    sound.calls.clear();
+    Ticks({}, 5); // the same leaf: no new targets
+    EXPECT_TRUE(sound.With("Ambient").empty());
+}
+
+TEST_F(CharacterMotionTest, HeadBobPhaseDropsBy10AfterAbout300Units) {
+    Place(256, 20, kStand);
+    float previousPhase = body.bobPhase;
+    float previousBob = body.headBob;
+    int drops = 0;
+    for (int i = 0; i < 150; ++i) {
+        Ticks(Forward(), 1);
+        EXPECT_LE(body.bobPhase, 10.0f);
+        if (body.bobPhase < previousPhase) {
+            ++drops;
+            EXPECT_NEAR(previousPhase + 2.25f / 30.0f - 10.0f, body.bobPhase, 1e-3);
+            EXPECT_NEAR(previousBob, (std::sin(10.0f) + 1) * 3, 0.25);
+            EXPECT_NEAR(body.headBob, 3.0f, 0.25);
+        }
+        previousPhase = body.bobPhase;
+        previousBob = body.headBob;
+    }
+    EXPECT_EQ(drops, 1);
+    EXPECT_NEAR(body.position.y - 20, 150 * 2.25f, 0.01);
+}
+
+TEST_F(CharacterMotionTest, StandingStillKeepsTheHeadBob) {
+    Place(256, 100, kStand);
+    Ticks(Forward(), 20);
+    Ticks({}, 300); // coast to a stop
+    const float phase = body.bobPhase, bob = body.headBob;
+    Ticks({}, 50);
+    EXPECT_FLOAT_EQ(body.bobPhase, phase);
+    EXPECT_FLOAT_EQ(body.headBob, bob);
+}
+
+TEST_F(CharacterMotionTest, TurningSwayGrowsThenDecaysByItsFriction) {
+    Place(256, 256, kStand);
+    ControlRecord turn;
+    turn.dYaw = 75;
+    Ticks(turn, 30);
+    const float target = 75 * 18.0f;
+    EXPECT_GT(body.angularSway, 100.0f);
+    EXPECT_LE(body.angularSway, target * 0.96f + 1e-3f);
+    for (int i = 0; i < 10; ++i) {
+        const float before = body.angularSway;
+        Ticks({}, 1);
+        EXPECT_NEAR(body.angularSway, before * 0.96f, 1e-3) << i;
+    }
+    Angles view;
+    body.GetViewAngles(&view);
+    float sum = 0;
+    for (float v : body.swayRing) sum += v;
+    EXPECT_EQ(int16_t(view.roll), int32_t(body.sway - sum * 0.05f));
+}
+
+TEST_F(CharacterMotionTest, StrafingSwayStaysWithinItsLimit) {
+    gObjectParams.O_SLOAP_MAX = 20;
+    Place(100, 256, kStand);
+    ControlRecord strafe;
+    strafe.moveX = 1.6f;
+    Ticks(strafe, 100);
+    EXPECT_LT(body.sway, 0.0f);
+    EXPECT_GE(body.sway, -20.0f * 0.95f - 1e-3f);
 }
 
 } // namespace
