@@ -10,30 +10,13 @@
 
 namespace {
 
-// A hall with its floor at 0; east of it a shelf 4 units up (south half)
-// and one 8 units up (north half); north of it a floor 50 units up; west
-// of it a second hall with a pit whose water ends 32 below the floor.
-const char* kLevel = R"({
-  "options": {"hull": 32, "scrambled": false},
-  "boxes": [
-    {"min": [0, 0, 0], "max": [512, 512, 256]},
-    {"min": [512, 0, 4], "max": [768, 256, 256]},
-    {"min": [512, 256, 8], "max": [768, 512, 256]},
-    {"min": [0, 512, 50], "max": [512, 768, 256]},
-    {"min": [-512, 0, 0], "max": [0, 512, 256]},
-    {"min": [-384, 128, -256], "max": [-128, 384, 0]},
-    {"min": [-384, 128, -256], "max": [-128, 384, -32], "contents": "water", "texture": "water"}
-  ],
-  "entities": [{"classname": "info_player_start", "origin": [256, 256, 60], "angle": 0}]
-})";
-
 constexpr float kStand = 59.93f; // O_HEIGHT - (E_GRAVITY - O_VOL_POWER) above the floor
 
 class CharacterTest : public SimFixture {
 protected:
     void SetUp() override {
         SimFixture::SetUp();
-        ASSERT_EQ(CompileAndLoad(kLevel), 1) << ReportText();
+        ASSERT_EQ(CompileAndLoad(kSimTestLevel), 1) << ReportText();
     }
 };
 
