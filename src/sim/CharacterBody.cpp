@@ -59,11 +59,6 @@ float TargetSpeed(float v, float u) {
     return v;
 }
 
-Vector3 Rotate(const float m[9], const Vector3& v) {
-    return Vector3{m[0] * v.x + m[1] * v.y + m[2] * v.z, m[3] * v.x + m[4] * v.y + m[5] * v.z,
-                   m[6] * v.x + m[7] * v.y + m[8] * v.z};
-}
-
 // The sway parameters of land or liquid.
 struct SwayParams {
     float accel, max, friction, angAccel, angAmp, angFriction, angMax;
