@@ -85,6 +85,10 @@ TEST_F(SlopeTest, InLiquidOnlyAType5FloorCarries) {
             EXPECT_EQ(swimmer.candidateCount, 0);
             EXPECT_EQ(swimmer.floorMissCount, 20); // capped by E_FLOOR_MEM
         }
+        // A floor found again does not lower the count.
+        SlopeWorld(-3, 5).Install();
+        for (int i = 0; i < 5; ++i) swimmer.Tick(&still);
+        EXPECT_EQ(swimmer.floorMissCount, c.carries ? 0 : 20);
     }
 }
 
