@@ -44,6 +44,7 @@ protected:
         InstallRendererLoadHooks(&gWorldLoadHooks);
         ReportRedirect((dir / "report.txt").c_str());
         gColorMode555 = 0;
+        gKelBytesEver = 0; // a total since start-up: earlier tests add to it
         BeginTexturePageView(0);
     }
     void TearDown() override {
