@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/Profiler.h"
 #include "render_sl/ShadeTables.h"
 #include "render_sl/SurfaceRecord.h"
 
@@ -212,6 +213,7 @@ bool BuildSurfaceTexels(uint16_t* texels, const TextureView& view, const FaceLig
     if (texels == nullptr || !SurfaceBuildable(view, info)) {
         return false;
     }
+    ProfilerSection section(PR_merge_rgb);
     if (view.palette == kPalette16Bit) {
         BuildSurfaceCopy16(texels, view, info);
         return true;

@@ -12,6 +12,7 @@
 
 TexturePageLimits gTexturePageLimits;
 uint64_t gKelBytesEver = 0;
+uint64_t gKelPagesRead = 0;
 
 namespace {
 
@@ -115,6 +116,7 @@ bool LoadPage(int32_t i) {
     gKelTextureStates[i].texels = buffer;
     gKelLoadedBytes += uint32_t(bytes);
     gKelBytesEver += bytes;
+    ++gKelPagesRead;
     bool read = gKelFile && std::fseek(gKelFile, long(t.dataOffset), SEEK_SET) == 0 &&
                 std::fread(buffer, 1, bytes, gKelFile) == bytes;
     if (!read) {
