@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <sys/resource.h>
 
 #include "core/Profiler.h"
@@ -33,6 +34,12 @@ FrameBenchCounts Now() {
 
 double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
+}
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 const std::vector<uint16_t>& FillTexture() {
@@ -87,13 +94,20 @@ FrameBenchResult RunFrameBench(const std::vector<WalkPoint>& path, uint16_t* pix
         os::Clock::Advance(stepMillis);
         const FrameBenchCounts before = Now();
         const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = ThreadSeconds();
         RenderLevelFrame(pixels, width, height, position, w.angles);
+        const double c1 = ThreadSeconds();
         const auto t1 = std::chrono::steady_clock::now();
         const FrameBenchCounts after = Now();
-        AffineTexturedFill(pixels, width, height, double(i) * 0.01);
         const auto t2 = std::chrono::steady_clock::now();
-        f.seconds = Seconds(t0, t1);
-        f.fillSeconds = Seconds(t1, t2);
+        const double c2 = ThreadSeconds();
+        AffineTexturedFill(pixels, width, height, double(i) * 0.01);
+        const double c3 = ThreadSeconds();
+        const auto t3 = std::chrono::steady_clock::now();
+        f.seconds = c1 - c0;
+        f.fillSeconds = c3 - c2;
+        f.wallSeconds = Seconds(t0, t1);
+        f.fillWallSeconds = Seconds(t2, t3);
         f.counts.surfacesBuilt = after.surfacesBuilt - before.surfacesBuilt;
         f.counts.pixelsLit = after.pixelsLit - before.pixelsLit;
         f.counts.pagesRead = after.pagesRead - before.pagesRead;
@@ -135,15 +149,29 @@ void PrintFrameBench(FILE* out, const FrameBenchResult& result, int32_t width, i
     }
     std::sort(fills.begin(), fills.end());
     const double fill = fills[fills.size() / 2];
+    std::vector<double> walls;
+    std::vector<double> wallFills;
+    for (const FrameBenchFrame& f : frames) {
+        walls.push_back(f.wallSeconds);
+        wallFills.push_back(f.fillWallSeconds);
+    }
+    std::sort(walls.begin(), walls.end());
+    std::sort(wallFills.begin(), wallFills.end());
+    auto wallAt = [&](double q) {
+        return walls[std::min(walls.size() - 1, size_t(q * double(walls.size() - 1) + 0.5))];
+    };
     const size_t median = Rank(bySeconds, 0.5);
     const size_t p99 = Rank(bySeconds, 0.99);
     const size_t worst = bySeconds.back();
     const double ratio = frames[p99].seconds / std::max(frames[median].seconds, 1e-12);
     const double share = fill / std::max(frames[median].seconds, 1e-12);
 
-    std::fprintf(out, "%dx%d, %zu frames %s in %.3f s\n", width, height, frames.size(), what, total);
+    std::fprintf(out, "%dx%d, %zu frames %s: %.3f s of processor time\n", width, height, frames.size(), what, total);
     std::fprintf(out, "fill ceiling (affine textured fill of every pixel, after each frame): median %.1f fps\n",
                  Fps(fill));
+    std::fprintf(out, "wall clock: median %.1f fps, 99th percentile %.1f fps, worst %.1f fps; fill median %.1f fps\n",
+                 Fps(wallAt(0.5)), Fps(wallAt(0.99)), Fps(walls.back()), Fps(wallFills[wallFills.size() / 2]));
+    std::fprintf(out, "processor time of the thread:\n");
     std::fprintf(out, "%-16s %10s %9s %9s %10s %6s %7s %7s %6s\n", "frame", "fps", "ms", "surfaces", "pixels lit",
                  "pages", "edges", "spans", "faults");
     const struct {

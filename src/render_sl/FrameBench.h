@@ -19,9 +19,13 @@ struct FrameBenchCounts {
     int64_t pageFaults = 0;
 };
 
+// Times are the thread's processor time (page faults included, time the
+// thread waits for a processor on a busy machine left out); wall times beside.
 struct FrameBenchFrame {
     double seconds = 0;
     double fillSeconds = 0;
+    double wallSeconds = 0;
+    double fillWallSeconds = 0;
     FrameBenchCounts counts;
     bool eyeInWall = false;
 };

@@ -69,18 +69,25 @@ bool Aligned16(const KelTexture& t) {
     return (odd & 1) == 0;
 }
 
+// The page's 5-6-5 texels in the display's format through the gamma ramps,
+// in one pass: each channel's place in the result comes from a small table
+// made first, so the pass itself is three lookups per texel.
 void Convert16BitTexels(uint8_t* texels, uint64_t bytes) {
+    uint16_t red[32];
+    uint16_t green[64];
+    uint16_t blue[32];
+    for (uint32_t v = 0; v < 64; ++v) {
+        if (v < 32) {
+            red[v] = uint16_t(gGammaRamp5[kRampRed][v] << (gColorMode555 ? 10 : 11));
+            blue[v] = uint16_t(gGammaRamp5[kRampBlue][v]);
+        }
+        green[v] = gColorMode555 ? uint16_t(gGammaRamp5[kRampGreen][v >> 1] << 5)
+                                 : uint16_t(gGammaRamp6[kRampGreen][v] << 5);
+    }
     for (uint64_t i = 0; i + 1 < bytes; i += 2) {
         uint16_t p;
         std::memcpy(&p, texels + i, 2);
-        uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
-        uint16_t out;
-        if (gColorMode555)
-            out = uint16_t(gGammaRamp5[kRampRed][r] << 10 | gGammaRamp5[kRampGreen][g >> 1] << 5 |
-                           gGammaRamp5[kRampBlue][b]);
-        else
-            out = uint16_t(gGammaRamp5[kRampRed][r] << 11 | gGammaRamp6[kRampGreen][g] << 5 |
-                           gGammaRamp5[kRampBlue][b]);
+        const uint16_t out = uint16_t(red[p >> 11] | green[(p >> 5) & 63] | blue[p & 31]);
         std::memcpy(texels + i, &out, 2);
     }
 }
