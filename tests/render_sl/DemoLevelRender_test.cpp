@@ -72,10 +72,10 @@ struct GoldenView {
 TEST_F(DemoLevelRender, FixedViewsMatchTheirGoldenImages) {
     EXPECT_EQ(gSkyLoaded, 1) << "the demo level's sky texture";
     const GoldenView views[] = {
-            {"start", {256, 96, 60}, {0, 0, 16384}, 0xf0b9fa91531dda4full},
+            {"start", {256, 96, 60}, {0, 0, 16384}, 0xa363a1a09d788897ull},
             {"sky", {256, 256, 60}, {52000, 0, 8192}, 0x7b757d85f68068a0ull},
-            {"pool", {-300, 256, 60}, {5461, 0, 49152}, 0x5739301c138a244cull},
-            {"corridor", {400, 256, 60}, {0, 0, 16384}, 0x86948b2b5a046b7cull},
+            {"pool", {-300, 256, 60}, {5461, 0, 49152}, 0x66115c2af6eaca3cull},
+            {"corridor", {400, 256, 60}, {0, 0, 16384}, 0xa6696167072bedd0ull},
     };
     const int32_t w = 320;
     const int32_t h = 240;

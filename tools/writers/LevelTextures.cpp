@@ -69,7 +69,7 @@ const std::map<std::string, IndexGenerator>& IndexGenerators() {
                  // Grout lines 2 texels wide.
                  bool grout = x % 16 < 2 || y % 16 < 2;
                  bool dark = ((x / 16) + (y / 16)) % 2 == 0;
-                 return grout ? Shade(1, 0.4) : Shade(4, (dark ? 0.55 : 0.75) + 0.1 * Noise(x, y, 4));
+                 return grout ? Shade(1, 0.55) : Shade(4, (dark ? 0.55 : 0.75) + 0.1 * Noise(x, y, 4));
              }},
             {"wood",
              [](int x, int y, int, int) {
