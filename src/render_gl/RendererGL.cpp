@@ -6,6 +6,7 @@
 
 #include "core/Report.h"
 #include "os/Window.h"
+#include "platform/Screen.h"
 #include "render_gl/GlProcTable.h"
 #include "render_gl/OpenGlLibrary.h"
 
@@ -271,5 +272,9 @@ void RendererGL::DrawOverlay(const uint16_t* pixels, int32_t width, int32_t heig
 
 void RendererGL::Present() {
     if (!MakeCurrent()) return;
+    if (gCurrentScreen && gCurrentScreen->shotPending) {
+        gCurrentScreen->shotPending = 0;
+        gCurrentScreen->TakeScreenShot();
+    }
     SDL_GL_SwapWindow(window_->Handle());
 }

@@ -89,8 +89,7 @@ protected:
         std::vector<uint8_t> rgba(size_t(kW) * kH * 4);
         EXPECT_TRUE(gRendererGL.ReadPixels(kW, kH, rgba.data()));
         std::vector<uint8_t> top(rgba.size());
-        for (int y = 0; y < kH; ++y)
-            std::copy_n(&rgba[size_t(kH - 1 - y) * kW * 4], kW * 4, &top[size_t(y) * kW * 4]);
+        for (int y = 0; y < kH; ++y) std::copy_n(&rgba[size_t(kH - 1 - y) * kW * 4], kW * 4, &top[size_t(y) * kW * 4]);
         return top;
     }
     static Rgb At(const std::vector<uint8_t>& shot, int x, int y) {

@@ -20,22 +20,20 @@ TEST(HasGlExtension, WholeWordsOnly) {
         bool has;
     };
     const Case cases[] = {
-        {"GL_EXT_texture_object GL_EXT_vertex_array", "GL_EXT_vertex_array", true},
-        {"GL_EXT_texture_object_x", "GL_EXT_texture_object", false},
-        {"xGL_EXT_texture_object", "GL_EXT_texture_object", false},
-        {"\tGL_A\nGL_B\vGL_C\fGL_D\rGL_E ", "GL_D", true},
-        {"GL_A", "GL_", false},
-        {"", "GL_A", false},
-        {nullptr, "GL_A", false},
-        {"GL_A", "", false},
+            {"GL_EXT_texture_object GL_EXT_vertex_array", "GL_EXT_vertex_array", true},
+            {"GL_EXT_texture_object_x", "GL_EXT_texture_object", false},
+            {"xGL_EXT_texture_object", "GL_EXT_texture_object", false},
+            {"\tGL_A\nGL_B\vGL_C\fGL_D\rGL_E ", "GL_D", true},
+            {"GL_A", "GL_", false},
+            {"", "GL_A", false},
+            {nullptr, "GL_A", false},
+            {"GL_A", "", false},
     };
     for (const Case& c : cases) EXPECT_EQ(HasGlExtension(c.list, c.name), c.has) << (c.list ? c.list : "null");
 }
 
 void* gAskedFor = nullptr;
-void* AnswerColorTable(const char* name) {
-    return std::string(name) == "glColorTableEXT" ? &gAskedFor : nullptr;
-}
+void* AnswerColorTable(const char* name) { return std::string(name) == "glColorTableEXT" ? &gAskedFor : nullptr; }
 void* AnswerNothing(const char*) { return nullptr; }
 
 TEST(DetectGlCaps, VersionAndExtensionList) {
@@ -46,17 +44,18 @@ TEST(DetectGlCaps, VersionAndExtensionList) {
         bool textureObjects, vertexArrays, paletted;
     };
     const Case cases[] = {
-        {"1.1.0", "", AnswerColorTable, true, true, false},
-        {"1.2 Mesa", "GL_EXT_vertex_array", AnswerColorTable, false, true, false},
-        {"1.2", "GL_EXT_paletted_textures GL_EXT_texture_object", AnswerNothing, true, false, true},
-        {"4.5 (Compatibility Profile)", "GL_EXT_paletted_texture", AnswerColorTable, false, false, true},
-        {"4.5", "GL_EXT_paletted_texture", AnswerNothing, false, false, false},
-        {"1.1", "GL_EXT_paletted_textures", AnswerNothing, true, true, true},
-        {nullptr, nullptr, AnswerNothing, false, false, false},
+            {"1.1.0", "", AnswerColorTable, true, true, false},
+            {"1.2 Mesa", "GL_EXT_vertex_array", AnswerColorTable, false, true, false},
+            {"1.2", "GL_EXT_paletted_textures GL_EXT_texture_object", AnswerNothing, true, false, true},
+            {"4.5 (Compatibility Profile)", "GL_EXT_paletted_texture", AnswerColorTable, false, false, true},
+            {"4.5", "GL_EXT_paletted_texture", AnswerNothing, false, false, false},
+            {"1.1", "GL_EXT_paletted_textures", AnswerNothing, true, true, true},
+            {nullptr, nullptr, AnswerNothing, false, false, false},
     };
     for (const Case& c : cases) {
         const GlCaps caps = DetectGlCaps(c.version, c.extensions, c.getProc);
-        const std::string what = std::string(c.version ? c.version : "null") + " / " + (c.extensions ? c.extensions : "");
+        const std::string what =
+                std::string(c.version ? c.version : "null") + " / " + (c.extensions ? c.extensions : "");
         EXPECT_EQ(caps.textureObjects, c.textureObjects) << what;
         EXPECT_EQ(caps.vertexArrays, c.vertexArrays) << what;
         EXPECT_EQ(caps.palettedTextures, c.paletted) << what;
@@ -68,8 +67,8 @@ TEST(DetectGlCaps, VersionAndExtensionList) {
 
 TEST(GlErrorName, KnownCodesAndTheRest) {
     const std::pair<uint32_t, const char*> cases[] = {
-        {1280, "INVALID_ENUM"},   {1281, "INVALID_VALUE"},   {1282, "INVALID_OPERATION"}, {1283, "STACK_OVERFLOW"},
-        {1284, "STACK_UNDERFLOW"}, {1285, "OUT_OF_MEMORY"}, {1286, "UNKNOWN"},         {7, "UNKNOWN"},
+            {1280, "INVALID_ENUM"},    {1281, "INVALID_VALUE"}, {1282, "INVALID_OPERATION"}, {1283, "STACK_OVERFLOW"},
+            {1284, "STACK_UNDERFLOW"}, {1285, "OUT_OF_MEMORY"}, {1286, "UNKNOWN"},           {7, "UNKNOWN"},
     };
     for (const auto& [code, name] : cases) EXPECT_STREQ(GlErrorName(code), name) << code;
 }
@@ -80,10 +79,10 @@ TEST(FitTextureSize, PowersOfTwoWithinTheMaximumAndTheAspect) {
         int32_t fw, fh;
     };
     const Case cases[] = {
-        {64, 64, 0, 65536, 0, 64, 64},   {100, 30, 0, 65536, 0, 64, 16}, {100, 30, 1, 65536, 0, 128, 32},
-        {300, 300, 0, 256, 0, 128, 128}, {300, 300, 1, 256, 0, 256, 256}, {256, 16, 0, 65536, 1, 128, 16},
-        {256, 16, 1, 65536, 1, 256, 32}, {16, 256, 0, 65536, 1, 16, 128}, {16, 256, 1, 65536, 1, 32, 256},
-        {256, 16, 0, 65536, 0, 256, 16}, {1, 0, 0, 65536, 0, 1, 1},       {-5, 3, 1, 65536, 0, 1, 4},
+            {64, 64, 0, 65536, 0, 64, 64},   {100, 30, 0, 65536, 0, 64, 16},  {100, 30, 1, 65536, 0, 128, 32},
+            {300, 300, 0, 256, 0, 128, 128}, {300, 300, 1, 256, 0, 256, 256}, {256, 16, 0, 65536, 1, 128, 16},
+            {256, 16, 1, 65536, 1, 256, 32}, {16, 256, 0, 65536, 1, 16, 128}, {16, 256, 1, 65536, 1, 32, 256},
+            {256, 16, 0, 65536, 0, 256, 16}, {1, 0, 0, 65536, 0, 1, 1},       {-5, 3, 1, 65536, 0, 1, 4},
     };
     for (const Case& c : cases) {
         int32_t w = c.w, h = c.h;
@@ -100,15 +99,15 @@ TEST(GlScreenMapping, TheLargestCentredRectangleOfTheGameAspect) {
         GlRect screen;
     };
     const Case cases[] = {
-        {640, 480, 640, 480, {0, 0, 640, 480}},   {640, 480, 1024, 768, {0, 0, 1024, 768}},
-        {640, 480, 800, 480, {80, 0, 640, 480}},  {1280, 1024, 1024, 768, {32, 0, 960, 768}},
-        {640, 480, 640, 600, {0, 60, 640, 480}},  {640, 480, 0, 0, {0, 0, 0, 0}},
+            {640, 480, 640, 480, {0, 0, 640, 480}},  {640, 480, 1024, 768, {0, 0, 1024, 768}},
+            {640, 480, 800, 480, {80, 0, 640, 480}}, {1280, 1024, 1024, 768, {32, 0, 960, 768}},
+            {640, 480, 640, 600, {0, 60, 640, 480}}, {640, 480, 0, 0, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         const GlRect r = GlScreenMapping{c.gw, c.gh, c.dw, c.dh}.Screen();
         EXPECT_EQ((std::vector<int32_t>{r.x, r.y, r.width, r.height}),
                   (std::vector<int32_t>{c.screen.x, c.screen.y, c.screen.width, c.screen.height}))
-            << c.gw << "x" << c.gh << " on " << c.dw << "x" << c.dh;
+                << c.gw << "x" << c.gh << " on " << c.dw << "x" << c.dh;
     }
     // A view at y 100, 200 high on a 480-line screen starts 180 from the bottom.
     const GlRect one = GlScreenMapping{640, 480, 640, 480}.Map(20, 100, 600, 200);
@@ -136,10 +135,10 @@ TEST_F(Options, AnEmptySubKeyGetsEveryDefaultWrittenBack) {
     o.Read(key);
     key.Close();
     const std::pair<const char*, int32_t> defaults[] = {
-        {"filterMethod", 9984}, {"textureMethod", 1},    {"textureType", 0},     {"lightingMethod", 0},
-        {"lightingType", 3},    {"matrixMethod", 0},     {"vertexMethod", 2},    {"palettedTextures", 0},
-        {"fastPerspective", 0}, {"reversedDepth", 1},    {"canDrawSky", 1},      {"useLighting", 0},
-        {"dither", 0},          {"aspect8", 0},
+            {"filterMethod", 9984}, {"textureMethod", 1}, {"textureType", 0},  {"lightingMethod", 0},
+            {"lightingType", 3},    {"matrixMethod", 0},  {"vertexMethod", 2}, {"palettedTextures", 0},
+            {"fastPerspective", 0}, {"reversedDepth", 1}, {"canDrawSky", 1},   {"useLighting", 0},
+            {"dither", 0},          {"aspect8", 0},
     };
     for (const auto& [name, value] : defaults)
         EXPECT_EQ(gSettings.ReadInt("Renderer Status\\OpenGL", name, -1), value) << name;
@@ -155,19 +154,19 @@ TEST_F(Options, ValuesOutsideTheirSetsAreReplaced) {
         int32_t read;
     };
     const Case cases[] = {
-        {"filterMethod", "1234", &GlOptions::filterMethod, 9984},
-        {"filterMethod", "9728", &GlOptions::filterMethod, 9728},
-        {"filterMethod", "9730", &GlOptions::filterMethod, 9984},
-        {"lightingType", "0", &GlOptions::lightingType, 3},
-        {"lightingType", "2", &GlOptions::lightingType, 2},
-        {"textureMethod", "7", &GlOptions::textureMethod, 1},
-        {"textureMethod", "3", &GlOptions::textureMethod, 3},
-        {"textureType", "-1", &GlOptions::textureType, 0},
-        {"lightingMethod", "4", &GlOptions::lightingMethod, 0},
-        {"vertexMethod", "3", &GlOptions::vertexMethod, 2},
-        {"matrixMethod", "9", &GlOptions::matrixMethod, 9},
-        {"dither", "5", &GlOptions::dither, 5},
-        {"aspect8", "junk", &GlOptions::aspect8, 0},
+            {"filterMethod", "1234", &GlOptions::filterMethod, 9984},
+            {"filterMethod", "9728", &GlOptions::filterMethod, 9728},
+            {"filterMethod", "9730", &GlOptions::filterMethod, 9984},
+            {"lightingType", "0", &GlOptions::lightingType, 3},
+            {"lightingType", "2", &GlOptions::lightingType, 2},
+            {"textureMethod", "7", &GlOptions::textureMethod, 1},
+            {"textureMethod", "3", &GlOptions::textureMethod, 3},
+            {"textureType", "-1", &GlOptions::textureType, 0},
+            {"lightingMethod", "4", &GlOptions::lightingMethod, 0},
+            {"vertexMethod", "3", &GlOptions::vertexMethod, 2},
+            {"matrixMethod", "9", &GlOptions::matrixMethod, 9},
+            {"dither", "5", &GlOptions::dither, 5},
+            {"aspect8", "junk", &GlOptions::aspect8, 0},
     };
     for (const Case& c : cases) {
         gSettings.WriteString("Renderer Status\\OpenGL", c.name, c.text);
@@ -226,7 +225,7 @@ TEST(OptionCycles, FilterMatrixAndVertexRings) {
         o.CycleVertexMethod(c.arrays);
         EXPECT_EQ(o.vertexMethod, c.to) << c.from << " " << c.arrays;
     }
-    EXPECT_FALSE(o.SetFastPerspective(0));  // equal: nothing to do
+    EXPECT_FALSE(o.SetFastPerspective(0)); // equal: nothing to do
     EXPECT_TRUE(o.SetFastPerspective(1));
 }
 

@@ -65,10 +65,10 @@ TEST_F(Loader, RefusedLibrariesAndNamesGiveOneReportLineEach) {
         const char* reportPart;
     };
     const Case cases[] = {
-        {Lib("lacking.so"), "lacks the entry glFinish"},
-        {"", "no name given"},
-        {dir.path() + "/" + std::string(120, 'x') + ".so", "longer than 99 characters"},
-        {Lib("missing.so"), "cannot be opened"},
+            {Lib("lacking.so"), "lacks the entry glFinish"},
+            {"", "no name given"},
+            {dir.path() + "/" + std::string(120, 'x') + ".so", "longer than 99 characters"},
+            {Lib("missing.so"), "cannot be opened"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(gOpenGlLibrary.Load(Lib("a.so").c_str()));
@@ -122,8 +122,8 @@ TEST(OpenGlLibraryFile, PlatformNamesMeanTheSystemLibrary) {
         const char* file;
     };
     const Case cases[] = {
-        {"opengl.dll", "libGL.so.1"},     {"OPENGL32.DLL", "libGL.so.1"},     {"OpenGL.Dll", "libGL.so.1"},
-        {"opengl.dll.1", "opengl.dll.1"}, {"/opt/gl/libGL.so", "/opt/gl/libGL.so"}, {"mesa.dll", "mesa.dll"},
+            {"opengl.dll", "libGL.so.1"},     {"OPENGL32.DLL", "libGL.so.1"},           {"OpenGL.Dll", "libGL.so.1"},
+            {"opengl.dll.1", "opengl.dll.1"}, {"/opt/gl/libGL.so", "/opt/gl/libGL.so"}, {"mesa.dll", "mesa.dll"},
     };
     for (const Case& c : cases) EXPECT_EQ(OpenGlLibraryFile(c.name), c.file) << c.name;
 }

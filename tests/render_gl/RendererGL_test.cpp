@@ -5,7 +5,13 @@
 
 #include "GlSupport.h"
 #include "core/Report.h"
+#include "core/MessageTypes.h"
+#include "core/Settings.h"
 #include "os/headless/HeadlessWindow.h"
+#include "platform/Game.h"
+#include "platform/RendererChoice.h"
+#include "platform/Screen.h"
+#include "render_gl/OpenGlServices.h"
 #include "render_gl/GlErrors.h"
 #include "support/TempDir.h"
 #include "world/WorldArrays.h"
@@ -74,8 +80,11 @@ TEST_F(RendererGLTest, PointsLandWhereTheViewProjectsThem) {
         float zoom;
     };
     const Case cases[] = {
-        {{0, 0, 0}, 1.0f},           {{0x0900, 0x0600, 0}, 1.0f},      {{0x0900, 0x0600, 0x2400}, 1.0f},
-        {{0xF400, 0x0A00, 0xC000}, 2.0f}, {{0x0900, 0xF900, 0x1000}, 2.0f},
+            {{0, 0, 0}, 1.0f},
+            {{0x0900, 0x0600, 0}, 1.0f},
+            {{0x0900, 0x0600, 0x2400}, 1.0f},
+            {{0xF400, 0x0A00, 0xC000}, 2.0f},
+            {{0x0900, 0xF900, 0x1000}, 2.0f},
     };
     const Vector3 eye{30, -20, 10};
     for (const Case& c : cases) {
@@ -180,7 +189,7 @@ TEST_F(RendererGLTest, TexturesShowTheirTexelsPerMethodAndType) {
                 const int at[4][2] = {{16, 16}, {48, 16}, {16, 48}, {48, 48}};
                 for (int i = 0; i < 4; ++i)
                     EXPECT_TRUE(Near(At(shot, at[i][0], at[i][1]), texels[i], tolerance))
-                        << what << " texel " << i << " " << At(shot, at[i][0], at[i][1]);
+                            << what << " texel " << i << " " << At(shot, at[i][0], at[i][1]);
                 EXPECT_TRUE(Near(At(shot, 100, 100), small, tolerance)) << what << " " << At(shot, 100, 100);
                 if (method == TM_TEXTURE_OBJECT && type == TT_BGR && alpha) Keep(shot, "gl-texture");
                 store.DeleteLevelTextures();
@@ -206,7 +215,9 @@ TEST_F(RendererGLTest, TheFullWindowCentresThePictureAndAShotIsTheGameSize) {
     Frame(view, 0, 0, kW, kH);
     std::vector<uint8_t> drawable(size_t(800) * 480 * 4);
     gGl.glReadPixels(0, 0, 800, 480, GL_RGBA, GL_UNSIGNED_BYTE, drawable.data());
-    auto raw = [&](int x) { return Rgb{drawable[size_t(x) * 4], drawable[size_t(x) * 4 + 1], drawable[size_t(x) * 4 + 2]}; };
+    auto raw = [&](int x) {
+        return Rgb{drawable[size_t(x) * 4], drawable[size_t(x) * 4 + 1], drawable[size_t(x) * 4 + 2]};
+    };
     EXPECT_TRUE(Near(raw(79), {0, 0, 0}, 0)) << raw(79);
     EXPECT_TRUE(Near(raw(80), {76, 76, 76}, 0)) << raw(80);
     EXPECT_TRUE(Near(raw(719), {76, 76, 76}, 0)) << raw(719);
@@ -287,6 +298,61 @@ TEST_F(RendererGLTest, AttachmentRefusalsAndRepeats) {
     EXPECT_EQ(report,
               "OpenGL renderer (library libGL.so.1) not usable: the window has no display of its own\n"
               "OpenGL renderer (library libGL.so.1) not usable: the window has no display of its own\n");
+}
+
+} // namespace
+
+namespace {
+
+class ShotScreen : public Screen {
+public:
+    ShotScreen() : Screen(nullptr) {}
+    int TranslateMenuCommand(uint32_t) override { return 0; }
+};
+
+// Message 123 under OpenGL waits for the frame's presentation, which
+// writes the game screen's 640 x 480 pixels before the swap.
+TEST_F(RendererGLTest, AShotAsksTheNextPresentationForTheGameScreen) {
+    TempDir dir;
+    setenv("ZOR_CONFIG_DIR", (dir / "config").c_str(), 1);
+    gSettings.SetNames("Tessaron", "ZOR Presentation");
+    Attach(1024, 768);
+    ShotScreen screen;
+    Screen* const savedScreen = gCurrentScreen;
+    gCurrentScreen = &screen;
+    const OpenGlServices savedServices = gOpenGl;
+    InstallOpenGlServices();
+    gOpenGlRendererCurrent = true;
+    const int32_t savedWidth = gGame.width, savedHeight = gGame.height;
+    gGame.width = kW;
+    gGame.height = kH;
+    const std::string name = dir / "shot%d.bmp";
+    std::snprintf(screen.screenshotTemplate, sizeof screen.screenshotTemplate, "%s", name.c_str());
+    gSettings.WriteInt("GameConfiguration", "ScreenShot", 1);
+    const Message shot{EV_SCREENSHOT, 0, 0};
+    View view;
+    Frame(view, 0, 100, kW, 200);
+    screen.OnEvent(&shot);
+    EXPECT_TRUE(dir.Read("shot1.bmp").empty());
+    gRendererGL.Present();
+    gOpenGlRendererCurrent = false;
+    gOpenGl = savedServices;
+    gGame.width = savedWidth;
+    gGame.height = savedHeight;
+    gCurrentScreen = savedScreen;
+    unsetenv("ZOR_CONFIG_DIR");
+    const std::string bmp = dir.Read("shot1.bmp");
+    ASSERT_EQ(bmp.size(), 54u + size_t(kW) * kH * 4);
+    int32_t w = 0, h = 0;
+    std::memcpy(&w, &bmp[18], 4);
+    std::memcpy(&h, &bmp[22], 4);
+    EXPECT_EQ(w, kW);
+    EXPECT_EQ(h, kH);
+    // Rows bottom-up in B, G, R, A: row 240 of the screen is in the view.
+    const uint8_t* mid = reinterpret_cast<const uint8_t*>(&bmp[54 + (size_t(kH - 1 - 240) * kW + 320) * 4]);
+    const uint8_t* top = reinterpret_cast<const uint8_t*>(&bmp[54 + (size_t(kH - 1 - 20) * kW + 320) * 4]);
+    EXPECT_EQ(mid[0], 76);
+    EXPECT_EQ(top[0], 0);
 }
 
 } // namespace
