@@ -39,8 +39,8 @@ protected:
     // One window per drawable size for the whole run: the driver keeps
     // memory of every window it served.
     static os::SdlWindow* Window(int width, int height) {
-        static std::map<std::pair<int, int>, os::SdlWindow*> windows;
-        os::SdlWindow*& w = windows[{width, height}];
+        static auto* windows = new std::map<std::pair<int, int>, os::SdlWindow*>;
+        os::SdlWindow*& w = (*windows)[{width, height}];
         if (!w) {
             w = new os::SdlWindow;
             os::WindowSpec spec;
