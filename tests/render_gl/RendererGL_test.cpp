@@ -280,12 +280,10 @@ TEST_F(RendererGLTest, FacesAreMarkedByTheAcceptMaskOnce) {
 // window again keeps its context.
 TEST_F(RendererGLTest, AttachmentRefusalsAndRepeats) {
     os::SdlWindow* window = Window(kW, kH);
-    const void* before = nullptr;
     EXPECT_TRUE(gRendererGL.HasContext());
     gRenderViewport.viewWidth = 99;
     EXPECT_TRUE(gRendererGL.AttachWindow(window));
     EXPECT_EQ(gRenderViewport.viewWidth, 0);
-    (void)before;
 
     TempDir dir;
     ReportRedirect((dir / "report.txt").c_str());
@@ -293,11 +291,19 @@ TEST_F(RendererGLTest, AttachmentRefusalsAndRepeats) {
     ASSERT_TRUE(headless.Create({}));
     EXPECT_FALSE(gRendererGL.AttachWindow(&headless));
     EXPECT_FALSE(gRendererGL.AttachWindow(nullptr));
+    static os::SdlWindow* plain = new os::SdlWindow;
+    if (!plain->IsOpen()) {
+        ASSERT_TRUE(plain->Create({})) << plain->LastError();
+    }
+    EXPECT_FALSE(gRendererGL.AttachWindow(plain));
     ReportRedirect(nullptr);
     const std::string report = dir.Read("report.txt");
     EXPECT_EQ(report,
               "OpenGL renderer (library libGL.so.1) not usable: the window has no display of its own\n"
-              "OpenGL renderer (library libGL.so.1) not usable: the window has no display of its own\n");
+              "OpenGL renderer (library libGL.so.1) not usable: the window has no display of its own\n"
+              "OpenGL renderer (library libGL.so.1) not usable: the window was made without OpenGL\n");
+    // The refusals left the context of the OpenGL window alone.
+    EXPECT_TRUE(gRendererGL.AttachWindow(window));
 }
 
 } // namespace
