@@ -1,6 +1,6 @@
 #include "render/Renderer.h"
 
-#include <cstring>
+#include <cstdio>
 
 #include "world/EntityDef.h"
 
@@ -40,7 +40,7 @@ Renderer::~Renderer() {
     gDepthBufferOwned = nullptr;
 }
 
-void Renderer::FormatStatistics(char* buffer) { std::strcpy(buffer, "No statistic\n"); }
+void Renderer::FormatStatistics(char* buffer, size_t size) { std::snprintf(buffer, size, "No statistic\n"); }
 
 void Renderer::SetCamera(View* view) { gRenderCamera = view; }
 
