@@ -54,7 +54,7 @@ bool RendererGL::AttachWindow(os::Window* window) {
     if (!window->IsOpenGL()) return FailAttach("the window was made without OpenGL", nullptr);
     if (!gGl.glGetString) return FailAttach("no library loaded", nullptr);
     auto dropContext = [this] {
-        SDL_GL_MakeCurrent(nullptr, nullptr);
+        if (SDL_GL_GetCurrentContext() == context_) SDL_GL_MakeCurrent(nullptr, nullptr);
         SDL_GL_DeleteContext(context_);
         context_ = nullptr;
         window_ = nullptr;
@@ -121,7 +121,7 @@ void RendererGL::InitState() {
 void RendererGL::ReleaseContext() {
     if (context_) {
         FreeLevelObjects();
-        SDL_GL_MakeCurrent(nullptr, nullptr);
+        if (SDL_GL_GetCurrentContext() == context_) SDL_GL_MakeCurrent(nullptr, nullptr);
         SDL_GL_DeleteContext(context_);
         context_ = nullptr;
         overlayTexture_ = 0;
