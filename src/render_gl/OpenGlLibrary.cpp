@@ -16,10 +16,6 @@ constexpr const char* kPlatformLibrary = "libGL.so.1";
 
 } // namespace
 
-// The OpenGL library object: constructed after the renderer objects, so
-// released before them at exit.
-OpenGlLibrary gOpenGlLibrary;
-
 std::string OpenGlLibraryFile(const char* name) {
     for (const char* platformName : kPlatformNames)
         if (strcasecmp(name, platformName) == 0) return kPlatformLibrary;

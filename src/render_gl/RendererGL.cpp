@@ -10,8 +10,6 @@
 #include "render_gl/GlProcTable.h"
 #include "render_gl/OpenGlLibrary.h"
 
-RendererGL gRendererGL;
-
 namespace {
 
 // Level message types of the OpenGL option keys.
