@@ -21,6 +21,7 @@
 #include "platform/InputDevices.h"
 #include "platform/MainWindow.h"
 #include "platform/Startup.h"
+#include "render_gl/OpenGlServices.h"
 #include "render_sl/RendererLoadHooks.h"
 #include "render_sl/ShadeTables.h"
 #include "widgets/GamePointerHost.h"
@@ -46,6 +47,7 @@ void JoinSubsystems() {
     gMediaPixmapLookup = GraphicServer::GetNamedPixmap;
     gScanModelDirectories = [] { gModelList.ScanDirectories(); };
     gModelShadePalette = &gMdlPalette[0][0];
+    InstallOpenGlServices();
 }
 
 } // namespace

@@ -34,6 +34,8 @@
 #include "platform/Startup.h"
 #include "render/Renderer.h"
 #include "render/View.h"
+#include "render_gl/OpenGlLibrary.h"
+#include "render_gl/RendererGL.h"
 #include "render_sl/LightStyles.h"
 #include "render_sl/SurfaceCacheInstance.h"
 #include "world/BspWorld.h"
@@ -71,6 +73,7 @@ EntityArray gEntities;
 // The current renderer; the software renderer itself is made on first use
 // and lives for the run.
 Renderer* gRenderer = nullptr;
+RendererGL gRendererGL;
 View gMainView;
 View* gView = &gMainView;
 #endif
@@ -83,5 +86,6 @@ uint8_t gMd2PaletteRemap[256];
 uint8_t gModelShadeTable[256][256];
 // Fills the model tables above as it is built.
 ModelList gModelList;
-// (the OpenGL library object, last)
+// The OpenGL library object, last: released before the renderer at exit.
+OpenGlLibrary gOpenGlLibrary;
 #endif

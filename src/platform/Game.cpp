@@ -14,6 +14,7 @@
 #include "platform/Screen.h"
 #include "platform/ScreenFactories.h"
 #include "platform/SoundSystem.h"
+#include "platform/Startup.h"
 
 OpenGlServices gOpenGl;
 int32_t gSelectedRenderer = 0;
@@ -184,6 +185,19 @@ void Game::LeaveOpenGlMode() {
     if (!windowed) RestoreDisplaySettings();
 }
 
+// A library that loads but gives no usable context on the window: the
+// level runs with the software renderer, as after a failed load. The
+// renderer's sub-key stays as it is.
+void Game::FallBackToSoftware() {
+    LeaveOpenGlMode();
+    if (gOpenGl.unloadLibrary) gOpenGl.unloadLibrary();
+    gOpenGlRendererCurrent = false;
+    gSelectedRenderer = 0;
+    gSettings.WriteInt("GameMode", "Renderer", 0);
+    RecreateMainWindow(false);
+    Report("OpenGL renderer not usable: the level runs with the software renderer.");
+}
+
 int Game::RunMainLoop() {
     ScreenResult result;
     while (!quitRequested) {
@@ -212,13 +226,19 @@ int Game::RunMainLoop() {
         const uint32_t wasWindowed = windowed;
         windowed = windowMode;
         ChooseRenderer();
-        const bool openGl = gOpenGlRendererCurrent;
+        bool openGl = gOpenGlRendererCurrent;
+        int reinit = wasWindowed != windowed;
         if (openGl) {
+            openGlAttached = 0;
             ReleaseDirectDraw();
-            if (!ChangeOpenGlDisplayMode(levelWidth, levelHeight, &result)) return 0;
-        } else if (!ChangeDisplayMode(levelWidth, levelHeight, wasWindowed != windowed, &result)) {
-            return 0;
+            if (RecreateMainWindow(true) && !ChangeOpenGlDisplayMode(levelWidth, levelHeight, &result)) return 0;
+            if (!openGlAttached) {
+                FallBackToSoftware();
+                openGl = false;
+                reinit = 1;
+            }
         }
+        if (!openGl && !ChangeDisplayMode(levelWidth, levelHeight, reinit, &result)) return 0;
         Report("Level initialization ...");
         SetAccelerators(os::kAccelLevel);
         int ran = RunScreen(gMakeLevelScreen, &result);
@@ -226,6 +246,7 @@ int Game::RunMainLoop() {
         if (openGl) {
             LeaveOpenGlMode();
             if (gOpenGl.freeLevelObjects) gOpenGl.freeLevelObjects();
+            RecreateMainWindow(false);
             if (!InitDirectDraw()) {
                 gStatus.SetCode(ST_DD_CREATE);
                 ran = 0;

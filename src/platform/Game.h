@@ -73,6 +73,7 @@ public:
     int ChangeDisplayMode(int32_t w, int32_t h, int reinit, ScreenResult* result);
     int ChangeOpenGlDisplayMode(int32_t w, int32_t h, ScreenResult* result);
     void LeaveOpenGlMode();
+    void FallBackToSoftware();
     int RunMainLoop();
     int32_t GetWidth() const { return width; }
     int32_t GetHeight() const { return height; }
@@ -161,6 +162,8 @@ public:
     os::WindowRect clientRect{};
     os::WindowRect windowRect{};
     uint32_t minimisedForDepth = 0;
+    // The OpenGL renderer took the window at the last display change.
+    uint32_t openGlAttached = 0;
     os::Display* directDraw = nullptr;
     os::Surface* primary = nullptr;
     os::Surface* backBuffer = nullptr;

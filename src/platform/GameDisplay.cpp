@@ -81,6 +81,11 @@ void RefreshWindowRects(Game& game) {
     game.clientRect = gMainWindow->ClientRect();
 }
 
+// The OpenGL renderer binds to the window once it is sized and placed.
+void AttachOpenGl(Game& game) {
+    game.openGlAttached = gOpenGl.attachWindow && gOpenGl.attachWindow(gMainWindow) ? 1 : 0;
+}
+
 void ApplySize(Game& game, int32_t w, int32_t h, int32_t bpp, int* reload) {
     if (w) game.width = w;
     if (h) game.height = h;
@@ -436,6 +441,7 @@ int Game::SetDisplayModeInWindow(int32_t w, int32_t h, int32_t bpp, int reload) 
         realBitsPerPixel = DetectPixelFormat();
     } else {
         bitsPerPixel = realBitsPerPixel = 16;
+        if (gOpenGlRendererCurrent) AttachOpenGl(*this);
     }
     if (reload && !LoadGraphicsSet()) {
         Report("Window Mode setting error.");
@@ -463,6 +469,7 @@ int Game::SetDisplayModeInFullWindow(int32_t w, int32_t h, int32_t bpp, int relo
         gMainWindow->SetFullscreenDesktop(true);
     }
     RefreshWindowRects(*this);
+    if (gOpenGlRendererCurrent) AttachOpenGl(*this);
     if (reload && !LoadGraphicsSet()) {
         Report("Window Mode setting error.");
         return 0;

@@ -180,7 +180,10 @@ int Screen::OnEvent(const Message* m) {
         if (pointer) pointer->Show();
         PostUrgentRedraw();
         break;
-    case EV_SCREENSHOT: TakeScreenShot(); break;
+    case EV_SCREENSHOT:
+        if (gOpenGlRendererCurrent) shotPending = 1;
+        else TakeScreenShot();
+        break;
     case EV_TOGGLE_WINDOW: gGame.ToggleWindowMode(); break;
     case EV_SAVE_GL_OPTIONS:
         if (gOpenGl.saveOptions) gOpenGl.saveOptions();

@@ -82,6 +82,9 @@ public:
     int TranslateMenuCommandBase(uint32_t id);
     // The screen shot of EV_SCREENSHOT; 1 when a file was written.
     int TakeScreenShot();
+    // Under OpenGL the shot waits for the next frame's presentation, which
+    // takes it before the swap (the back buffer is undefined after it).
+    uint32_t shotPending = 0;
 
     ScreenResult* result;
     ScreenPointer* pointer = nullptr;

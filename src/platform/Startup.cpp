@@ -281,6 +281,27 @@ int CreateMainWindow(void*, int) {
     return 1;
 }
 
+int RecreateMainWindow(bool opengl) {
+    if (!gMainWindow) return 0;
+    if (gMainWindow->IsOpen() && gMainWindow->IsOpenGL() == opengl) return 1;
+    const os::WindowRect client = gMainWindow->ClientRect();
+    os::WindowSpec spec;
+    spec.title = kTitle;
+    if (client.right > client.left && client.bottom > client.top) {
+        spec.x = client.left;
+        spec.y = client.top;
+        spec.width = client.right - client.left;
+        spec.height = client.bottom - client.top;
+    }
+    spec.opengl = opengl;
+    if (!gMainWindow->Create(spec)) {
+        Report("%s", gMainWindow->LastError().c_str());
+        return 0;
+    }
+    if (gEventTranslator) gEventTranslator->SetWindowId(gMainWindow->Id());
+    return 1;
+}
+
 int ShowMessageBox(const char* text, uint32_t flags) {
     if (gMainWindow) gMainWindow->ShowCursor(true);
     const os::BoxKind kind = (flags & kBoxIconHand) ? os::BoxKind::Error : os::BoxKind::Information;

@@ -55,6 +55,10 @@ int ProcessExitCode(int winMainResult);
 void FindBspFiles(const char* directory);
 int RegisterMainWindowClass(void* instance);
 int CreateMainWindow(void* instance, int showCommand);
+// Makes the main window anew, for OpenGL or plain, at its size and place;
+// the event translator follows the new window. 0 on failure (reported),
+// the old window staying.
+int RecreateMainWindow(bool opengl);
 
 constexpr uint32_t kBoxPlain = 0;
 constexpr uint32_t kBoxIconHand = 0x10;

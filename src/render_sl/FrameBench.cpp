@@ -82,7 +82,7 @@ void AffineTexturedFill(uint16_t* pixels, int32_t width, int32_t height, double 
 }
 
 FrameBenchResult RunFrameBench(const std::vector<WalkPoint>& path, uint16_t* pixels, int32_t width, int32_t height,
-                               uint32_t stepMillis) {
+                               uint32_t stepMillis, const FrameDrawer& draw) {
     FrameBenchResult result;
     result.frames.reserve(path.size());
     RendererSL* renderer = SoftwareRenderer();
@@ -95,7 +95,11 @@ FrameBenchResult RunFrameBench(const std::vector<WalkPoint>& path, uint16_t* pix
         const FrameBenchCounts before = Now();
         const auto t0 = std::chrono::steady_clock::now();
         const double c0 = ThreadSeconds();
-        RenderLevelFrame(pixels, width, height, position, w.angles);
+        if (draw) {
+            draw(position, w.angles);
+        } else {
+            RenderLevelFrame(pixels, width, height, position, w.angles);
+        }
         const double c1 = ThreadSeconds();
         const auto t1 = std::chrono::steady_clock::now();
         const FrameBenchCounts after = Now();

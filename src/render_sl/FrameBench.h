@@ -6,7 +6,10 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <vector>
+
+#include "core/Vector3.h"
 
 #include "world/OpenSpaceWalk.h"
 
@@ -34,10 +37,14 @@ struct FrameBenchResult {
     std::vector<FrameBenchFrame> frames;
 };
 
+// Draws one frame of the open level from a camera (another renderer's frame).
+using FrameDrawer = std::function<void(const Vector3& position, const uint16_t angles[3])>;
+
 // Draws every camera of the path into pixels (width x height) with the
-// clock advanced by stepMillis before each frame.
+// clock advanced by stepMillis before each frame; with a drawer, the drawer
+// makes each frame instead of the software renderer.
 FrameBenchResult RunFrameBench(const std::vector<WalkPoint>& path, uint16_t* pixels, int32_t width, int32_t height,
-                               uint32_t stepMillis);
+                               uint32_t stepMillis, const FrameDrawer& draw = {});
 
 // The summary: median, 99th percentile and worst frame with their counts,
 // the fill ceiling, the page faults after the first frame and the targets.

@@ -1,9 +1,11 @@
 // The level picture command: zor-render LEVEL [--kel FILE] [--pos X Y Z]
 // [--angles YAW PITCH ROLL] [--size WxH] [--format 565|555] [--time MS]
-// [--out FILE.bmp] [--bench N [--fixed-view]] opens a level with the software
-// renderer (no window), draws one frame at the given clock time into a BMP,
-// or times N frames on a clock of their own: along a walk through the open
-// space of the level, or all from the one view.
+// [--out FILE.bmp] [--bench N [--fixed-view]] [--renderer sl|gl] opens a level
+// with the software renderer (no window) or the OpenGL one (on an OpenGL
+// window of the display, offscreen under SDL_VIDEODRIVER=offscreen), draws
+// one frame at the given clock time into a BMP, or times N frames on a clock
+// of their own: along a walk through the open space of the level, or all
+// from the one view.
 #include <algorithm>
 #include <cmath>
 #include <cinttypes>
@@ -14,10 +16,17 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include <SDL2/SDL.h>
+
 #include "core/Bmp.h"
 #include "core/Profiler.h"
 #include "os/Clock.h"
 #include "render_sl/FrameBench.h"
+#include "os/sdl/SdlWindow.h"
+#include "render/RenderView.h"
+#include "render_gl/GlProcTable.h"
+#include "render_gl/OpenGlLibrary.h"
+#include "render_gl/RendererGL.h"
 #include "render_sl/RenderLevel.h"
 #include "world/BspWorld.h"
 #include "world/EntityDef.h"
@@ -40,13 +49,15 @@ struct Options {
     std::string out = "render.bmp";
     int32_t bench = 0;
     bool fixedView = false;
+    bool gl = false;
 };
 
 int Usage(const char* problem) {
     std::fprintf(stderr, "zor-render: %s\n", problem);
     std::fprintf(stderr,
                  "usage: zor-render LEVEL [--kel FILE] [--pos X Y Z] [--angles YAW PITCH ROLL] [--size WxH]\n"
-                 "                  [--format 565|555] [--time MS] [--out FILE.bmp] [--bench N [--fixed-view]]\n");
+                 "                  [--format 565|555] [--time MS] [--out FILE.bmp] [--bench N [--fixed-view]]\n"
+                 "                  [--renderer sl|gl]\n");
     return 1;
 }
 
@@ -102,6 +113,10 @@ std::string Parse(int argc, char** argv, Options* o) {
             o->bench = int32_t(v);
         } else if (a == "--fixed-view") {
             o->fixedView = true;
+        } else if (a == "--renderer" && need(1)) {
+            const std::string r = argv[++i];
+            if (r != "sl" && r != "gl") return "bad renderer " + r + " (sl or gl)";
+            o->gl = r == "gl";
         } else if (a.size() > 1 && a[0] == '-') {
             return "unknown or incomplete option " + a;
         } else if (o->level.empty()) {
@@ -146,6 +161,41 @@ void PrintProfiler() {
     }
 }
 
+// The OpenGL renderer on a window of the frame's size, made current.
+bool StartOpenGl(const Options& o, os::SdlWindow* window) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "zor-render: no video: %s\n", SDL_GetError());
+        return false;
+    }
+    os::WindowSpec spec;
+    spec.title = "zor-render";
+    spec.width = o.width;
+    spec.height = o.height;
+    spec.opengl = true;
+    if (!window->Create(spec)) {
+        std::fprintf(stderr, "zor-render: %s\n", window->LastError().c_str());
+        return false;
+    }
+    if (!gOpenGlLibrary.Load("opengl.dll") || !gRendererGL.AttachWindow(window)) {
+        std::fprintf(stderr, "zor-render: no OpenGL renderer (see the report file)\n");
+        return false;
+    }
+    gRenderer = &gRendererGL;
+    return true;
+}
+
+// One frame through the current renderer; under OpenGL the whole frame:
+// clear, camera, walk and marks, swap, and the wait for the driver.
+void DrawFrame(const Options& o, const Camera& c, std::vector<uint16_t>& pixels) {
+    if (!o.gl) {
+        RenderLevelFrame(pixels.data(), o.width, o.height, c.position, c.angles);
+        return;
+    }
+    RenderView(nullptr, o.width, o.height, 0, 0, o.width, o.height, 0, c.position, c.angles);
+    gRendererGL.Present();
+    gGl.glFinish();
+}
+
 int Bench(const Options& o, const Camera& start, std::vector<uint16_t>& pixels) {
     std::vector<WalkPoint> path;
     const char* what = "from the fixed view";
@@ -161,8 +211,17 @@ int Bench(const Options& o, const Camera& start, std::vector<uint16_t>& pixels) 
             return 1;
         }
     }
-    const FrameBenchResult result = RunFrameBench(path, pixels.data(), o.width, o.height, kBenchStepMillis);
-    const std::string label = std::string(what) + " (clock steps of " + std::to_string(kBenchStepMillis) + " ms)";
+    FrameDrawer draw;
+    if (o.gl) {
+        draw = [&o, &pixels](const Vector3& position, const uint16_t angles[3]) {
+            Camera c;
+            c.position = position;
+            for (int k = 0; k < 3; ++k) c.angles[k] = angles[k];
+            DrawFrame(o, c, pixels);
+        };
+    }
+    const FrameBenchResult result = RunFrameBench(path, pixels.data(), o.width, o.height, kBenchStepMillis, draw);
+    const std::string label = std::string(o.gl ? "gl " : "sl ") + what + " (clock steps of " + std::to_string(kBenchStepMillis) + " ms)";
     PrintFrameBench(stdout, result, o.width, o.height, label.c_str());
     PrintProfiler();
     return 0;
@@ -205,18 +264,46 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<uint16_t> pixels(size_t(o.width) * size_t(o.height));
+    os::SdlWindow window;
+    if (o.gl && !StartOpenGl(o, &window)) {
+        CloseRenderLevel();
+        return 1;
+    }
     int status = 0;
     if (o.bench > 0) {
         status = Bench(o, start, pixels);
     } else {
-        RenderLevelFrame(pixels.data(), o.width, o.height, start.position, start.angles);
+        std::vector<uint8_t> rgba;
+        if (o.gl) {
+            // Read before the swap: rows bottom-up in R, G, B, A become
+            // rows top-down in B, G, R, A.
+            RenderView(nullptr, o.width, o.height, 0, 0, o.width, o.height, 0, start.position, start.angles);
+            rgba.resize(size_t(o.width) * size_t(o.height) * 4);
+            std::vector<uint8_t> up(rgba.size());
+            gRendererGL.ReadPixels(o.width, o.height, up.data());
+            const size_t row = size_t(o.width) * 4;
+            for (int32_t y = 0; y < o.height; ++y)
+                for (size_t i = 0; i < row; i += 4) {
+                    const uint8_t* from = &up[size_t(o.height - 1 - y) * row + i];
+                    uint8_t* to = &rgba[size_t(y) * row + i];
+                    to[0] = from[2], to[1] = from[1], to[2] = from[0], to[3] = from[3];
+                }
+        } else {
+            RenderLevelFrame(pixels.data(), o.width, o.height, start.position, start.angles);
+        }
         FILE* f = std::fopen(o.out.c_str(), "wb");
-        const int bits = o.format == 555 ? 15 : 16;
-        if (!f || !WriteBmp(f, nullptr, pixels.data(), 2 * o.width, 0, 0, o.width, o.height, bits, 24)) {
+        const int bits = o.gl ? 32 : o.format == 555 ? 15 : 16;
+        const void* source = o.gl ? static_cast<const void*>(rgba.data()) : pixels.data();
+        const int32_t pitch = o.gl ? 4 * o.width : 2 * o.width;
+        if (!f || !WriteBmp(f, nullptr, source, pitch, 0, 0, o.width, o.height, bits, 24)) {
             std::fprintf(stderr, "zor-render: cannot write %s\n", o.out.c_str());
             status = 1;
         }
         if (f && std::fclose(f) != 0) status = 1;
+    }
+    if (o.gl) {
+        gRendererGL.ReleaseContext();
+        gRenderer = nullptr;
     }
     CloseRenderLevel();
     return status;

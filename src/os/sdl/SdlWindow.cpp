@@ -23,8 +23,15 @@ bool SdlWindow::Create(const WindowSpec& spec)
         startedVideo_ = true;
     }
     Uint32 flags = SDL_WINDOW_SHOWN;
-    if (spec.opengl)
+    if (spec.opengl) {
+        // Depth bits are fixed when the window is made; every pass of the
+        // renderer tests depth, and it uses the fixed-function pipeline.
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
         flags |= SDL_WINDOW_OPENGL;
+    }
     if (spec.fullscreenDesktop)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const int x = spec.x == WindowSpec::kCentered ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : spec.x;

@@ -1,0 +1,19 @@
+// Where the game's screen lies on the drawable: the largest rectangle of
+// the game's aspect, centred (the rest are black bars); every viewport,
+// scissor and pixel read goes through it.
+#pragma once
+#include <cstdint>
+
+struct GlRect {
+    int32_t x = 0, y = 0, width = 0, height = 0; // drawable pixels, y from the bottom
+};
+
+struct GlScreenMapping {
+    int32_t gameWidth = 0, gameHeight = 0;
+    int32_t drawableWidth = 0, drawableHeight = 0;
+
+    // The whole game screen on the drawable.
+    GlRect Screen() const;
+    // A rectangle of the game screen (y from the top) on the drawable.
+    GlRect Map(int32_t x, int32_t y, int32_t width, int32_t height) const;
+};

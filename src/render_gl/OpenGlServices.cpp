@@ -1,0 +1,25 @@
+#include "render_gl/OpenGlServices.h"
+
+#include "models/AliasModel.h"
+#include "platform/RendererChoice.h"
+#include "render_gl/OpenGlLibrary.h"
+#include "render_gl/RendererGL.h"
+
+void InstallOpenGlServices() {
+    gOpenGl.loadLibrary = [](const char* name) { return gOpenGlLibrary.Load(name); };
+    gOpenGl.unloadLibrary = [] { gOpenGlLibrary.Unload(); };
+    gOpenGl.readOptions = [](const SettingsKey& key) { gRendererGL.ReadOptions(key); };
+    gOpenGl.freeLevelObjects = [] { gRendererGL.FreeLevelObjects(); };
+    gOpenGl.saveOptions = [] { gRendererGL.SaveOptions(); };
+    gOpenGl.readPixels = [](int32_t w, int32_t h, uint8_t* rgba) { return gRendererGL.ReadPixels(w, h, rgba); };
+    gOpenGl.attachWindow = [](os::Window* window) { return gRendererGL.AttachWindow(window); };
+    gOpenGl.renderer = &gRendererGL;
+    gOpenGl.drawOverlay = [](const uint16_t* pixels, int32_t w, int32_t h, int32_t pitch, uint16_t key) {
+        gRendererGL.DrawOverlay(pixels, w, h, pitch, key);
+    };
+    gOpenGl.optionCommand = [](uint32_t type) { return gRendererGL.OptionCommand(type); };
+    gOpenGl.requestFullClear = [] { gRendererGL.RequestFullClear(); };
+    gModelTextureHooks.fitTextureSize = [](int32_t* w, int32_t* h, int enlarge) {
+        gRendererGL.FitTextureSize(w, h, enlarge);
+    };
+}

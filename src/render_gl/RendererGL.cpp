@@ -1,0 +1,278 @@
+#include "render_gl/RendererGL.h"
+
+#include <SDL2/SDL.h>
+
+#include <vector>
+
+#include "core/Report.h"
+#include "os/Window.h"
+#include "platform/Screen.h"
+#include "render_gl/GlProcTable.h"
+#include "render_gl/OpenGlLibrary.h"
+
+namespace {
+
+// Level message types of the OpenGL option keys.
+enum : uint32_t {
+    kCycleFilter = 329,
+    kToggleDither = 330,
+    kShowLightingMethod = 333,
+    kCycleMatrixMethod = 334,
+    kCycleVertexMethod = 335,
+    kToggleFastPerspective = 336,
+    kToggleMipmap = 337,
+    kToggleLighting = 338,
+    kToggleSky = 339,
+};
+
+constexpr GLenum kTexGenCoords[4] = {GL_S, GL_T, GL_R, GL_Q};
+
+} // namespace
+
+RendererGL::RendererGL() {
+    for (int32_t i = 0; i < kGlMaxFaces; ++i) faceSortPos[i] = i;
+}
+
+RendererGL::~RendererGL() = default;
+
+bool RendererGL::FailAttach(const char* reason, const char* detail) {
+    Report("OpenGL renderer (library %s) not usable: %s%s%s",
+           gOpenGlLibrary.Path().empty() ? "none" : gOpenGlLibrary.Path().c_str(), reason,
+           detail && detail[0] ? ": " : "", detail ? detail : "");
+    return false;
+}
+
+bool RendererGL::MakeCurrent() const {
+    if (!context_ || !window_ || window_->Id() != windowId_ || !window_->Handle()) return false;
+    return SDL_GL_MakeCurrent(window_->Handle(), context_) == 0;
+}
+
+bool RendererGL::AttachWindow(os::Window* window) {
+    if (!window || !window->Handle()) return FailAttach("the window has no display of its own", nullptr);
+    if (!window->IsOpenGL()) return FailAttach("the window was made without OpenGL", nullptr);
+    if (!gGl.glGetString) return FailAttach("no library loaded", nullptr);
+    auto dropContext = [this] {
+        if (SDL_GL_GetCurrentContext() == context_) SDL_GL_MakeCurrent(nullptr, nullptr);
+        SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
+        window_ = nullptr;
+        windowId_ = 0;
+        overlayTexture_ = 0;
+    };
+    if (!context_ || window->Id() != windowId_) {
+        if (context_) dropContext();
+        context_ = SDL_GL_CreateContext(window->Handle());
+        if (!context_) return FailAttach("no context", SDL_GetError());
+        window_ = window;
+        windowId_ = window->Id();
+    }
+    if (!MakeCurrent()) {
+        const std::string why = SDL_GetError();
+        dropContext();
+        return FailAttach("the context cannot be made current", why.c_str());
+    }
+    if (!gGl.glGetString(GL_VERSION)) {
+        dropContext();
+        return FailAttach("the library does not serve the window's context", nullptr);
+    }
+    GLint depthBits = 0;
+    gGl.glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    if (depthBits <= 0) {
+        dropContext();
+        return FailAttach("no depth bits", nullptr);
+    }
+    InitState();
+    gRenderViewport.viewWidth = 0;
+    gRenderViewport.viewHeight = 0;
+    contextReady = 1;
+    return true;
+}
+
+void RendererGL::InitState() {
+    caps = DetectGlCaps(reinterpret_cast<const char*>(gGl.glGetString(GL_VERSION)),
+                        reinterpret_cast<const char*>(gGl.glGetString(GL_EXTENSIONS)), SDL_GL_GetProcAddress);
+    if (options.textureMethod == TM_TEXTURE_OBJECT && !caps.textureObjects) options.textureMethod = TM_DISPLAY_LIST;
+    if (options.vertexMethod == 1 && !caps.vertexArrays) options.vertexMethod = 2;
+    gGl.glEnable(GL_CULL_FACE);
+    gGl.glEnable(GL_DEPTH_TEST);
+    gGl.glCullFace(GL_BACK);
+    for (int i = 0; i < 4; ++i) {
+        GLint row[4] = {0, 0, 0, 0};
+        row[i] = 1;
+        gGl.glTexGeni(kTexGenCoords[i], GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+        gGl.glTexGeniv(kTexGenCoords[i], GL_OBJECT_PLANE, row);
+        gGl.glTexGeniv(kTexGenCoords[i], GL_EYE_PLANE, row);
+    }
+    gGl.glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    gGl.glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    const GLubyte white[3] = {255, 255, 255};
+    gGl.glColor3ubv(white);
+    gGl.glHint(GL_PERSPECTIVE_CORRECTION_HINT, options.fastPerspective ? GL_FASTEST : GL_NICEST);
+    // Mip levels and read-backs are packed without row padding.
+    gGl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gGl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    GLint maxSize = 0;
+    gGl.glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (maxSize > 0) maxTextureSize = maxSize;
+}
+
+void RendererGL::ReleaseContext() {
+    if (context_) {
+        FreeLevelObjects();
+        if (SDL_GL_GetCurrentContext() == context_) SDL_GL_MakeCurrent(nullptr, nullptr);
+        SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
+        overlayTexture_ = 0;
+    }
+    window_ = nullptr;
+    windowId_ = 0;
+}
+
+void RendererGL::FreeLevelObjects() {
+    if (!contextReady) return;
+    // Between levels another context (the display's) may be current, and
+    // our window may be gone with the context's objects: then only the
+    // names are forgotten.
+    textures.DeleteLevelTextures(MakeCurrent());
+}
+
+void RendererGL::ReadOptions(const SettingsKey& key) {
+    options.Read(key);
+    RequestFullClear();
+}
+
+void RendererGL::SetFastPerspective(int32_t on) {
+    if (options.SetFastPerspective(on) && MakeCurrent())
+        gGl.glHint(GL_PERSPECTIVE_CORRECTION_HINT, on ? GL_FASTEST : GL_NICEST);
+}
+
+void RendererGL::CycleMatrixMethod() { options.CycleMatrixMethod(); }
+
+int32_t RendererGL::OptionCommand(uint32_t messageType) {
+    switch (messageType) {
+        case kCycleFilter:
+            options.CycleFilterMethod();
+            break;
+        case kToggleDither:
+            options.SetDither(!options.dither);
+            break;
+        case kShowLightingMethod:
+            options.ShowLightingMethod();
+            break;
+        case kCycleMatrixMethod:
+            CycleMatrixMethod();
+            break;
+        case kCycleVertexMethod:
+            options.CycleVertexMethod(caps.vertexArrays);
+            break;
+        case kToggleFastPerspective:
+            SetFastPerspective(!options.fastPerspective);
+            break;
+        case kToggleMipmap:
+            options.SetUseMipmap(!options.useMipmap);
+            break;
+        case kToggleLighting:
+            options.SetUseLighting(!options.useLighting);
+            break;
+        case kToggleSky:
+            options.SetCanDrawSky(!options.canDrawSky);
+            break;
+        default:
+            return 0;
+    }
+    return 1;
+}
+
+GlScreenMapping RendererGL::Mapping() const {
+    GlScreenMapping m;
+    m.gameWidth = gRenderViewport.screenWidth;
+    m.gameHeight = gRenderViewport.screenHeight;
+    m.drawableWidth = m.gameWidth;
+    m.drawableHeight = m.gameHeight;
+    if (window_ && window_->Id() == windowId_ && window_->Handle())
+        SDL_GL_GetDrawableSize(window_->Handle(), &m.drawableWidth, &m.drawableHeight);
+    return m;
+}
+
+void RendererGL::SetScissor(const GlRect& r) const {
+    gGl.glEnable(GL_SCISSOR_TEST);
+    gGl.glScissor(r.x, r.y, r.width, r.height);
+}
+
+void RendererGL::FitTextureSize(int32_t* width, int32_t* height, int enlarge) const {
+    ::FitTextureSize(width, height, enlarge, maxTextureSize, options.aspect8);
+}
+
+bool RendererGL::ReadPixels(int32_t width, int32_t height, uint8_t* rgba) {
+    if (width <= 0 || height <= 0 || !rgba || !MakeCurrent()) return false;
+    GlScreenMapping m = Mapping();
+    if (m.gameWidth <= 0 || m.gameHeight <= 0) {
+        m.gameWidth = m.drawableWidth = width;
+        m.gameHeight = m.drawableHeight = height;
+    }
+    const GlRect s = m.Screen();
+    if (s.width == width && s.height == height) {
+        gGl.glReadPixels(s.x, s.y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return true;
+    }
+    if (s.width <= 0 || s.height <= 0) return false;
+    std::vector<uint8_t> full(size_t(s.width) * size_t(s.height) * 4);
+    gGl.glReadPixels(s.x, s.y, s.width, s.height, GL_RGBA, GL_UNSIGNED_BYTE, full.data());
+    // Nearest sample of the mapped picture at each game pixel's centre.
+    for (int32_t y = 0; y < height; ++y) {
+        const int32_t sy = int32_t((int64_t(y) * 2 + 1) * s.height / (int64_t(height) * 2));
+        for (int32_t x = 0; x < width; ++x) {
+            const int32_t sx = int32_t((int64_t(x) * 2 + 1) * s.width / (int64_t(width) * 2));
+            const uint8_t* from = &full[(size_t(sy) * size_t(s.width) + size_t(sx)) * 4];
+            uint8_t* to = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            for (int c = 0; c < 4; ++c) to[c] = from[c];
+        }
+    }
+    return true;
+}
+
+void RendererGL::DrawOverlay(const uint16_t* pixels, int32_t width, int32_t height, int32_t pitchBytes,
+                             uint16_t keyColor) {
+    if (!pixels || width <= 0 || height <= 0 || pitchBytes < width * 2 || !MakeCurrent()) return;
+    std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
+    for (int32_t y = 0; y < height; ++y) {
+        const uint16_t* row = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(pixels) +
+                                                                size_t(y) * size_t(pitchBytes));
+        for (int32_t x = 0; x < width; ++x) {
+            const uint16_t p = row[x];
+            uint8_t* to = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            const uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
+            to[0] = uint8_t(r << 3 | r >> 2);
+            to[1] = uint8_t(g << 2 | g >> 4);
+            to[2] = uint8_t(b << 3 | b >> 2);
+            to[3] = p == keyColor ? 0 : 255;
+        }
+    }
+    if (caps.textureObjects) {
+        if (!overlayTexture_) gGl.glGenTextures(1, &overlayTexture_);
+        gGl.glBindTexture(GL_TEXTURE_2D, overlayTexture_);
+    }
+    gGl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gGl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gGl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    gGl.glBegin(GL_QUADS);
+    gGl.glTexCoord2f(0, 0);
+    gGl.glVertex3f(0, 0, 0);
+    gGl.glTexCoord2f(0, 1);
+    gGl.glVertex3f(0, float(height), 0);
+    gGl.glTexCoord2f(1, 1);
+    gGl.glVertex3f(float(width), float(height), 0);
+    gGl.glTexCoord2f(1, 0);
+    gGl.glVertex3f(float(width), 0, 0);
+    gGl.glEnd();
+    if (caps.textureObjects) gGl.glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void RendererGL::Present() {
+    if (!MakeCurrent()) return;
+    if (gCurrentScreen && gCurrentScreen->shotPending) {
+        gCurrentScreen->shotPending = 0;
+        gCurrentScreen->TakeScreenShot();
+    }
+    SDL_GL_SwapWindow(window_->Handle());
+}

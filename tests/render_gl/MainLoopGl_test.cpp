@@ -1,0 +1,87 @@
+#include "platform/HeadlessPlatform.h"
+
+#include "platform/RendererChoice.h"
+#include "render_gl/OpenGlLibrary.h"
+#include "render_gl/OpenGlServices.h"
+#include "render_gl/RendererGL.h"
+
+namespace {
+
+int gLevelRuns = 0;
+bool gOpenGlDuringLevel = true;
+bool gOpenGlWindowDuringLevel = true;
+
+class MenuStartsOneLevel : public Screen {
+public:
+    explicit MenuStartsOneLevel(ScreenResult* r) : Screen(r) {}
+    int TranslateMenuCommand(uint32_t id) override { return TranslateMenuCommandBase(id); }
+    int Run() override {
+        result->SetCode(gLevelRuns == 0 ? ST_START_LEVEL : ST_OK);
+        result->SetName("LEVEL.BSP");
+        return 1;
+    }
+};
+
+class LevelNotes : public Screen {
+public:
+    explicit LevelNotes(ScreenResult* r) : Screen(r) {}
+    int TranslateMenuCommand(uint32_t id) override { return TranslateMenuCommandBase(id); }
+    int Run() override {
+        ++gLevelRuns;
+        gOpenGlDuringLevel = gOpenGlRendererCurrent;
+        gOpenGlWindowDuringLevel = gMainWindow->IsOpenGL();
+        result->SetCode(ST_START_LEVEL + 1); // back to the menu
+        return 1;
+    }
+};
+
+class MainLoopOpenGl : public HeadlessPlatform {
+protected:
+    void SetUp() override {
+        HeadlessPlatform::SetUp();
+        saved = gOpenGl;
+        InstallOpenGlServices();
+        gLevelRuns = 0;
+        gMakeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
+            return std::make_unique<MenuStartsOneLevel>(r);
+        };
+        gMakeLevelScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> { return std::make_unique<LevelNotes>(r); };
+        ASSERT_TRUE(window.Create({}));
+    }
+    void TearDown() override {
+        gOpenGl = saved;
+        gOpenGlLibrary.Unload();
+        gOpenGlRendererCurrent = false;
+        gSelectedRenderer = 0;
+        HeadlessPlatform::TearDown();
+    }
+    OpenGlServices saved;
+};
+
+// The system library loads, but the headless window gives no context: the
+// level runs with the software renderer, "Renderer" becomes 0 and the
+// report says which library failed and why; the renderer's sub-key stays.
+TEST_F(MainLoopOpenGl, NoContextOnTheWindowRunsTheLevelInSoftware) {
+    gSettings.WriteInt("GameMode", "Renderer", 1);
+    gSettings.WriteString("Renderer Status\\OpenGL", "dll", "opengl.dll");
+    ASSERT_EQ(gGame.Init(), 1);
+    EXPECT_EQ(gGame.RunMainLoop(), 1);
+    gGame.Shutdown();
+    EXPECT_EQ(gLevelRuns, 1);
+    EXPECT_FALSE(gOpenGlDuringLevel);
+    EXPECT_FALSE(gOpenGlWindowDuringLevel);
+    EXPECT_EQ(gSettings.ReadInt("GameMode", "Renderer", -1), 0);
+    char dll[64];
+    gSettings.ReadString("Renderer Status\\OpenGL", "dll", dll, "gone");
+    EXPECT_STREQ(dll, "opengl.dll");
+    const std::string report = ReportText();
+    EXPECT_NE(report.find("OpenGL renderer (library libGL.so.1) not usable: the window has no display of its own\n"),
+              std::string::npos)
+            << report;
+    EXPECT_NE(report.find("OpenGL renderer not usable: the level runs with the software renderer.\n"),
+              std::string::npos);
+    EXPECT_EQ(gOpenGlLibrary.Module(), nullptr);
+    EXPECT_FALSE(gStatus.IsError()) << report;
+}
+
+} // namespace

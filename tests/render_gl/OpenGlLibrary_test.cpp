@@ -1,0 +1,131 @@
+#include "render_gl/OpenGlLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/Report.h"
+#include "core/Settings.h"
+#include "render_gl/GlProcTable.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The stand-in libraries copied to a short directory (the name must fit in
+// 99 characters wherever the build lives); b.so is a second file of the
+// same library, so it opens as another module.
+class Loader : public testing::Test {
+protected:
+    void SetUp() override {
+        fs::copy_file(ZOR_FAKE_GL, dir / "a.so");
+        fs::copy_file(ZOR_FAKE_GL, dir / "b.so");
+        fs::copy_file(ZOR_FAKE_GL_LACKING, dir / "lacking.so");
+        setenv("ZOR_CONFIG_DIR", (dir / "config").c_str(), 1);
+        gSettings.SetNames("Tessaron", "ZOR Presentation");
+        gSettings.WriteInt("GameMode", "Renderer", 1);
+        settingsBefore = dir.Read("config/registry.reg");
+        ReportRedirect((dir / "report.txt").c_str());
+    }
+    void TearDown() override {
+        gOpenGlLibrary.Unload();
+        gGl = GlProcTable{};
+        ReportRedirect(nullptr);
+        EXPECT_EQ(dir.Read("config/registry.reg"), settingsBefore);
+        unsetenv("ZOR_CONFIG_DIR");
+    }
+    int ReportLines() const {
+        const std::string text = dir.Read("report.txt");
+        return int(std::count(text.begin(), text.end(), '\n'));
+    }
+    std::string Lib(const char* name) const { return dir / name; }
+
+    TempDir dir;
+    std::string settingsBefore;
+};
+
+TEST_F(Loader, APresentLibraryFillsTheTableWithoutAReportLine) {
+    ASSERT_TRUE(gOpenGlLibrary.Load(Lib("a.so").c_str()));
+    EXPECT_NE(gOpenGlLibrary.Module(), nullptr);
+    EXPECT_EQ(gOpenGlLibrary.Name(), Lib("a.so"));
+    ASSERT_NE(gGl.glGetString, nullptr);
+    EXPECT_STREQ(reinterpret_cast<const char*>(gGl.glGetString(GL_VERSION)), "zor test library");
+    EXPECT_NE(gGl.glFinish, nullptr);
+    EXPECT_EQ(ReportLines(), 0);
+}
+
+// Each refusal leaves nothing open and says why in one line.
+TEST_F(Loader, RefusedLibrariesAndNamesGiveOneReportLineEach) {
+    struct Case {
+        std::string name;
+        const char* reportPart;
+    };
+    const Case cases[] = {
+            {Lib("lacking.so"), "lacks the entry glFinish"},
+            {"", "no name given"},
+            {dir.path() + "/" + std::string(120, 'x') + ".so", "longer than 99 characters"},
+            {Lib("missing.so"), "cannot be opened"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(gOpenGlLibrary.Load(Lib("a.so").c_str()));
+        const int before = ReportLines();
+        EXPECT_FALSE(gOpenGlLibrary.Load(c.name.c_str())) << c.name;
+        EXPECT_EQ(ReportLines(), before + 1) << c.name;
+        EXPECT_NE(dir.Read("report.txt").find(c.reportPart), std::string::npos) << dir.Read("report.txt");
+        EXPECT_EQ(gOpenGlLibrary.Module(), nullptr) << c.name;
+    }
+    // 99 characters still fit (the file does not exist: it is opened).
+    std::string name = dir.path() + "/";
+    name += std::string(99 - name.size() - 3, 'y') + ".so";
+    ASSERT_EQ(name.size(), 99u);
+    const int before = ReportLines();
+    EXPECT_FALSE(gOpenGlLibrary.Load(name.c_str()));
+    EXPECT_NE(dir.Read("report.txt").find("cannot be opened"), std::string::npos);
+    EXPECT_EQ(ReportLines(), before + 1);
+}
+
+// The same name again, in any case, keeps the open module (no second
+// reference) and resolves every entry afresh; another name replaces it.
+TEST_F(Loader, SameNameKeepsTheModuleAnotherNameReplacesIt) {
+    ASSERT_TRUE(gOpenGlLibrary.Load(Lib("a.so").c_str()));
+    void* const first = gOpenGlLibrary.Module();
+    const auto firstGetString = gGl.glGetString;
+    gGl.glFinish = nullptr;
+    ASSERT_TRUE(gOpenGlLibrary.Load(Lib("a.so").c_str()));
+    EXPECT_EQ(gOpenGlLibrary.Module(), first);
+    EXPECT_NE(gGl.glFinish, nullptr);
+
+    // The upper-case file does not exist: only keeping the module succeeds.
+    std::string upper = Lib("A.SO");
+    ASSERT_TRUE(gOpenGlLibrary.Load(upper.c_str()));
+    EXPECT_EQ(gOpenGlLibrary.Module(), first);
+    EXPECT_EQ(gOpenGlLibrary.Name(), upper);
+
+    ASSERT_TRUE(gOpenGlLibrary.Load(Lib("b.so").c_str()));
+    EXPECT_NE(gOpenGlLibrary.Module(), first);
+    EXPECT_NE(gGl.glGetString, firstGetString);
+    EXPECT_EQ(gOpenGlLibrary.Name(), Lib("b.so"));
+
+    EXPECT_TRUE(gOpenGlLibrary.Unload());
+    EXPECT_EQ(gOpenGlLibrary.Module(), nullptr);
+    EXPECT_STREQ(gOpenGlLibrary.Name(), "");
+    EXPECT_TRUE(gOpenGlLibrary.Unload());
+}
+
+TEST(OpenGlLibraryFile, PlatformNamesMeanTheSystemLibrary) {
+    struct Case {
+        const char* name;
+        const char* file;
+    };
+    const Case cases[] = {
+            {"opengl.dll", "libGL.so.1"},     {"OPENGL32.DLL", "libGL.so.1"},           {"OpenGL.Dll", "libGL.so.1"},
+            {"opengl.dll.1", "opengl.dll.1"}, {"/opt/gl/libGL.so", "/opt/gl/libGL.so"}, {"mesa.dll", "mesa.dll"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(OpenGlLibraryFile(c.name), c.file) << c.name;
+}
+
+} // namespace

@@ -1,0 +1,364 @@
+#include <array>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "GlSupport.h"
+#include "core/Report.h"
+#include "core/MessageTypes.h"
+#include "core/Settings.h"
+#include "os/headless/HeadlessWindow.h"
+#include "platform/Game.h"
+#include "platform/RendererChoice.h"
+#include "platform/Screen.h"
+#include "render_gl/OpenGlServices.h"
+#include "render_gl/GlErrors.h"
+#include "support/TempDir.h"
+#include "world/WorldArrays.h"
+
+namespace {
+
+using RendererGLTest = GlTest;
+
+TEST_F(RendererGLTest, TheClearIsGreyTheViewportCountsFromTheBottomWithDepthBits) {
+    View view;
+    Frame(view, 20, 100, 600, 200);
+    GLint viewport[4] = {};
+    gGl.glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ((std::vector<GLint>{viewport[0], viewport[1], viewport[2], viewport[3]}),
+              (std::vector<GLint>{20, 180, 600, 200}));
+    GLint value = 0;
+    gGl.glGetIntegerv(GL_DEPTH_BITS, &value);
+    EXPECT_EQ(value, 24);
+    gGl.glGetIntegerv(GL_DEPTH_CLEAR_VALUE, &value);
+    EXPECT_EQ(value, 0); // reversed depth
+    const std::vector<uint8_t> shot = Shot();
+    EXPECT_TRUE(Near(At(shot, 320, 200), {76, 76, 76}, 0)) << At(shot, 320, 200);
+    EXPECT_TRUE(Near(At(shot, 320, 99), {0, 0, 0}, 0)) << At(shot, 320, 99);   // above the view
+    EXPECT_TRUE(Near(At(shot, 10, 200), {0, 0, 0}, 0)) << At(shot, 10, 200);   // left of it
+    EXPECT_TRUE(Near(At(shot, 320, 300), {0, 0, 0}, 0)) << At(shot, 320, 300); // below it
+    Keep(shot, "gl-clear-view");
+
+    gRendererGL.options.reversedDepth = 0;
+    Frame(view, 0, 0, kW, kH);
+    gGl.glGetIntegerv(GL_DEPTH_CLEAR_VALUE, &value);
+    EXPECT_EQ(value, INT_MAX);
+}
+
+// Depth hides the far square within a frame; the next frame, with the
+// camera moved back and depth writes left off by a pass, starts afresh.
+TEST_F(RendererGLTest, DepthHidesWithinAFrameAndIsClearedForTheNext) {
+    gRendererGL.options.reversedDepth = 0;
+    View view;
+    Frame(view, 0, 0, kW, kH);
+    gRendererGL.BeginWorld(0);
+    gGl.glDisable(GL_CULL_FACE);
+    Square(0, 50, 0, 10, 1, 0, 0);
+    Square(0, 100, 0, 40, 0, 1, 0);
+    gRendererGL.DrawFaces();
+    std::vector<uint8_t> shot = Shot();
+    EXPECT_TRUE(Near(At(shot, 320, 240), {255, 0, 0}, 0)) << At(shot, 320, 240);
+    EXPECT_TRUE(Near(At(shot, 320 + 100, 240), {0, 255, 0}, 0)) << At(shot, 420, 240);
+    Keep(shot, "gl-depth-first");
+    gGl.glDepthMask(GL_FALSE);
+
+    Frame(view, 0, 0, kW, kH, Vector3{0, -200, 0});
+    gRendererGL.BeginWorld(0);
+    Square(0, 100, 0, 40, 0, 1, 0);
+    gRendererGL.DrawFaces();
+    shot = Shot();
+    EXPECT_TRUE(Near(At(shot, 320, 240), {0, 255, 0}, 0)) << At(shot, 320, 240);
+    Keep(shot, "gl-depth-second");
+}
+
+// Points drawn through the camera land within a pixel of where the
+// software view projects them, zoomed and with pitch and roll.
+TEST_F(RendererGLTest, PointsLandWhereTheViewProjectsThem) {
+    gRendererGL.options.reversedDepth = 0;
+    struct Case {
+        std::array<uint16_t, 3> angles; // pitch, roll, yaw
+        float zoom;
+    };
+    const Case cases[] = {
+            {{0, 0, 0}, 1.0f},
+            {{0x0900, 0x0600, 0}, 1.0f},
+            {{0x0900, 0x0600, 0x2400}, 1.0f},
+            {{0xF400, 0x0A00, 0xC000}, 2.0f},
+            {{0x0900, 0xF900, 0x1000}, 2.0f},
+    };
+    const Vector3 eye{30, -20, 10};
+    for (const Case& c : cases) {
+        View view;
+        Frame(view, 0, 0, kW, kH, eye, c.angles, c.zoom);
+        const float p = float(c.angles[0]) * kAngleUnit, y = float(c.angles[2]) * kAngleUnit;
+        const Vector3 ahead{std::sin(y) * std::cos(p) * 300 + eye.x, std::cos(y) * std::cos(p) * 300 + eye.y,
+                            -std::sin(p) * 300 + eye.z};
+        gRendererGL.BeginWorld(0);
+        std::vector<Vector3> points;
+        for (float dx : {-70.0f, 0.0f, 55.0f})
+            for (float dy : {-40.0f, 30.0f})
+                for (float dz : {-60.0f, 0.0f, 45.0f}) {
+                    points.push_back({ahead.x + dx, ahead.y + dy, ahead.z + dz});
+                    const float at[3] = {points.back().x, points.back().y, points.back().z};
+                    gRendererGL.DrawPoint(at, 0);
+                }
+        gRendererGL.DrawFaces();
+        const std::vector<uint8_t> shot = Shot();
+        int checked = 0;
+        for (const Vector3& point : points) {
+            ProjectedVertex v;
+            view.ProjectPoint(point, &v);
+            const double sx = v.screenX / 65536.0, sy = v.screenY / 65536.0;
+            if (v.view.z <= 0 || sx < 2 || sy < 2 || sx > kW - 3 || sy > kH - 3) continue;
+            ++checked;
+            bool found = false;
+            for (int oy = -1; oy <= 1 && !found; ++oy)
+                for (int ox = -1; ox <= 1 && !found; ++ox)
+                    found = Near(At(shot, int(std::lround(sx)) + ox, int(std::lround(sy)) + oy), {255, 255, 255}, 0);
+            EXPECT_TRUE(found) << "point at " << sx << "," << sy << " zoom " << c.zoom << " angles " << c.angles[0]
+                               << " " << c.angles[1] << " " << c.angles[2];
+        }
+        EXPECT_GE(checked, 12) << "zoom " << c.zoom;
+        if (c.angles[1] == 0x0600 && c.angles[2] == 0x2400) Keep(shot, "gl-points");
+    }
+}
+
+// A 2 x 2 texture with its 1 x 1 level, held by each method and laid out
+// by each type, shows its texels magnified and its own small level
+// minified.
+TEST_F(RendererGLTest, TexturesShowTheirTexelsPerMethodAndType) {
+    const Rgb texels[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {200, 96, 48}};
+    const Rgb small{255, 0, 255};
+    auto chain = [&](int32_t type, int alpha) {
+        std::vector<uint8_t> bytes;
+        for (int i = 0; i < 5; ++i) {
+            const Rgb c = i < 4 ? texels[i] : small;
+            if (type == TT_RGB5 && !alpha) {
+                const uint16_t t = uint16_t((c.r >> 3) | (c.g >> 3) << 5 | (c.b >> 3) << 10);
+                bytes.push_back(uint8_t(t & 0xFF));
+                bytes.push_back(uint8_t(t >> 8));
+                continue;
+            }
+            const int first = type == TT_BGR ? c.b : c.r, third = type == TT_BGR ? c.r : c.b;
+            bytes.insert(bytes.end(), {uint8_t(first), uint8_t(c.g), uint8_t(third)});
+            if (alpha) bytes.push_back(255);
+        }
+        return bytes;
+    };
+    for (int32_t method : {TM_DISPLAY_LIST, TM_TEXTURE_OBJECT, TM_CLIENT_COPY})
+        for (int32_t type : {TT_RGB, TT_RGB5, TT_BGR})
+            for (int alpha : {0, 1}) {
+                GlTextureStore& store = gRendererGL.textures;
+                gRendererGL.options.textureMethod = method;
+                gRendererGL.options.textureType = type;
+                const std::vector<uint8_t> bytes = chain(type, alpha);
+                if (method == TM_CLIENT_COPY) {
+                    store.names[0] = store.AddClientCopy(2, 2, bytes.data(), alpha);
+                } else {
+                    store.GenTextureNames(1, &store.names[0]);
+                    store.BeginTextureDefinition(GL_TEXTURE_2D, store.names[0]);
+                    store.UploadGlTexture(2, 2, bytes.data(), alpha);
+                    store.EndTextureDefinition(GL_TEXTURE_2D);
+                }
+                store.nameCount = 1;
+                ASSERT_NE(store.names[0], 0u);
+                View view;
+                Frame(view, 0, 0, kW, kH);
+                gRendererGL.Begin2D();
+                store.BindLevelTexture(0);
+                store.SetTextureFilters(1);
+                auto quad = [](float x0, float y0, float x1, float y1) {
+                    gGl.glBegin(GL_QUADS);
+                    gGl.glTexCoord2f(0, 0);
+                    gGl.glVertex3f(x0, y0, 0);
+                    gGl.glTexCoord2f(0, 1);
+                    gGl.glVertex3f(x0, y1, 0);
+                    gGl.glTexCoord2f(1, 1);
+                    gGl.glVertex3f(x1, y1, 0);
+                    gGl.glTexCoord2f(1, 0);
+                    gGl.glVertex3f(x1, y0, 0);
+                    gGl.glEnd();
+                };
+                quad(0, 0, 64, 64);
+                quad(100, 100, 101, 101);
+                gRendererGL.End2D();
+                const std::vector<uint8_t> shot = Shot();
+                const int tolerance = type == TT_RGB5 && !alpha ? 9 : 0;
+                const std::string what = "method " + std::to_string(method) + " type " + std::to_string(type) +
+                                         " alpha " + std::to_string(alpha);
+                const int at[4][2] = {{16, 16}, {48, 16}, {16, 48}, {48, 48}};
+                for (int i = 0; i < 4; ++i)
+                    EXPECT_TRUE(Near(At(shot, at[i][0], at[i][1]), texels[i], tolerance))
+                            << what << " texel " << i << " " << At(shot, at[i][0], at[i][1]);
+                EXPECT_TRUE(Near(At(shot, 100, 100), small, tolerance)) << what << " " << At(shot, 100, 100);
+                if (method == TM_TEXTURE_OBJECT && type == TT_BGR && alpha) Keep(shot, "gl-texture");
+                store.DeleteLevelTextures();
+                EXPECT_EQ(store.names[0], 0u);
+                EXPECT_EQ(gGl.glGetError(), GLenum(GL_NO_ERROR)) << what;
+            }
+}
+
+TEST_F(RendererGLTest, GlErrorsGoToStandardErrorAsOneLine) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ReportGlError(3), 0);
+    gGl.glEnable(0x1234);
+    EXPECT_EQ(ReportGlError(3), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "GL-ERROR(3): INVALID_ENUM(1280)\n");
+}
+
+// The full window puts the 640 x 480 game on the largest centred
+// rectangle of its aspect, black bars beside it; the shot is the game's
+// size whatever the drawable.
+TEST_F(RendererGLTest, TheFullWindowCentresThePictureAndAShotIsTheGameSize) {
+    Attach(800, 480);
+    View view;
+    Frame(view, 0, 0, kW, kH);
+    std::vector<uint8_t> drawable(size_t(800) * 480 * 4);
+    gGl.glReadPixels(0, 0, 800, 480, GL_RGBA, GL_UNSIGNED_BYTE, drawable.data());
+    auto raw = [&](int x) {
+        return Rgb{drawable[size_t(x) * 4], drawable[size_t(x) * 4 + 1], drawable[size_t(x) * 4 + 2]};
+    };
+    EXPECT_TRUE(Near(raw(79), {0, 0, 0}, 0)) << raw(79);
+    EXPECT_TRUE(Near(raw(80), {76, 76, 76}, 0)) << raw(80);
+    EXPECT_TRUE(Near(raw(719), {76, 76, 76}, 0)) << raw(719);
+    EXPECT_TRUE(Near(raw(720), {0, 0, 0}, 0)) << raw(720);
+    std::vector<uint8_t> shot = Shot();
+    EXPECT_TRUE(Near(At(shot, 0, 0), {76, 76, 76}, 0));
+    EXPECT_TRUE(Near(At(shot, kW - 1, kH - 1), {76, 76, 76}, 0));
+
+    Attach(1024, 768);
+    Frame(view, 0, 100, kW, 200);
+    shot = Shot();
+    EXPECT_TRUE(Near(At(shot, 320, 97), {0, 0, 0}, 0)) << At(shot, 320, 97);
+    EXPECT_TRUE(Near(At(shot, 320, 103), {76, 76, 76}, 0)) << At(shot, 320, 103);
+    EXPECT_TRUE(Near(At(shot, 320, 297), {76, 76, 76}, 0)) << At(shot, 320, 297);
+    EXPECT_TRUE(Near(At(shot, 320, 303), {0, 0, 0}, 0)) << At(shot, 320, 303);
+    Keep(shot, "gl-full-window-shot");
+}
+
+// Key-coloured overlay pixels let the frame show through; the others
+// cover it.
+TEST_F(RendererGLTest, KeyedOverlayPixelsShowTheFrameBeneath) {
+    View view;
+    Frame(view, 0, 0, kW, kH);
+    constexpr uint16_t kKey = 0xF81F;
+    std::vector<uint16_t> overlay(size_t(kW) * kH, kKey);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (x >= kW / 2 || y < 40) overlay[size_t(y) * kW + size_t(x)] = y < 40 ? 0x07E0 : 0xF800;
+    gRendererGL.Begin2D();
+    gRendererGL.DrawOverlay(overlay.data(), kW, kH, kW * 2, kKey);
+    gRendererGL.End2D();
+    const std::vector<uint8_t> shot = Shot();
+    EXPECT_TRUE(Near(At(shot, 100, 240), {76, 76, 76}, 0)) << At(shot, 100, 240);
+    EXPECT_TRUE(Near(At(shot, 500, 240), {255, 0, 0}, 0)) << At(shot, 500, 240);
+    EXPECT_TRUE(Near(At(shot, 100, 20), {0, 255, 0}, 0)) << At(shot, 100, 20);
+    Keep(shot, "gl-overlay");
+}
+
+// Marks: one bit per face in the face order, by the accept mask and the
+// texture's key and translucency flags; a face met twice is marked once.
+TEST_F(RendererGLTest, FacesAreMarkedByTheAcceptMaskOnce) {
+    gRenderCamera = nullptr;
+    const int32_t savedCount = gWorldFaceCount;
+    gWorldFaceCount = 3;
+    gRendererGL.BeginWorld(0);
+    EXPECT_EQ(gRendererGL.AddFace(2, 0, 3), 1);
+    EXPECT_EQ(gRendererGL.AddFace(2, 0, 3), 1);
+    EXPECT_EQ(gRendererGL.AddFace(0, 0, 2), 0); // opaque: needs bit 0
+    EXPECT_EQ(gRendererGL.AddFace(1, 0, 1), 1);
+    EXPECT_EQ(gRendererGL.AddFace(3, 0, 3), 0); // beyond the level's faces
+    EXPECT_EQ(gRendererGL.AddFace(-1, 0, 3), 0);
+    gRendererGL.DrawFaces();
+    EXPECT_EQ(std::vector<int32_t>(gRendererGL.drawList, gRendererGL.drawList + gRendererGL.drawCount),
+              (std::vector<int32_t>{1, 2}));
+    gWorldFaceCount = savedCount;
+}
+
+// A window that is no OpenGL window of the display gives no context, with
+// one report line naming the library and the reason; attaching the same
+// window again keeps its context.
+TEST_F(RendererGLTest, AttachmentRefusalsAndRepeats) {
+    os::SdlWindow* window = Window(kW, kH);
+    EXPECT_TRUE(gRendererGL.HasContext());
+    gRenderViewport.viewWidth = 99;
+    EXPECT_TRUE(gRendererGL.AttachWindow(window));
+    EXPECT_EQ(gRenderViewport.viewWidth, 0);
+
+    TempDir dir;
+    ReportRedirect((dir / "report.txt").c_str());
+    os::headless::HeadlessWindow headless;
+    ASSERT_TRUE(headless.Create({}));
+    EXPECT_FALSE(gRendererGL.AttachWindow(&headless));
+    EXPECT_FALSE(gRendererGL.AttachWindow(nullptr));
+    static os::SdlWindow* plain = new os::SdlWindow;
+    if (!plain->IsOpen()) {
+        ASSERT_TRUE(plain->Create({})) << plain->LastError();
+    }
+    EXPECT_FALSE(gRendererGL.AttachWindow(plain));
+    ReportRedirect(nullptr);
+    const std::string report = dir.Read("report.txt");
+    EXPECT_EQ(report,
+              "OpenGL renderer (library libGL.so.1) not usable: the window has no display of its own\n"
+              "OpenGL renderer (library libGL.so.1) not usable: the window has no display of its own\n"
+              "OpenGL renderer (library libGL.so.1) not usable: the window was made without OpenGL\n");
+    // The refusals left the context of the OpenGL window alone.
+    EXPECT_TRUE(gRendererGL.AttachWindow(window));
+}
+
+} // namespace
+
+namespace {
+
+class ShotScreen : public Screen {
+public:
+    ShotScreen() : Screen(nullptr) {}
+    int TranslateMenuCommand(uint32_t) override { return 0; }
+};
+
+// Message 123 under OpenGL waits for the frame's presentation, which
+// writes the game screen's 640 x 480 pixels before the swap.
+TEST_F(RendererGLTest, AShotAsksTheNextPresentationForTheGameScreen) {
+    TempDir dir;
+    setenv("ZOR_CONFIG_DIR", (dir / "config").c_str(), 1);
+    gSettings.SetNames("Tessaron", "ZOR Presentation");
+    Attach(1024, 768);
+    ShotScreen screen;
+    Screen* const savedScreen = gCurrentScreen;
+    gCurrentScreen = &screen;
+    const OpenGlServices savedServices = gOpenGl;
+    InstallOpenGlServices();
+    gOpenGlRendererCurrent = true;
+    const int32_t savedWidth = gGame.width, savedHeight = gGame.height;
+    gGame.width = kW;
+    gGame.height = kH;
+    const std::string name = dir / "shot%d.bmp";
+    std::snprintf(screen.screenshotTemplate, sizeof screen.screenshotTemplate, "%s", name.c_str());
+    gSettings.WriteInt("GameConfiguration", "ScreenShot", 1);
+    const Message shot{EV_SCREENSHOT, 0, 0};
+    View view;
+    Frame(view, 0, 100, kW, 200);
+    screen.OnEvent(&shot);
+    EXPECT_TRUE(dir.Read("shot1.bmp").empty());
+    gRendererGL.Present();
+    gOpenGlRendererCurrent = false;
+    gOpenGl = savedServices;
+    gGame.width = savedWidth;
+    gGame.height = savedHeight;
+    gCurrentScreen = savedScreen;
+    unsetenv("ZOR_CONFIG_DIR");
+    const std::string bmp = dir.Read("shot1.bmp");
+    ASSERT_EQ(bmp.size(), 54u + size_t(kW) * kH * 4);
+    int32_t w = 0, h = 0;
+    std::memcpy(&w, &bmp[18], 4);
+    std::memcpy(&h, &bmp[22], 4);
+    EXPECT_EQ(w, kW);
+    EXPECT_EQ(h, kH);
+    // Rows bottom-up in B, G, R, A: row 240 of the screen is in the view.
+    const uint8_t* mid = reinterpret_cast<const uint8_t*>(&bmp[54 + (size_t(kH - 1 - 240) * kW + 320) * 4]);
+    const uint8_t* top = reinterpret_cast<const uint8_t*>(&bmp[54 + (size_t(kH - 1 - 20) * kW + 320) * 4]);
+    EXPECT_EQ(mid[0], 76);
+    EXPECT_EQ(top[0], 0);
+}
+
+} // namespace
