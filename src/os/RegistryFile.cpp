@@ -319,7 +319,9 @@ bool RegistryFile::Parse(const std::string& text, Document& doc) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
         std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // Line ends of either kind; carriage returns at the end of a line
+        // are never content (a line kept as it was is written with "\n").
+        while (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(std::move(line));
         start = end + 1;
     }
@@ -381,7 +383,11 @@ bool RegistryFile::Parse(const std::string& text, Document& doc) {
                 std::string t = TrimRight(l);
                 return !t.empty() && t.back() == '\\';
             };
-            while (goesOn(e.raw.back()) && i + 1 < lines.size()) e.raw.push_back(lines[++i]);
+            // A blank line ends the value whatever came before: the blank line
+            // written after every key must not join a value cut short at
+            // the end of the file when the file is read again.
+            while (goesOn(e.raw.back()) && i + 1 < lines.size() && !TrimRight(lines[i + 1]).empty())
+                e.raw.push_back(lines[++i]);
         }
         if (FindEntry(*current, e.name)) {
             // A second value of the same name: the first one counts; keep the

@@ -20,7 +20,7 @@ struct DiscardingWriter : EntityWriter {
     void Use(const char* text, int size) {
         for (int i = 0; text && i < size; ++i) sink += float(text[i]);
     }
-    volatile float sink = 0;
+    float sink = 0; // read after the writes, so they are not dropped
 };
 
 // Two brush models: the world and a 64-unit box, as the entity tests use.
@@ -56,6 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         gEntities[i]->Touch(eye);
         gEntities[i]->Write(writer);
     }
+    volatile float written = writer.sink;
+    (void)written;
     ClearEntities();
     os::Clock::UseReal();
     return 0;

@@ -211,3 +211,23 @@ TEST(RegistryFile, ReadOnlyStoreNeverWrites) {
     EXPECT_EQ(none.Get(kKey, "A").type, os::kRegNone);
     EXPECT_FALSE(std::filesystem::exists(dir / "none.reg"));
 }
+
+// A value cut short after a line-continuation backslash at the end of the
+// file reads the same after it was written back (the blank line after its
+// key does not join it): one save makes the text stable.
+TEST(RegistryFile, TextIsStableAfterOneSave) {
+    const std::string texts[] = {
+            "REGEDIT4\n[\\]\n\"\"=hex:\\",
+            "REGEDIT4\nE\r\r",
+            "REGEDIT4\n\n[" + kKey + "]\n\"Blob\"=hex:01,\\\n\n  02\n\"A\"=\"1\"\n",
+            "REGEDIT4\n\n[" + kKey + "]\n\"Blob\"=hex:01,\\\n[" + kKey + "\\Sub]\n\"B\"=\"2\"\n",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        RegistryFile::Document doc, again;
+        ASSERT_TRUE(RegistryFile::Parse(text, doc));
+        const std::string saved = RegistryFile::Format(doc);
+        ASSERT_TRUE(RegistryFile::Parse(saved, again));
+        EXPECT_EQ(RegistryFile::Format(again), saved);
+    }
+}
