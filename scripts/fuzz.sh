@@ -23,8 +23,8 @@ demo_seeds() {
     mdl_fuzz) ls "$dir"/model/*.mdl | head -n 4 ;;
     metaset_fuzz) echo "$dir/data/P_GAME.BMB" ;;
     soundfile_fuzz) echo "$dir/data/W_GAME.BMB" ;;
-    *) [ -d "$dir/seeds/$1" ] && ls "$dir/seeds/$1"/* ;;
   esac
+  [ -d "$dir/seeds/$1" ] && ls "$dir/seeds/$1"/* || true
 }
 for t in $targets; do
   corpus="$dir/corpus/$t"
@@ -33,5 +33,8 @@ for t in $targets; do
   seeds="tests/fuzz/seeds/${t%_fuzz}"
   [ -d "$seeds" ] && cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true
   echo "Fuzzing $t for $seconds s"
-  "$dir/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "$corpus"
+  # Inputs stay below 128 KiB (the large demo files are cut there) so each
+  # target makes thousands of runs in its time.
+  "$dir/$t" -max_total_time="$seconds" -max_len=131072 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$dir/" "$corpus"
 done

@@ -16,7 +16,9 @@
 #include <system_error>
 
 inline const std::string& FuzzDirectory() {
-    static const std::string dir = [] {
+    // Never destroyed: the exit handler that removes it runs after the
+    // destructors of statics made later.
+    static const std::string* dir = [] {
         namespace fs = std::filesystem;
         std::error_code ec;
         const char* tmp = std::getenv("TMPDIR");
@@ -36,9 +38,9 @@ inline const std::string& FuzzDirectory() {
             std::error_code ignored;
             std::filesystem::remove_all(FuzzDirectory(), ignored);
         });
-        return own;
+        return new std::string(own);
     }();
-    return dir;
+    return *dir;
 }
 
 // A file (or, with an empty name, the directory followed by "/").

@@ -1,7 +1,9 @@
 // fuzz_seeds DIR: writes the seeds that are no file of the demo data itself
-// into DIR/<target>/: the demo level's description and entity text, and a
-// settings file as the program writes it. scripts/fuzz.sh adds the demo
-// data files (metaset, sound file, level, texture file, models).
+// into DIR/<target>/: the demo level's description and entity text, a
+// settings file as the program writes it, and a small metaset and sound
+// file of every layout and format (the demo data's own are large, so few
+// runs a second go through them). scripts/fuzz.sh adds the demo data files
+// (metaset, sound file, level, texture file, models).
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
@@ -9,6 +11,8 @@
 #include "world/BspFile.h"
 #include "writers/DemoLevel.h"
 #include "writers/LevelCompiler.h"
+#include "writers/MetasetWriter.h"
+#include "writers/SoundFileWriter.h"
 
 namespace {
 
@@ -19,6 +23,48 @@ bool Write(const std::string& dir, const std::string& target, const std::string&
     if (!f) return false;
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok;
+}
+
+// Pixmaps of every layout in two sets, an animated one, and a named page.
+std::string SmallMetaset() {
+    using namespace writers;
+    MetasetSpec spec;
+    spec.setCount = 2;
+    Image img(5, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) img.Set(x, y, uint8_t(x * 50), uint8_t(y * 80), 90, uint8_t(x * 60));
+    const Layout layouts[] = {{Pixels::Colour, Alpha::None, false},   {Pixels::Colour, Alpha::Byte, false},
+                              {Pixels::Colour, Alpha::Byte, true},    {Pixels::Palette8, Alpha::Block, false},
+                              {Pixels::Fill, Alpha::None, false},     {Pixels::Shade, Alpha::None, false},
+                              {Pixels::Colour24, Alpha::None, false}, {Pixels::Colour, Alpha::None, true}};
+    int id = 1;
+    for (const Layout& l : layouts) spec.pixmaps.push_back({id++, 1, false, {Frame{img, l}}});
+    spec.pixmaps.push_back({20, 2, true, {Frame{img, {}}, Frame{img, {Pixels::Colour, Alpha::Byte, true}}}});
+    spec.pages = {{"Page", 1, 0, {{1, 0, 0, 4, 4}}}};
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!BuildMetaset(spec, &bytes, &error)) std::fprintf(stderr, "fuzz_seeds: metaset: %s\n", error.c_str());
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Sounds of 8 and 16 bits, mono and stereo, one of a format no one plays,
+// in two overlapping groups.
+std::string SmallSoundFile() {
+    using namespace writers;
+    SoundFileImage image;
+    const SoundWaveFormat formats[] = {PcmFormat(11025, 1, 8), PcmFormat(22050, 2, 16), PcmFormat(8000, 1, 16),
+                                       PcmFormat(11025, 1, 8)};
+    for (const SoundWaveFormat& f : formats) {
+        SoundFileSound s;
+        s.format = f;
+        s.data.resize(64 * f.blockAlign);
+        for (size_t i = 0; i < s.data.size(); ++i) s.data[i] = uint8_t(i * 37);
+        image.sounds.push_back(s);
+    }
+    image.sounds.back().format.formatTag = 2;
+    image.sets = {SoundSetHeader{1, 5}, SoundSetHeader{2, 4}};
+    const std::vector<uint8_t> bytes = BuildSoundFile(image);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 } // namespace
@@ -48,6 +94,8 @@ int main(int argc, char** argv) {
                                  base + "Path]\n\"ZORDataDir\"=\"C:\\\\Data \\\"x\\\"\"\n\n";
     const bool ok = Write(dir, "leveljson_fuzz", "demo.json", json) &&
                     Write(dir, "entity_fuzz", "demo.ent", entities) &&
-                    Write(dir, "settings_fuzz", "registry.reg", settings);
+                    Write(dir, "settings_fuzz", "registry.reg", settings) &&
+                    Write(dir, "metaset_fuzz", "small.bmb", SmallMetaset()) &&
+                    Write(dir, "soundfile_fuzz", "small.wad", SmallSoundFile());
     return ok ? 0 : 1;
 }
