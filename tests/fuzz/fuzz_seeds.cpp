@@ -1,6 +1,7 @@
 // fuzz_seeds DIR: writes the seeds that are no file of the demo data itself
 // into DIR/<target>/: the demo level's description and entity text, a
-// settings file as the program writes it, and a small metaset and sound
+// settings file as the program writes it, a model skin picture, and a
+// small metaset and sound
 // file of every layout and format (the demo data's own are large, so few
 // runs a second go through them). scripts/fuzz.sh adds the demo data files
 // (metaset, sound file, level, texture file, models).
@@ -12,6 +13,7 @@
 #include "writers/DemoLevel.h"
 #include "writers/LevelCompiler.h"
 #include "writers/MetasetWriter.h"
+#include "writers/ModelWriter.h"
 #include "writers/SoundFileWriter.h"
 
 namespace {
@@ -96,6 +98,7 @@ int main(int argc, char** argv) {
                     Write(dir, "entity_fuzz", "demo.ent", entities) &&
                     Write(dir, "settings_fuzz", "registry.reg", settings) &&
                     Write(dir, "metaset_fuzz", "small.bmb", SmallMetaset()) &&
-                    Write(dir, "soundfile_fuzz", "small.wad", SmallSoundFile());
+                    Write(dir, "soundfile_fuzz", "small.wad", SmallSoundFile()) &&
+                    Write(dir, "pcx_fuzz", "skin.pcx", WritePcxBytes(12, 5, std::vector<uint8_t>(60, 7)));
     return ok ? 0 : 1;
 }
