@@ -8,10 +8,10 @@
 #include <sstream>
 #include <string>
 
-#include "core/Report.h"
 #include "world/BspKey.h"
 #include "world/BspWorld.h"
 #include "writers/LevelCompiler.h"
+#include "writers/ToolReport.h"
 
 namespace {
 
@@ -39,11 +39,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zor-levelc: %s: %s\n", argv[1], error.c_str());
         return 1;
     }
-    // The loader says why it refuses a level in report lines: here, on stderr.
-    std::fflush(stderr);
-    ReportRedirect("/dev/stderr");
+    // The loader says why it refuses a level in report lines.
+    ToolReport report;
     const BspLoadInputs inputs{kDefaultBspKey, {DirectoryOf(argv[3])}};
     if (BspWorld::Load(argv[2], inputs) != 1) {
+        report.CopyToStderr();
         std::fprintf(stderr, "zor-levelc: %s: the program's loader refuses the compiled level (reason above)\n",
                      argv[1]);
         std::remove(argv[2]);

@@ -16,11 +16,13 @@
 
 #include "core/Bmp.h"
 #include "core/Profiler.h"
+#include "core/Settings.h"
 #include "os/Clock.h"
 #include "render_sl/RenderLevel.h"
 #include "world/BspWorld.h"
 #include "world/EntityDef.h"
 #include "world/WorldArrays.h"
+#include "writers/ToolReport.h"
 
 namespace {
 
@@ -145,7 +147,7 @@ std::vector<Camera> BenchPath(const Camera& start, int32_t frames) {
     const int32_t turn = std::max(1, frames / 4);
     for (int32_t i = 0; i < turn && int32_t(path.size()) < frames; ++i) {
         Camera c = start;
-        c.angles[2] = uint16_t(start.angles[2] + (65536 * i) / turn);
+        c.angles[2] = uint16_t(start.angles[2] + int64_t(65536) * i / turn); // 64 bits: up to 10^6 frames
         path.push_back(c);
     }
     const int32_t walk = frames - int32_t(path.size());
@@ -208,6 +210,13 @@ int main(int argc, char** argv) {
     const std::string problem = Parse(argc, argv, &o);
     if (!problem.empty()) return Usage(problem.c_str());
 
+    // The program's settings (its level key among them), read only: the
+    // tool writes no settings. Its report lines (the loader's reasons) go
+    // to a report of its own, never to the program's report file.
+    gSettings.SetNames("Tessaron", "ZOR Presentation");
+    gSettings.File().SetReadOnly(true);
+    ToolReport report;
+
     RenderLevelOptions open;
     open.pixel555 = o.format == 555;
     open.textureDirs = KelDirs(o.kel);
@@ -215,7 +224,8 @@ int main(int argc, char** argv) {
     if (open.textureDirs.empty()) open.textureDirs = {"data/", "./"};
     os::Clock::UseFake(0x10000000u, o.time);
     if (!OpenRenderLevel(o.level.c_str(), open)) {
-        std::fprintf(stderr, "zor-render: %s is not a level that can be opened\n", o.level.c_str());
+        report.CopyToStderr();
+        std::fprintf(stderr, "zor-render: %s is not a level that can be opened (reason above)\n", o.level.c_str());
         CloseRenderLevel();
         return 1;
     }
