@@ -42,16 +42,11 @@ int TemporaryStartScreen::Run() {
     if (!Init()) return 0;
     if (result) result->SetCode(0);
     Redraw();
-    while (!quitFlag) {
-        uint32_t idle = 0;
-        if (!PumpMessages(&idle)) {
-            if (result) result->SetCode(ST_OK);
-            break;
-        }
-        while (!quitFlag && gMessageQueue.Get(&gCurrentMessage)) OnEvent(&gCurrentMessage);
-        ShiftTime(idle);
-        if (!quitFlag && gEventTranslator) gEventTranslator->Wait(kTurnMs);
-    }
+    const auto waitATurn = [] {
+        if (gEventTranslator) gEventTranslator->Wait(kTurnMs);
+    };
+    // The window's quit message ends the program as a quit does.
+    if (!RunScreenTurns(TurnLoop::kEveryMessage, nullptr, waitATurn) && result) result->SetCode(ST_OK);
     Done();
     gMessageQueue.Clear();
     return 1;

@@ -15,6 +15,7 @@
 
 #include "render/View.h"
 #include "render_sl/EdgeTable.h"
+#include "render_sl/SurfaceGradients.h"
 #include "render_sl/SurfaceRecord.h"
 #include "world/WorldArrays.h"
 
@@ -429,6 +430,7 @@ void MakeSquareFace(float x0, float x1, float depth = 100, float half = 20) {
     gWorldEdges[4] = BspEdge{{static_cast<uint16_t>(0), static_cast<uint16_t>(3)}};
     gWorldFaceEdges[3] = -4;
     gWorldFaces[0] = BspFace{};
+    gFaceExtents[0] = FaceExtents{}; // a level loaded before leaves its own: the finest mip here
     gWorldFaces[0].firstFaceEdge = 0;
     gWorldFaces[0].edgeCount = 4;
     gWorldVertexCount = 4;
@@ -516,7 +518,7 @@ class GradientSource : public FaceSurfaceSource {
 public:
     int32_t FilterFace(int32_t, int32_t, int32_t, int32_t*) override { return 1; }
     SurfaceRecord* GetFaceSurface(int32_t face, int32_t mip, const View& view) override {
-        view.ComputeSurfaceGradients(record, face, 0, mip, 0.0f, 0.0f);
+        ComputeSurfaceGradients(view, record, face, 0, mip, 0.0f, 0.0f);
         return record;
     }
     SurfaceRecord* record = nullptr;
