@@ -23,9 +23,12 @@ bool FormatUsable(const SoundWaveFormat& f) {
 int SoundFile::OpenSoundWad(const char* name, uint32_t expectedId) {
     CloseSoundWad();
     if (!name) return 0;
+    refusal_.clear();
+    // The header's refusals leave no report line of their own: the caller
+    // decides what to say (Refusal()).
     auto refuse = [&](FILE* f, const char* why) {
         if (f) std::fclose(f);
-        Report("Sound file %s: %s", name, why);
+        refusal_ = why;
         return 0;
     };
     FILE* f = os::OpenFile(name, "rb");
@@ -50,7 +53,7 @@ int SoundFile::OpenSoundWad(const char* name, uint32_t expectedId) {
     header_ = h;
     if (!ReadTables(uint64_t(size))) {
         CloseSoundWad();
-        Report("Sound file %s: its tables do not fit the file", name);
+        refusal_ = "its tables do not fit the file";
         return 0;
     }
     return 1;

@@ -203,7 +203,7 @@ int SoundSystem::Init(uint32_t sampleRate) {
             fileOpen_ = true;
             return 1;
         }
-        // The sound file said why above.
+        Report("Sound file %s: %s", soundFilePath_.c_str(), file_ ? file_->Refusal().c_str() : "none given");
         Report("Sound file %s cannot be used: the program runs without sound", soundFilePath_.c_str());
         backend_->Close();
         backendOpen_ = false;
