@@ -31,8 +31,10 @@ void ProfilerReport() {
     const float largest = static_cast<float>(gProfilerTicks[order[0]] >> 4) * 16.0f;
     Report("Largest %f", largest);
     for (uint32_t slot : order) {
-        // With nothing timed yet this divides 0 by 0 and prints NaN.
-        const double share = static_cast<double>(gProfilerTicks[slot]) / static_cast<double>(largest);
+        // With nothing timed yet (or less than 16 ticks) there is no largest
+        // total to divide by: every share is 0 rather than not-a-number.
+        const double share =
+            largest > 0 ? static_cast<double>(gProfilerTicks[slot]) / static_cast<double>(largest) : 0.0;
         Report("%-30s - %10" PRIu64 ": %10" PRIu64 " %10f", ProfilerLabelTable[slot], gProfilerCounts[slot],
                gProfilerTicks[slot], share);
     }

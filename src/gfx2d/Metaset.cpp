@@ -6,6 +6,7 @@
 
 #include "core/Report.h"
 #include "gfx2d/GraphicServerState.h"
+#include "gfx2d/SetCheck.h"
 #include "os/Path.h"
 
 using namespace metaset;
@@ -97,15 +98,8 @@ bool CheckSetRecords() {
     GraphicServer::State& s = GS();
     for (uint32_t i = 0; i < s.setRecords.size(); ++i) {
         const SetRecord& r = s.setRecords[i];
-        const bool ids = r.firstPlainId <= r.firstAnimatedId && r.firstAnimatedId <= r.endId &&
-                         r.firstAnimatedId - r.firstPlainId <= r.entryCount &&
-                         r.endId - r.firstAnimatedId <= r.frameListCount;
         const bool place = uint64_t(r.dataOffset) + r.storedSize <= s.fileSize;
-        const bool counts = uint64_t(r.entryCount) * kEntrySize +
-                                uint64_t(r.frameListCount) * (kFrameListHeader + 2) +
-                                uint64_t(r.blockCount) * kBlockHeaderSize <=
-                            r.storedSize;
-        if (!ids || !place || !counts) {
+        if (!place || CheckSetRecord(r)) {
             Report("[GraphicServer] Damaged set record %u", i + 1);
             return false;
         }

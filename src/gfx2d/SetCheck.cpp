@@ -65,6 +65,16 @@ const char* CheckRunLength(const uint8_t* block, uint32_t size, const BlockHeade
 
 } // namespace
 
+const char* CheckSetRecord(const SetRecord& r) {
+    if (r.firstPlainId > r.firstAnimatedId || r.firstAnimatedId > r.endId) return "id ranges out of order";
+    if (r.firstAnimatedId - r.firstPlainId > r.entryCount) return "plain ids past the entries";
+    if (r.endId - r.firstAnimatedId > r.frameListCount) return "animated ids past the frame lists";
+    const uint64_t least = uint64_t(r.entryCount) * kEntrySize + uint64_t(r.frameListCount) * (kFrameListHeader + 2) +
+                           uint64_t(r.blockCount) * kBlockHeaderSize;
+    if (least > r.storedSize) return "counts past the set";
+    return nullptr;
+}
+
 const char* CheckBlock(const uint8_t* block, uint32_t size, uint32_t paletteCount) {
     const BlockHeader h = ReadBlockHeader(block);
     const LayoutKind kind = ClassifyFormat(h.format);
@@ -77,14 +87,16 @@ const char* CheckBlock(const uint8_t* block, uint32_t size, uint32_t paletteCoun
     return CheckRunLength(block, size, h);
 }
 
-bool CheckSetData(int setNumber, const SetRecord& rec, const uint8_t* data, uint32_t size,
-                  uint32_t paletteCount, SetLayout* out) {
+bool CheckSetData(int setNumber, const SetRecord& rec, const uint8_t* data, uint32_t size, uint32_t paletteCount,
+                  SetLayout* out) {
     auto refuse = [&](const char* why, uint32_t index) {
         Report("[GraphicServer] Set %d refused: %s (%u)", setNumber, why, index);
         return false;
     };
+    // The counts are checked against the data before anything is sized by them.
+    if (const char* why = CheckSetRecord(rec)) return refuse(why, 0);
+    if (rec.storedSize > size) return refuse("set past its data", size);
     uint64_t pos = uint64_t(rec.entryCount) * kEntrySize;
-    if (pos > size) return refuse("entries past the set", rec.entryCount);
     out->frameListArea = uint32_t(pos);
     out->frameLists.assign(rec.frameListCount, 0);
     for (uint32_t i = 0; i < rec.frameListCount; ++i) {

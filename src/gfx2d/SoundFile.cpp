@@ -1,5 +1,6 @@
 #include "gfx2d/SoundFile.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "core/ByteOrder.h"
@@ -22,13 +23,18 @@ bool FormatUsable(const SoundWaveFormat& f) {
 int SoundFile::OpenSoundWad(const char* name, uint32_t expectedId) {
     CloseSoundWad();
     if (!name) return 0;
-    FILE* f = os::OpenFile(name, "rb");
-    if (!f) return 0;
-    uint8_t raw[kSoundWadHeaderSize];
-    if (std::fread(raw, 1, sizeof raw, f) != sizeof raw) {
-        std::fclose(f);
+    refusal_.clear();
+    // The header's refusals leave no report line of their own: the caller
+    // decides what to say (Refusal()).
+    auto refuse = [&](FILE* f, const char* why) {
+        if (f) std::fclose(f);
+        refusal_ = why;
         return 0;
-    }
+    };
+    FILE* f = os::OpenFile(name, "rb");
+    if (!f) return refuse(nullptr, errno == EINVAL ? "not a regular file" : std::strerror(errno));
+    uint8_t raw[kSoundWadHeaderSize];
+    if (std::fread(raw, 1, sizeof raw, f) != sizeof raw) return refuse(f, "shorter than its header");
     SoundWadHeader h{};
     std::memcpy(h.magic, raw, 8);
     h.reserved0 = Get32(raw + 8);
@@ -38,20 +44,16 @@ int SoundFile::OpenSoundWad(const char* name, uint32_t expectedId) {
     h.reserved2 = Get32(raw + 24);
     h.soundCount = Get32(raw + 28);
     // Zero-terminated comparison: the eighth byte must be the terminator.
-    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || (expectedId != 0 && h.fileId != expectedId)) {
-        std::fclose(f);
-        return 0;
-    }
+    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0) return refuse(f, "no sound file (wrong magic)");
+    if (expectedId != 0 && h.fileId != expectedId) return refuse(f, "a sound file of another id");
     long size = -1;
     if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-    if (size < 0 || std::fseek(f, long(kSoundWadHeaderSize), SEEK_SET) != 0) {
-        std::fclose(f);
-        return 0;
-    }
+    if (size < 0 || std::fseek(f, long(kSoundWadHeaderSize), SEEK_SET) != 0) return refuse(f, "cannot be read");
     file_ = f;
     header_ = h;
     if (!ReadTables(uint64_t(size))) {
         CloseSoundWad();
+        refusal_ = "its tables do not fit the file";
         return 0;
     }
     return 1;
@@ -82,7 +84,8 @@ bool SoundFile::ReadTables(uint64_t fileSize) {
         s.endSound = Get32(&raw[size_t(i) * kSoundSetHeaderSize + 4]);
         // An empty set (first == end) is fine; otherwise 1..soundCount.
         const bool empty = s.firstSound == s.endSound;
-        if (!empty && (s.firstSound < 1 || s.firstSound > s.endSound || uint64_t(s.endSound) > uint64_t(header_.soundCount) + 1)) {
+        if (!empty && (s.firstSound < 1 || s.firstSound > s.endSound ||
+                       uint64_t(s.endSound) > uint64_t(header_.soundCount) + 1)) {
             Report("[GraphicServer] Bad sound set %u range %u..%u", i + 1, s.firstSound, s.endSound);
             setUsable_[i] = 0;
         }

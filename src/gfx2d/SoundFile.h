@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 // The wave format of one sound, as stored (16 bytes).
@@ -56,6 +57,8 @@ public:
     int OpenSoundWad(const char* name, uint32_t expectedId);
     // Always 1.
     int CloseSoundWad();
+    // Why the last OpenSoundWad failed (empty after a success).
+    const std::string& Refusal() const { return refusal_; }
     // Sound numbers run from 1. A sound whose format or data range was
     // refused at opening, or a number outside the file, gives 0.
     int GetSoundFormat(int32_t sound, SoundWaveFormat* format, uint32_t* bytes);
@@ -78,4 +81,5 @@ private:
     std::vector<SoundHeader> soundHeaders_;
     std::vector<uint8_t> setUsable_;    // one per set
     std::vector<uint8_t> soundUsable_;  // one per sound
+    std::string refusal_;
 };

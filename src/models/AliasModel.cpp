@@ -36,6 +36,8 @@ struct ByteReader {
 
     bool Read(void* out, size_t n) {
         if (n > size - pos) return false;
+        // An empty list has no storage (a null pointer): nothing to copy.
+        if (n == 0) return true;
         std::memcpy(out, data + pos, n);
         pos += n;
         return true;

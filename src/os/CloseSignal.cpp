@@ -6,14 +6,26 @@ namespace os {
 namespace {
 
 volatile std::sig_atomic_t gCloseSignal = 0;
+// Set by the first TakeCloseSignal: from then on the message pump turns
+// close signals into close messages.
+volatile std::sig_atomic_t gListening = 0;
 
-void OnCloseSignal(int)
-{
+void OnCloseSignal(int signal) {
+    // Before the pump listens (the start, which may be blocked in a call)
+    // or when the last request was never taken (the program hangs), the
+    // request ends the process as the default action would.
+    if (!gListening || gCloseSignal) {
+        struct sigaction action {};
+        action.sa_handler = SIG_DFL;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, nullptr);
+        std::raise(signal);
+        return;
+    }
     gCloseSignal = 1;
 }
 
-void SetAction(void (*handler)(int))
-{
+void SetAction(void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
@@ -24,20 +36,17 @@ void SetAction(void (*handler)(int))
 
 } // namespace
 
-void InstallCloseSignalHandlers()
-{
+void InstallCloseSignalHandlers() {
+    gListening = 0;
+    gCloseSignal = 0;
     SetAction(OnCloseSignal);
 }
 
-void RemoveCloseSignalHandlers()
-{
-    SetAction(SIG_DFL);
-}
+void RemoveCloseSignalHandlers() { SetAction(SIG_DFL); }
 
-bool TakeCloseSignal()
-{
-    if (!gCloseSignal)
-        return false;
+bool TakeCloseSignal() {
+    gListening = 1;
+    if (!gCloseSignal) return false;
     gCloseSignal = 0;
     return true;
 }

@@ -18,11 +18,40 @@ std::string InstanceLock::DefaultPath() {
     if (dir && *dir) return std::string(dir) + "/ZOR.lock";
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && *runtime) return std::string(runtime) + "/ZOR.lock";
-    // A shared directory: the user id keeps users apart.
-    return "/tmp/ZOR-" + std::to_string(::getuid()) + ".lock";
+    // A shared directory: a directory of this user's own in it keeps other
+    // users from making, owning or linking the lock file's name.
+    const char* tmp = std::getenv("TMPDIR");
+    return std::string(tmp && *tmp ? tmp : "/tmp") + "/ZOR-" + std::to_string(::geteuid()) + "/ZOR.lock";
 }
 
-InstanceLock::Result InstanceLock::Acquire() { return Acquire(DefaultPath()); }
+bool InstanceLock::PrepareOwnDirectory(const std::string& dir, std::string* why) {
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+        *why = "cannot make " + dir + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat st;
+    if (::lstat(dir.c_str(), &st) != 0) {
+        *why = "cannot look at " + dir + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 022) != 0) {
+        *why = dir + " is not a directory of this user's own";
+        return false;
+    }
+    return true;
+}
+
+InstanceLock::Result InstanceLock::Acquire() {
+    const std::string path = DefaultPath();
+    const char* lockDir = std::getenv("ZOR_LOCK_DIR");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!(lockDir && *lockDir) && !(runtime && *runtime)) {
+        Release();
+        error_.clear();
+        if (!PrepareOwnDirectory(path.substr(0, path.rfind('/')), &error_)) return Result::Failed;
+    }
+    return Acquire(path);
+}
 
 InstanceLock::Result InstanceLock::Acquire(const std::string& path) {
     Release();

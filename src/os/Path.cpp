@@ -1,6 +1,11 @@
 #include "os/Path.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -93,8 +98,10 @@ std::string ResolvePath(const std::string& enginePath) {
                 std::string dir = result.empty() ? "." : result;
                 if (!fs::exists(result + comp, ec)) {
                     std::string found = FindNoCase(dir, comp);
-                    if (found.empty()) missing = true;
-                    else actual = found;
+                    if (found.empty())
+                        missing = true;
+                    else
+                        actual = found;
                 }
             }
             result += actual;
@@ -117,9 +124,27 @@ bool CreateParentDirectories(const std::string& linuxPath) {
 
 FILE* OpenFile(const std::string& enginePath, const char* mode) {
     std::string path = ResolvePath(enginePath);
-    bool writing = mode && (std::strchr(mode, 'w') || std::strchr(mode, 'a'));
-    if (writing && !CreateParentDirectories(path)) return nullptr;
-    return std::fopen(path.c_str(), mode);
+    bool writing = mode && (std::strchr(mode, 'w') || std::strchr(mode, 'a') || std::strchr(mode, '+'));
+    if (writing) return CreateParentDirectories(path) ? std::fopen(path.c_str(), mode) : nullptr;
+    // Data files are read only when they are regular files: a FIFO or a
+    // device would block the open (or every read) for ever. The open does
+    // not wait; the check is made on what was opened.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return nullptr;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    FILE* f = ::fdopen(fd, mode ? mode : "r");
+    if (!f) ::close(fd);
+    return f;
 }
 
 bool FileExists(const std::string& enginePath) {

@@ -22,7 +22,9 @@ std::string ResolvePath(const std::string& enginePath);
 inline bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 // Opens an engine path with fopen's mode; for writing modes the missing
-// directories on the way are created first. Null on failure.
+// directories on the way are created first. A file opened only for reading
+// must be a regular file (a FIFO or device is refused at once, never waited
+// for). Null on failure.
 FILE* OpenFile(const std::string& enginePath, const char* mode);
 
 // Whether an engine path names an existing regular file or directory.

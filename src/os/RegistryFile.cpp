@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <dirent.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <unordered_map>
 #include <utility>
 
 #include "os/Path.h"
@@ -90,8 +94,8 @@ uint32_t OtherType(const std::string& rhs) {
         for (size_t i = 4; i < close; ++i) {
             if (!std::isxdigit(static_cast<unsigned char>(rhs[i])) || type > 0xFFFF) return kRegNone;
             type = type * 16 + static_cast<uint32_t>(std::isdigit(static_cast<unsigned char>(rhs[i]))
-                                                         ? rhs[i] - '0'
-                                                         : Lower(rhs[i]) - 'a' + 10);
+                                                             ? rhs[i] - '0'
+                                                             : Lower(rhs[i]) - 'a' + 10);
         }
         // Text stored in hex form is still no text the store can read.
         return type == kRegString ? kRegBinary : type;
@@ -153,11 +157,49 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+std::string BaseName(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Where the chain of symbolic links that path starts leads (the last
+// component only: directories on the way are followed by every call anyway).
+// A link to a missing file leads to that file, which a save creates.
+std::string FollowLinks(std::string path) {
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<size_t>(n) >= target.size()) return path;
+        target.resize(static_cast<size_t>(n));
+        path = target[0] == '/' ? target : DirectoryOf(path) + "/" + target;
+    }
+    return path;
+}
+
+// Temporary files are ".<name>.<pid>.XXXXXX"; the process id tells whether
+// the save that made one can still be running.
+std::string TemporaryPrefix(const std::string& target) { return DirectoryOf(target) + "/." + BaseName(target) + "."; }
+
+// Whether name (in the target's directory) is a temporary file of a save
+// that can no longer finish. Without a process id (an older name) only an
+// old file counts.
+bool IsStaleTemporary(const std::string& name, const std::string& base, const struct stat& st) {
+    const std::string prefix = "." + base + ".";
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return false;
+    const std::string rest = name.substr(prefix.size());
+    const size_t dot = rest.find('.');
+    if (dot == std::string::npos) return rest.size() == 6 && std::time(nullptr) - st.st_mtime > 600;
+    if (dot == 0 || rest.size() - dot - 1 != 6 || rest.find_first_not_of("0123456789") != dot) return false;
+    const long pid = std::strtol(rest.c_str(), nullptr, 10);
+    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
 } // namespace
 
-RegistryFile::RegistryFile(std::string path) : path_(std::move(path)) {
-    writableProbe_ = PermissionBitsAllowWriting;
-}
+RegistryFile::RegistryFile(std::string path) : path_(std::move(path)) { writableProbe_ = PermissionBitsAllowWriting; }
 
 std::string RegistryFile::DefaultPath() {
     const char* dir = std::getenv("ZOR_CONFIG_DIR");
@@ -203,13 +245,67 @@ void RegistryFile::ReportOnce(const std::string& line) {
     if (reporter_) reporter_(line);
 }
 
+void RegistryFile::SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+
+std::string RegistryFile::Target() const { return FollowLinks(Path()); }
+
 bool RegistryFile::Writable(const std::string& path) {
+    if (readOnly_) return true; // never written: only whether it can be read matters
     if (Exists(path)) return writableProbe_(path) && writableProbe_(DirectoryOf(path));
     // The directories on the way are created by the first write: the nearest
     // one that exists decides.
     std::string dir = DirectoryOf(path);
     while (!Exists(dir) && dir != "/" && dir != ".") dir = DirectoryOf(dir);
     return writableProbe_(dir);
+}
+
+void RegistryFile::RemoveStaleTemporaries() {
+    if (readOnly_) return;
+    const std::string target = Target();
+    const std::string dirPath = DirectoryOf(target), base = BaseName(target);
+    DIR* dir = ::opendir(dirPath.c_str());
+    if (!dir) return;
+    std::vector<std::string> stale;
+    while (const dirent* d = ::readdir(dir)) {
+        struct stat st;
+        const std::string name = d->d_name;
+        if (::fstatat(::dirfd(dir), d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && IsStaleTemporary(name, base, st))
+            stale.push_back(name);
+    }
+    ::closedir(dir);
+    for (const auto& name : stale) ::unlink((dirPath + "/" + name).c_str());
+}
+
+RegistryFile::Stamp RegistryFile::StampOf(const std::string& path) {
+    struct stat st;
+    Stamp s;
+    if (::stat(path.c_str(), &st) != 0) return s;
+    s.exists = true;
+    s.device = st.st_dev;
+    s.inode = st.st_ino;
+    s.size = static_cast<uint64_t>(st.st_size);
+    s.modifiedNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return s;
+}
+
+bool RegistryFile::Current() {
+    const std::string path = Path();
+    if (!Writable(FollowLinks(path))) {
+        docKept_ = false;
+        doc_ = Document{};
+        return false;
+    }
+    if (swept_.insert(path).second) RemoveStaleTemporaries();
+    const Stamp stamp = StampOf(path);
+    if (!docKept_ || docPath_ != path || !(docStamp_ == stamp)) {
+        // The stamp is taken before the read: a change in between shows as a
+        // changed stamp at the next call, which reads again.
+        docResult_ = Load(doc_);
+        docPath_ = path;
+        docStamp_ = stamp;
+        docKept_ = true;
+    }
+    return docResult_ != LoadResult::Refused;
 }
 
 bool RegistryFile::Parse(const std::string& text, Document& doc) {
@@ -223,7 +319,9 @@ bool RegistryFile::Parse(const std::string& text, Document& doc) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
         std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // Line ends of either kind; carriage returns at the end of a line
+        // are never content (a line kept as it was is written with "\n").
+        while (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(std::move(line));
         start = end + 1;
     }
@@ -232,6 +330,12 @@ bool RegistryFile::Parse(const std::string& text, Document& doc) {
     if (first != kHeader) return false;
 
     Key* current = nullptr;
+    // Keys by their lower-case path, so a file of many keys parses in one pass.
+    std::unordered_map<std::string, size_t> keyIndex;
+    auto lowerPath = [](std::string p) {
+        for (char& c : p) c = Lower(c);
+        return p;
+    };
     auto addUnparsed = [&](const std::string& line) {
         if (current) {
             Entry e;
@@ -247,11 +351,9 @@ bool RegistryFile::Parse(const std::string& text, Document& doc) {
         if (trimmed.empty()) continue;
         if (trimmed[0] == '[' && trimmed.back() == ']' && trimmed.size() > 2) {
             std::string path = trimmed.substr(1, trimmed.size() - 2);
-            current = FindKey(doc, path);
-            if (!current) {
-                doc.keys.push_back(Key{path, {}});
-                current = &doc.keys.back();
-            }
+            auto [at, added] = keyIndex.emplace(lowerPath(path), doc.keys.size());
+            if (added) doc.keys.push_back(Key{path, {}});
+            current = &doc.keys[at->second];
             continue;
         }
         Entry e;
@@ -281,7 +383,11 @@ bool RegistryFile::Parse(const std::string& text, Document& doc) {
                 std::string t = TrimRight(l);
                 return !t.empty() && t.back() == '\\';
             };
-            while (goesOn(e.raw.back()) && i + 1 < lines.size()) e.raw.push_back(lines[++i]);
+            // A blank line ends the value whatever came before: the blank line
+            // written after every key must not join a value cut short at
+            // the end of the file when the file is read again.
+            while (goesOn(e.raw.back()) && i + 1 < lines.size() && !TrimRight(lines[i + 1]).empty())
+                e.raw.push_back(lines[++i]);
         }
         if (FindEntry(*current, e.name)) {
             // A second value of the same name: the first one counts; keep the
@@ -359,68 +465,65 @@ RegistryFile::LoadResult RegistryFile::Load(Document& doc) {
     return LoadResult::Loaded;
 }
 
-bool RegistryFile::Save(const Document& doc) {
+bool RegistryFile::Save() {
     const std::string path = Path();
-    if (!CreateParentDirectories(path)) {
-        ReportOnce("Settings file " + path + " cannot be written: its directory cannot be made");
+    const std::string target = FollowLinks(path);
+    auto fail = [&](const std::string& why) {
+        docKept_ = false;
+        ReportOnce("Settings file " + path + " cannot be written: " + why);
         return false;
-    }
-    std::string dir = DirectoryOf(path);
-    size_t slash = path.find_last_of('/');
-    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = dir + "/." + base + ".XXXXXX";
+    };
+    if (readOnly_) return fail("the store is read-only");
+    if (!CreateParentDirectories(target)) return fail("its directory cannot be made");
+    std::string temp = TemporaryPrefix(target) + std::to_string(::getpid()) + ".XXXXXX";
     int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        ReportOnce("Settings file " + path + " cannot be written: " + std::strerror(errno));
-        return false;
-    }
+    if (fd < 0) return fail(std::strerror(errno));
     struct stat st;
-    mode_t mode = (::stat(path.c_str(), &st) == 0) ? (st.st_mode & 07777) : 0600;
-    std::string text = Format(doc);
+    mode_t mode = (::stat(target.c_str(), &st) == 0) ? (st.st_mode & 07777) : 0600;
+    std::string text = Format(doc_);
     bool ok = true;
     size_t done = 0;
     while (ok && done < text.size()) {
         ssize_t w = ::write(fd, text.data() + done, text.size() - done);
         if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) ok = false;
-        else done += static_cast<size_t>(w);
+        if (w <= 0)
+            ok = false;
+        else
+            done += static_cast<size_t>(w);
     }
     int err = ok ? 0 : errno;
     if (ok && (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)) ok = false, err = errno;
     if (::close(fd) != 0 && ok) ok = false, err = errno;
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false, err = errno;
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) ok = false, err = errno;
     if (!ok) {
         ::unlink(temp.c_str());
-        ReportOnce("Settings file " + path + " cannot be written: " + std::strerror(err));
+        return fail(std::strerror(err));
     }
-    return ok;
+    docPath_ = path;
+    docStamp_ = StampOf(path);
+    docResult_ = LoadResult::Loaded;
+    return true;
 }
 
-bool RegistryFile::Usable() {
-    if (!Writable(Path())) return false;
-    Document doc;
-    return Load(doc) != LoadResult::Refused;
-}
+bool RegistryFile::Usable() { return Current(); }
 
 bool RegistryFile::KeyExists(const std::string& key) {
-    Document doc;
-    if (!Writable(Path()) || Load(doc) == LoadResult::Refused) return false;
-    return FindKey(doc, key) != nullptr || HasKeysBelow(doc, key);
+    if (!Current()) return false;
+    return FindKey(doc_, key) != nullptr || HasKeysBelow(doc_, key);
 }
 
 bool RegistryFile::CreateKey(const std::string& key) {
     if (key.empty() || HasLineBreak(key)) return false;
-    Document doc;
-    if (!Writable(Path()) || Load(doc) == LoadResult::Refused) return false;
-    if (FindKey(doc, key) || HasKeysBelow(doc, key)) return true;
-    doc.keys.push_back(Key{Spelled(doc, key), {}});
-    return Save(doc);
+    if (!Current()) return false;
+    if (FindKey(doc_, key) || HasKeysBelow(doc_, key)) return true;
+    if (readOnly_) return false;
+    doc_.keys.push_back(Key{Spelled(doc_, key), {}});
+    return Save();
 }
 
 RegistryFile::Value RegistryFile::Get(const std::string& key, const std::string& name) {
-    Document doc;
-    if (!Writable(Path()) || Load(doc) == LoadResult::Refused) return {};
-    Key* k = FindKey(doc, key);
+    if (!Current()) return {};
+    Key* k = FindKey(doc_, key);
     if (!k) return {};
     Entry* e = FindEntry(*k, name);
     if (!e) return {};
@@ -432,14 +535,14 @@ RegistryFile::Value RegistryFile::Get(const std::string& key, const std::string&
 
 bool RegistryFile::SetString(const std::string& key, const std::string& name, const std::string& text) {
     if (key.empty() || HasLineBreak(key) || HasLineBreak(name) || HasLineBreak(text)) return false;
-    Document doc;
-    if (!Writable(Path()) || Load(doc) == LoadResult::Refused) return false;
-    Key* k = FindKey(doc, key);
+    if (!Current() || readOnly_) return false;
+    Key* k = FindKey(doc_, key);
     if (!k) {
-        doc.keys.push_back(Key{Spelled(doc, key), {}});
-        k = &doc.keys.back();
+        doc_.keys.push_back(Key{Spelled(doc_, key), {}});
+        k = &doc_.keys.back();
     }
     Entry* e = FindEntry(*k, name);
+    if (e && e->kind == Entry::String && e->text == text) return true; // nothing changes
     if (!e) {
         k->entries.push_back(Entry{});
         e = &k->entries.back();
@@ -449,15 +552,14 @@ bool RegistryFile::SetString(const std::string& key, const std::string& name, co
     e->type = kRegString;
     e->text = text;
     e->raw.clear();
-    return Save(doc);
+    return Save();
 }
 
 std::vector<std::string> RegistryFile::SubKeys(const std::string& key) {
     std::vector<std::string> names;
-    Document doc;
-    if (!Writable(Path()) || Load(doc) == LoadResult::Refused) return names;
+    if (!Current()) return names;
     const std::string prefix = key + "\\";
-    for (const auto& k : doc.keys) {
+    for (const auto& k : doc_.keys) {
         if (k.path.size() <= prefix.size() || !EqualNoCase(k.path.substr(0, prefix.size()), prefix)) continue;
         std::string rest = k.path.substr(prefix.size());
         std::string name = rest.substr(0, rest.find('\\'));

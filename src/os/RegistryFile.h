@@ -1,8 +1,11 @@
 // The settings file: a text file in the format of registry export files
 // ("REGEDIT4", "[key path]" lines, "Name"="text" values), standing in for
-// the per-user registry. Every call reads the file afresh and every change
-// is written to disk at once through a temporary file and rename, so two
-// stores on one file see each other's writes and a crash never truncates it.
+// the per-user registry. The file is parsed once and kept in memory; it is
+// read again only when it changed on disk (so two stores on one file still
+// see each other's writes). Every change is written to disk at once through
+// a temporary file beside it and rename, so a crash never truncates it; a
+// change that changes nothing writes nothing. A settings file that is a
+// symbolic link stays one: the link's target is written.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -62,14 +65,25 @@ public:
     // alphabetically without regard to case.
     std::vector<std::string> SubKeys(const std::string& key);
 
+    // A read-only store reads the file but never writes it (nor removes
+    // anything beside it): writes give false, missing keys are not created.
+    void SetReadOnly(bool readOnly);
+
+    // The file that is read and written: Path(), or the target its symbolic
+    // links lead to.
+    std::string Target() const;
+    // Removes temporary files of interrupted saves beside the target: this
+    // user's own, of a process that is gone. Done on first use of a path.
+    void RemoveStaleTemporaries();
+
     // One line or group of lines of the file below a key.
     struct Entry {
         enum Kind { String, Other, Unparsed };
         Kind kind = Unparsed;
         uint32_t type = kRegNone;
-        std::string name;              // String and Other
-        std::string text;              // String: decoded text
-        std::vector<std::string> raw;  // Other and Unparsed: the lines as read
+        std::string name;             // String and Other
+        std::string text;             // String: decoded text
+        std::vector<std::string> raw; // Other and Unparsed: the lines as read
     };
     struct Key {
         std::string path;
@@ -87,8 +101,21 @@ public:
 
 private:
     enum class LoadResult { Missing, Loaded, Refused };
+    // What identifies one version of the file on disk.
+    struct Stamp {
+        bool exists = false;
+        uint64_t device = 0, inode = 0, size = 0;
+        int64_t modifiedNs = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    static Stamp StampOf(const std::string& path);
+    // The document as the file holds it now, in doc_; refused (and empty)
+    // when the store cannot use the file.
+    bool Current();
     LoadResult Load(Document& doc);
-    bool Save(const Document& doc);
+    // Writes doc_; on failure the kept copy is dropped, so the next call
+    // reads what the disk holds.
+    bool Save();
     bool Writable(const std::string& path);
     void ReportOnce(const std::string& line);
 
@@ -96,6 +123,14 @@ private:
     std::function<void(const std::string&)> reporter_;
     std::function<bool(const std::string&)> writableProbe_;
     std::set<std::string> reported_;
+    bool readOnly_ = false;
+
+    Document doc_;
+    LoadResult docResult_ = LoadResult::Missing;
+    bool docKept_ = false;
+    std::string docPath_;
+    Stamp docStamp_;
+    std::set<std::string> swept_; // targets whose stale temporary files were removed
 };
 
 } // namespace os

@@ -65,6 +65,7 @@ Game::~Game() {
 }
 
 int Game::Init() {
+    graphicsSetFailure = 0;
     initEntered = 1;
     Report("Game initialization...");
     if (!InitDirectDraw()) return 0;

@@ -175,6 +175,10 @@ public:
     int32_t height = 0;
     int32_t bitsPerPixel = 16;
     int32_t realBitsPerPixel = 16;
+    // The status of the last failed load of the graphics metaset (0: it
+    // loaded or was never tried), so the message at exit can name the file
+    // whatever a later fallback set.
+    uint32_t graphicsSetFailure = 0;
     os::DisplayRect workArea{};
     DisplayMode windowModes[kMaxDisplayModes];
     uint32_t windowModeCount = 0;

@@ -502,14 +502,17 @@ int Game::LoadGraphicsSet() {
     Report("%s", gBmpSetPath);
     if (!GraphicServer::OpenMetaset(record, gBmpSetPath)) {
         gStatus.SetCode(ST_PIXSERVER_OPEN);
+        graphicsSetFailure = ST_PIXSERVER_OPEN;
         Report("PixServer initialization error.");
         return 0;
     }
     if (!GraphicServer::IsMetasetOpen()) {
         gStatus.SetCode(ST_PIXSERVER_CORRUPT);
+        graphicsSetFailure = ST_PIXSERVER_CORRUPT;
         Report("PixServer Validation error.");
         return 0;
     }
+    graphicsSetFailure = 0;
     return 1;
 }
 

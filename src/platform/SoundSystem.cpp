@@ -203,6 +203,8 @@ int SoundSystem::Init(uint32_t sampleRate) {
             fileOpen_ = true;
             return 1;
         }
+        Report("Sound file %s: %s", soundFilePath_.c_str(), file_ ? file_->Refusal().c_str() : "none given");
+        Report("Sound file %s cannot be used: the program runs without sound", soundFilePath_.c_str());
         backend_->Close();
         backendOpen_ = false;
     }

@@ -221,7 +221,15 @@ int AppMain(void* instance, void*, char* argumentText, int showCommand) {
     // release at static destruction, when other globals are gone.
     gGame.Shutdown();
 
-    if (gStatus.IsError()) ShowMessageBox(gStatus.GetMessage(), kBoxIconHand);
+    if (gStatus.IsError() && gGame.graphicsSetFailure) {
+        // Without the graphics metaset every display mode fails after it;
+        // the message names the file that is missing or damaged.
+        gStatus.SetCode(gGame.graphicsSetFailure);
+        const std::string text = std::string(gStatus.GetMessage()) + "\n" + os::ResolvePath(gBmpSetPath);
+        ShowMessageBox(text.c_str(), kBoxIconHand);
+    } else if (gStatus.IsError()) {
+        ShowMessageBox(gStatus.GetMessage(), kBoxIconHand);
+    }
     if (gMainWindow) {
         gMainWindow->ShowCursor(true);
         gMainWindow->Destroy();

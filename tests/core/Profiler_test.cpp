@@ -52,22 +52,22 @@ TEST_F(ProfilerTest, TableListsSlotsLargestFirstInSixtyFourBitColumns) {
     gProfilerCounts[PR_merge_rgb] = 3;
 
     const std::vector<std::string> expected = {
-        "",
-        "",
-        "%%%%%%%%%%%%%%%%%%%%%%%%%%%%",
-        "Functions                      -      Count",
-        "7, -4",
-        "Largest 4294967296.000000",
-        "RendererSL_DrawET              - 5000000000: 4294967312   1.000000",
-        "PR_draw_spans                  -         12: 2147483648   0.500000",
-        "PR_bsp_render_model            -          2:       1000   0.000000",
-        "PR_merge_rgb                   -          3:       1000   0.000000",
-        "PR_Profile                     -          0:          7   0.000000",
-        "PR_Profile1                    -          0:          3   0.000000",
-        "PR_DEFAULT                     -          0:          0   0.000000",
-        "PR_Profile2                    -          0:          0   0.000000",
-        "PR_view_draw                   -          0:          0   0.000000",
-        "RendererSL_JoinETable          -          0:          0   0.000000",
+            "",
+            "",
+            "%%%%%%%%%%%%%%%%%%%%%%%%%%%%",
+            "Functions                      -      Count",
+            "7, -4",
+            "Largest 4294967296.000000",
+            "RendererSL_DrawET              - 5000000000: 4294967312   1.000000",
+            "PR_draw_spans                  -         12: 2147483648   0.500000",
+            "PR_bsp_render_model            -          2:       1000   0.000000",
+            "PR_merge_rgb                   -          3:       1000   0.000000",
+            "PR_Profile                     -          0:          7   0.000000",
+            "PR_Profile1                    -          0:          3   0.000000",
+            "PR_DEFAULT                     -          0:          0   0.000000",
+            "PR_Profile2                    -          0:          0   0.000000",
+            "PR_view_draw                   -          0:          0   0.000000",
+            "RendererSL_JoinETable          -          0:          0   0.000000",
     };
     EXPECT_EQ(ReportLines(), expected);
 }
@@ -77,13 +77,22 @@ TEST_F(ProfilerTest, EmptyTableShowsEverySlotWithCountZero) {
     ASSERT_EQ(lines.size(), 16u);
     EXPECT_EQ(lines[5], "Largest 0.000000");
     for (uint32_t slot = 0; slot < PROFILER_SLOTS; ++slot) {
-        // All totals equal: slot order. The share is 0/0, whose text is the
-        // C library's and not compared.
+        // All totals equal: slot order. Nothing to divide by: a share of 0,
+        // never the text of a not-a-number.
         const std::string& line = lines[6 + slot];
         const std::string prefix = std::string(ProfilerLabelTable[slot]);
         EXPECT_EQ(line.substr(0, prefix.size()), prefix);
-        EXPECT_EQ(line.substr(30, 26), " -          0:          0 ") << line;
+        EXPECT_EQ(line.substr(30), " -          0:          0   0.000000") << line;
     }
+}
+
+TEST_F(ProfilerTest, TotalsBelowSixteenTicksGiveSharesOfZero) {
+    gProfilerTicks[PR_draw_spans] = 9; // rounds down to a largest total of 0
+    gProfilerCounts[PR_draw_spans] = 1;
+    const std::vector<std::string> lines = ReportLines();
+    ASSERT_EQ(lines.size(), 16u);
+    EXPECT_EQ(lines[5], "Largest 0.000000");
+    EXPECT_EQ(lines[6], "PR_draw_spans                  -          1:          9   0.000000");
 }
 
 #if defined(ZOR_PROFILE) && ZOR_PROFILE
@@ -106,7 +115,8 @@ TEST_F(ProfilerTest, NestedSectionCountsInItsSlotAndInTheEnclosingOne) {
     EXPECT_EQ(gProfilerCounts[PR_draw_spans], 3u);
     EXPECT_GT(gProfilerTicks[PR_draw_spans], 0u);
     EXPECT_GT(gProfilerTicks[PR_view_draw], gProfilerTicks[PR_draw_spans]);
-    for (uint32_t slot : {PR_DEFAULT, PR_Profile, PR_merge_rgb, RendererSL_DrawET}) EXPECT_EQ(gProfilerCounts[slot], 0u);
+    for (uint32_t slot : {PR_DEFAULT, PR_Profile, PR_merge_rgb, RendererSL_DrawET})
+        EXPECT_EQ(gProfilerCounts[slot], 0u);
 }
 #endif
 

@@ -1,14 +1,50 @@
-// Writes a fuzz input to a file of this process's own, since the loaders
-// read from files.
+// Files of one fuzzing process, since the loaders read from files: all in
+// one directory of its own (zor_fuzz_<pid> under the temporary directory),
+// removed when the process exits. A process that crashed cannot remove its
+// own, so each start removes the directories of processes that are gone.
 #pragma once
-#include <cstdint>
-#include <cstdio>
-#include <string>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-inline std::string FuzzPath(const char* name) {
-    return "/tmp/zor_fuzz_" + std::to_string(getpid()) + "_" + name;
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+inline const std::string& FuzzDirectory() {
+    // Never destroyed: the exit handler that removes it runs after the
+    // destructors of statics made later.
+    static const std::string* dir = [] {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const char* tmp = std::getenv("TMPDIR");
+        const fs::path base = tmp && *tmp ? tmp : "/tmp";
+        const std::string prefix = "zor_fuzz_";
+        for (const auto& entry : fs::directory_iterator(base, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(prefix, 0) != 0 || name.find_first_not_of("0123456789", prefix.size()) != std::string::npos)
+                continue;
+            const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+            if (pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ec);
+        }
+        const std::string own = (base / (prefix + std::to_string(getpid()))).string();
+        fs::remove_all(own, ec);
+        ::mkdir(own.c_str(), 0700);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(FuzzDirectory(), ignored);
+        });
+        return new std::string(own);
+    }();
+    return *dir;
 }
+
+// A file (or, with an empty name, the directory followed by "/").
+inline std::string FuzzPath(const char* name) { return FuzzDirectory() + "/" + name; }
 
 inline bool WriteFuzzFile(const std::string& path, const uint8_t* data, size_t size) {
     FILE* f = std::fopen(path.c_str(), "wb");

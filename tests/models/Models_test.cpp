@@ -71,7 +71,7 @@ TEST_F(ModelsTest, LoadsOnFirstUseAndAgainAfterUnloadAll) {
     ASSERT_NE(dog, nullptr);
     WriteModel("dog.mdl", WriteMdlBytes(SmallMdl(5)));
     EXPECT_EQ(list.FindOrLoad("dog"), dog);
-    EXPECT_EQ(dog->GetFrameCount(), 2);  // not read again
+    EXPECT_EQ(dog->GetFrameCount(), 2); // not read again
     list.UnloadAll();
     EXPECT_EQ(list.Count(), 1);
     EXPECT_FALSE(dog->IsLoaded());
@@ -85,7 +85,7 @@ TEST_F(ModelsTest, FailedModelIsDroppedAndTheNextOfItsNameFound) {
     list.Add((dir / "bad.mdl").c_str(), Dir().c_str(), "dog");
     list.Add((dir / "bad.mdl").c_str(), Dir().c_str(), "dog");
     list.Add((dir / "a.mdl").c_str(), Dir().c_str(), "dog");
-    list.Add((dir / "missing.mdl").c_str(), Dir().c_str(), "dog");  // never added
+    list.Add((dir / "missing.mdl").c_str(), Dir().c_str(), "dog"); // never added
     ASSERT_EQ(list.Count(), 3);
     AliasModel* dog = list.FindOrLoad("dog");
     ASSERT_NE(dog, nullptr);
@@ -112,16 +112,16 @@ TEST_F(ModelsTest, BadFilesAreRefusedWithAReportLine) {
         std::string bytes;
     };
     const Case cases[] = {
-        {"truncated in the frames", good.substr(0, good.size() - 10)},
-        {"truncated in the header", good.substr(0, 40)},
-        {"wrong magic", "IDPX" + good.substr(4)},
-        {"empty file", ""},
-        {"no skins", WriteMdlBytes(noSkins)},
-        {"too many vertices", WriteMdlBytes(hugeVertexCount)},
-        {"triangle vertex out of range", WriteMdlBytes(badIndex)},
-        {"empty frame group", WriteMdlBytes(emptyGroup)},
-        {"no frames", WriteMdlBytes(zeroFrames)},
-        {"zero skin width", WriteMdlBytes(zeroWidth)},
+            {"truncated in the frames", good.substr(0, good.size() - 10)},
+            {"truncated in the header", good.substr(0, 40)},
+            {"wrong magic", "IDPX" + good.substr(4)},
+            {"empty file", ""},
+            {"no skins", WriteMdlBytes(noSkins)},
+            {"too many vertices", WriteMdlBytes(hugeVertexCount)},
+            {"triangle vertex out of range", WriteMdlBytes(badIndex)},
+            {"empty frame group", WriteMdlBytes(emptyGroup)},
+            {"no frames", WriteMdlBytes(zeroFrames)},
+            {"zero skin width", WriteMdlBytes(zeroWidth)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,6 +132,27 @@ TEST_F(ModelsTest, BadFilesAreRefusedWithAReportLine) {
     EXPECT_NE(dir.Read("report.txt").find("Model "), std::string::npos);
     AliasModel model;
     EXPECT_EQ(LoadBytes(model, good), 1);
+}
+
+// A model with no vertices and no triangles has empty lists to read: it
+// loads as a model that draws nothing (no copy through a null list).
+TEST_F(ModelsTest, ModelsWithoutVerticesOrTrianglesLoadEmpty) {
+    MdlSpec mdl = SmallMdl(1);
+    mdl.texVertices.clear();
+    mdl.triangles.clear();
+    mdl.frames = {{MdlFrameSpec{"empty", {}}}};
+    AliasModel emptyMdl;
+    EXPECT_EQ(LoadBytes(emptyMdl, WriteMdlBytes(mdl)), 1);
+    EXPECT_EQ(emptyMdl.GetVertexCount(), 0);
+    EXPECT_EQ(emptyMdl.GetTriangleCount(), 0);
+
+    Md2Spec md2;
+    md2.skinNames = {"skin.pcx"};
+    md2.frames = {Md2Spec::Frame{}};
+    dir.Write("skin.pcx", WritePcxBytes(8, 8, std::vector<uint8_t>(64, 1)));
+    AliasModel emptyMd2;
+    EXPECT_EQ(LoadBytes(emptyMd2, WriteMd2Bytes(md2), "m.md2"), 1);
+    EXPECT_EQ(emptyMd2.GetTriangleCount(), 0);
 }
 
 TEST_F(ModelsTest, BackFacingSeamVerticesUseTheBackHalfOfTheSkin) {
@@ -145,8 +166,8 @@ TEST_F(ModelsTest, BackFacingSeamVerticesUseTheBackHalfOfTheSkin) {
     EXPECT_EQ(model.GetSkinCoords()[6], 42);
     EXPECT_EQ(model.GetSkinCoords()[7], 3);
     EXPECT_EQ(model.GetTriangles()[0].texCoord[0], 3);
-    EXPECT_EQ(model.GetTriangles()[1].texCoord[2], 3);  // reused
-    EXPECT_EQ(model.GetTriangles()[2].texCoord[0], 0);  // front: the vertex's own
+    EXPECT_EQ(model.GetTriangles()[1].texCoord[2], 3); // reused
+    EXPECT_EQ(model.GetTriangles()[2].texCoord[0], 0); // front: the vertex's own
     EXPECT_EQ(model.GetTriangles()[0].texCoord[1], 1);
 }
 
@@ -163,19 +184,19 @@ TEST_F(ModelsTest, FrameGroupKeepsItsFirstFrameAndLookupsClamp) {
     ASSERT_EQ(LoadBytes(model, WriteMdlBytes(spec)), 1);
     ASSERT_EQ(model.GetFrameCount(), 3);
     EXPECT_STREQ(model.GetFrame(1)->name, "groupfirst");
-    EXPECT_EQ(model.GetFrame(1)->boundsMax[0], 0xff);  // the group's bounds
+    EXPECT_EQ(model.GetFrame(1)->boundsMax[0], 0xff); // the group's bounds
     EXPECT_STREQ(model.GetFrame(-5)->name, "single");
     EXPECT_STREQ(model.GetFrame(3 + 3)->name, "groupother");
 
     ModelFrameInfo info = {1.7f, 0, 2, 1.0f, 0};
     std::vector<float> out(size_t(model.GetVertexCount()) * 3);
     model.LerpVertices(out.data(), info);
-    EXPECT_FLOAT_EQ(out[0], 7 * 0.25f - 32);  // fraction 1: frame 2 alone
+    EXPECT_FLOAT_EQ(out[0], 7 * 0.25f - 32); // fraction 1: frame 2 alone
     info.fraction = -0.5f;
     model.LerpVertices(out.data(), info);
     EXPECT_FLOAT_EQ(out[0], first.vertices[0].x * 0.25f - 32);
     std::vector<uint8_t> shade(size_t(model.GetVertexCount()) * 3);
-    info = {0.0f, 0, 0, 1.0f, 256 + 3};  // the light row's low 8 bits
+    info = {0.0f, 0, 0, 1.0f, 256 + 3}; // the light row's low 8 bits
     model.LerpShadeRgb(shade.data(), info);
     EXPECT_EQ(shade[0], gModelShadeTable[3][first.vertices[0].normal]);
     EXPECT_EQ(shade[1], shade[0]);
@@ -250,7 +271,9 @@ TEST(ModelTables, NormalsPalettesRemapAndShades) {
         for (int c = 0; c < 256; ++c) {
             lowest = std::min<int>(lowest, gModelShadeTable[r][c]);
             highest = std::max<int>(highest, gModelShadeTable[r][c]);
-            if (c >= kVertexNormalCount) { ASSERT_EQ(gModelShadeTable[r][c], 0); }
+            if (c >= kVertexNormalCount) {
+                ASSERT_EQ(gModelShadeTable[r][c], 0);
+            }
         }
     EXPECT_GT(highest, 200);
     // A normal perpendicular to row 0's light (at 45 degrees, rising).

@@ -7,6 +7,8 @@
 #include "os/headless/SyntheticEvents.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -249,6 +251,8 @@ TEST_F(Translator, AltF4PassedToTheDefaultProcedureRequestsAClose)
 TEST_F(Translator, CloseSignalBecomesCloseMessage)
 {
     InstallCloseSignalHandlers();
+    WindowMessage before;
+    EXPECT_FALSE(translator.Take(before)); // the pump listens from its first look
     std::raise(SIGTERM);
     RemoveCloseSignalHandlers();
     WindowMessage msg;
@@ -314,3 +318,58 @@ TEST_F(Translator, FullQueueDropsNewMessagesButNeverAClose)
 }
 
 } // namespace
+
+// A close signal ends a start that is blocked in a call (nothing listens
+// yet) and a program that never took the last request; one that arrives
+// while the pump listens becomes a close message.
+TEST(CloseSignal, EndsABlockedStartAndAHungProgram)
+{
+    auto runChild = [](void (*body)()) {
+        const pid_t child = fork();
+        if (child == 0) {
+            alarm(30); // never outlives a broken test
+            body();
+            _exit(0);
+        }
+        return child;
+    };
+    auto waitFor = [](pid_t child) {
+        int status = 0;
+        for (int i = 0; i < 1000 && waitpid(child, &status, WNOHANG) == 0; ++i) usleep(10000);
+        if (waitpid(child, &status, WNOHANG) == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return -1;
+        }
+        return WIFSIGNALED(status) ? WTERMSIG(status) : 1000 + WEXITSTATUS(status);
+    };
+
+    // Blocked for ever in a read, as an open of a FIFO would be.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    static int readEnd;
+    readEnd = fds[0];
+    const pid_t blocked = runChild([] {
+        InstallCloseSignalHandlers();
+        char c;
+        while (read(readEnd, &c, 1) != 0) {
+        }
+        _exit(3);
+    });
+    usleep(100000);
+    kill(blocked, SIGTERM);
+    EXPECT_EQ(waitFor(blocked), SIGTERM);
+    close(fds[0]);
+    close(fds[1]);
+
+    const pid_t listening = runChild([] {
+        InstallCloseSignalHandlers();
+        TakeCloseSignal();
+        std::raise(SIGTERM);
+        if (!TakeCloseSignal()) _exit(4); // the request became a close request
+        std::raise(SIGTERM);
+        std::raise(SIGTERM); // the first one untaken: the program hangs
+        _exit(5);
+    });
+    EXPECT_EQ(waitFor(listening), SIGTERM);
+}

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "support/TempDir.h"
 
@@ -64,8 +65,66 @@ TEST(InstanceLock, DefaultPathFollowsTheEnvironment) {
     setenv("XDG_RUNTIME_DIR", "/run/user/7", 1);
     EXPECT_EQ(InstanceLock::DefaultPath(), "/run/user/7/ZOR.lock");
     unsetenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(InstanceLock::DefaultPath(), "/tmp/ZOR-" + std::to_string(getuid()) + ".lock");
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string savedTmp = oldTmp ? oldTmp : "";
+    unsetenv("TMPDIR");
+    EXPECT_EQ(InstanceLock::DefaultPath(), "/tmp/ZOR-" + std::to_string(geteuid()) + "/ZOR.lock");
+    setenv("TMPDIR", "/var/tmp", 1);
+    EXPECT_EQ(InstanceLock::DefaultPath(), "/var/tmp/ZOR-" + std::to_string(geteuid()) + "/ZOR.lock");
 
+    if (oldTmp)
+        setenv("TMPDIR", savedTmp.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
     if (oldLock) setenv("ZOR_LOCK_DIR", savedLock.c_str(), 1);
     if (oldRuntime) setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+}
+
+// Without a runtime directory the lock goes in a directory of the user's
+// own in the shared temporary directory. A name someone else made there (a
+// link, a directory open to others) is never used: the program runs on.
+TEST(InstanceLock, SharedTemporaryDirectoryGetsADirectoryOfTheUsersOwn) {
+    struct Saved {
+        const char* name;
+        std::string value;
+        bool set;
+    } saved[] = {{"ZOR_LOCK_DIR", "", false}, {"XDG_RUNTIME_DIR", "", false}, {"TMPDIR", "", false}};
+    for (Saved& s : saved)
+        if (const char* v = std::getenv(s.name)) s.value = v, s.set = true;
+    TempDir tmp;
+    unsetenv("ZOR_LOCK_DIR");
+    unsetenv("XDG_RUNTIME_DIR");
+    setenv("TMPDIR", tmp.path().c_str(), 1);
+    const std::string own = tmp / ("ZOR-" + std::to_string(geteuid()));
+
+    InstanceLock lock;
+    ASSERT_EQ(lock.Acquire(), InstanceLock::Result::Acquired) << lock.Error();
+    struct stat st;
+    ASSERT_EQ(lstat(own.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    InstanceLock second;
+    EXPECT_EQ(second.Acquire(), InstanceLock::Result::HeldByAnother);
+    lock.Release();
+
+    // The name as a link to a directory elsewhere, or as a directory others
+    // may write: not this user's own.
+    ASSERT_EQ(unlink((own + "/ZOR.lock").c_str()), 0);
+    ASSERT_EQ(rmdir(own.c_str()), 0);
+    ASSERT_EQ(mkdir((tmp / "elsewhere").c_str(), 0700), 0);
+    ASSERT_EQ(symlink((tmp / "elsewhere").c_str(), own.c_str()), 0);
+    EXPECT_EQ(lock.Acquire(), InstanceLock::Result::Failed);
+    EXPECT_NE(lock.Error().find("not a directory of this user's own"), std::string::npos) << lock.Error();
+    EXPECT_FALSE(std::filesystem::exists(tmp / "elsewhere/ZOR.lock"));
+    ASSERT_EQ(unlink(own.c_str()), 0);
+    ASSERT_EQ(mkdir(own.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(own.c_str(), 0777), 0);
+    EXPECT_EQ(lock.Acquire(), InstanceLock::Result::Failed);
+
+    for (const Saved& s : saved) {
+        if (s.set)
+            setenv(s.name, s.value.c_str(), 1);
+        else
+            unsetenv(s.name);
+    }
 }

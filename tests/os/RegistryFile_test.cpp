@@ -1,9 +1,12 @@
 #include "os/RegistryFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
-
 #include <string>
 #include <vector>
 
@@ -19,18 +22,20 @@ const std::string kKey = "HKEY_CURRENT_USER\\Software\\Tessaron\\ZOR Presentatio
 TEST(RegistryFile, RewriteKeepsEveryLineItDoesNotOwn) {
     TempDir dir;
     const std::string before =
-        "REGEDIT4\r\n"
-        "; a comment before any key\r\n"
-        "\r\n"
-        "[" + kKey + "]\r\n"
-        "\"Blob\"=hex:01,02,03,\\\r\n"
-        "  04,05\r\n"
-        "\"Mode\"=hex(7):41,00\r\n"
-        "\"Count\"=dword:00000010\r\n"
-        "\"Name\"=\"first\"\r\n"
-        "\"NAME\"=\"second\"\r\n"
-        "\"Bad\"=\"C:\\Dir\"\r\n"
-        "@=\"default\"\r\n";
+            "REGEDIT4\r\n"
+            "; a comment before any key\r\n"
+            "\r\n"
+            "[" +
+            kKey +
+            "]\r\n"
+            "\"Blob\"=hex:01,02,03,\\\r\n"
+            "  04,05\r\n"
+            "\"Mode\"=hex(7):41,00\r\n"
+            "\"Count\"=dword:00000010\r\n"
+            "\"Name\"=\"first\"\r\n"
+            "\"NAME\"=\"second\"\r\n"
+            "\"Bad\"=\"C:\\Dir\"\r\n"
+            "@=\"default\"\r\n";
     dir.Write("registry.reg", before);
     RegistryFile file(dir / "registry.reg");
     std::vector<std::string> reports;
@@ -41,22 +46,23 @@ TEST(RegistryFile, RewriteKeepsEveryLineItDoesNotOwn) {
     EXPECT_EQ(file.Get(kKey, "Mode").type, 7u);
     RegistryFile::Value name = file.Get(kKey, "name");
     EXPECT_EQ(name.type, os::kRegString);
-    EXPECT_EQ(name.text, "first"); // the first of two spellings counts
+    EXPECT_EQ(name.text, "first");                       // the first of two spellings counts
     EXPECT_EQ(file.Get(kKey, "Bad").type, os::kRegNone); // "\D" is no escape
     ASSERT_TRUE(file.SetString(kKey, "Name", "third"));
 
     EXPECT_EQ(dir.Read("registry.reg"),
               "REGEDIT4\n\n"
               "; a comment before any key\n\n"
-              "[" + kKey + "]\n"
-              "\"Blob\"=hex:01,02,03,\\\n"
-              "  04,05\n"
-              "\"Mode\"=hex(7):41,00\n"
-              "\"Count\"=dword:00000010\n"
-              "\"Name\"=\"third\"\n"
-              "\"NAME\"=\"second\"\n"
-              "\"Bad\"=\"C:\\Dir\"\n"
-              "@=\"default\"\n\n");
+              "[" + kKey +
+                      "]\n"
+                      "\"Blob\"=hex:01,02,03,\\\n"
+                      "  04,05\n"
+                      "\"Mode\"=hex(7):41,00\n"
+                      "\"Count\"=dword:00000010\n"
+                      "\"Name\"=\"third\"\n"
+                      "\"NAME\"=\"second\"\n"
+                      "\"Bad\"=\"C:\\Dir\"\n"
+                      "@=\"default\"\n\n");
     // Each line the store does not understand is reported once, however
     // many times the file is read.
     file.Get(kKey, "Name");
@@ -95,4 +101,133 @@ TEST(RegistryFile, WritesLeaveNoTemporaryFileBehind) {
         ++entries;
     }
     EXPECT_EQ(entries, 1);
+}
+
+// A settings file that is a symbolic link (a dotfile kept elsewhere) stays a
+// link: saves write through to its target, beside which the temporary goes.
+TEST(RegistryFile, SymbolicLinkIsWrittenThroughToItsTarget) {
+    TempDir dir;
+    dir.Write("kept/real.reg", "REGEDIT4\n\n[" + kKey + "]\n\"A\"=\"1\"\n\n");
+    std::filesystem::create_directories(dir / "config");
+    std::filesystem::create_symlink("../kept/real.reg", dir / "config/registry.reg");
+    std::filesystem::create_symlink(dir / "kept/missing.reg", dir / "config/dangling.reg");
+    RegistryFile file(dir / "config/registry.reg");
+    EXPECT_EQ(file.Target(), dir / "config/../kept/real.reg");
+    EXPECT_EQ(file.Get(kKey, "A").text, "1");
+    ASSERT_TRUE(file.SetString(kKey, "B", "2"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "config/registry.reg"));
+    EXPECT_NE(dir.Read("kept/real.reg").find("\"B\"=\"2\""), std::string::npos);
+    RegistryFile dangling(dir / "config/dangling.reg");
+    ASSERT_TRUE(dangling.SetString(kKey, "C", "3"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "config/dangling.reg"));
+    EXPECT_NE(dir.Read("kept/missing.reg").find("\"C\"=\"3\""), std::string::npos);
+    // No temporary file left beside the links or the targets.
+    auto count = [](const std::string& path) {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(path)) n += e.exists() || e.is_symlink();
+        return n;
+    };
+    EXPECT_EQ(count(dir / "config"), 2);
+    EXPECT_EQ(count(dir / "kept"), 2);
+}
+
+// Temporary files of saves that were cut short (a crash, kill -9) are removed
+// on the first use of the file; those of a save that may still be running,
+// of another name or not regular files stay.
+TEST(RegistryFile, StaleTemporaryFilesAreRemovedOnFirstUse) {
+    TempDir dir;
+    dir.Write("registry.reg", "REGEDIT4\n\n[" + kKey + "]\n\"A\"=\"1\"\n\n");
+    // A process id that is no longer running: a child that has been reaped.
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const std::string stale = ".registry.reg." + std::to_string(gone) + ".Ab12Cd";
+    const std::string running = ".registry.reg." + std::to_string(getpid()) + ".Xy34Zw";
+    const std::string old = ".registry.reg.Qr56St"; // an older name without a process id
+    const std::string recent = ".registry.reg.Uv78Wx";
+    for (const std::string& name : {stale, running, old, recent, std::string(".other.reg.1.abcdef")})
+        dir.Write(name, "REGEDIT4\n");
+    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+    std::filesystem::last_write_time(dir / old, longAgo);
+    std::filesystem::create_directory(dir / (".registry.reg." + std::to_string(gone) + ".dir000"));
+
+    RegistryFile file(dir / "registry.reg");
+    EXPECT_EQ(file.Get(kKey, "A").text, "1");
+    EXPECT_FALSE(std::filesystem::exists(dir / stale));
+    EXPECT_FALSE(std::filesystem::exists(dir / old));
+    EXPECT_TRUE(std::filesystem::exists(dir / running));
+    EXPECT_TRUE(std::filesystem::exists(dir / recent));
+    EXPECT_TRUE(std::filesystem::exists(dir / ".other.reg.1.abcdef"));
+    EXPECT_TRUE(std::filesystem::exists(dir / (".registry.reg." + std::to_string(gone) + ".dir000")));
+
+    // A read-only store removes nothing.
+    dir.Write(stale, "REGEDIT4\n");
+    RegistryFile reader(dir / "registry.reg");
+    reader.SetReadOnly(true);
+    EXPECT_EQ(reader.Get(kKey, "A").text, "1");
+    EXPECT_TRUE(std::filesystem::exists(dir / stale));
+}
+
+// Writing a value that is already there leaves the file as it is (same
+// file, same time); another store's change is seen by a store that has the
+// file in memory.
+TEST(RegistryFile, SavesOnlyWhatChangesAndSeesOtherStoresWrites) {
+    TempDir dir;
+    const std::string path = dir / "registry.reg";
+    dir.Write("registry.reg", "REGEDIT4\n\n[" + kKey + "]\n\"A\"=\"1\"\n\n");
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    struct stat before;
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    RegistryFile file(path);
+    EXPECT_TRUE(file.SetString(kKey, "a", "1"));
+    EXPECT_TRUE(file.CreateKey(kKey));
+    struct stat after;
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+
+    RegistryFile other(path);
+    ASSERT_TRUE(other.SetString(kKey, "A", "2"));
+    EXPECT_EQ(file.Get(kKey, "A").text, "2");
+    ASSERT_TRUE(file.SetString(kKey, "B", "3"));
+    EXPECT_EQ(other.Get(kKey, "A").text, "2");
+    EXPECT_EQ(other.Get(kKey, "B").text, "3");
+}
+
+// A read-only store reads values and writes nothing, not even a missing key.
+TEST(RegistryFile, ReadOnlyStoreNeverWrites) {
+    TempDir dir;
+    dir.Write("registry.reg", "REGEDIT4\n\n[" + kKey + "]\n\"A\"=\"1\"\n\n");
+    RegistryFile file(dir / "registry.reg");
+    file.SetReadOnly(true);
+    EXPECT_TRUE(file.CreateKey(kKey));
+    EXPECT_FALSE(file.CreateKey(kKey + "\\Sub"));
+    EXPECT_FALSE(file.SetString(kKey, "A", "2"));
+    EXPECT_EQ(file.Get(kKey, "A").text, "1");
+    EXPECT_EQ(dir.Read("registry.reg"), "REGEDIT4\n\n[" + kKey + "]\n\"A\"=\"1\"\n\n");
+    RegistryFile none(dir / "none.reg");
+    none.SetReadOnly(true);
+    EXPECT_EQ(none.Get(kKey, "A").type, os::kRegNone);
+    EXPECT_FALSE(std::filesystem::exists(dir / "none.reg"));
+}
+
+// A value cut short after a line-continuation backslash at the end of the
+// file reads the same after it was written back (the blank line after its
+// key does not join it): one save makes the text stable.
+TEST(RegistryFile, TextIsStableAfterOneSave) {
+    const std::string texts[] = {
+            "REGEDIT4\n[\\]\n\"\"=hex:\\",
+            "REGEDIT4\nE\r\r",
+            "REGEDIT4\n\n[" + kKey + "]\n\"Blob\"=hex:01,\\\n\n  02\n\"A\"=\"1\"\n",
+            "REGEDIT4\n\n[" + kKey + "]\n\"Blob\"=hex:01,\\\n[" + kKey + "\\Sub]\n\"B\"=\"2\"\n",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        RegistryFile::Document doc, again;
+        ASSERT_TRUE(RegistryFile::Parse(text, doc));
+        const std::string saved = RegistryFile::Format(doc);
+        ASSERT_TRUE(RegistryFile::Parse(saved, again));
+        EXPECT_EQ(RegistryFile::Format(again), saved);
+    }
 }

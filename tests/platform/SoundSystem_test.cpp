@@ -1,6 +1,7 @@
 #include "platform/SoundSystem.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <iterator>
@@ -57,14 +58,14 @@ TEST_F(SoundSystemTest, SoftwarePanAndVolumeTable) {
         int32_t pan, volume;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, 256, 0, -1136},           // at the listener: -1000 + (19 * 256 - 5000)
-        {20, 0, 0, 0, 256, 4000, -4155},      // 20 units to the right
-        {-20, 0, 0, 0, 256, -4000, -4155},    // and to the left
-        {0, 3, 0, 0, 256, 0, -1136},           // nearer than about 5.8: the -1000 limit
-        {0, 300, 0, 0, 256, 0, -10000},        // farther than about 229: silent
-        {0, 0, 0, 0, 0, 0, -6000},             // master volume 0
-        {0, -10, 0, 16384, 256, 2000, -2454},  // a quarter turn: -y is on the right
-        {100, 0, 0, 0, 256, 10000, -8105},     // pan clamped to the legal range
+            {0, 0, 0, 0, 256, 0, -1136},          // at the listener: -1000 + (19 * 256 - 5000)
+            {20, 0, 0, 0, 256, 4000, -4155},      // 20 units to the right
+            {-20, 0, 0, 0, 256, -4000, -4155},    // and to the left
+            {0, 3, 0, 0, 256, 0, -1136},          // nearer than about 5.8: the -1000 limit
+            {0, 300, 0, 0, 256, 0, -10000},       // farther than about 229: silent
+            {0, 0, 0, 0, 0, 0, -6000},            // master volume 0
+            {0, -10, 0, 16384, 256, 2000, -2454}, // a quarter turn: -y is on the right
+            {100, 0, 0, 0, 256, 10000, -8105},    // pan clamped to the legal range
     };
     Start(false);
     for (const Case& c : cases) {
@@ -73,7 +74,7 @@ TEST_F(SoundSystemTest, SoftwarePanAndVolumeTable) {
         SoundChannel* ch = sound.GetChannel(2);
         ASSERT_NE(ch, nullptr);
         ch->Stop();
-        ch->position[0] = 12345;  // force a fresh computation
+        ch->position[0] = 12345; // force a fresh computation
         ASSERT_EQ(ch->Play(c.x, c.y, c.z, 0), ch);
         EXPECT_EQ(Buf(2).pan, c.pan) << c.x << "," << c.y;
         EXPECT_NEAR(Buf(2).volume, c.volume, 1) << c.x << "," << c.y;
@@ -93,7 +94,7 @@ TEST_F(SoundSystemTest, SoundFinishedIsPostedInThreeDOnly) {
     EXPECT_EQ(Buf(1).mode, os::Mode3D::Normal);
     Buf(1).playing = false;
     sound.OnSoundDone(1);
-    EXPECT_EQ(Buf(1).mode, os::Mode3D::Disabled);  // plays as 2-D until the next play
+    EXPECT_EQ(Buf(1).mode, os::Mode3D::Disabled); // plays as 2-D until the next play
     EXPECT_EQ(sound.GetChannel(1)->playing, 0u);
 
     sound.ReleaseChannels();
@@ -105,7 +106,7 @@ TEST_F(SoundSystemTest, SoundFinishedIsPostedInThreeDOnly) {
 }
 
 TEST_F(SoundSystemTest, VolumeIsClampedAndReachesDuplicates) {
-    EXPECT_EQ(sound.GetVolume(), 256u);  // not initialised
+    EXPECT_EQ(sound.GetVolume(), 256u); // not initialised
     Start(true);
     sound.SetVolume(300);
     EXPECT_EQ(sound.GetVolume(), 256u);
@@ -128,7 +129,7 @@ TEST_F(SoundSystemTest, VolumeIsClampedAndReachesDuplicates) {
     // A stopped duplicate is played again rather than a new one made.
     out.buffers.at(third->buffer).playing = false;
     EXPECT_EQ(ch->Play(0, 0, 0, 1), third);
-    EXPECT_EQ(out.buffers.size(), 4u);  // sounds 1 and 2, two duplicates
+    EXPECT_EQ(out.buffers.size(), 4u); // sounds 1 and 2, two duplicates
 
     // A one-shot that still plays is not restarted.
     EXPECT_EQ(ch->Play(0, 0, 0, 0), nullptr);
@@ -155,17 +156,17 @@ TEST_F(SoundSystemTest, RepeatGuard) {
 TEST_F(SoundSystemTest, GroupsAndChannels) {
     Start(false);
     EXPECT_NE(sound.GetChannel(1), nullptr);
-    EXPECT_EQ(sound.GetChannel(3), nullptr);  // its format was refused: skipped
+    EXPECT_EQ(sound.GetChannel(3), nullptr); // its format was refused: skipped
     EXPECT_EQ(sound.GetChannel(4), nullptr);
     sound.LoadGroup(1);
-    EXPECT_EQ(sound.channels.Count(), 2u);  // loading again creates nothing
-    sound.LoadGroup(3);                     // no such set
+    EXPECT_EQ(sound.channels.Count(), 2u); // loading again creates nothing
+    sound.LoadGroup(3);                    // no such set
     EXPECT_EQ(sound.groups[1].groupId, 0u);
 
     sound.SetListenerPosition(1, 2, 3);
     sound.ReleaseChannels();
     EXPECT_EQ(sound.GetChannel(1), nullptr);
-    for (const auto& e : sound.byId) EXPECT_EQ(e.channel, nullptr);  // no stale pointers
+    for (const auto& e : sound.byId) EXPECT_EQ(e.channel, nullptr); // no stale pointers
     EXPECT_TRUE(out.buffers.empty());
     EXPECT_EQ(gListenerPosition[0], 0.0f);
     // Group 2 alone: sound 1 is outside every loaded group.
@@ -200,11 +201,11 @@ TEST_F(SoundSystemTest, IdsFrom256AndA65thGroupAreRefused) {
     ASSERT_EQ(sound.Init(22050), 1);
     sound.LoadGroup(1);
     EXPECT_NE(sound.GetChannel(255), nullptr);
-    EXPECT_EQ(sound.channels.Count(), 6u);  // 250..255
+    EXPECT_EQ(sound.channels.Count(), 6u); // 250..255
     EXPECT_NE(dir.Read("report.txt").find("256..258"), std::string::npos) << dir.Read("report.txt");
     for (uint32_t g = 2; g <= 65; ++g) sound.LoadGroup(g);
-    EXPECT_NE(sound.GetChannel(64), nullptr);  // group 64 took the last slot
-    EXPECT_EQ(sound.GetChannel(65), nullptr);  // group 65 found none
+    EXPECT_NE(sound.GetChannel(64), nullptr); // group 64 took the last slot
+    EXPECT_EQ(sound.GetChannel(65), nullptr); // group 65 found none
     EXPECT_NE(dir.Read("report.txt").find("Cannot load sound group 65"), std::string::npos);
 }
 
@@ -223,3 +224,37 @@ TEST_F(SoundSystemTest, ThreeDListenerAndPositions) {
 }
 
 } // namespace
+
+// A sound file that is missing, damaged, or a FIFO (never waited for)
+// leaves a report line that says why and that the program runs silent.
+TEST_F(SoundSystemTest, UnusableSoundFileIsReportedWithItsReason) {
+    const std::vector<uint8_t> good = writers::BuildSoundFile(SmallSoundFile());
+    std::string wrongMagic(good.begin(), good.end());
+    wrongMagic[0] = 'X';
+    std::string hugeCount(good.begin(), good.begin() + 300);
+    hugeCount[28] = hugeCount[29] = hugeCount[30] = char(0xFF);
+    dir.Write("short.bmb", std::string(good.begin(), good.begin() + 20));
+    dir.Write("magic.bmb", wrongMagic);
+    dir.Write("count.bmb", hugeCount);
+    ASSERT_EQ(mkfifo((dir / "fifo.bmb").c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+            {"missing.bmb", "No such file"},
+            {"short.bmb", "shorter than its header"},
+            {"magic.bmb", "no sound file (wrong magic)"},
+            {"count.bmb", "its tables do not fit the file"},
+            {"fifo.bmb", "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportRedirect((dir / "case.txt").c_str());
+        sound.SetSoundFilePath(dir / c.name);
+        EXPECT_EQ(sound.Init(22050), 0);
+        ReportRedirect(nullptr);
+        const std::string report = dir.Read("case.txt");
+        EXPECT_NE(report.find("Sound file " + (dir / c.name) + ": " + c.reason), std::string::npos) << report;
+        EXPECT_NE(report.find("cannot be used: the program runs without sound"), std::string::npos) << report;
+    }
+}

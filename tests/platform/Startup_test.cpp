@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -215,6 +216,55 @@ TEST(StartupProcess, StartedFromAnotherDirectoryItFindsTheDataBesideIt) {
     const std::string report = temp.Read("drive_c/RAPORT_ZOR_PREZ.TXT");
     EXPECT_NE(report.find("BSP Dir           : " + temp.path() + "/app/bsp\\\n"), std::string::npos);
     EXPECT_NE(report.find("BSP File : Start.bsp\n"), std::string::npos);
+}
+
+// Without a usable graphics metaset (missing, damaged, or a FIFO that is
+// never waited for) the program ends at once; the message box names the
+// file and the report says why.
+TEST(StartupProcess, UnusableGraphicsMetasetIsNamedInTheMessage) {
+    const struct {
+        const char* what;
+        void (*make)(const std::string& file);
+        const char* box;
+    } cases[] = {
+        {"missing", [](const std::string&) {}, "Błąd inicjalizacji grafiki."},
+        {"damaged", [](const std::string& file) {
+             if (FILE* f = std::fopen(file.c_str(), "wb")) {
+                 std::fputs(std::string(300, 'x').c_str(), f);
+                 std::fclose(f);
+             }
+         },
+         "Błąd inicjalizacji grafiki."},
+        {"fifo", [](const std::string& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
+         "Błąd inicjalizacji grafiki."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir temp;
+        const std::string exe = temp / "app/zor";
+        std::filesystem::create_directories(temp / "app/data");
+        std::filesystem::copy_file(BuiltProgram(), exe);
+        c.make(temp / "app/data/P_GAME.BMB");
+        const pid_t pid = fork();
+        if (pid == 0) {
+            setenv("ZOR_DRIVE_C", (temp / "drive_c").c_str(), 1);
+            setenv("ZOR_LOCK_DIR", temp.path().c_str(), 1);
+            setenv("ZOR_CONFIG_DIR", (temp / "config").c_str(), 1);
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            const int err = open((temp / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (err >= 0) dup2(err, 2);
+            execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(WaitForExit(pid), 1);
+        // The box's text is UTF-8 on stderr.
+        const std::string box = temp.Read("stderr.txt");
+        EXPECT_NE(box.find(std::string(c.box) + "\n" + temp.path() + "/app/data/P_GAME.BMB"), std::string::npos)
+            << box;
+        EXPECT_NE(temp.Read("drive_c/RAPORT_ZOR_PREZ.TXT").find("PixServer initialization error."), std::string::npos);
+    }
 }
 
 } // namespace

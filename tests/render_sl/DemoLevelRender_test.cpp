@@ -4,6 +4,8 @@
 // outside its target.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -211,6 +213,24 @@ TEST(ZorRender, WritesThePictureAndRefusesBadLevelsAndPositions) {
     EXPECT_EQ(RunRender("bsp/Prez.bsp --size 0x10", dir), 1);
     EXPECT_EQ(RunRender("bsp/Prez.bsp --bench 8 --size 64x48", dir), 0);
     EXPECT_NE(ReadWholeFile(dir / "out.txt").find("fps"), std::string::npos);
+}
+
+// The command reads the program's settings (the user's level key) without
+// writing them (a missing value gets no default written), keeps its report lines out of the program's report file,
+// and prints the loader's reason when a level does not open.
+TEST(ZorRender, UsesTheProgramsSettingsReadOnlyAndItsOwnReport) {
+    TempDir dir;
+    const std::string env = "ZOR_DRIVE_C='" + (dir / "drive_c") + "' ZOR_CONFIG_DIR='" + (dir / "config") + "' ";
+    dir.Write("config/registry.reg", "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Tessaron\\ZOR Presentation\\Path]\n"
+                                      "\"BSPKey\"=\"not the key\"\n\n");
+    const std::string settings = dir.Read("config/registry.reg");
+    dir.Write("short.bsp", std::string(200, '\x1d'));
+    EXPECT_EQ(std::system(("cd '" + BuildDir() + "' && " + env + "./zor-render '" + (dir / "short.bsp") +
+                           "' > /dev/null 2> '" + (dir / "err.txt") + "'").c_str()) != 0,
+              true);
+    EXPECT_NE(ReadWholeFile(dir / "err.txt").find("Level "), std::string::npos) << ReadWholeFile(dir / "err.txt");
+    EXPECT_EQ(dir.Read("config/registry.reg"), settings);
+    EXPECT_FALSE(std::filesystem::exists(dir / "drive_c/RAPORT_ZOR_PREZ.TXT"));
 }
 
 } // namespace

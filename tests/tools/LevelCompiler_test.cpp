@@ -228,6 +228,10 @@ TEST_F(LevelCompilerTest, RefusedDescriptions) {
         {R"({"boxes": [{"min": [0,0,0], "max": [64,64,64], "texture": "nope"}], "entities": [)" + start + "]}",
          "box 0: unknown texture \"nope\""},
         {"{\"entities\": [" + start + "]}", "the level has no open box"},
+        {"{" + room + R"(, "entities": [{"classname": "info_player_start", "origin": "nan nan nan", "angle": 0}]})",
+         "origin and angle must be finite numbers"},
+        {"{" + room + R"(, "entities": [{"classname": "info_player_start", "origin": [1,1,1], "angle": "inf"}]})",
+         "origin and angle must be finite numbers"},
     };
     for (const auto& c : cases) {
         LevelDescription d;

@@ -9,6 +9,7 @@
 
 #include "gfx2d/MetasetFormat.h"
 #include "support/TempDir.h"
+#include "tools/ToolRun.h"
 
 using namespace writers;
 
@@ -19,23 +20,6 @@ Pixmap One(int id, int set, Layout layout) {
     f.image = Image(2, 2);
     f.layout = layout;
     return {id, set, false, {f}};
-}
-
-std::string BuildDir() {
-    if (const char* dir = std::getenv("ZOR_TEST_BUILD_DIR")) return dir;
-    // Test executables live in <build dir>/tests/.
-    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().string();
-}
-
-std::string RunCommand(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    pclose(p);
-    return out;
 }
 
 } // namespace
@@ -88,7 +72,7 @@ TEST(MetasetWriter, PlainIdsAreDenseAndBlocksHaveASpareByte) {
 
 TEST(DemoData, BuiltByTheBuildAndDumped) {
     const std::string file = BuildDir() + "/data/P_GAME.BMB";
-    const std::string out = RunCommand("'" + BuildDir() + "/zor-metadump' '" + file + "' 2>&1");
+    const std::string out = RunCommand("'" + BuildDir() + "/zor-metadump' '" + file + "' 2>&1").out;
     EXPECT_NE(out.find("magic ok"), std::string::npos) << out;
     EXPECT_NE(out.find("records 2, sets 15"), std::string::npos) << out; // the picture pages in set 15
     EXPECT_NE(out.find("names 3"), std::string::npos) << out;
@@ -97,4 +81,44 @@ TEST(DemoData, BuiltByTheBuildAndDumped) {
     EXPECT_NE(out.find("id 9: animated, 2 frames"), std::string::npos) << out;
     EXPECT_NE(out.find("id 13: animated, 2 frames"), std::string::npos) << out;
     EXPECT_EQ(out.find("refused"), std::string::npos) << out;
+}
+
+// A set record whose counts or id ranges do not fit its tables is refused
+// before the tool allocates or reads by them; the tool fails.
+TEST(MetaDump, SetRecordsPastTheirTablesAreRefused) {
+    MetasetSpec spec;
+    spec.recordFormats = {16};
+    spec.pixmaps = {One(1, 1, {}), One(2, 1, {})};
+    spec.pixmaps[1].animated = true;
+    spec.pixmaps[1].frames.push_back(spec.pixmaps[1].frames[0]);
+    std::vector<uint8_t> good;
+    std::string error;
+    ASSERT_TRUE(BuildMetaset(spec, &good, &error)) << error;
+    const uint32_t at = metaset::ReadRecord(&good[metaset::kHeaderSize]).setRecordsOffset;
+    struct Case {
+        const char* what;
+        void (*damage)(metaset::SetRecord&);
+    };
+    const Case cases[] = {
+            {"animated ids without frame lists", [](metaset::SetRecord& s) { s.endId += 40; }},
+            {"plain ids past the entries",
+             [](metaset::SetRecord& s) {
+                 s.firstAnimatedId += 30;
+                 s.endId += 30;
+             }},
+            {"huge counts", [](metaset::SetRecord& s) { s.frameListCount = s.blockCount = 0xFFFFFFFFu; }},
+            {"huge entry count", [](metaset::SetRecord& s) { s.entryCount = 0xFFFFFFF0u; }},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bad = good;
+        metaset::SetRecord s = metaset::ReadSetRecord(&bad[at]);
+        c.damage(s);
+        metaset::WriteSetRecord(&bad[at], s);
+        dir.Write("bad.bmb", std::string(bad.begin(), bad.end()));
+        const CommandResult r = RunCommand("'" + BuildDir() + "/zor-metadump' '" + (dir / "bad.bmb") + "' 2>&1");
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_NE(r.out.find("refused"), std::string::npos) << r.out;
+    }
 }

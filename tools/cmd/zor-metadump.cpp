@@ -14,6 +14,7 @@ using namespace metaset;
 namespace {
 
 std::vector<uint8_t> file;
+bool damaged = false; // some table or set makes no sense: the tool fails
 
 bool Fits(uint64_t at, uint64_t n) { return at <= file.size() && n <= file.size() - at; }
 
@@ -24,12 +25,14 @@ void DumpSet(uint32_t number, const SetRecord& s, uint32_t paletteCount) {
            s.endId, s.entryCount, s.frameListCount, s.blockCount);
     if (!Fits(s.dataOffset, s.storedSize)) {
         printf("    set data lies past the end of the file\n");
+        damaged = true;
         return;
     }
-    const uint8_t* data = &file[s.dataOffset];
+    const uint8_t* data = file.data() + s.dataOffset;
     SetLayout layout;
     if (!CheckSetData(int(number), s, data, s.storedSize, paletteCount, &layout)) {
         printf("    set is refused by the loader (reason on stderr)\n");
+        damaged = true;
         return;
     }
     for (uint32_t i = 0; i < s.blockCount; ++i) {
@@ -93,6 +96,7 @@ int main(int argc, char** argv) {
         const uint64_t entry = kHeaderSize + 4ull * h.nameCount + at;
         if (at + uint64_t(kNameEntryHeader) > h.nameBlobSize) {
             printf("name %u: offset %u lies outside the blob\n", i + 1, at);
+            damaged = true;
             continue;
         }
         char name[kNameLength + 1] = {};
@@ -124,10 +128,11 @@ int main(int argc, char** argv) {
         }
         if (!Fits(rec.setRecordsOffset, uint64_t(kSetRecordSize) * h.setCount)) {
             printf("  set table lies past the end of the file\n");
+            damaged = true;
             continue;
         }
         for (uint32_t s = 0; s < h.setCount; ++s)
             DumpSet(s + 1, ReadSetRecord(&file[rec.setRecordsOffset + kSetRecordSize * s]), h.paletteCount);
     }
-    return magicOk ? 0 : 1;
+    return magicOk && !damaged ? 0 : 1;
 }

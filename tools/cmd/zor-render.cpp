@@ -20,6 +20,7 @@
 
 #include "core/Bmp.h"
 #include "core/Profiler.h"
+#include "core/Settings.h"
 #include "os/Clock.h"
 #include "render_sl/FrameBench.h"
 #include "os/sdl/SdlWindow.h"
@@ -32,6 +33,7 @@
 #include "world/EntityDef.h"
 #include "world/OpenSpaceWalk.h"
 #include "world/WorldArrays.h"
+#include "writers/ToolReport.h"
 
 namespace {
 
@@ -234,6 +236,13 @@ int main(int argc, char** argv) {
     const std::string problem = Parse(argc, argv, &o);
     if (!problem.empty()) return Usage(problem.c_str());
 
+    // The program's settings (its level key among them), read only: the
+    // tool writes no settings. Its report lines (the loader's reasons) go
+    // to a report of its own, never to the program's report file.
+    gSettings.SetNames("Tessaron", "ZOR Presentation");
+    gSettings.File().SetReadOnly(true);
+    ToolReport report;
+
     RenderLevelOptions open;
     open.pixel555 = o.format == 555;
     open.textureDirs = KelDirs(o.kel);
@@ -241,7 +250,8 @@ int main(int argc, char** argv) {
     if (open.textureDirs.empty()) open.textureDirs = {"data/", "./"};
     os::Clock::UseFake(0x10000000u, o.time);
     if (!OpenRenderLevel(o.level.c_str(), open)) {
-        std::fprintf(stderr, "zor-render: %s is not a level that can be opened\n", o.level.c_str());
+        report.CopyToStderr();
+        std::fprintf(stderr, "zor-render: %s is not a level that can be opened (reason above)\n", o.level.c_str());
         CloseRenderLevel();
         return 1;
     }

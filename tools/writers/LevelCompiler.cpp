@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -13,6 +14,20 @@
 #include "writers/LevelTextures.h"
 
 namespace {
+
+// Whether text holds exactly `count` numbers separated by white space, each
+// finite ("nan" and "inf" put a body outside every hull).
+bool FiniteNumbers(const std::string& text, int count) {
+    const char* p = text.c_str();
+    for (int i = 0; i < count; ++i) {
+        char* end = nullptr;
+        const double v = std::strtod(p, &end);
+        if (end == p || !std::isfinite(v)) return false;
+        p = end;
+    }
+    while (*p == ' ' || *p == '\t') ++p;
+    return *p == '\0';
+}
 
 constexpr double kMaxCoordinate = 32000.0;
 constexpr double kRootMargin = 16.0;
@@ -934,6 +949,8 @@ private:
                 ++starts;
                 if (!e.Find("origin") || !e.Find("angle"))
                     return Fail(where + ": the player start needs an origin and an angle");
+                if (!FiniteNumbers(*e.Find("origin"), 3) || !FiniteNumbers(*e.Find("angle"), 1))
+                    return Fail(where + ": the player start's origin and angle must be finite numbers");
             }
             if (e.brush) keys.push_back({"model", "*" + std::to_string(model++)});
             if (!AppendEntity(keys, where)) return false;
