@@ -76,13 +76,13 @@ int TemporaryStartScreen::OnEvent(const Message* m) {
 void TemporaryStartScreen::ChooseLevel() {
     levelChosen = true;
     std::string name;
+    // An argument text that names no readable file is passed over (and
+    // left as it is for whoever reads it next).
     if (gCommandLine && gCommandLine[0]) {
         if (FILE* f = os::OpenFile(gCommandLine, "rb")) {
             std::fclose(f);
             Report("Loading BSP file name from command line");
             name = gCommandLine;
-        } else {
-            gCommandLine[0] = '\0';
         }
     }
     if (name.empty()) {
