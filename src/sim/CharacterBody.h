@@ -80,8 +80,9 @@ private:
     void MoveOnLand(TickState& s, ControlRecord* record);
     void MoveInLiquid(TickState& s, ControlRecord* record);
     void HeadBobAndSway(TickState& s, const ControlRecord* record);
-    void EyeDisplacement(const Vector3& eye, int eyeLeaf);
-    void SoundCues(TickState& s, int eyeLeaf, bool eyeUnder);
-
-    bool nonFiniteReported_ = false;
+    void EyeDisplacement(const TickState& s, const Vector3& eye, bool eyeUnder);
+    void SoundCues(const TickState& s, int eyeLeaf, bool eyeUnder);
+    // Hostile parameters can blow the head bob or the sways up: they
+    // restart from 0 then, so the eye and the view stay finite.
+    void ClearNonFiniteEyeState();
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Report.h"
 #include "sim/SimMath.h"
 #include "world/BspWorld.h"
 #include "world/WorldArrays.h"
@@ -149,6 +150,16 @@ void PhysicsBody::BaseTick(ControlRecord* record) {
     Vector3 end;
     GetPosition(&end);
     if (simulationParams->S_CALC_COLLISION != 0) CollideAndSlide(&end, &start);
+    RestoreIfNotFinite(start);
+}
+
+bool PhysicsBody::RestoreIfNotFinite(const Vector3& start) {
+    if (IsFinite(position) && IsFinite(velocity) && std::isfinite(verticalSpeed)) return false;
+    ReportNonFinite(start);
+    position = start;
+    velocity = Vector3{};
+    verticalSpeed = 0.0f;
+    return true;
 }
 
 void PhysicsBody::SetEnvironmentParams(EnvironmentParams* p) { environmentParams = p; }
@@ -185,4 +196,10 @@ void BuildRotation(Angles a, float out[9]) {
     out[6] = static_cast<float>(sr * cp);
     out[7] = static_cast<float>(-sp);
     out[8] = static_cast<float>(cp * cr);
+}
+
+void PhysicsBody::ReportNonFinite(const Vector3& at) {
+    if (nonFiniteReported_) return;
+    nonFiniteReported_ = true;
+    Report("Physics: parameters drove the body out of range; it stays at %.2f %.2f %.2f", at.x, at.y, at.z);
 }

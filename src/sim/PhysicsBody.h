@@ -114,5 +114,13 @@ protected:
     // The next plane-cache stamp: 1, 2, 3, ... per body.
     int32_t NextStamp();
 
+    // After a move: a position, velocity or vertical speed that is no
+    // longer finite puts the body back at start with zero speeds (reported
+    // once per body), so nothing downstream sees a NaN. True when it did.
+    bool RestoreIfNotFinite(const Vector3& start);
+    // The one report line of a body that met non-finite values.
+    void ReportNonFinite(const Vector3& at);
+
     int32_t stampCounter_ = 0;
+    bool nonFiniteReported_ = false;
 };
