@@ -169,11 +169,14 @@ int LevelScreen::StartLevel() {
         Report("BSP file not found.");
         gStatus.SetCode(ST_BSP_READ);
         if (result) result->SetCode(ST_OK);
+        // The sound groups go back, so a later start loads them afresh.
+        ReleaseSounds();
         return 0;
     }
     if (!gGame.SetMouseAxisMode(1)) {
         Report("The mouse cannot be read directly.");
         gStatus.SetCode(ST_DINPUT);
+        ReleaseSounds();
         return 0;
     }
     gGame.ReadMouse(nullptr, nullptr, nullptr, nullptr);

@@ -37,6 +37,9 @@ public:
     using Script = std::function<void(ScriptedLevel&)>;
     ScriptedLevel(ScreenResult* r, Script s) : LevelScreen(r), script(std::move(s)) {}
     int Run() override {
+        // What a test changes in the running program (the settings are the
+        // program's once it runs).
+        if (beforeStart) beforeStart(*this);
         if (!script) return LevelScreen::Run();
         if (!StartLevel()) return 0;
         script(*this);
@@ -53,9 +56,11 @@ public:
         Turn(idle);
     }
     Script script;
+    Script beforeStart;
 };
 
 inline ScriptedLevel::Script gLevelScript;
+inline ScriptedLevel::Script gBeforeLevelStart;
 inline int gLevelsMade = 0;
 
 class LevelTest : public HeadlessPlatform {
@@ -75,10 +80,13 @@ protected:
         UseAudioDevice(&SharedAudio());
         JoinSubsystems();
         gLevelScript = nullptr;
+        gBeforeLevelStart = nullptr;
         gLevelsMade = 0;
         gMakeLevelScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
             ++gLevelsMade;
-            return std::make_unique<ScriptedLevel>(r, gLevelScript);
+            auto level = std::make_unique<ScriptedLevel>(r, gLevelScript);
+            level->beforeStart = gBeforeLevelStart;
+            return level;
         };
         gMakeLevelConsole = nullptr;
         gSimulationParams = SimulationParams{};
@@ -87,6 +95,7 @@ protected:
         UseAudioDevice(nullptr);
         UseMouseDevice(nullptr);
         gLevelScript = nullptr;
+        gBeforeLevelStart = nullptr;
         if (!savedDir.empty()) std::filesystem::current_path(savedDir);
         HeadlessPlatform::TearDown();
     }

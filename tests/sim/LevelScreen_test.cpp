@@ -238,7 +238,9 @@ TEST_F(LevelTest, EscapeGoesBackToTheStartScreenAndEnterStartsAgain) {
 }
 
 TEST_F(LevelTest, AMissingLevelEndsTheProgramWithStatus40AndNoBody) {
-    gSettings.WriteString("Path", "ZORBSPFile", "NoSuchLevel.bsp");
+    gBeforeLevelStart = [](ScriptedLevel& level) {
+        level.result->SetName((std::filesystem::current_path() / "bsp/NoSuchLevel.bsp").c_str());
+    };
     bool scripted = false;
     const int result = RunScript([&](ScriptedLevel&) { scripted = true; });
     EXPECT_FALSE(scripted);
@@ -282,9 +284,11 @@ TEST_F(LevelTest, StoredSizesAndPointerPositionsAreClamped) {
     } cases[] = {{99, 2000, 2000, 15, 610, 450}, {-5, -50, -50, 0, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
-        gSettings.WriteInt("GameMode", "Renderer Size", c.size);
-        gSettings.WriteInt("MenuMousePosition", "XPosition", c.x);
-        gSettings.WriteInt("MenuMousePosition", "YPosition", c.y);
+        gBeforeLevelStart = [&](ScriptedLevel&) {
+            gSettings.WriteInt("GameMode", "Renderer Size", c.size);
+            gSettings.WriteInt("MenuMousePosition", "XPosition", c.x);
+            gSettings.WriteInt("MenuMousePosition", "YPosition", c.y);
+        };
         RunScript([&](ScriptedLevel& level) {
             EXPECT_EQ(level.rendererSize, c.wantSize);
             Point at{};
