@@ -193,13 +193,15 @@ int LevelScreen::StartLevel() {
 }
 
 void LevelScreen::Turn(uint32_t idle) {
+    // Every queued message is handled in the turn, each in a record of its
+    // own (a nested dialog loop must not change the one being handled).
     Message m;
-    while (!quitFlag && gMessageQueue.Peek(&m)) {
-        gMessageQueue.Get(&gCurrentMessage);
-        OnEvent(&gCurrentMessage);
-    }
+    while (!quitFlag && gMessageQueue.Get(&m)) OnEvent(&m);
     ShiftTime(idle);
-    if (quitFlag) return;
+    if (!quitFlag) TurnWork();
+}
+
+void LevelScreen::TurnWork() {
     if (pointerMode) {
         Redraw();
         return;

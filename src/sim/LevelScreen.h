@@ -94,6 +94,7 @@ public:
     // The parts of a turn and of the level's life.
     int StartLevel();           // Run's start; 0 when the level cannot start
     void Turn(uint32_t idleMs); // one turn of the loop after the pump and the poll
+    void TurnWork();            // the turn's part after its messages and the time shift
     void EndLevel();            // Run's end
     int Simulate();
     int CheckMediaZones();
