@@ -51,8 +51,9 @@ constexpr uint32_t EV_MEDIA_PAGES = 1100;
 constexpr uint32_t EV_REC_PANEL = 1200;
 constexpr uint32_t EV_REC_SLIDER = 1210;
 
-// Makes the console of a level for its body. Null: a plain stand-in, and
-// the parameter blocks get their defaults.
+// Makes the console of a level for its body; it also loads the default
+// configuration set into the parameter blocks. Null: a plain stand-in, and
+// the blocks get their defaults.
 using LevelConsoleFactory = std::unique_ptr<ConsoleStandIn> (*)(PhysicsBody* body);
 extern LevelConsoleFactory gMakeLevelConsole;
 
