@@ -166,6 +166,33 @@ TEST_F(LevelTest, MouseMotionSpreadsOverTheStepsAndWaitsForATurnWithSteps) {
     });
 }
 
+TEST_F(LevelTest, OpposedKeysAndTheRightButtonsMouseLook) {
+    RunScript([&](ScriptedLevel& level) {
+        paced.frameMs = 0;
+        gSimulationParams.S_SIM_PER_SEC = 100;
+        level.lastRate = 100;
+        gGame.useMouseControl = 1;
+        DueIn(level, 0);
+        level.Simulate();
+        const auto key = [](uint32_t action) { return gGame.bindings[action].keys[0]; };
+        // Forward and backward: backward; left and right turns cancel.
+        for (uint32_t action : {0u, 1u, 2u, 3u}) gGame.keyState[key(action)] = 0x80;
+        os::Clock::Advance(10);
+        level.Simulate();
+        EXPECT_EQ(level.control.moveY, -gControlParams.C_VEL_FB);
+        EXPECT_EQ(level.control.dYaw, 0);
+        for (uint32_t action : {0u, 1u, 2u, 3u}) gGame.keyState[key(action)] = 0;
+        // The right button is bound to "Mouse Look": vertical motion looks.
+        mouse.Observe(os::headless::ButtonEvent(SDL_BUTTON_RIGHT, true));
+        mouse.Observe(os::headless::RelativeMotionEvent(0, 10));
+        os::Clock::Advance(10);
+        level.Simulate();
+        EXPECT_EQ(level.control.dPitch, 0);
+        EXPECT_EQ(level.control.dLookPitch, int32_t(10 * gControlParams.C_ANG_LOOK_UD_MOUSE));
+        mouse.Observe(os::headless::ButtonEvent(SDL_BUTTON_RIGHT, false));
+    });
+}
+
 TEST_F(LevelTest, TheStartStandsInTheInfoZone) {
     RunScript([&](ScriptedLevel& level) {
         paced.frameMs = 0;
@@ -267,6 +294,18 @@ public:
     }
     static inline int started = -1;
 };
+
+TEST_F(LevelTest, AMissingPixmapSetEndsTheProgramWithStatus34) {
+    bool scripted = false;
+    gLevelScript = [&](ScriptedLevel&) { scripted = true; };
+    // The fixture's small metaset beside a program in the temporary
+    // directory holds none of the level's sets.
+    RunProgram("", temp.path());
+    EXPECT_FALSE(scripted);
+    EXPECT_EQ(gLevelsMade, 1);
+    EXPECT_EQ(gStatus.GetCode(), ST_SCREEN_GRAPHICS);
+    EXPECT_EQ(os::TakeRecordedMessageBoxes().size(), 1u);
+}
 
 TEST_F(LevelTest, ARefusedMouseEndsTheLevelBlamingTheInput) {
     MouselessLevel::started = -1;
