@@ -175,3 +175,31 @@ TEST_F(SoundEnvironmentTest, ASourceOnTheRightIsHeardOnTheRight) {
 }
 
 } // namespace
+
+namespace {
+
+// Pinned: an ambient entity on a leaf row's sample shares that row's channel;
+// its loop plays as a duplicate of it, which every volume change reaches.
+TEST_F(SoundEnvironmentTest, AnAmbientEntityOnALeafSampleSharesTheRowsChannel) {
+    // With 3-D sound the volume is the channel's own, not the distance's.
+    gSound.ReleaseChannels();
+    gSound.use3D = 1;
+    gSound.LoadGroup(1);
+    Add<AmbientEntity>(100, 0, 0, 1); // "WATER_1", the leaf row 1 plays it too
+    params.S_AMBIENT_FADE = 255;
+    env->Init();
+    ASSERT_NE(env->ambient[1].channel, nullptr);
+    EXPECT_EQ(env->entityLoops[0].channel, env->ambient[1].channel);
+    env->SetAmbientTarget(1, 40);
+    const os::BufferId source = env->ambient[1].channel->buffer;
+    int duplicates = 0;
+    for (const auto& [id, b] : out.buffers) {
+        if (b.source != source) continue;
+        ++duplicates;
+        EXPECT_TRUE(b.playing);
+        EXPECT_EQ(b.volume, out.buffers.at(source).volume);
+    }
+    EXPECT_EQ(duplicates, 1);
+}
+
+} // namespace
