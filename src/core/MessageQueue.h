@@ -93,5 +93,7 @@ private:
 };
 
 extern MessageQueue gMessageQueue;
-// The record into which the run loops take the next message.
+// The shared message record. Posters and run loops use records of their own
+// (a nested loop must not change the message being handled), so nothing
+// reads it.
 extern Message gCurrentMessage;

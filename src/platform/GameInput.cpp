@@ -38,8 +38,8 @@ void PostInputLost() {
 }
 
 void Post(uint32_t type, int32_t a, int32_t b) {
-    gCurrentMessage = {type, a, b};
-    gMessageQueue.Post(&gCurrentMessage);
+    const Message m{type, a, b};
+    gMessageQueue.Post(&m);
 }
 
 // Truncation toward zero, kept within the range of a message argument.

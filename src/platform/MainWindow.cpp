@@ -23,10 +23,9 @@ using os::WindowMessage;
 // The longest single wait of the inactive pump; it waits again after it.
 constexpr uint32_t kInactiveWaitMs = 1000;
 
-void PostMessage(uint32_t type, int32_t a) {
-    gCurrentMessage.type = type;
-    gCurrentMessage.a = a;
-    gMessageQueue.Post(&gCurrentMessage);
+void PostMessage(uint32_t type, int32_t a, int32_t b = 0) {
+    const Message m{type, a, b};
+    gMessageQueue.Post(&m);
 }
 
 void SendDisplayEvent(int kind) {
@@ -43,10 +42,7 @@ bool CursorInClient(int& x, int& y) {
     return x > 0 && x < w && y > 0 && y < h;
 }
 
-void PostPointerAt(int x, int y) {
-    gCurrentMessage = {EV_POINTER_AT, x, y};
-    gMessageQueue.Post(&gCurrentMessage);
-}
+void PostPointerAt(int x, int y) { PostMessage(EV_POINTER_AT, x, y); }
 
 void Activate(uint32_t state) {
     const bool active = state != 0;

@@ -100,6 +100,32 @@ int Screen::Run() {
     return 1;
 }
 
+bool Screen::RunTurns(const TurnLoop& loop) {
+    while (loop.running()) {
+        uint32_t idle = 0;
+        if (!PumpMessages(&idle)) return false;
+        if (loop.poll) loop.poll();
+        Message m;
+        for (uint32_t taken = 0; taken < loop.perTurn && loop.running() && gMessageQueue.Get(&m); ++taken)
+            loop.dispatch(m);
+        if (loop.afterMessages) loop.afterMessages(idle);
+    }
+    return true;
+}
+
+bool Screen::RunScreenTurns(uint32_t perTurn, std::function<void()> poll, std::function<void()> afterMessages) {
+    TurnLoop loop;
+    loop.perTurn = perTurn;
+    loop.running = [this] { return quitFlag == 0; };
+    loop.dispatch = [this](const Message& m) { OnEvent(&m); };
+    loop.poll = std::move(poll);
+    loop.afterMessages = [this, after = std::move(afterMessages)](uint32_t idleMs) {
+        ShiftTime(idleMs);
+        if (!quitFlag && after) after();
+    };
+    return RunTurns(loop);
+}
+
 void Screen::ShiftTime(uint32_t idleMs) {
     if (idleMs != 0) gMessageQueue.ShiftTimers(idleMs);
 }

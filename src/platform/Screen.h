@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "core/MessageQueue.h"
 
@@ -32,6 +33,21 @@ using ScreenShotWriter = bool (*)(void* file, const void* pixels, int32_t pitch,
                                   int32_t sourceDepth, int32_t fileDepth);
 extern ScreenShotWriter gScreenShotWriter;
 
+// What one run loop does in its turns (see Screen::RunTurns). Every turn:
+// pump the window messages (the loop ends when they report the window's quit
+// message), poll, then take up to perTurn queued messages, each into a local
+// record, and hand them to dispatch while running holds, then afterMessages
+// with the milliseconds the pump waited. The turns go on while running holds.
+struct TurnLoop {
+    static constexpr uint32_t kEveryMessage = UINT32_MAX;
+
+    uint32_t perTurn = 1;
+    std::function<bool()> running;
+    std::function<void(const Message&)> dispatch;
+    std::function<void()> poll;                         // may be empty
+    std::function<void(uint32_t idleMs)> afterMessages; // may be empty
+};
+
 class Screen {
 public:
     static constexpr size_t kTemplateSize = 256;
@@ -53,6 +69,14 @@ public:
     virtual void OnPointerMove(const Message* m);
     virtual void OnLeftButton(const Message* m);
     virtual void OnRightButton(const Message* m);
+
+    // The turns of every run loop, the dialogs' included; false when the
+    // window's quit message ended them.
+    static bool RunTurns(const TurnLoop& loop);
+    // A screen's run loop: turns until quitFlag is set, handing perTurn
+    // messages to OnEvent and the idle milliseconds to ShiftTime; then, while
+    // the screen goes on, afterMessages (its frame, redraw or wait).
+    bool RunScreenTurns(uint32_t perTurn, std::function<void()> poll, std::function<void()> afterMessages);
 
     // The fallback of every derived TranslateMenuCommand.
     int TranslateMenuCommandBase(uint32_t id);

@@ -48,18 +48,13 @@ int TemporaryStartScreen::Run() {
     if (!Init()) return 0;
     if (result) result->SetCode(0);
     Redraw();
-    while (!quitFlag) {
-        uint32_t idle = 0;
-        if (!PumpMessages(&idle)) {
-            if (result) result->SetCode(ST_OK);
-            break;
-        }
-        while (!quitFlag && gMessageQueue.Get(&gCurrentMessage)) OnEvent(&gCurrentMessage);
-        ShiftTime(idle);
+    const auto afterMessages = [this] {
         // The first turn has answered what was waiting: now the level.
-        if (!quitFlag && !levelChosen) ChooseLevel();
+        if (!levelChosen) ChooseLevel();
         if (!quitFlag && gEventTranslator) gEventTranslator->Wait(kTurnMs);
-    }
+    };
+    // The window's quit message ends the program as a quit does.
+    if (!RunScreenTurns(TurnLoop::kEveryMessage, nullptr, afterMessages) && result) result->SetCode(ST_OK);
     Done();
     gMessageQueue.Clear();
     return 1;

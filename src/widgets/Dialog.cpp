@@ -6,6 +6,7 @@
 #include "platform/DirtyRectSet.h"
 #include "platform/Game.h"
 #include "platform/MainWindow.h"
+#include "platform/Screen.h"
 #include "platform/SoundSystem.h"
 #include "widgets/PictureWidget.h"
 
@@ -49,18 +50,22 @@ int Dialog::Run() {
     gMessageQueue.Clear();
     if (!Build()) return 0;
     gMessageQueue.PostCode(EV_DIALOG_START);
-    while (!done) {
-        uint32_t idle = 0;
-        if (!PumpMessages(&idle)) break;
+    TurnLoop loop;
+    loop.running = [this] { return done == 0; };
+    loop.dispatch = [this](const Message& m) { HandleEvent(&m); };
+    loop.poll = [] {
         if (gDialogPollMouse) gDialogPollMouse();
-        Message m;
-        if (gMessageQueue.Peek(&m)) {
-            gMessageQueue.Get(&gCurrentMessage);
-            HandleEvent(&gCurrentMessage);
-        }
-    }
+    };
+    Screen::RunTurns(loop);
+    RestoreAccelerators();
     Clear();
     return result;
+}
+
+void Dialog::RestoreAccelerators() {
+    if (!acceleratorsSaved) return;
+    acceleratorsSaved = false;
+    gGame.SetAccelerators(savedAccelerators);
 }
 
 bool Dialog::BuildFrame() {
@@ -177,7 +182,8 @@ int Dialog::HandleEvent(const Message* m) {
         gDirtyRects.Reset();
         return 1;
     case EV_DIALOG_START:
-        savedAccelerators = gGame.acceleratorId;
+        if (!acceleratorsSaved) savedAccelerators = gGame.acceleratorId;
+        acceleratorsSaved = true;
         gGame.SetAccelerators(os::kAccelDialog);
         gMessageQueue.PostCode(EV_REFRESH);
         return 1;
@@ -195,7 +201,7 @@ int Dialog::HandleEvent(const Message* m) {
         for (uint32_t i = 0; i < list.Count(); ++i)
             if (list[i]) list[i]->Invalidate();
         gMessageQueue.PostCode(EV_REDRAW_URGENT);
-        gGame.SetAccelerators(savedAccelerators);
+        RestoreAccelerators();
         done = 1;
         return 1;
     }

@@ -58,6 +58,8 @@ protected:
     bool BuildFrame();
     int HandleClick(const Message* m, bool closeOnRelease);
     int CycleFocus(bool forward);
+    // Back to the accelerator table the dialog found, once, on every way out.
+    void RestoreAccelerators();
     PtrArray<Widget>& Widgets() { return owner->OwnerWidgets(); }
 
     DialogOwner* owner;
@@ -69,6 +71,7 @@ protected:
     ButtonWidget* okButton = nullptr;
     ButtonWidget* noButton = nullptr;
     uint32_t savedAccelerators = 0;
+    bool acceleratorsSaved = false;
     uint32_t done = 0;
     uint32_t framePixmap;
     uint32_t messageTextId = 0;

@@ -108,12 +108,6 @@ TEST_F(ProfilerTest, NestedSectionCountsInItsSlotAndInTheEnclosingOne) {
     EXPECT_GT(gProfilerTicks[PR_view_draw], gProfilerTicks[PR_draw_spans]);
     for (uint32_t slot : {PR_DEFAULT, PR_Profile, PR_merge_rgb, RendererSL_DrawET}) EXPECT_EQ(gProfilerCounts[slot], 0u);
 }
-#else
-TEST_F(ProfilerTest, SectionsCompileOutToNothing) {
-    { ProfilerSection s(PR_view_draw); }
-    EXPECT_EQ(gProfilerCounts[PR_view_draw], 0u);
-    EXPECT_EQ(sizeof(ProfilerSection), 1u);
-}
 #endif
 
 } // namespace

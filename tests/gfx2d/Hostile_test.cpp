@@ -30,9 +30,12 @@ MetasetSpec Mixed() {
 }
 
 // Opens, loads every set and draws every id; the results do not matter.
-void Exercise(const std::string& file, Surface* target) {
+// The number of records that opened.
+int Exercise(const std::string& file, Surface* target) {
+    int opened = 0;
     for (int record = 1; record <= 2; ++record) {
         if (!GraphicServer::OpenMetaset(record, file.c_str())) continue;
+        ++opened;
         GraphicServer::SetTarget(target);
         for (int set = 1; set <= 2; ++set) GraphicServer::LoadSet(set);
         for (int id = 0; id <= 21; ++id) {
@@ -43,7 +46,43 @@ void Exercise(const std::string& file, Surface* target) {
         GraphicServer::FindName("page");
         GraphicServer::CloseMetaset();
     }
+    return opened;
 }
+
+// A target whose clip rectangle leaves a border of one pixel, inside guard
+// rows above and below and a wider pitch: a draw that leaves the clip
+// rectangle changes a canary byte.
+class GuardedSurface {
+public:
+    static constexpr uint8_t kCanary = 0xA5;
+    static constexpr int kGuardRows = 4;
+    GuardedSurface(int w, int h, int bits)
+        : pitch_(w * BytesPerPixel(bits) + 4), bytes_(size_t(pitch_) * size_t(h + 2 * kGuardRows), kCanary) {
+        surface_ =
+                Surface{bytes_.data() + size_t(pitch_) * kGuardRows, w, h, bits, pitch_, Rect{1, 1, w - 1, h - 1}, 0};
+    }
+    Surface* Get() { return &surface_; }
+    // The first byte outside the clip rectangle that is no longer the canary, or -1.
+    ptrdiff_t FirstSpoiledByte() const {
+        const int bpp = BytesPerPixel(surface_.bitsPerPixel);
+        const Rect& c = surface_.clip;
+        for (size_t i = 0; i < bytes_.size(); ++i) {
+            const ptrdiff_t rel = ptrdiff_t(i) - ptrdiff_t(pitch_) * kGuardRows;
+            const ptrdiff_t row = rel >= 0 ? rel / pitch_ : -1;
+            const ptrdiff_t column = rel >= 0 ? (rel % pitch_) / bpp : -1;
+            const bool inClip = row >= c.top && row < c.bottom && column >= c.left && column < c.right &&
+                                (rel % pitch_) < ptrdiff_t(surface_.width) * bpp;
+            if (!inClip && bytes_[i] != kCanary) return ptrdiff_t(i);
+        }
+        return -1;
+    }
+    void Refill() { std::fill(bytes_.begin(), bytes_.end(), kCanary); }
+
+private:
+    int pitch_;
+    std::vector<uint8_t> bytes_;
+    Surface surface_{};
+};
 
 } // namespace
 
@@ -58,15 +97,29 @@ TEST_F(HostileTest, TruncatedFilesFailCleanly) {
     }
 }
 
+// Each damaged file is either refused or read and drawn within the target's
+// clip rectangle, and leaves no metaset open.
 TEST_F(HostileTest, EveryByteDamagedFailsCleanly) {
     const std::vector<uint8_t> good = Build(Mixed());
-    Surface s16 = MakeSurface(8, 6, 16), s24 = MakeSurface(8, 6, 24);
+    GuardedSurface s16(8, 6, 16), s24(8, 6, 24);
     const uint8_t values[] = {0x00, 0xFF, 0x7F, 0x80};
+    size_t refused = 0, read = 0;
     for (size_t i = 0; i < good.size(); ++i) {
         std::vector<uint8_t> bad = good;
         bad[i] = values[i % 4] == bad[i] ? uint8_t(~bad[i]) : values[i % 4];
-        Exercise(WriteBytes(bad, "bad.bmb"), i % 2 ? &s16 : &s24);
+        GuardedSurface& target = i % 2 ? s16 : s24;
+        target.Refill();
+        if (Exercise(WriteBytes(bad, "bad.bmb"), target.Get()) == 0)
+            ++refused;
+        else
+            ++read;
+        ASSERT_EQ(target.FirstSpoiledByte(), -1) << "byte " << i << " damaged";
+        ASSERT_EQ(GraphicServer::IsMetasetOpen(), 0) << "byte " << i << " damaged";
     }
+    // Both ways out were taken: damage to the header refuses the file,
+    // damage to the pixels does not.
+    EXPECT_GT(refused, 0u);
+    EXPECT_GT(read, 0u);
 }
 
 TEST_F(HostileTest, RunThatOverrunsItsRowAndHugeCountsAreRefused) {
@@ -77,14 +130,14 @@ TEST_F(HostileTest, RunThatOverrunsItsRowAndHugeCountsAreRefused) {
         std::vector<uint8_t> block;
     };
     const Case cases[] = {
-        {"copy run past the row's width", Block(0x90, 2, 1, Rows({{0x42, 1, 0, 2, 0, 3, 0}}))},
-        {"copy run past the row's bytes", Block(0x90, 4, 1, Rows({{0x43, 1, 0}}))},
-        {"fill count past the width", Block(0x80, 3, 1, Rows({{0x00, 0xFF, 0xFF, 0x01}}))},
-        {"shade run past the width", Block(0x81, 3, 1, Rows({{0xFF}}))},
-        {"row table past the block", Block(0x90, 2, 60000, {0, 0, 0, 0})},
-        {"plain pixels past the block", Block(16, 100, 100, {1, 2, 3})},
-        {"depth and alpha byte together", Block(0x70, 1, 1, {0, 0, 0, 0, 0})},
-        {"unknown format", Block(12, 1, 1, {0, 0})},
+            {"copy run past the row's width", Block(0x90, 2, 1, Rows({{0x42, 1, 0, 2, 0, 3, 0}}))},
+            {"copy run past the row's bytes", Block(0x90, 4, 1, Rows({{0x43, 1, 0}}))},
+            {"fill count past the width", Block(0x80, 3, 1, Rows({{0x00, 0xFF, 0xFF, 0x01}}))},
+            {"shade run past the width", Block(0x81, 3, 1, Rows({{0xFF}}))},
+            {"row table past the block", Block(0x90, 2, 60000, {0, 0, 0, 0})},
+            {"plain pixels past the block", Block(16, 100, 100, {1, 2, 3})},
+            {"depth and alpha byte together", Block(0x70, 1, 1, {0, 0, 0, 0, 0})},
+            {"unknown format", Block(12, 1, 1, {0, 0})},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(GraphicServer::OpenMetaset(1, WriteBytes(rawset::Metaset(16, {c.block})).c_str()), 1) << c.what;

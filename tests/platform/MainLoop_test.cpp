@@ -50,13 +50,13 @@ public:
         ++gLevelRuns;
         gLevelSize = {gGame.GetWidth(), gGame.GetHeight()};
         source.PushKeyPress(SDL_SCANCODE_ESCAPE);
-        for (int turn = 0; turn < 100 && !quitFlag; ++turn) {
-            uint32_t idle = 0;
-            if (!PumpMessages(&idle)) break;
-            while (!quitFlag && gMessageQueue.Get(&gCurrentMessage)) OnEvent(&gCurrentMessage);
+        int turns = 0;
+        RunScreenTurns(TurnLoop::kEveryMessage, nullptr, [this, &turns] {
             os::Clock::Advance(1);
-        }
-        return quitFlag ? 1 : 0;
+            // A level that does not end within 100 turns fails the test.
+            if (++turns == 100) quitFlag = 2;
+        });
+        return quitFlag == 1 ? 1 : 0;
     }
     os::headless::ScriptedEventSource& source;
 };

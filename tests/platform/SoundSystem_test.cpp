@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/MessageQueue.h"
 #include "core/Report.h"
 #include "gfx2d/SoundFile.h"
@@ -18,6 +21,7 @@ struct SoundSystemTest : ::testing::Test {
     SoundSystem sound{&out, &file};
 
     void SetUp() override {
+        ResetListener();
         os::Clock::UseFake();
         gMessageQueue.Clear();
         ReportRedirect((dir / "report.txt").c_str());
@@ -26,9 +30,15 @@ struct SoundSystemTest : ::testing::Test {
     }
     void TearDown() override {
         sound.Shutdown();
+        ResetListener();
         gMessageQueue.Clear();
         ReportRedirect(nullptr);
         os::Clock::UseReal();
+    }
+    // The listener is shared by every sound system: at the origin, unturned.
+    static void ResetListener() {
+        std::fill(std::begin(gListenerPosition), std::end(gListenerPosition), 0.0f);
+        std::fill(std::begin(gListenerAngles), std::end(gListenerAngles), uint16_t{0});
     }
     // Starts with 3-D sound on or off and loads group 1.
     void Start(bool use3D) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -190,12 +191,18 @@ TEST(ViewProjection, CameraAndRenderCallTheRendererInOrder) {
     hooks.calls.clear();
     const uint16_t angles[3] = {1, 2, 3};
     view.SetCamera(Vector3{1, 2, 3}, angles);
-    const int saved = gWorldValid;
-    gWorldValid = 0;
+    // An empty level, whatever an earlier test loaded.
+    int32_t* const counts[] = {&gWorldValid,     &gWorldModelCount, &gWorldNodeCount,
+                               &gWorldLeafCount, &gWorldFaceCount,  &gWorldFaceIdCount};
+    int32_t saved[std::size(counts)];
+    for (size_t i = 0; i < std::size(counts); ++i) {
+        saved[i] = *counts[i];
+        *counts[i] = 0;
+    }
     view.Render();
     gWorldValid = 1;
     view.Render();
-    gWorldValid = saved;
+    for (size_t i = 0; i < std::size(counts); ++i) *counts[i] = saved[i];
     const std::vector<std::string> expected = {
             "SetReducedQuality 0", "SetWarpBorder 0", "SetMotionBlur 1", "SetViewport 640 480 10 20 320 200 1280",
             // The walk, on the view's renderer (an empty level).

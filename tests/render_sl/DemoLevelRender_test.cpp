@@ -17,8 +17,10 @@
 #include "render/Renderer.h"
 #include "render/View.h"
 #include "render_sl/RenderLevel.h"
+#include "render_sl/SurfaceCacheInstance.h"
 #include "support/TempDir.h"
 #include "world/BspKey.h"
+#include "world/WorldLoadHooks.h"
 
 namespace {
 
@@ -39,6 +41,9 @@ uint64_t Fnv1a(const std::vector<uint16_t>& pixels) {
 class DemoLevelRender : public ::testing::Test {
 protected:
     void SetUp() override {
+        savedRenderer_ = gRenderer;
+        savedCache_ = gSurfaceCache;
+        savedHooks_ = gWorldLoadHooks;
         const std::string level = BuildDir() + "/bsp/Prez.bsp";
         if (FILE* f = std::fopen(level.c_str(), "rb")) {
             std::fclose(f);
@@ -56,9 +61,17 @@ protected:
         gView->SetWarpBorder(0);
         gView->reducedQuality = 0;
         if (opened_) CloseRenderLevel();
+        // Opening the level installs the software renderer everywhere; the
+        // next test finds what this one found.
+        gRenderer = savedRenderer_;
+        gSurfaceCache = savedCache_;
+        gWorldLoadHooks = savedHooks_;
         os::Clock::UseReal();
     }
     bool opened_ = false;
+    Renderer* savedRenderer_ = nullptr;
+    SurfaceCache* savedCache_ = nullptr;
+    WorldLoadHooks savedHooks_;
 };
 
 struct GoldenView {

@@ -429,6 +429,7 @@ void MakeSquareFace(float x0, float x1, float depth = 100, float half = 20) {
     gWorldEdges[4] = BspEdge{{static_cast<uint16_t>(0), static_cast<uint16_t>(3)}};
     gWorldFaceEdges[3] = -4;
     gWorldFaces[0] = BspFace{};
+    gFaceExtents[0] = FaceExtents{}; // a level loaded before leaves its own: the finest mip here
     gWorldFaces[0].firstFaceEdge = 0;
     gWorldFaces[0].edgeCount = 4;
     gWorldVertexCount = 4;

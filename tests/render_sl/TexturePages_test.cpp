@@ -81,6 +81,7 @@ protected:
 TEST_F(Pages, LeastRecentlyUsedPageGoesAtTheBudget) {
     ASSERT_TRUE(Open(SmallTextures(4)));
     gTexturePageLimits.budget = 2 * kSmallPage + 10;
+    const uint64_t everBefore = gKelBytesEver; // a count over the whole run
     ASSERT_TRUE(Get(0));
     ASSERT_TRUE(Get(1));
     BeginTexturePageView(100);
@@ -90,7 +91,7 @@ TEST_F(Pages, LeastRecentlyUsedPageGoesAtTheBudget) {
     EXPECT_FALSE(Loaded(1));
     EXPECT_TRUE(Loaded(2));
     EXPECT_EQ(gKelLoadedBytes, 2 * kSmallPage);
-    EXPECT_EQ(gKelBytesEver, 3 * kSmallPage);
+    EXPECT_EQ(gKelBytesEver - everBefore, 3 * kSmallPage);
     EXPECT_EQ(gKelLoadedList.head, 2);
     EXPECT_EQ(gKelLoadedList.tail, 0);
     EXPECT_EQ(gKelNotLoadedList.head, 1);

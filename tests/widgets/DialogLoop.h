@@ -71,6 +71,7 @@ protected:
         os::Clock::UseFake();
         UsePlatformWindow(nullptr, &translator);
         gAccelerators = nullptr;
+        gGame.acceleratorId = 0;
         gGame.width = 640;
         gGame.height = 480;
         gScriptedPointer.clear();

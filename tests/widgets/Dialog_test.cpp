@@ -60,6 +60,20 @@ TEST_F(MessageBoxTest, OkAloneIgnoresEscapeAndAQuitEndsTheLoop) {
     Dialog box(&owner, 0, DLG_OK, kFrame);
     gPollCount = 199000; // the scripted poll quits after a thousand turns
     EXPECT_EQ(box.Run(), 8);
+    EXPECT_EQ(gGame.acceleratorId, 0u); // the table in use before is back
+}
+
+// A quit request ends the box too: passed on to the screen, with the table
+// in use before back.
+TEST_F(MessageBoxTest, AQuitRequestEndsTheBoxAndIsPassedOn) {
+    gScriptedPointer.push_back({EV_QUIT, 0, 0});
+    Dialog box(&owner, 0, DLG_OK | DLG_CANCEL, kFrame);
+    EXPECT_EQ(box.Run(), 8);
+    EXPECT_EQ(gGame.acceleratorId, 0u);
+    Message m{};
+    bool quitPassedOn = false;
+    while (gMessageQueue.Get(&m)) quitPassedOn = quitPassedOn || m.type == EV_QUIT;
+    EXPECT_TRUE(quitPassedOn);
 }
 
 TEST_F(MessageBoxTest, ConfirmClosesOnAnyOtherKey) {
