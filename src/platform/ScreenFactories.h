@@ -2,9 +2,9 @@
 // the temporary start screen (defined in TemporaryStartScreen.cpp, the one
 // definition of each, so a second definition elsewhere is a link error);
 // the menu and level screens take their place by assignment in
-// JoinSubsystems, the one function that joins the subsystems at start-up
-// (app/main.cpp for now; it moves where the in-process tests can call it
-// too), never by defining the variables anew.
+// JoinSubsystems (src/join), the one function that joins the subsystems at
+// start-up, which the in-process tests call too, never by defining the
+// variables anew.
 #pragma once
 #include <memory>
 
