@@ -3,27 +3,17 @@
 // are cached after its first lap).
 #include <benchmark/benchmark.h>
 
-#include <climits>
 #include <cstdint>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "ProgramDir.h"
 #include "os/Clock.h"
 #include "render_sl/RenderLevel.h"
 #include "world/BspKey.h"
 #include "world/EntityDef.h"
 
 namespace {
-
-// The directory of the running program, where the build puts the demo data.
-std::string ProgramDir() {
-    char path[PATH_MAX] = {};
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    std::string p(path, n > 0 ? size_t(n) : 0);
-    const size_t slash = p.rfind('/');
-    return slash == std::string::npos ? std::string(".") : p.substr(0, slash);
-}
 
 void BM_RenderDemoLevel(benchmark::State& state) {
     const int32_t w = int32_t(state.range(0));
@@ -52,4 +42,4 @@ void BM_RenderDemoLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderDemoLevel)->Args({640, 480})->Args({1024, 768})->Args({1600, 1200})->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -1,0 +1,128 @@
+// A scripted walk on the demo level the build writes: from the player
+// start through the corridor into the pool, out of it, back across the
+// hall and up the stairs, turning at the key rates like a player.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "sim/SimFixture.h"
+#include "world/EntityDef.h"
+
+namespace {
+
+std::string BuildDir() {
+    const char* dir = std::getenv("ZOR_TEST_BUILD_DIR");
+    return dir ? dir : ".";
+}
+
+class DemoWalk : public SimFixture {
+protected:
+    void SetUp() override {
+        SimFixture::SetUp();
+        const std::string level = BuildDir() + "/bsp/Prez.bsp";
+        FILE* f = std::fopen(level.c_str(), "rb");
+        if (!f) GTEST_SKIP() << "no demo level at " << level;
+        std::fclose(f);
+        BspLoadInputs inputs{kDefaultBspKey, {BuildDir() + "/data/"}};
+        ASSERT_EQ(BspWorld::Load(level.c_str(), inputs), 1) << ReportText();
+        Wire(body);
+    }
+
+    // Turns toward the point at the key turn rate and walks, for at most
+    // limit ticks or until within reach of it horizontally.
+    int WalkTo(float x, float y, int limit, float swimUp = 0.0f) {
+        for (int i = 0; i < limit; ++i) {
+            const float dx = x - body.position.x, dy = y - body.position.y;
+            if (dx * dx + dy * dy < 12.0f * 12.0f) return i;
+            const double want = std::atan2(dx, dy) * 32768.0 / 3.141592;
+            const int16_t delta = int16_t(int32_t(want) - body.angles.yaw);
+            ControlRecord r;
+            r.dYaw = std::abs(delta) < 75 ? delta : delta < 0 ? -75 : 75;
+            r.moveY = std::abs(delta) < 4000 ? gControlParams.C_VEL_FB : 0.0f;
+            r.moveZ = swimUp;
+            Step(r);
+        }
+        return limit;
+    }
+    void Step(ControlRecord& r) {
+        body.Tick(&r);
+        ++ticks;
+        Vector3 eye;
+        body.GetEyePosition(&eye);
+        Angles view;
+        body.GetViewAngles(&view);
+        ASSERT_TRUE(IsFiniteVector(body.position) && IsFiniteVector(eye) && IsFiniteVector(body.velocity))
+                << "tick " << ticks;
+        ASSERT_NE(LeafAt(eye), 0) << "eye in the outside leaf at tick " << ticks << ": " << eye.x << " " << eye.y << " "
+                                  << eye.z;
+        lowest = std::min(lowest, body.position.z);
+        highest = std::max(highest, body.position.z);
+        wasInLiquid = wasInLiquid || body.lastInLiquid;
+    }
+    static bool IsFiniteVector(const Vector3& v) {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    }
+
+    CharacterBody body;
+    int ticks = 0;
+    float lowest = 1e9f, highest = -1e9f;
+    bool wasInLiquid = false;
+};
+
+// The demo level's corridors hold a grate and a glass pane whose faces
+// push like walls, so the walk is stopped at each and carried past it the
+// way the console's GOTO would.
+TEST_F(DemoWalk, FromTheStartIntoThePoolAndUpTheStairs) {
+    float origin[3];
+    uint16_t angles[3];
+    ASSERT_EQ(GetPlayerStart(origin, angles), 1);
+    body.SetOrigin(origin[0], origin[1], origin[2]);
+    body.SetAngles(Angles::FromArray(angles));
+    body.SetLook(0, 0, 0);
+
+    WalkTo(256, 256, 400);
+    WalkTo(-40, 256, 400);
+    WalkTo(-300, 256, 300);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_NEAR(body.position.x, -128 + 16.1f, 0.01) << "the grate stops the walk";
+    body.SetPosition(-150, 256, body.position.z);
+
+    WalkTo(-512, 256, 600); // over the pit: down into the water
+    for (int i = 0; i < 300 && !HasFatalFailure(); ++i) {
+        ControlRecord dive;
+        dive.moveZ = -gControlParams.C_VEL_UD;
+        Step(dive);
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(sound.Count("StartRandom 4 1500 2000"), 1) << "the eye went under";
+    EXPECT_TRUE(wasInLiquid);
+    EXPECT_LT(lowest, -16.0f);
+    WalkTo(-300, 256, 1500, gControlParams.C_VEL_UD); // swim up and out on the east side
+    WalkTo(-160, 256, 400);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_FALSE(body.lastInLiquid);
+    EXPECT_NEAR(body.position.z, 59.93f, 0.5) << "back on the floor of the pool room";
+    EXPECT_EQ(sound.Count("StopRandom 4"), 1) << "the eye came up";
+    EXPECT_EQ(sound.Count("StopRandom 4"), 1) << "the eye came up";
+
+    body.SetPosition(-40, 256, body.position.z);
+    WalkTo(256, 256, 400);
+    WalkTo(700, 256, 400);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_NEAR(body.position.x, 640 - 16.1f, 0.01) << "the glass stops the walk";
+    body.SetPosition(660, 256, body.position.z);
+
+    WalkTo(1024, 256, 400);
+    WalkTo(1024, 480, 400);
+    WalkTo(1024, 800, 600); // the six steps up
+    WalkTo(1024, 900, 400);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_NEAR(body.position.z, 96 + 59.93f, 0.5) << "on the floor of the top room";
+    EXPECT_GT(body.position.y, 704.0f);
+    EXPECT_GT(highest - lowest, 200.0f);
+}
+
+} // namespace
