@@ -1,6 +1,5 @@
 // How the main loop builds its screens: the menu screen and the level
-// screen register their factories here; until they exist, both build the
-// temporary start screen.
+// screen register their factories here (JoinSubsystems sets them).
 #pragma once
 #include <memory>
 
