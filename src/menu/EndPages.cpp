@@ -25,9 +25,7 @@ constexpr uint32_t kRowsPerColumn = 9;
 
 // Stores the level file into the result; a name the record refuses counts
 // as a file that does not open.
-bool ChooseLevel(MenuScreen* owner, const char* name) {
-    return !owner->result || owner->result->SetName(name);
-}
+bool ChooseLevel(MenuScreen* owner, const char* name) { return !owner->result || owner->result->SetName(name); }
 
 void StartLevelNow(MenuScreen* owner) {
     gMessageQueue.PostCode(EV_REDRAW);
@@ -48,20 +46,25 @@ StartSimulationPage::StartSimulationPage(MenuScreen* o) : MenuPage(o) {
 
 int StartSimulationPage::HandleEvent(const Message* m) {
     switch (m->type) {
-    case MEV_CHARACTER_PHYSICS:
-    case EV_ENTER:
-        gMessageQueue.PostCode(MEV_CHOOSE_FILE);
-        gSettings.WriteInt("GameMode", "Player Type", 0);
-        return 1;
-    case MEV_CAMERA_PHYSICS:
-        gMessageQueue.PostCode(MEV_CHOOSE_FILE);
-        gSettings.WriteInt("GameMode", "Player Type", 1);
-        return 1;
-    case MEV_MAIN:
-    case EV_ESCAPE: return GoTo(1);
-    case MEV_CHOOSE_FILE: return ChooseFile();
-    case MEV_START_LEVEL: StartLevelNow(owner); return 1;
-    default: return 0;
+        case MEV_CHARACTER_PHYSICS:
+        case EV_ENTER:
+            gMessageQueue.PostCode(MEV_CHOOSE_FILE);
+            gSettings.WriteInt("GameMode", "Player Type", 0);
+            return 1;
+        case MEV_CAMERA_PHYSICS:
+            gMessageQueue.PostCode(MEV_CHOOSE_FILE);
+            gSettings.WriteInt("GameMode", "Player Type", 1);
+            return 1;
+        case MEV_MAIN:
+        case EV_ESCAPE:
+            return GoTo(1);
+        case MEV_CHOOSE_FILE:
+            return ChooseFile();
+        case MEV_START_LEVEL:
+            StartLevelNow(owner);
+            return 1;
+        default:
+            return 0;
     }
 }
 
@@ -98,17 +101,20 @@ GoodbyePage::GoodbyePage(MenuScreen* o) : MenuPage(o) {
 
 int GoodbyePage::HandleEvent(const Message* m) {
     switch (m->type) {
-    case EV_KEY:
-    case EV_ESCAPE:
-    case EV_ENTER:
-    case EV_LEFT_BUTTON:
-    case EV_RIGHT_BUTTON: gMessageQueue.PostTimedCode(MEV_GOODBYE_TIMER, kGoodbyeDelayMs); return 1;
-    case MEV_GOODBYE_TIMER:
-        gMessageQueue.PostCode(EV_REDRAW);
-        if (owner->result) owner->result->SetCode(ST_OK);
-        gMessageQueue.PostCode(EV_QUIT_NOW);
-        return 0;
-    default: return 0;
+        case EV_KEY:
+        case EV_ESCAPE:
+        case EV_ENTER:
+        case EV_LEFT_BUTTON:
+        case EV_RIGHT_BUTTON:
+            gMessageQueue.PostTimedCode(MEV_GOODBYE_TIMER, kGoodbyeDelayMs);
+            return 1;
+        case MEV_GOODBYE_TIMER:
+            gMessageQueue.PostCode(EV_REDRAW);
+            if (owner->result) owner->result->SetCode(ST_OK);
+            gMessageQueue.PostCode(EV_QUIT_NOW);
+            return 0;
+        default:
+            return 0;
     }
 }
 
@@ -146,10 +152,16 @@ int BspFileListPage::HandleEvent(const Message* m) {
         return 0;
     }
     switch (t) {
-    case MEV_FILE_CHOSEN: gMessageQueue.PostTimedCode(MEV_FILE_START, kStartDelayMs); return 1;
-    case MEV_FILE_START: StartLevelNow(owner); return 1;
-    case MEV_MAIN:
-    case EV_ESCAPE: return GoTo(1);
-    default: return 0;
+        case MEV_FILE_CHOSEN:
+            gMessageQueue.PostTimedCode(MEV_FILE_START, kStartDelayMs);
+            return 1;
+        case MEV_FILE_START:
+            StartLevelNow(owner);
+            return 1;
+        case MEV_MAIN:
+        case EV_ESCAPE:
+            return GoTo(1);
+        default:
+            return 0;
     }
 }

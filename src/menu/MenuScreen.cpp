@@ -184,12 +184,17 @@ int MenuScreen::OnEvent(const Message* m) {
         return 1;
     }
     switch (m->type) {
-    case EV_KEY:
-    case EV_CHAR:
-    case EV_RIGHT_BUTTON: return 1;
-    case EV_MOUSE_MOVE: OnPointerMotion(m->a, m->b); return 1;
-    case EV_LEFT_BUTTON: return OnLeftButtonState(m->a);
-    default: return Screen::OnEvent(m);
+        case EV_KEY:
+        case EV_CHAR:
+        case EV_RIGHT_BUTTON:
+            return 1;
+        case EV_MOUSE_MOVE:
+            OnPointerMotion(m->a, m->b);
+            return 1;
+        case EV_LEFT_BUTTON:
+            return OnLeftButtonState(m->a);
+        default:
+            return Screen::OnEvent(m);
     }
 }
 
@@ -260,8 +265,13 @@ int MenuScreen::Redraw() {
         gMessageQueue.PostCode(EV_REFRESH);
         return 0;
     }
-    Surface target{reinterpret_cast<uint8_t*>(desc.pixels), desc.width, desc.height, gGame.realBitsPerPixel,
-                   desc.pitch, Rect{0, 0, 0, 0}, 0};
+    Surface target{reinterpret_cast<uint8_t*>(desc.pixels),
+                   desc.width,
+                   desc.height,
+                   gGame.realBitsPerPixel,
+                   desc.pitch,
+                   Rect{0, 0, 0, 0},
+                   0};
     GraphicServer::SetTarget(&target);
     gGame.InvalidateFpsOverlay();
     gDirtyRects.BuildLists();

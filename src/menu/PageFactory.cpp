@@ -15,9 +15,9 @@ using PageMaker = std::unique_ptr<MenuPage> (*)(MenuScreen*);
 // Ids 1 to 12; the option pages (5 to 9) are not built yet and stay on
 // the configuration page.
 constexpr PageMaker kPages[] = {
-    Make<MainMenuPage>,      Make<ConfigurationPage>, Make<AboutPage>,   Make<QuitConfirmPage>,
-    Make<ConfigurationPage>, Make<ConfigurationPage>, Make<ConfigurationPage>, Make<ConfigurationPage>,
-    Make<ConfigurationPage>, Make<StartSimulationPage>, Make<GoodbyePage>, Make<BspFileListPage>,
+        Make<MainMenuPage>,      Make<ConfigurationPage>,   Make<AboutPage>,         Make<QuitConfirmPage>,
+        Make<ConfigurationPage>, Make<ConfigurationPage>,   Make<ConfigurationPage>, Make<ConfigurationPage>,
+        Make<ConfigurationPage>, Make<StartSimulationPage>, Make<GoodbyePage>,       Make<BspFileListPage>,
 };
 
 } // namespace

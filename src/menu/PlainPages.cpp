@@ -20,10 +20,9 @@ struct PageLink {
 };
 
 constexpr PageLink kMainLinks[] = {
-    {23, MEV_START, 10}, {24, MEV_CONFIGURATION, 2}, {25, MEV_ABOUT, 3}, {26, MEV_QUIT, 4}};
-constexpr PageLink kConfigurationLinks[] = {{40, MEV_CONTROLS, 8}, {41, MEV_VIDEO, 6},
-                                            {42, MEV_RENDERER, 9}, {43, MEV_SOUND, 5},
-                                            {44, MEV_MOUSE, 7},    {39, MEV_MAIN, 1}};
+        {23, MEV_START, 10}, {24, MEV_CONFIGURATION, 2}, {25, MEV_ABOUT, 3}, {26, MEV_QUIT, 4}};
+constexpr PageLink kConfigurationLinks[] = {{40, MEV_CONTROLS, 8}, {41, MEV_VIDEO, 6}, {42, MEV_RENDERER, 9},
+                                            {43, MEV_SOUND, 5},    {44, MEV_MOUSE, 7}, {39, MEV_MAIN, 1}};
 
 template <size_t N>
 uint32_t PageOf(const PageLink (&links)[N], uint32_t event) {
@@ -85,15 +84,18 @@ QuitConfirmPage::QuitConfirmPage(MenuScreen* o) : MenuPage(o) {
 
 int QuitConfirmPage::HandleEvent(const Message* m) {
     switch (m->type) {
-    case MEV_QUIT_YES:
-    case EV_ENTER: return GoTo(11);
-    case MEV_MAIN:
-    case EV_ESCAPE: return GoTo(1);
-    case MEV_GOODBYE_TIMER:
-        gMessageQueue.PostCode(EV_REDRAW);
-        if (owner->result) owner->result->SetCode(ST_OK);
-        gMessageQueue.PostCode(EV_QUIT_NOW);
-        return 0;
-    default: return 0;
+        case MEV_QUIT_YES:
+        case EV_ENTER:
+            return GoTo(11);
+        case MEV_MAIN:
+        case EV_ESCAPE:
+            return GoTo(1);
+        case MEV_GOODBYE_TIMER:
+            gMessageQueue.PostCode(EV_REDRAW);
+            if (owner->result) owner->result->SetCode(ST_OK);
+            gMessageQueue.PostCode(EV_QUIT_NOW);
+            return 0;
+        default:
+            return 0;
     }
 }
