@@ -65,5 +65,6 @@ int main(int argc, char** argv) {
     UsePlatformWindow(nullptr, nullptr);
     UseDisplayFactory(nullptr);
     os::RemoveCloseSignalHandlers();
+    ReleaseAudio();
     return ProcessExitCode(result);
 }

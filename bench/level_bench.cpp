@@ -42,9 +42,7 @@ public:
     using LevelScreen::LevelScreen;
     int Run() override {
         if (!StartLevel()) return 0;
-        uint32_t idle = 0;
-        PumpMessages(&idle);
-        Turn(idle); // the start message: out of pointer mode
+        RunOneTurn(); // the start message: out of pointer mode
         gWork(*this);
         gWorkRan = true;
         EndLevel();
@@ -116,7 +114,7 @@ void BM_LevelRunningTurn(benchmark::State& state) {
     const bool ran = RunInLevel([&](LevelScreen& level) {
         for (auto _ : state) {
             os::Clock::Advance(10); // one step due per turn at 100 per second
-            level.Turn(0);
+            level.RunOneTurn();
         }
     });
     if (!ran) state.SkipWithError("the demo level did not start");

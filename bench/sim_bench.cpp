@@ -56,6 +56,8 @@ void BM_CharacterTick(benchmark::State& state) {
     body.SetSoundEnvironment(&sound);
     body.SetParams(&gEnvironmentParams, &gObjectParams, &gControlParams, &gSimulationParams);
     int tick = 0;
+    int64_t inLiquid = 0;
+    float highest = -1e9f;
     for (auto _ : state) {
         if (tick++ % walk.restartEvery == 0) {
             body.SetOrigin(walk.start.x, walk.start.y, walk.start.z);
@@ -66,8 +68,13 @@ void BM_CharacterTick(benchmark::State& state) {
         r.moveY = walk.moveY;
         body.Tick(&r);
         benchmark::DoNotOptimize(body.position);
+        inLiquid += body.lastInLiquid;
+        highest = body.position.z > highest ? body.position.z : highest;
     }
     state.SetLabel(kWalkNames[state.range(0)]);
+    // What the walk was: its share of ticks in liquid and its highest origin.
+    state.counters["liquid"] = double(inLiquid) / double(state.iterations());
+    state.counters["top_z"] = highest;
 }
 BENCHMARK(BM_CharacterTick)->DenseRange(0, 3)->Unit(benchmark::kNanosecond);
 

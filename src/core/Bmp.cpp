@@ -3,16 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/ByteOrder.h"
+
 namespace {
-
-void Put16(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-
-void Put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
 
 bool Accepted(int32_t sourceBits, int32_t fileBits) {
     struct Pair { int32_t source, file; };

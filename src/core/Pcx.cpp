@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "core/ByteOrder.h"
+
 namespace {
 
 // Header fields used by the reader (the file's header is 128 bytes).
@@ -13,19 +15,17 @@ struct PcxHeader {
     uint16_t bytesPerLine;
 };
 
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
 bool ReadHeader(FILE* file, PcxHeader* h) {
     uint8_t raw[128];
     if (std::fread(raw, 1, sizeof raw, file) != sizeof raw) return false;
     h->manufacturer = raw[0];
     h->bitsPerPixel = raw[3];
-    h->xMin = Le16(raw + 4);
-    h->yMin = Le16(raw + 6);
-    h->xMax = Le16(raw + 8);
-    h->yMax = Le16(raw + 10);
+    h->xMin = Get16(raw + 4);
+    h->yMin = Get16(raw + 6);
+    h->xMax = Get16(raw + 8);
+    h->yMax = Get16(raw + 10);
     h->planes = raw[65];
-    h->bytesPerLine = Le16(raw + 66);
+    h->bytesPerLine = Get16(raw + 66);
     return true;
 }
 

@@ -2,16 +2,10 @@
 
 #include <cstring>
 
+#include "core/ByteOrder.h"
 #include "gfx2d/GraphicServer.h"
 
 namespace {
-
-inline uint16_t Load16(const uint8_t* p) {
-    uint16_t v;
-    memcpy(&v, p, 2);
-    return v;
-}
-inline void Store16(uint8_t* p, uint16_t v) { memcpy(p, &v, 2); }
 
 // Every blitter has the same thirteen parameters; most use only some.
 #define BLITTER_ARGS                                                                                   \

@@ -5,22 +5,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/ByteOrder.h"
+
 namespace metaset {
 
-inline uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-inline uint32_t Get32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-inline void Put16(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-inline void Put32(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-    p[2] = uint8_t(v >> 16);
-    p[3] = uint8_t(v >> 24);
-}
+using ::Get16;
+using ::Get32;
+using ::Put16;
+using ::Put32;
 
 constexpr char kMagic[8] = {'m', 'a', 'g', 'i', 'c', ' ', ' ', 0};
 

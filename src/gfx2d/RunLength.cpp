@@ -3,19 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/ByteOrder.h"
 #include "gfx2d/GraphicServerState.h"
 #include "gfx2d/PixelLayout.h"
 
 using namespace metaset;
 
 namespace {
-
-inline uint16_t Load16(const uint8_t* p) {
-    uint16_t v;
-    memcpy(&v, p, 2);
-    return v;
-}
-inline void Store16(uint8_t* p, uint16_t v) { memcpy(p, &v, 2); }
 
 void Shade(uint8_t* d, const uint8_t* alphas, int32_t n, int bits) {
     for (int32_t i = 0; i < n; ++i) {

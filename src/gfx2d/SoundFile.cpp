@@ -2,13 +2,11 @@
 
 #include <cstring>
 
+#include "core/ByteOrder.h"
 #include "core/Report.h"
 #include "os/Path.h"
 
 namespace {
-
-uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
 const char kMagic[] = "magic  ";
 
@@ -33,12 +31,12 @@ int SoundFile::OpenSoundWad(const char* name, uint32_t expectedId) {
     }
     SoundWadHeader h{};
     std::memcpy(h.magic, raw, 8);
-    h.reserved0 = U32(raw + 8);
-    h.fileId = U32(raw + 12);
-    h.reserved1 = U32(raw + 16);
-    h.soundSetCount = U32(raw + 20);
-    h.reserved2 = U32(raw + 24);
-    h.soundCount = U32(raw + 28);
+    h.reserved0 = Get32(raw + 8);
+    h.fileId = Get32(raw + 12);
+    h.reserved1 = Get32(raw + 16);
+    h.soundSetCount = Get32(raw + 20);
+    h.reserved2 = Get32(raw + 24);
+    h.soundCount = Get32(raw + 28);
     // Zero-terminated comparison: the eighth byte must be the terminator.
     if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || (expectedId != 0 && h.fileId != expectedId)) {
         std::fclose(f);
@@ -80,8 +78,8 @@ bool SoundFile::ReadTables(uint64_t fileSize) {
     setUsable_.assign(header_.soundSetCount, 1);
     for (uint32_t i = 0; i < header_.soundSetCount; ++i) {
         SoundSetHeader& s = soundSets_[i];
-        s.firstSound = U32(&raw[size_t(i) * kSoundSetHeaderSize]);
-        s.endSound = U32(&raw[size_t(i) * kSoundSetHeaderSize + 4]);
+        s.firstSound = Get32(&raw[size_t(i) * kSoundSetHeaderSize]);
+        s.endSound = Get32(&raw[size_t(i) * kSoundSetHeaderSize + 4]);
         // An empty set (first == end) is fine; otherwise 1..soundCount.
         const bool empty = s.firstSound == s.endSound;
         if (!empty && (s.firstSound < 1 || s.firstSound > s.endSound || uint64_t(s.endSound) > uint64_t(header_.soundCount) + 1)) {
@@ -100,14 +98,14 @@ bool SoundFile::ReadTables(uint64_t fileSize) {
     for (uint32_t i = 0; i < header_.soundCount; ++i) {
         const uint8_t* p = &raw[size_t(i) * kSoundHeaderSize];
         SoundHeader& s = soundHeaders_[i];
-        s.format.formatTag = U16(p);
-        s.format.channels = U16(p + 2);
-        s.format.samplesPerSec = U32(p + 4);
-        s.format.avgBytesPerSec = U32(p + 8);
-        s.format.blockAlign = U16(p + 12);
-        s.format.bitsPerSample = U16(p + 14);
-        s.dataOffset = U32(p + 16);
-        s.dataSize = U32(p + 20);
+        s.format.formatTag = Get16(p);
+        s.format.channels = Get16(p + 2);
+        s.format.samplesPerSec = Get32(p + 4);
+        s.format.avgBytesPerSec = Get32(p + 8);
+        s.format.blockAlign = Get16(p + 12);
+        s.format.bitsPerSample = Get16(p + 14);
+        s.dataOffset = Get32(p + 16);
+        s.dataSize = Get32(p + 20);
         if (!FormatUsable(s.format)) {
             Report("[GraphicServer] Sound %u has a format that cannot be played", i + 1);
             soundUsable_[i] = 0;

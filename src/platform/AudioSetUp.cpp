@@ -45,3 +45,14 @@ void PrepareAudio() {
         gMusicDevice = std::make_unique<os::MusicDevice>(gAudioDevice->GetMixer(), TrackDirectory());
     gCdPlayer.SetDevice(gMusicDevice.get());
 }
+
+void ReleaseAudio() {
+    // Both stop first, so nothing reaches the outputs once they are gone.
+    gSound.Shutdown();
+    gCdPlayer.Stop();
+    gCdPlayer.SetDevice(nullptr);
+    gSound.SetBackend(nullptr);
+    gMusicDevice.reset();
+    gSoundOutput.reset();
+    gAudioDevice = nullptr;
+}

@@ -12,3 +12,8 @@ void UseAudioDevice(os::AudioDevice* device);
 
 // Called by Game::Init before the sound system and the CD player start.
 void PrepareAudio();
+
+// Detaches the sound system and the CD player from the outputs PrepareAudio
+// made and frees them, then forgets the device: called before the device
+// given to UseAudioDevice goes away, as the outputs point into it.
+void ReleaseAudio();

@@ -1,5 +1,7 @@
-// How the main loop builds its screens: the menu screen and the level
-// screen register their factories here (JoinSubsystems sets them).
+// How the main loop builds its screens. The menu and level screens take
+// their places by assignment in JoinSubsystems (src/join), the one function
+// that joins the subsystems at start-up, which the in-process tests call
+// too; until then both are null and the main loop has no screen to run.
 #pragma once
 #include <memory>
 

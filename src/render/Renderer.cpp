@@ -1,10 +1,9 @@
 #include "render/Renderer.h"
 
-#include <cstring>
+#include <cstdio>
 
 #include "world/EntityDef.h"
 
-Renderer* gRenderer = nullptr;
 RenderViewport gRenderViewport;
 View* gRenderCamera = nullptr;
 uint16_t* gRenderDepthBuffer = nullptr;
@@ -40,7 +39,7 @@ Renderer::~Renderer() {
     gDepthBufferOwned = nullptr;
 }
 
-void Renderer::FormatStatistics(char* buffer) { std::strcpy(buffer, "No statistic\n"); }
+void Renderer::FormatStatistics(char* buffer, size_t size) { std::snprintf(buffer, size, "No statistic\n"); }
 
 void Renderer::SetCamera(View* view) { gRenderCamera = view; }
 

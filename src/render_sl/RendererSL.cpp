@@ -80,9 +80,9 @@ void RendererSL::BeginFrame() {
     }
 }
 
-void RendererSL::FormatStatistics(char* buffer) {
-    std::sprintf(buffer, "RendereSL points: %d allPoints: %d\n", edges_.FacePoints() + skyFacePoints_,
-                 edges_.AllPoints() + skyAllPoints_);
+void RendererSL::FormatStatistics(char* buffer, size_t size) {
+    std::snprintf(buffer, size, "RendereSL points: %d allPoints: %d\n", edges_.FacePoints() + skyFacePoints_,
+                  edges_.AllPoints() + skyAllPoints_);
 }
 
 void RendererSL::SetCamera(View* view) {

@@ -41,7 +41,7 @@ public:
 
     void Reset() override;
     void BeginFrame() override;
-    void FormatStatistics(char* buffer) override;
+    void FormatStatistics(char* buffer, size_t size) override;
     void SetCamera(View* view) override;
     void BeginWorld(int32_t modelPass) override;
     int32_t AddFace(int32_t face, int32_t key, int32_t acceptMask) override;

@@ -59,11 +59,6 @@ float TargetSpeed(float v, float u) {
     return v;
 }
 
-Vector3 Rotate(const float m[9], const Vector3& v) {
-    return Vector3{m[0] * v.x + m[1] * v.y + m[2] * v.z, m[3] * v.x + m[4] * v.y + m[5] * v.z,
-                   m[6] * v.x + m[7] * v.y + m[8] * v.z};
-}
-
 // The sway parameters of land or liquid.
 struct SwayParams {
     float accel, max, friction, angAccel, angAmp, angFriction, angMax;
@@ -83,6 +78,17 @@ uint16_t NegatedAngle(int32_t delta) { return static_cast<uint16_t>(0u - static_
 
 // -limit .. +limit of an angle-unit parameter, truncated and saturated.
 int32_t AngleLimit(float limit) { return SaturateToInt(limit, -INT32_MAX, INT32_MAX); }
+
+// The pitch limits of the body and of the look: a positive (downward)
+// pitch up to O_LOOK_UP_MAX, a negative one down to -O_LOOK_DOWN_MAX, in
+// this order, so crossed stored limits still give one finite answer.
+int32_t LimitPitch(int32_t pitch, const ObjectParams& o) {
+    const int32_t up = AngleLimit(o.O_LOOK_UP_MAX);
+    const int32_t down = AngleLimit(o.O_LOOK_DOWN_MAX);
+    if (pitch > 0 && pitch > up) return up;
+    if (pitch < 0 && pitch < -down) return -down;
+    return pitch;
+}
 
 } // namespace
 
@@ -141,16 +147,9 @@ Angles* CharacterBody::GetViewAngles(Angles* out) {
 }
 
 void CharacterBody::AddLook(uint16_t d0, uint16_t, uint16_t d2) {
-    int32_t pitch = SignedAngle(static_cast<uint16_t>(look.pitch + d0));
+    const int32_t pitch = LimitPitch(SignedAngle(static_cast<uint16_t>(look.pitch + d0)), *objectParams);
     int32_t yaw = SignedAngle(static_cast<uint16_t>(look.yaw + d2));
-    const int32_t up = AngleLimit(objectParams->O_LOOK_UP_MAX);
-    const int32_t down = AngleLimit(objectParams->O_LOOK_DOWN_MAX);
     const int32_t side = AngleLimit(objectParams->O_LOOK_LR_MAX);
-    if (pitch > 0 && pitch > up) {
-        pitch = up;
-    } else if (pitch < 0 && pitch < -down) {
-        pitch = -down;
-    }
     if (yaw > 0 && yaw > side) {
         yaw = side;
     } else if (yaw < 0 && yaw < -side) {
@@ -183,15 +182,7 @@ void CharacterBody::Tick(ControlRecord* record) {
               static_cast<uint16_t>(record->dYaw));
     // The body's pitch shares the look limits; the matrix keeps the
     // unclamped pitch for the rest of this tick.
-    int32_t pitch = SignedAngle(angles.pitch);
-    const int32_t up = AngleLimit(o.O_LOOK_UP_MAX);
-    const int32_t down = AngleLimit(o.O_LOOK_DOWN_MAX);
-    if (pitch > 0 && pitch > up) {
-        pitch = up;
-    } else if (pitch < 0 && pitch < -down) {
-        pitch = -down;
-    }
-    angles.pitch = static_cast<uint16_t>(pitch);
+    angles.pitch = static_cast<uint16_t>(LimitPitch(SignedAngle(angles.pitch), o));
     AddLook(static_cast<uint16_t>(record->dLookPitch), static_cast<uint16_t>(record->dLookRoll),
             static_cast<uint16_t>(record->dLookYaw));
     if (record->recenter != 0) {

@@ -145,11 +145,7 @@ int LevelScreen::Done() {
 
 int LevelScreen::Run() {
     if (!StartLevel()) return 0;
-    while (!quitFlag) {
-        uint32_t idle = 0;
-        if (!PumpMessages(&idle)) break;
-        if (gGame.mouseDevice && pointerMode) gGame.PollMouse();
-        Turn(idle);
+    while (!quitFlag && RunOneTurn()) {
     }
     EndLevel();
     return 1;
@@ -192,13 +188,23 @@ int LevelScreen::StartLevel() {
     return 1;
 }
 
-void LevelScreen::Turn(uint32_t idle) {
-    // Every queued message is handled in the turn, each in a record of its
-    // own (a nested dialog loop must not change the one being handled).
-    Message m;
-    while (!quitFlag && gMessageQueue.Get(&m)) OnEvent(&m);
-    ShiftTime(idle);
-    if (!quitFlag) TurnWork();
+bool LevelScreen::RunOneTurn() {
+    // Every queued message in the turn; the mouse becomes messages only
+    // while the pointer is shown.
+    bool turned = false;
+    TurnLoop loop;
+    loop.perTurn = TurnLoop::kEveryMessage;
+    loop.running = [&] { return !turned && quitFlag == 0; };
+    loop.dispatch = [this](const Message& m) { OnEvent(&m); };
+    loop.poll = [this] {
+        if (pointerMode) gGame.PollMouse();
+    };
+    loop.afterMessages = [&](uint32_t idleMs) {
+        ShiftTime(idleMs);
+        if (!quitFlag) TurnWork();
+        turned = true;
+    };
+    return RunTurns(loop);
 }
 
 void LevelScreen::TurnWork() {

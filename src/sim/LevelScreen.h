@@ -93,10 +93,12 @@ public:
     int OwnerEvent(const Message* m) override { return OnEvent(m); }
 
     // The parts of a turn and of the level's life.
-    int StartLevel();           // Run's start; 0 when the level cannot start
-    void Turn(uint32_t idleMs); // one turn of the loop after the pump and the poll
-    void TurnWork();            // the turn's part after its messages and the time shift
-    void EndLevel();            // Run's end
+    int StartLevel(); // Run's start; 0 when the level cannot start
+    // One turn of Run's loop (pump, poll, messages, time shift, work); false
+    // when the window's quit message came.
+    bool RunOneTurn();
+    void TurnWork(); // the turn's part after its messages and the time shift
+    void EndLevel(); // Run's end
     int Simulate();
     int CheckMediaZones();
     int RenderFrame();

@@ -127,9 +127,10 @@ void PhysicsBody::AddLook(Angles d) { AddLook(d.pitch, d.roll, d.yaw); }
 void PhysicsBody::UpdateMatrix() { BuildRotation(angles, matrix); }
 
 void PhysicsBody::MoveLocal(const Vector3* v) {
-    position.x += matrix[0] * v->x + matrix[1] * v->y + matrix[2] * v->z;
-    position.y += matrix[3] * v->x + matrix[4] * v->y + matrix[5] * v->z;
-    position.z += matrix[6] * v->x + matrix[7] * v->y + matrix[8] * v->z;
+    const Vector3 d = Rotate(matrix, *v);
+    position.x += d.x;
+    position.y += d.y;
+    position.z += d.z;
 }
 
 void PhysicsBody::MoveLocal(float x, float y, float z) {

@@ -21,5 +21,11 @@ inline int32_t SaturateToInt(float value, int32_t lo = INT32_MIN, int32_t hi = I
     return static_cast<int32_t>(t);
 }
 
+// m x v for a rotation of nine floats row by row.
+inline Vector3 Rotate(const float m[9], const Vector3& v) {
+    return Vector3{m[0] * v.x + m[1] * v.y + m[2] * v.z, m[3] * v.x + m[4] * v.y + m[5] * v.z,
+                   m[6] * v.x + m[7] * v.y + m[8] * v.z};
+}
+
 // An angle read as signed 16 bits.
 inline int32_t SignedAngle(uint16_t a) { return static_cast<int16_t>(a); }

@@ -25,16 +25,11 @@ EditWidget::EditWidget(const Rect* r, const char* text, int32_t cap) {
     Init(r, text, cap);
 }
 
-EditWidget::~EditWidget() {
-    ReleaseFonts();
-    delete[] buffer;
-    delete[] backup;
-}
+EditWidget::~EditWidget() { ReleaseFonts(); }
 
 void EditWidget::Reset() {
-    delete[] buffer;
-    delete[] backup;
-    buffer = backup = nullptr;
+    buffer.reset();
+    backup.reset();
     length = capacity = cursor = 0;
     gEditInsertMode = 1;
     font = 1;
@@ -59,14 +54,12 @@ void EditWidget::Init(const Rect* r, const char* text, int32_t cap) {
 
 int EditWidget::SetText(const char* text, int32_t cap) {
     if (cap < 1) cap = 1;
-    delete[] buffer;
-    delete[] backup;
-    buffer = new char[size_t(cap) + 2]();
-    backup = new char[size_t(cap) + 2]();
+    buffer = std::make_unique<char[]>(size_t(cap) + 2);
+    backup = std::make_unique<char[]>(size_t(cap) + 2);
     capacity = cap;
-    if (text) strncpy(buffer, text, size_t(cap));
+    if (text) strncpy(buffer.get(), text, size_t(cap));
     buffer[cap] = 0;
-    length = int32_t(strlen(buffer));
+    length = int32_t(strlen(buffer.get()));
     cursor = length;
     Invalidate();
     return 1;
@@ -110,14 +103,14 @@ void EditWidget::SetCursor(int32_t pos) {
 int EditWidget::Validate(const char*, char*) { return 1; }
 
 int EditWidget::Revalidate() {
-    if (!Validate(backup, buffer)) {
-        memcpy(buffer, backup, size_t(capacity) + 2);
-        length = int32_t(strlen(buffer));
+    if (!Validate(backup.get(), buffer.get())) {
+        memcpy(buffer.get(), backup.get(), size_t(capacity) + 2);
+        length = int32_t(strlen(buffer.get()));
         if (cursor > length) cursor = length;
         return 0;
     }
     // The validation may have shortened the text.
-    length = int32_t(strlen(buffer));
+    length = int32_t(strlen(buffer.get()));
     if (cursor > length) cursor = length;
     return 1;
 }
@@ -157,7 +150,7 @@ int EditWidget::OnChar(int32_t c) {
     if (w < 1) return 0;
     const int32_t c2 = FilterChar(c);
     if (c2 < 0) return 0;
-    memcpy(backup, buffer, size_t(capacity) + 2);
+    memcpy(backup.get(), buffer.get(), size_t(capacity) + 2);
     const int32_t oldLength = length, oldCursor = cursor;
     const char ch = char(uint8_t(c2));
     if (!gEditInsertMode) {
@@ -168,14 +161,14 @@ int EditWidget::OnChar(int32_t c) {
             if (cursor < capacity - 1) ++cursor;
         }
     } else if (length < capacity) {
-        memmove(buffer + cursor + 1, buffer + cursor, size_t(length - cursor) + 1);
+        memmove(buffer.get() + cursor + 1, buffer.get() + cursor, size_t(length - cursor) + 1);
         buffer[cursor] = ch;
         ++length;
         ++cursor;
     } else if (cursor == length - 1) {
         buffer[cursor] = ch;
     } else if (cursor < length - 1) {
-        memmove(buffer + cursor + 1, buffer + cursor, size_t(length - 1 - cursor));
+        memmove(buffer.get() + cursor + 1, buffer.get() + cursor, size_t(length - 1 - cursor));
         buffer[cursor] = ch;
         ++cursor;
     }
@@ -197,11 +190,11 @@ int EditWidget::OnChar(int32_t c) {
 
 int EditWidget::OnKey(int32_t vk) {
     if (!focus) return 0;
-    memcpy(backup, buffer, size_t(capacity) + 2);
+    memcpy(backup.get(), buffer.get(), size_t(capacity) + 2);
     switch (vk) {
     case VK_BACK:
         if (cursor >= 1) {
-            memmove(buffer + cursor - 1, buffer + cursor, size_t(length - cursor) + 1);
+            memmove(buffer.get() + cursor - 1, buffer.get() + cursor, size_t(length - cursor) + 1);
             --length;
             --cursor;
         }
@@ -215,7 +208,7 @@ int EditWidget::OnKey(int32_t vk) {
     case VK_INSERT: gEditInsertMode = !gEditInsertMode; break;
     case VK_DELETE:
         if (cursor < length) {
-            memmove(buffer + cursor, buffer + cursor + 1, size_t(length - cursor));
+            memmove(buffer.get() + cursor, buffer.get() + cursor + 1, size_t(length - cursor));
             --length;
         }
         break;
@@ -236,7 +229,7 @@ int EditWidget::OnKey(int32_t vk) {
 
 int32_t EditWidget::MeasureFirst(int32_t n) const {
     int32_t w = 0;
-    GraphicServer::MeasureText(buffer, &w, nullptr, n);
+    GraphicServer::MeasureText(buffer.get(), &w, nullptr, n);
     return n > 0 ? w : 0;
 }
 
@@ -268,7 +261,7 @@ int EditWidget::Draw() {
         return 0;
     }
     int32_t W = 0, H = 0, blank = 0;
-    GraphicServer::MeasureText(buffer, &W, &H);
+    GraphicServer::MeasureText(buffer.get(), &W, &H);
     GraphicServer::MeasureChar(' ', &blank, nullptr);
     fullWidth = W + blank + 1;
     const int32_t caretX = focus ? MeasureFirst(cursor) : 0;
@@ -285,7 +278,7 @@ int EditWidget::Draw() {
     if (pixmap) GraphicServer::DrawPixmap(int32_t(pixmap), textRect.left, textRect.top, 0, 0);
     if (useShadow && shadowFont != 0) {
         GraphicServer::SelectFont(shadowFont);
-        GraphicServer::DrawText(buffer, x + shadowDx, y + shadowDy);
+        GraphicServer::DrawText(buffer.get(), x + shadowDx, y + shadowDy);
         GraphicServer::SelectFont(font);
     }
     if (focus) {
@@ -303,7 +296,7 @@ int EditWidget::Draw() {
         GraphicServer::DrawFrame3DRect(&caret, caretLight, caretDark);
     }
     GraphicServer::SelectFont(font);
-    GraphicServer::DrawText(buffer, x, y);
+    GraphicServer::DrawText(buffer.get(), x, y);
     GraphicServer::PopClip();
     GraphicServer::PopTextState();
     return 1;

@@ -4,6 +4,8 @@
 // validation of each edit, which can reject it and restore the old text).
 // Characters are Windows-1250 bytes and travel as values 0 to 255.
 #pragma once
+#include <memory>
+
 #include "gfx2d/Rgb.h"
 #include "widgets/Widget.h"
 
@@ -35,7 +37,7 @@ public:
     virtual int32_t FilterChar(int32_t c) { return c; }
     virtual int OnFocusChanged() { return 1; }
     virtual int SetText(const char* text, int32_t capacity);
-    virtual const char* GetText() const { return buffer; }
+    virtual const char* GetText() const { return buffer.get(); }
 
     // Loads the font (and its shadow font when useShadow); the field
     // releases only the fonts it loaded here.
@@ -60,9 +62,10 @@ protected:
     // Width of the first n characters in the field's text state.
     int32_t MeasureFirst(int32_t n) const;
 
-    char* buffer = nullptr;
+    // The text and its copy from before the last edit, capacity + 2 bytes each.
+    std::unique_ptr<char[]> buffer;
     int32_t length = 0;
-    char* backup = nullptr;
+    std::unique_ptr<char[]> backup;
     int32_t capacity = 0;
     int32_t cursor = 0;
     Rect textRect{0, 0, 0, 0};

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <strings.h>
+#include <vector>
 
 #include "core/StrDup.h"
 #include "os/Clock.h"
@@ -14,8 +16,6 @@
 #include "world/EntityDef.h"
 #include "world/WorldArrays.h"
 #include "world/WorldLoadHooks.h"
-
-EntityArray gEntities;
 
 const char* const kEntityClassNames[kEntityClassNameCount] = {
     "air_bubbles", "ambient_comp_hum", "ambient_drip", "ambient_drone", "ambient_swamp1", "ambient_swamp2",
@@ -68,13 +68,8 @@ const char* const kEntitySoundNames[kEntitySoundNameCount] = {
 
 namespace {
 
-struct TargetName {
-    char* name;
-    int32_t id;
-    TargetName* next;
-};
-TargetName* gTargetNames = nullptr;
-int32_t gNextTargetId = 0;
+// The registered target names; a name's id is its index.
+std::vector<std::string> gTargetNames;
 
 // Milliseconds of the previous UpdateEntities call; -1 before the first.
 int64_t gPreviousUpdateMillis = -1;
@@ -111,20 +106,13 @@ int32_t SecondsToMillis(double seconds) {
 
 int FindEntityClassIndex(const char* name) { return FindName(kEntityClassNames, kEntityClassNameCount, name); }
 
-Entity::~Entity() {
-    delete[] targetName;
-    delete[] target;
-    delete[] message;
-}
+Entity::~Entity() = default;
 
 int Entity::Spawn(const EntityDef* def) {
     def->GetVector("origin", origin);
     def->GetAngles(angles);
     if (const char* model = def->GetValue("model")) brushModel = ReadBrushModel(model);
-    if (const char* text = def->GetValue("message")) {
-        delete[] message;
-        message = StrDup(text);
-    }
+    if (const char* text = def->GetValue("message")) message = OwnedStrDup(text);
     ReadClassIndex(def);
     ReadSoundIndex(def);
     return 1;
@@ -156,14 +144,14 @@ void Entity::Write(EntityWriter& writer) {
     writer.WriteAngles(angles);
     writer.WriteInt(brushModel);
     writer.WriteInt(flag);
-    writer.WriteString(message);
+    writer.WriteString(message.get());
     writer.WriteInt(classIndex);
     writer.WriteInt(soundIndex);
     writer.WriteInt(targetId);
     writer.WriteInt(targetNameId);
     writer.WriteInt(targetDelay);
-    writer.WriteString(target);
-    writer.WriteString(targetName);
+    writer.WriteString(target.get());
+    writer.WriteString(targetName.get());
 }
 
 void Entity::LoadResources() {}
@@ -187,21 +175,13 @@ void Entity::ReadSoundIndex(const EntityDef* def) {
 
 int GetTargetNameId(const char* name) {
     if (!name) return -1;
-    for (TargetName* t = gTargetNames; t; t = t->next)
-        if (strcasecmp(t->name, name) == 0) return t->id;
-    gTargetNames = new TargetName{StrDup(name), gNextTargetId, gTargetNames};
-    return gNextTargetId++;
+    for (size_t id = 0; id < gTargetNames.size(); ++id)
+        if (strcasecmp(gTargetNames[id].c_str(), name) == 0) return static_cast<int>(id);
+    gTargetNames.emplace_back(name);
+    return static_cast<int>(gTargetNames.size() - 1);
 }
 
-void ClearTargetNames() {
-    while (gTargetNames) {
-        TargetName* next = gTargetNames->next;
-        delete[] gTargetNames->name;
-        delete gTargetNames;
-        gTargetNames = next;
-    }
-    gNextTargetId = 0;
-}
+void ClearTargetNames() { gTargetNames.clear(); }
 
 void SpawnEntities() {
     ClearTargetNames();
@@ -212,11 +192,11 @@ void SpawnEntities() {
         entity->Spawn(def);
         gEntities.Append(entity);
         if (const char* target = def->GetValue("target")) {
-            entity->target = StrDup(target);
+            entity->target = OwnedStrDup(target);
             entity->targetId = GetTargetNameId(target);
         }
         if (const char* name = def->GetValue("targetname")) {
-            entity->targetName = StrDup(name);
+            entity->targetName = OwnedStrDup(name);
             entity->targetNameId = GetTargetNameId(name);
         }
         if (const char* delay = def->GetValue("targetdelay")) {

@@ -3,6 +3,7 @@
 // names, touched by the eye and advanced by the clock once per frame.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "core/PtrArray.h"
 #include "core/Vector3.h"
@@ -92,14 +93,14 @@ public:
     uint16_t angles[3] = {0, 0, 0};
     int32_t brushModel = -1;
     int32_t flag = 0;
-    char* message = nullptr;
+    std::unique_ptr<char[]> message; // null: no "message" key
     int32_t classIndex = -1;
     int32_t soundIndex = 0;
     int32_t targetId = -1;
     int32_t targetNameId = -1;
     int32_t targetDelay = 0;
-    char* target = nullptr;
-    char* targetName = nullptr;
+    std::unique_ptr<char[]> target;     // null: no "target" key
+    std::unique_ptr<char[]> targetName; // null: no "targetname" key
 };
 
 class EntityArray : public PtrArray<Entity> {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <utility>
 
 #include "core/StrDup.h"
 #include "world/EntityTokenizer.h"
@@ -18,30 +19,24 @@ namespace {
 constexpr double kAngleUnitsPerDegree = 182.04444444444445;
 } // namespace
 
-EntityKeyValue::~EntityKeyValue() {
-    delete[] key;
-    delete[] value;
-}
-
 void EntityKeyValue::Set(const char* newKey, const char* newValue) {
-    char* k = StrDup(newKey);
-    char* v = StrDup(newValue);
-    delete[] key;
-    delete[] value;
-    key = k;
-    value = v;
+    // Copied before either is replaced: the new text may be the old one.
+    std::unique_ptr<char[]> k = OwnedStrDup(newKey);
+    std::unique_ptr<char[]> v = OwnedStrDup(newValue);
+    key = std::move(k);
+    value = std::move(v);
 }
 
 EntityKeyValue* EntityKeyValue::Find(EntityKeyValue* chain, const char* key) {
     if (!key) return nullptr;
     for (EntityKeyValue* p = chain; p; p = p->next)
-        if (p->key && strcasecmp(p->key, key) == 0) return p;
+        if (p->key && strcasecmp(p->key.get(), key) == 0) return p;
     return nullptr;
 }
 
 const char* EntityKeyValue::FindValue(EntityKeyValue* chain, const char* key) {
     EntityKeyValue* p = Find(chain, key);
-    return p ? p->value : nullptr;
+    return p ? p->value.get() : nullptr;
 }
 
 EntityDef::~EntityDef() {
@@ -55,9 +50,7 @@ EntityDef::~EntityDef() {
 void EntityDef::SetValue(const char* key, const char* value, int replace) {
     EntityKeyValue* found = replace ? EntityKeyValue::Find(pairs, key) : nullptr;
     if (found) {
-        char* v = StrDup(value);
-        delete[] found->value;
-        found->value = v;
+        found->value = OwnedStrDup(value);
         return;
     }
     EntityKeyValue* pair = new EntityKeyValue;

@@ -3,13 +3,19 @@
 // written), kept in gEntityDefs until the next parse or ClearEntities.
 #pragma once
 #include <cstdint>
+#include <memory>
 
+// One pair; null strings stand for unset. The chain through next is owned
+// by the definition that holds it.
 struct EntityKeyValue {
-    char* key = nullptr;
-    char* value = nullptr;
+    std::unique_ptr<char[]> key;
+    std::unique_ptr<char[]> value;
     EntityKeyValue* next = nullptr;
 
-    ~EntityKeyValue();
+    EntityKeyValue() = default;
+    EntityKeyValue(const EntityKeyValue&) = delete;
+    EntityKeyValue& operator=(const EntityKeyValue&) = delete;
+
     // Replaces both strings with copies.
     void Set(const char* newKey, const char* newValue);
 
@@ -21,7 +27,11 @@ struct EntityDef {
     EntityKeyValue* pairs = nullptr;
     EntityDef* next = nullptr;
 
+    EntityDef() = default;
     ~EntityDef();
+    // A definition owns its pairs: a copy would free them twice.
+    EntityDef(const EntityDef&) = delete;
+    EntityDef& operator=(const EntityDef&) = delete;
 
     // With replace set and the key present, replaces its value; otherwise
     // puts a new pair in front of the chain.

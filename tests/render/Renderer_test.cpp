@@ -62,8 +62,15 @@ TEST_F(RendererBase, ViewportTargetStatisticsAndDefaults) {
 
     char text[64];
     std::memset(text, 'x', sizeof text);
-    renderer.Renderer::FormatStatistics(text);
+    renderer.Renderer::FormatStatistics(text, sizeof text);
     EXPECT_STREQ(text, "No statistic\n");
+    // A short buffer is cut and terminated; a zero size writes nothing.
+    std::memset(text, 'x', sizeof text);
+    renderer.Renderer::FormatStatistics(text, 4);
+    EXPECT_STREQ(text, "No ");
+    EXPECT_EQ(text[4], 'x');
+    renderer.Renderer::FormatStatistics(text, 0);
+    EXPECT_EQ(text[0], 'N');
     EXPECT_EQ(renderer.SetWarpBorder(1), 0);
 
     EXPECT_EQ(gSkyCubeCorners[0].x, 128.0f);

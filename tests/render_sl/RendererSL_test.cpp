@@ -115,12 +115,18 @@ TEST(SkyBox, WithoutASkyTextureTheFacesAreSolidSkyBlue) {
     EXPECT_NE(s.renderer->Edges().Surface(0), nullptr);
     EXPECT_EQ(s.renderer->Edges().Surface(2), nullptr);
     char text[100];
-    s.renderer->FormatStatistics(text);
+    s.renderer->FormatStatistics(text, sizeof text);
     int points = 0;
     int all = 0;
     ASSERT_EQ(std::sscanf(text, "RendereSL points: %d allPoints: %d\n", &points, &all), 2) << text;
     EXPECT_EQ(all, 24);
     EXPECT_GE(points, 4);
+    // A short buffer gets the start of the text, terminated, and nothing past it.
+    char shortText[12];
+    std::memset(shortText, 'x', sizeof shortText);
+    s.renderer->FormatStatistics(shortText, 8);
+    EXPECT_STREQ(shortText, "Rendere");
+    EXPECT_EQ(shortText[8], 'x');
 }
 
 // A renderer with the warp border on, its buffer filled with a pattern.

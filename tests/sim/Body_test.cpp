@@ -91,9 +91,9 @@ TEST(PhysicsBodyBase, ConstructionResetAndAccessors) {
     EXPECT_EQ(body.IsReady(), 0);
 }
 
-TEST(PhysicsBodyBase, CharacterEyeAndLookLimits) {
-    ObjectParams saved = gObjectParams;
-    ApplyDefaults();
+using CharacterBase = SimFixture; // the blocks at their defaults, restored after
+
+TEST_F(CharacterBase, EyeAndLookLimits) {
     CharacterBody body;
     body.SetParams(&gEnvironmentParams, &gObjectParams, &gControlParams, &gSimulationParams);
     gObjectParams.O_SECOND_BALL_DISP = 12;
@@ -118,7 +118,6 @@ TEST(PhysicsBodyBase, CharacterEyeAndLookLimits) {
     body.GetLook(&look);
     EXPECT_EQ(int16_t(look.pitch), -10000);
     EXPECT_EQ(int16_t(look.yaw), -15000);
-    gObjectParams = saved;
 }
 
 class CameraTest : public SimFixture {

@@ -101,7 +101,21 @@ TEST_F(CharacterTest, Scenarios) {
                  }
              },
              [](CharacterBody& b, const RecordingSound&) { EXPECT_NEAR(b.position.z, 8 + kStand, 1e-3); }},
-            {"a 50-unit wall is refused",
+            {"a 30-unit riser: the step limit is a climb rate, about 6 ticks",
+             {896, 256, kStand},
+             0,
+             {},
+             7,
+             1,
+             [](int tick, CharacterBody& b, const ControlRecord&, const RecordingSound&) {
+                 if (tick <= 6) {
+                     EXPECT_FLOAT_EQ(b.lastStep, 5.0f) << tick;
+                 }
+             },
+             [](CharacterBody& b, const RecordingSound&) { EXPECT_NEAR(b.position.z, 30 + kStand, 1e-3); }},
+            // The wall's top edge lies 9.93 below the centre: the contact
+            // circle there has the radius sqrt(16^2 - 9.93^2).
+            {"a 50-unit wall is refused and met at its edge",
              {256, 440, kStand},
              0,
              Forward(),
@@ -109,9 +123,9 @@ TEST_F(CharacterTest, Scenarios) {
              1,
              nullptr,
              [](CharacterBody& b, const RecordingSound&) {
-                 EXPECT_LT(b.position.y, 512 - 12.0f);
-                 EXPECT_GT(b.position.y, 512 - 16.2f);
-                 EXPECT_NEAR(b.position.z, kStand, 0.1);
+                 const float m = kStand - 50;
+                 EXPECT_NEAR(b.position.y, 512 - (std::sqrt(16 * 16 - m * m) + 0.1f), 1e-3);
+                 EXPECT_NEAR(b.position.z, kStand, 1e-3);
              }},
             // Three eighths of a turn: forward is toward +x and -y, into the south wall.
             {"a walk into a wall stops 16.1 from it and slides along it",
@@ -244,6 +258,27 @@ TEST_F(CharacterMotionTest, ReversingBrakesThenRunsBackward) {
     EXPECT_NEAR(body.velocity.y, -0.227f, 1e-3);
     Ticks(Forward(-2.5f), 1);
     EXPECT_NEAR(body.velocity.y, -2.25f, 1e-4);
+}
+
+TEST_F(CharacterMotionTest, OnLandTheForwardLimitIsTheBackStepLimit) {
+    gObjectParams.O_MAX_STEP_BACK = 1;
+    Place(256, 100, kStand);
+    ControlRecord r = Forward();
+    body.Tick(&r);
+    EXPECT_FLOAT_EQ(r.moveY, 1.0f);
+    EXPECT_NEAR(body.velocity.y, 0.9f, 1e-5);
+    Ticks(Forward(-2.5f), 3);
+    EXPECT_NEAR(body.velocity.y, -2.25f, 1e-4); // backward only O_MAX_STEP limits
+}
+
+TEST_F(CharacterMotionTest, ThePitchClampDoesNotRebuildTheMatrix) {
+    Place(256, 256, kStand);
+    body.SetAngles(14990, 0, 0);
+    ControlRecord r;
+    r.dPitch = 1000;
+    body.Tick(&r);
+    EXPECT_EQ(body.angles.pitch, 15000);
+    EXPECT_NEAR(body.matrix[7], -std::sin(15990 * ANGLE_TO_RADIANS), 1e-6);
 }
 
 TEST_F(CharacterMotionTest, ATurnBegunInLiquidKeepsItsClampedMoveOnLand) {

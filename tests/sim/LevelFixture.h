@@ -48,13 +48,7 @@ public:
         if (result) result->SetCode(ST_OK);
         return 1;
     }
-    // One turn as the loop runs it: pump, poll in pointer mode, the turn.
-    void RunTurn() {
-        uint32_t idle = 0;
-        PumpMessages(&idle);
-        if (pointerMode) gGame.PollMouse();
-        Turn(idle);
-    }
+    void RunTurn() { RunOneTurn(); }
     Script script;
     Script beforeStart;
 };

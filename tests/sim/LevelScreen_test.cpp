@@ -112,7 +112,7 @@ TEST_F(LevelTest, ALongGapRunsAtMostAQuarterSecondAndTheRatesKeepWalking) {
         before = Yaw(level);
         os::Clock::Advance(100);
         const uint32_t presented = paced.PresentedCount();
-        level.Turn(0);
+        level.RunOneTurn();
         EXPECT_EQ(Yaw(level), before);
         EXPECT_GT(paced.PresentedCount(), presented);
         gGame.keyState[kKeyTurnRight] = 0;

@@ -20,7 +20,7 @@
 #include "writers/LevelCompiler.h"
 
 // A hall with its floor at 0; east of it a shelf 4 units up (south half)
-// and one 8 units up (north half); north of it a floor 50 units up; west
+// and one 8 units up (north half), then one 30 up; north of it a floor 50 units up; west
 // of it a second hall with a pit whose water ends 32 below the floor.
 inline const char* kSimTestLevel = R"({
   "options": {"hull": 32, "scrambled": false},
@@ -28,6 +28,7 @@ inline const char* kSimTestLevel = R"({
     {"min": [0, 0, 0], "max": [512, 512, 256]},
     {"min": [512, 0, 4], "max": [768, 256, 256]},
     {"min": [512, 256, 8], "max": [768, 512, 256]},
+    {"min": [768, 0, 30], "max": [1024, 512, 256]},
     {"min": [0, 512, 50], "max": [512, 768, 256]},
     {"min": [-512, 0, 0], "max": [0, 512, 256]},
     {"min": [-384, 128, -256], "max": [-128, 384, 0]},

@@ -47,7 +47,7 @@ protected:
     template <typename T>
     T* Find(const char* targetName) {
         for (uint32_t i = 0; i < gEntities.Count(); ++i)
-            if (gEntities[i]->targetName && std::string(gEntities[i]->targetName) == targetName)
+            if (gEntities[i]->targetName && std::string(gEntities[i]->targetName.get()) == targetName)
                 return dynamic_cast<T*>(gEntities[i]);
         return nullptr;
     }

@@ -121,6 +121,20 @@ TEST_F(EntityDefs, KeysRepeatedKeysAndLookups) {
     EXPECT_EQ(angles[2], 16384);
 }
 
+TEST_F(EntityDefs, SetValueFromItsOwnTextAndNullValues) {
+    EntityDef* def = NewEntityDef();
+    def->SetValue("sky", "night", 1);
+    def->SetValue("sky", def->GetValue("sky"), 1); // the pair's own text, copied before it is replaced
+    EXPECT_STREQ(def->GetValue("SKY"), "night");
+    def->SetValue("sky", def->GetValue("sky"), 0); // a second pair in front, same text
+    EXPECT_STREQ(def->pairs->value.get(), "night");
+    EXPECT_STREQ(def->pairs->next->value.get(), "night");
+    def->SetValue("sky", nullptr, 1); // a null value reads as unset
+    EXPECT_EQ(def->GetValue("sky"), nullptr);
+    char buffer[8];
+    EXPECT_EQ(def->GetString("sky", buffer, sizeof buffer), 0);
+}
+
 TEST_F(EntityDefs, PlayerStartWithoutAnglesStillFillsTheOrigin) {
     ASSERT_EQ(ParseEntities("{ \"classname\" \"info_player_start\" \"origin\" \"1 2 3\" }"), 1);
     float origin[3] = {};

@@ -13,7 +13,7 @@
 #include "world/WorldArrays.h"
 #include "writers/BspWriter.h"
 
-class WorldBuilder {
+class WorldBuilder : public BspRecords {
 public:
     static int Leaf(int leaf) { return ~leaf; }
 
@@ -119,40 +119,7 @@ public:
         Fill(gWorldFaceIds, gWorldFaceIdCount, faceIds);
     }
 
-    BspLumpBytes Lumps() const {
-        BspLumpBytes l;
-        l[LUMP_ENTITIES] = entities;
-        l[LUMP_PLANES] = LumpOf(planes);
-        l[LUMP_VERTEXES] = LumpOf(vertexes);
-        l[LUMP_VISIBILITY_0] = visibility[0];
-        l[LUMP_NODES] = LumpOf(nodes);
-        l[LUMP_TEXINFO] = LumpOf(texInfos);
-        l[LUMP_FACES] = LumpOf(faces);
-        l[LUMP_LIGHTING] = light;
-        l[LUMP_CLIPNODES] = LumpOf(clipNodes);
-        l[LUMP_LEAFS] = LumpOf(leafs);
-        l[LUMP_FACE_IDS] = LumpOf(faceIds);
-        l[LUMP_EDGES] = LumpOf(edges);
-        l[LUMP_FACE_EDGES] = LumpOf(faceEdges);
-        l[LUMP_MODELS] = LumpOf(models);
-        l[LUMP_VISIBILITY_1] = visibility[1];
-        return l;
-    }
-
-    std::vector<BspModel> models;
-    std::vector<BspPlane> planes;
-    std::vector<BspNode> nodes;
-    std::vector<BspClipNode> clipNodes;
-    std::vector<BspLeaf> leafs;
-    std::vector<BspFace> faces;
-    std::vector<BspTexInfo> texInfos;
-    std::vector<BspVertex> vertexes;
-    std::vector<BspEdge> edges;
-    std::vector<int32_t> faceEdges;
-    std::vector<uint16_t> faceIds;
-    std::string entities;
-    std::string visibility[2];
-    std::string light;
+    BspLumpBytes Lumps() const { return LumpsOf(*this); }
 
 private:
     template <typename T, size_t N>

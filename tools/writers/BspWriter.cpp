@@ -42,3 +42,23 @@ bool WriteBspFile(const std::string& path, const BspLumpBytes& lumps, int32_t ve
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok;
 }
+
+BspLumpBytes LumpsOf(const BspRecords& r) {
+    BspLumpBytes l;
+    l[LUMP_ENTITIES] = r.entities;
+    l[LUMP_PLANES] = LumpOf(r.planes);
+    l[LUMP_VERTEXES] = LumpOf(r.vertexes);
+    l[LUMP_VISIBILITY_0] = r.visibility[0];
+    l[LUMP_NODES] = LumpOf(r.nodes);
+    l[LUMP_TEXINFO] = LumpOf(r.texInfos);
+    l[LUMP_FACES] = LumpOf(r.faces);
+    l[LUMP_LIGHTING] = r.light;
+    l[LUMP_CLIPNODES] = LumpOf(r.clipNodes);
+    l[LUMP_LEAFS] = LumpOf(r.leafs);
+    l[LUMP_FACE_IDS] = LumpOf(r.faceIds);
+    l[LUMP_EDGES] = LumpOf(r.edges);
+    l[LUMP_FACE_EDGES] = LumpOf(r.faceEdges);
+    l[LUMP_MODELS] = LumpOf(r.models);
+    l[LUMP_VISIBILITY_1] = r.visibility[1];
+    return l;
+}

@@ -18,6 +18,28 @@ std::string LumpOf(const std::vector<T>& records) {
     return std::string(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(T));
 }
 
+// A level's contents as records, one member per lump (the two visibility
+// sets apart), for the compiler, the test worlds and the benchmarks.
+struct BspRecords {
+    std::string entities;
+    std::vector<BspPlane> planes;
+    std::vector<BspVertex> vertexes;
+    std::string visibility[2];
+    std::vector<BspNode> nodes;
+    std::vector<BspTexInfo> texInfos;
+    std::vector<BspFace> faces;
+    std::string light;
+    std::vector<BspClipNode> clipNodes;
+    std::vector<BspLeaf> leafs;
+    std::vector<uint16_t> faceIds;
+    std::vector<BspEdge> edges;
+    std::vector<int32_t> faceEdges;
+    std::vector<BspModel> models;
+};
+
+// Every lump's bytes, in the file's lump order.
+BspLumpBytes LumpsOf(const BspRecords& records);
+
 // The inverse of DescrambleLump.
 void ScrambleLump(const std::string& key, uint8_t* data, size_t length);
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Image.h"
+#include "core/ByteOrder.h"
 
 namespace writers {
 
@@ -27,17 +28,15 @@ bool ReadPng(const std::string& path, Image* out, std::string* error) {
     return true;
 }
 
-uint32_t Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-
 bool ReadBmp(const std::vector<uint8_t>& f, const std::string& path, Image* out, std::string* error) {
     if (f.size() < 54) {
         *error = path + ": short BMP header";
         return false;
     }
-    const uint32_t dataAt = Le32(&f[10]);
-    const int32_t w = int32_t(Le32(&f[18])), hRaw = int32_t(Le32(&f[22]));
+    const uint32_t dataAt = Get32(&f[10]);
+    const int32_t w = int32_t(Get32(&f[18])), hRaw = int32_t(Get32(&f[22]));
     const int bits = f[28] | f[29] << 8;
-    const uint32_t compression = Le32(&f[30]);
+    const uint32_t compression = Get32(&f[30]);
     const bool bottomUp = hRaw > 0;
     const int32_t h = bottomUp ? hRaw : -hRaw;
     if (w <= 0 || h <= 0 || w > 16384 || h > 16384 || (bits != 24 && bits != 32) ||

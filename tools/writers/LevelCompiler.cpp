@@ -247,7 +247,8 @@ struct LightSource {
     int style;
 };
 
-class Compiler {
+// Builds the level's records in its own BspRecords, then their lumps.
+class Compiler : BspRecords {
 public:
     Compiler(const LevelDescription& d, CompiledLevel& o, std::string& e) : desc(d), out(o), error(e) {}
 
@@ -270,25 +271,11 @@ private:
     std::vector<RawFace> raw;
     std::vector<std::pair<int, int>> portals;
 
-    std::vector<BspPlane> planes;
     std::map<std::pair<int, double>, int> planeIndex;
-    std::vector<BspNode> nodes;
-    std::vector<BspClipNode> clipNodes;
-    std::vector<BspLeaf> leafs;
-    std::vector<BspFace> faces;
-    std::vector<BspTexInfo> texInfos;
     std::map<std::tuple<int, int, int>, int> texInfoIndex;
-    std::vector<BspVertex> vertexes;
     std::map<std::tuple<double, double, double>, int> vertexIndex;
-    std::vector<BspEdge> edges;
     std::map<std::pair<int, int>, int> edgeIndex;
-    std::vector<int32_t> faceEdges;
-    std::vector<uint16_t> faceIds;
-    std::vector<BspModel> models;
     std::vector<int> faceRaw; // face record -> raw face
-    std::string light;
-    std::string visibility;
-    std::string entities;
     int lightmapRecords = 0;
     std::vector<bool> leafSeesSky;
 
@@ -782,8 +769,8 @@ private:
             if (it != rowOffset.end()) {
                 offset = it->second;
             } else {
-                offset = int32_t(visibility.size());
-                visibility += packed;
+                offset = int32_t(visibility[0].size());
+                visibility[0] += packed;
                 rowOffset[packed] = offset;
             }
             leafs[i].visOffsets[0] = leafs[i].visOffsets[1] = offset;
@@ -963,7 +950,7 @@ private:
         } rows[] = {
             {"planes", planes.size(), MAX_WORLD_PLANES},
             {"vertexes", vertexes.size(), MAX_WORLD_VERTEXES},
-            {"visibility bytes", visibility.size(), MAX_WORLD_PVS_DATA},
+            {"visibility bytes", visibility[0].size(), MAX_WORLD_PVS_DATA},
             {"nodes", std::max(nodes.size(), tree.nodes.size()), MAX_WORLD_NODES},
             {"texture mappings", texInfos.size(), MAX_WORLD_TEXTURES},
             {"faces", faces.size(), MAX_WORLD_FACES},
@@ -989,22 +976,9 @@ private:
     }
 
     bool Emit() {
-        BspLumpBytes& l = out.lumps;
-        l[LUMP_ENTITIES] = entities;
-        l[LUMP_PLANES] = LumpOf(planes);
-        l[LUMP_VERTEXES] = LumpOf(vertexes);
-        l[LUMP_VISIBILITY_0] = visibility;
-        l[LUMP_NODES] = LumpOf(nodes);
-        l[LUMP_TEXINFO] = LumpOf(texInfos);
-        l[LUMP_FACES] = LumpOf(faces);
-        l[LUMP_LIGHTING] = light;
-        l[LUMP_CLIPNODES] = LumpOf(clipNodes);
-        l[LUMP_LEAFS] = LumpOf(leafs);
-        l[LUMP_FACE_IDS] = LumpOf(faceIds);
-        l[LUMP_EDGES] = LumpOf(edges);
-        l[LUMP_FACE_EDGES] = LumpOf(faceEdges);
-        l[LUMP_MODELS] = LumpOf(models);
-        l[LUMP_VISIBILITY_1] = visibility;
+        // Both visibility lumps hold the one set the compiler makes.
+        visibility[1] = visibility[0];
+        out.lumps = LumpsOf(*this);
         out.version = desc.scrambled ? BSP_VERSION_SCRAMBLED : 29;
         return true;
     }
