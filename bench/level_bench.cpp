@@ -51,6 +51,19 @@ public:
     }
 };
 
+// The menu's place: it starts the default level at once.
+class BenchMenu : public Screen {
+public:
+    using Screen::Screen;
+    int TranslateMenuCommand(uint32_t id) override { return TranslateMenuCommandBase(id); }
+    int Run() override {
+        if (!result) return 0;
+        result->SetName((std::string(gBspDir) + "Prez.bsp").c_str());
+        result->SetCode(ST_START_LEVEL);
+        return 1;
+    }
+};
+
 // Runs the program from the build directory with the level's loop replaced
 // by work; false when the level did not start.
 bool RunInLevel(LevelWork work) {
@@ -76,6 +89,7 @@ bool RunInLevel(LevelWork work) {
     UseMouseDevice(&mouse);
     ResetStartupState();
     JoinSubsystems();
+    gMakeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> { return std::make_unique<BenchMenu>(r); };
     gMakeLevelScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> { return std::make_unique<BenchLevel>(r); };
     gWork = std::move(work);
     gWorkRan = false;

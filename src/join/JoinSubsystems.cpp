@@ -1,6 +1,7 @@
 #include "join/JoinSubsystems.h"
 
 #include "gfx2d/GraphicServer.h"
+#include "menu/MenuScreen.h"
 #include "models/ModelList.h"
 #include "models/ModelTables.h"
 #include "platform/ScreenFactories.h"
@@ -20,6 +21,7 @@ void JoinSubsystems() {
     gMediaPixmapLookup = GraphicServer::GetNamedPixmap;
     gScanModelDirectories = [] { gModelList.ScanDirectories(); };
     gModelShadePalette = &gMdlPalette[0][0];
+    gMakeMenuScreen = MakeMenuScreen;
     gMakeLevelScreen = MakeLevelScreen;
     InstallOpenGlServices();
 }

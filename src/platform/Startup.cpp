@@ -21,7 +21,6 @@
 #include "platform/CdPlayer.h"
 #include "platform/Game.h"
 #include "platform/MainWindow.h"
-#include "platform/TemporaryStartScreen.h"
 
 char gBmpSetPath[kDataPathSize];
 char gWavSetPath[kDataPathSize];
@@ -343,5 +342,4 @@ void ResetStartupState() {
     gGame.windowed = 0;
     gAppActive = 1;
     std::set_new_handler(nullptr);
-    TemporaryStartScreen::ResetFirstRun();
 }

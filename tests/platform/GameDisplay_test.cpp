@@ -13,7 +13,7 @@
 #include "os/sdl/SdlEventSource.h"
 #include "os/sdl/SdlWindow.h"
 #include "platform/DirtyRectSet.h"
-#include "platform/TemporaryStartScreen.h"
+#include "platform/StartScreenDouble.h"
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "platform/Screen.h"
 #include "platform/ScreenFactories.h"
 #include "platform/Startup.h"
+#include "platform/StartScreenDouble.h"
 #include "support/TempDir.h"
 #include "writers/MetasetWriter.h"
 
@@ -61,6 +62,10 @@ protected:
         gMessageQueue.Clear();
         savedMenu = gMakeMenuScreen;
         savedLevel = gMakeLevelScreen;
+        // The platform's own tests run the program on the stand-in screen.
+        StartScreenDouble::ResetFirstRun();
+        gMakeMenuScreen = StartScreenDouble::Make;
+        gMakeLevelScreen = StartScreenDouble::Make;
     }
     void TearDown() override {
         gMakeMenuScreen = savedMenu;

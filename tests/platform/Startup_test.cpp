@@ -16,7 +16,7 @@
 #include "os/headless/SyntheticEvents.h"
 #include "os/sdl/SdlEventSource.h"
 #include "os/sdl/SdlWindow.h"
-#include "platform/TemporaryStartScreen.h"
+#include "platform/StartScreenDouble.h"
 
 namespace {
 
@@ -128,7 +128,7 @@ TEST_F(Startup, RealProgramOnOffscreenSdlEndsOnEscape) {
     gMakeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
         SDL_Event escape = os::headless::KeyEvent(SDL_SCANCODE_ESCAPE, true);
         SDL_PushEvent(&escape);
-        return std::make_unique<TemporaryStartScreen>(r);
+        return std::make_unique<StartScreenDouble>(r);
     };
     const int result = RunProgram("");
     EXPECT_EQ(ProcessExitCode(result), 0);
@@ -206,7 +206,10 @@ TEST(StartupProcess, StartedFromAnotherDirectoryItFindsTheDataBesideIt) {
     std::filesystem::create_directories(temp / "app");
     std::filesystem::copy_file(BuiltProgram(), exe);
     temp.Write("app/bsp/Start.bsp", "x");
-    WriteGraphicsMetaset(temp / "app/data");
+    // The menu it opens on needs its pictures: the built demo graphics.
+    std::filesystem::create_directories(temp / "app/data");
+    std::filesystem::copy_file(std::filesystem::path(BuiltProgram()).parent_path() / "data/P_GAME.BMB",
+                               temp / "app/data/P_GAME.BMB");
     std::filesystem::create_directories(temp / "elsewhere");
     const pid_t pid = StartProgram(exe, temp / "elsewhere", temp);
     ASSERT_GT(pid, 0);

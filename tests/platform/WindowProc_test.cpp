@@ -4,7 +4,7 @@
 
 #include "os/Accelerators.h"
 #include "os/headless/SyntheticEvents.h"
-#include "platform/TemporaryStartScreen.h"
+#include "platform/StartScreenDouble.h"
 
 using os::headless::KeyEvent;
 using os::headless::QuitEvent;
@@ -169,7 +169,7 @@ TEST_F(WindowProc, ACloseBetweenScreensSurvivesTheNextScreensQueueClear) {
     ScreenResult result;
     result.SetCode(ST_START_LEVEL);
     {
-        TemporaryStartScreen next(&result);
+        StartScreenDouble next(&result);
         ASSERT_EQ(next.Run(), 1);
     }
     EXPECT_EQ(result.GetCode(), ST_OK);

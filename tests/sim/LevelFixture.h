@@ -73,6 +73,9 @@ protected:
         UseMouseDevice(&mouse);
         UseAudioDevice(&SharedAudio());
         JoinSubsystems();
+        // The level's tests go straight into the level: the stand-in
+        // chooses it where the menu would wait for the user.
+        gMakeMenuScreen = StartScreenDouble::Make;
         gLevelScript = nullptr;
         gBeforeLevelStart = nullptr;
         gLevelsMade = 0;

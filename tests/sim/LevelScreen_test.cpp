@@ -336,6 +336,7 @@ TEST_F(LevelTest, StoredSizesAndPointerPositionsAreClamped) {
             EXPECT_EQ(at.y, c.wantY);
         });
         ResetStartupState();
+        StartScreenDouble::ResetFirstRun();
     }
 }
 

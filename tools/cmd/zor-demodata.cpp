@@ -304,6 +304,86 @@ void AddButtons(MetasetSpec& spec, Captions& captions) {
     }
 }
 
+// Set 7, loaded by the menu alone: 30 the logo at the bottom right; 31 the
+// animated picture beside it (a ring of lights turning, 50 ms a frame);
+// 32 the 640x480 background; 33 the sliders' thumb; 34 their 240-pixel
+// track; 35 the goodbye picture, placed where its frame says. The logo is
+// the set's only plain id, so the animated ids follow it.
+constexpr int kMenuSet = 7;
+
+void AddMenuPictures(MetasetSpec& spec, Captions& captions) {
+    {
+        const int w = 150, h = 48;
+        Image img(w, h);
+        Shadow(img, 2, 3, w - 1, h, 10, 4, 0.45f);
+        FillShape(img, [&](float x, float y) { return RoundRect(x, y, 1, 1, w - 4, h - 4, 10); },
+                  [&](float, float y) { return Mix(kPanelTop, kPanelBottom, y / h); });
+        Bevel(img, 1, 1, w - 4, h - 4, 10, 2, 0.45f, 0.55f);
+        captions.Draw(img, "ZOR", w / 2.0f, 30, 22, kAccent);
+        captions.Draw(img, "Prezentacja", w / 2.0f, 42, 10, Colour{1, 1, 1, 0.85f});
+        spec.pixmaps.push_back({30, kMenuSet, false, {MakeFrame(img, kTranslucent)}});
+    }
+    {
+        const int w = 110, h = 40, frames = 12, lights = 8;
+        Pixmap p{31, kMenuSet, true, {}};
+        for (int f = 0; f < frames; ++f) {
+            Image img(w, h);
+            for (int k = 0; k < lights; ++k) {
+                const float a = 6.2831853f * (k / float(lights) + f / float(frames * lights / 2));
+                const float cx = w / 2.0f + std::cos(a) * 40, cy = h / 2.0f + std::sin(a) * 12;
+                const float bright = 0.3f + 0.7f * (k / float(lights - 1));
+                FillShape(img, [&](float x, float y) { return std::hypot(x - cx, y - cy) < 4.5f ? 1.0f : 0.0f; },
+                          [&](float, float) { return Mix(kSteelDark, kAccent, bright); });
+            }
+            p.frames.push_back(MakeFrame(img, kTranslucent));
+        }
+        spec.pixmaps.push_back(p);
+    }
+    {
+        const int w = 640, h = 480;
+        Image img(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float u = float(x) / w, v = float(y) / h;
+                const float glow = std::exp(-((u - 0.5f) * (u - 0.5f) * 6 + (v - 0.42f) * (v - 0.42f) * 9));
+                const float wave = 0.5f + 0.5f * std::sin(u * 9 + std::sin(v * 5) * 1.5f);
+                Colour c = Mix(Colour{0.04f, 0.06f, 0.12f, 1}, Colour{0.16f, 0.24f, 0.40f, 1}, glow);
+                c = Mix(c, Colour{0.22f, 0.30f, 0.46f, 1}, wave * 0.12f * (1 - v));
+                img.Set(x, y, Byte(c.r), Byte(c.g), Byte(c.b));
+            }
+        spec.pixmaps.push_back({32, kMenuSet, true, {MakeFrame(img, kOpaque)}});
+    }
+    {
+        const int w = 16, h = 30;
+        Image img(w, h);
+        FillShape(img, [&](float x, float y) { return RoundRect(x, y, 1, 1, w - 2, h - 2, 4); },
+                  [&](float, float y) { return Mix(Colour{0.98f, 0.72f, 0.30f, 1}, Colour{0.78f, 0.44f, 0.08f, 1}, y / h); });
+        Bevel(img, 1, 1, w - 2, h - 2, 4, 1.5f, 0.5f, 0.6f);
+        spec.pixmaps.push_back({33, kMenuSet, true, {MakeFrame(img, kTranslucent)}});
+    }
+    {
+        const int w = 240, h = 12;
+        Image img(w, h);
+        FillShape(img, [&](float x, float y) { return RoundRect(x, y, 0, 2, w - 1, h - 3, 4); },
+                  [&](float, float y) { return Mix(kSteelDark, kSteelLight, y / h); });
+        spec.pixmaps.push_back({34, kMenuSet, true, {MakeFrame(img, kTranslucent)}});
+    }
+    {
+        const int w = 400, h = 160;
+        Image img(w, h);
+        Shadow(img, 3, 4, w - 1, h, 14, 5, 0.5f);
+        FillShape(img, [&](float x, float y) { return RoundRect(x, y, 1, 1, w - 5, h - 5, 14); },
+                  [&](float, float y) { return Mix(kPanelTop, kPanelBottom, y / h); });
+        Bevel(img, 1, 1, w - 5, h - 5, 14, 2, 0.45f, 0.55f);
+        captions.Draw(img, "Do zobaczenia!", w / 2.0f, 76, 28, kAccent);
+        captions.Draw(img, "ZOR Prezentacja", w / 2.0f, 112, 14, Colour{1, 1, 1, 0.9f});
+        Frame f = MakeFrame(img, kTranslucent);
+        f.posX = (640 - w) / 2;
+        f.posY = (480 - h) / 2;
+        spec.pixmaps.push_back({35, kMenuSet, true, {f}});
+    }
+}
+
 // ---------------------------------------------------------------- fonts
 
 // The Polish letters of Windows-1250 with their Unicode code points.
@@ -460,6 +540,7 @@ int main(int argc, char** argv) {
     AddBorderBand(spec);
     AddButtons(spec, captions);
     AddLevelPictures(spec, captions);
+    AddMenuPictures(spec, captions);
     if (!AddFonts(spec)) return 1;
     AddPicturePages(spec);
 

@@ -1,0 +1,167 @@
+#include "menu/EndPages.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "core/MessageQueue.h"
+#include "core/MessageTypes.h"
+#include "core/Report.h"
+#include "core/Settings.h"
+#include "core/StatusCode.h"
+#include "core/UiText.h"
+#include "menu/MenuEvents.h"
+#include "menu/MenuScreen.h"
+#include "os/Path.h"
+#include "platform/Startup.h"
+#include "widgets/PictureWidget.h"
+
+namespace {
+
+constexpr uint32_t kStartDelayMs = 300;
+constexpr uint32_t kGoodbyeDelayMs = 200;
+constexpr uint32_t kGoodbyePixmap = 35;
+constexpr uint32_t kRowsPerColumn = 9;
+
+// Stores the level file into the result; a name the record refuses counts
+// as a file that does not open.
+bool ChooseLevel(MenuScreen* owner, const char* name) { return !owner->result || owner->result->SetName(name); }
+
+void StartLevelNow(MenuScreen* owner) {
+    gMessageQueue.PostCode(EV_REDRAW);
+    if (owner->result) owner->result->SetCode(ST_START_LEVEL);
+    owner->quitFlag = 1;
+}
+
+uint32_t FileCount() { return std::min(gBspFiles.Count(), BspFileListPage::kMaxFiles); }
+
+} // namespace
+
+StartSimulationPage::StartSimulationPage(MenuScreen* o) : MenuPage(o) {
+    AddButton(91, MEV_CHARACTER_PHYSICS);
+    AddButton(92, MEV_CAMERA_PHYSICS);
+    AddButton(39, MEV_MAIN);
+    Finish();
+}
+
+int StartSimulationPage::HandleEvent(const Message* m) {
+    switch (m->type) {
+        case MEV_CHARACTER_PHYSICS:
+        case EV_ENTER:
+            gMessageQueue.PostCode(MEV_CHOOSE_FILE);
+            gSettings.WriteInt("GameMode", "Player Type", 0);
+            return 1;
+        case MEV_CAMERA_PHYSICS:
+            gMessageQueue.PostCode(MEV_CHOOSE_FILE);
+            gSettings.WriteInt("GameMode", "Player Type", 1);
+            return 1;
+        case MEV_MAIN:
+        case EV_ESCAPE:
+            return GoTo(1);
+        case MEV_CHOOSE_FILE:
+            return ChooseFile();
+        case MEV_START_LEVEL:
+            StartLevelNow(owner);
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+int StartSimulationPage::ChooseFile() {
+    if (gCommandLine && gCommandLine[0]) {
+        FILE* f = os::OpenFile(gCommandLine, "rb");
+        if (f) std::fclose(f);
+        if (f && ChooseLevel(owner, gCommandLine)) {
+            Report("Loading BSP file name from command line");
+            Report("BSP file name %s", gCommandLine);
+            gMessageQueue.PostTimedCode(MEV_START_LEVEL, kStartDelayMs);
+            return 1;
+        }
+        // Later visits skip the argument text.
+        gCommandLine[0] = '\0';
+    }
+    if (gSettings.ReadInt("Path", "Show File List", 0) != 0 && gBspFiles.Count() != 0) return GoTo(12);
+    char file[Settings::kValueSize];
+    gSettings.ReadString("Path", "ZORBSPFile", file, "Prez.bsp");
+    const std::string name = std::string(gBspDir) + file;
+    Report("Loading default BSP file name");
+    Report("BSP file name %s", name.c_str());
+    // A default too long for the record starts nothing.
+    if (ChooseLevel(owner, name.c_str())) gMessageQueue.PostTimedCode(MEV_START_LEVEL, kStartDelayMs);
+    return 1;
+}
+
+GoodbyePage::GoodbyePage(MenuScreen* o) : MenuPage(o) {
+    auto* picture = new PictureWidget(kGoodbyePixmap);
+    picture->PlaceFromPixmap();
+    owner->widgets.Append(picture);
+    picture->Invalidate();
+}
+
+int GoodbyePage::HandleEvent(const Message* m) {
+    switch (m->type) {
+        case EV_KEY:
+        case EV_ESCAPE:
+        case EV_ENTER:
+        case EV_LEFT_BUTTON:
+        case EV_RIGHT_BUTTON:
+            gMessageQueue.PostTimedCode(MEV_GOODBYE_TIMER, kGoodbyeDelayMs);
+            return 1;
+        case MEV_GOODBYE_TIMER:
+            gMessageQueue.PostCode(EV_REDRAW);
+            if (owner->result) owner->result->SetCode(ST_OK);
+            gMessageQueue.PostCode(EV_QUIT_NOW);
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+Rect LevelListButtonRect(uint32_t i, uint32_t n) {
+    const int32_t columns = static_cast<int32_t>(std::min<uint32_t>(3, (n + 9) / 9));
+    const int32_t w = 560 / columns;
+    const auto c = static_cast<int32_t>(i / kRowsPerColumn), r = static_cast<int32_t>(i % kRowsPerColumn);
+    return Rect{40 + c * w, 34 + 34 * r, 40 + c * w + w, 68 + 34 * r};
+}
+
+BspFileListPage::BspFileListPage(MenuScreen* o) : MenuPage(o) {
+    AddLabel(GetUiText(94), 42, 4, 5);
+    const uint32_t n = FileCount();
+    const int32_t k = WIDGET_COORD_BIAS;
+    for (uint32_t i = 0; i < n; ++i) {
+        const Rect s = LevelListButtonRect(i, n);
+        const Rect r{s.left + k, s.top + k, s.right + k, s.bottom + k};
+        AddButtonAt(r, gBspFiles[i] ? gBspFiles[i]->name : "", MEV_FILE_FIRST + i, 4, 5);
+    }
+    const auto m = static_cast<int32_t>(std::min(n, kRowsPerColumn));
+    const Rect back{40 + k, 34 + 34 * m + k, 600 + k, 76 + 34 * m + k};
+    AddButtonAt(back, GetUiText(39), MEV_MAIN, 6, 7);
+    Finish();
+}
+
+int BspFileListPage::HandleEvent(const Message* m) {
+    const uint32_t t = m->type;
+    if (t >= MEV_FILE_FIRST && t <= MEV_FILE_LAST) {
+        const uint32_t i = t - MEV_FILE_FIRST;
+        // Only the entries the page shows choose a file.
+        if (i < FileCount() && gBspFiles[i]) {
+            const std::string name = std::string(gBspDir) + gBspFiles[i]->name;
+            if (ChooseLevel(owner, name.c_str())) gMessageQueue.PostCode(MEV_FILE_CHOSEN);
+        }
+        return 0;
+    }
+    switch (t) {
+        case MEV_FILE_CHOSEN:
+            gMessageQueue.PostTimedCode(MEV_FILE_START, kStartDelayMs);
+            return 1;
+        case MEV_FILE_START:
+            StartLevelNow(owner);
+            return 1;
+        case MEV_MAIN:
+        case EV_ESCAPE:
+            return GoTo(1);
+        default:
+            return 0;
+    }
+}

@@ -1,0 +1,307 @@
+#include "menu/MenuScreen.h"
+
+#include "core/MessageQueue.h"
+#include "core/MessageTypes.h"
+#include "core/Settings.h"
+#include "core/StatusCode.h"
+#include "gfx2d/GraphicServer.h"
+#include "gfx2d/Rgb.h"
+#include "menu/MenuEvents.h"
+#include "menu/MenuPage.h"
+#include "os/EventTranslator.h"
+#include "platform/DirtyRectSet.h"
+#include "platform/Game.h"
+#include "platform/MainWindow.h"
+#include "platform/SoundSystem.h"
+#include "widgets/ButtonWidget.h"
+#include "widgets/SliderWidget.h"
+
+namespace {
+
+constexpr int32_t kSets[] = {7, 1, 5};
+constexpr int32_t kFonts[] = {6, 7, 4, 5};
+constexpr int32_t kExtraSet = 6;
+constexpr uint32_t kPointerPixmap = 1;
+constexpr uint32_t kBackgroundPixmap = 32;
+constexpr uint32_t kLogoPixmap = 30;
+constexpr uint32_t kAnimationPixmap = 31;
+constexpr uint32_t kAnimationMs = 50;
+constexpr uint32_t kClickSound = 28;
+constexpr uint32_t kMenuSoundGroup = 2;
+// A turn with nothing queued waits at most this long, so the menu does not
+// hold a core while nothing happens.
+constexpr uint32_t kTurnWaitMs = 16;
+constexpr uint32_t kPressed = 0x80;
+
+void SelectMenuFont() {
+    GraphicServer::SelectFont(6);
+    GraphicServer::SetFontColor(Rgb{255, 255, 255}, 6);
+}
+
+void Click() { gSound.Play(kClickSound, 0, 0, 0, 1); }
+
+} // namespace
+
+std::unique_ptr<Screen> MakeMenuScreen(ScreenResult* result) { return std::make_unique<MenuScreen>(result); }
+
+MenuScreen::MenuScreen(ScreenResult* r) : Screen(r) {}
+
+MenuScreen::~MenuScreen() {
+    Done();
+    widgets.Clear();
+    overlays.Clear();
+    if (pointer == &pointerAdapter) pointer = nullptr;
+}
+
+bool MenuScreen::LoadGraphics() {
+    bool loaded = true;
+    for (int32_t set : kSets) loaded = GraphicServer::LoadSet(set) == 1 && loaded;
+    for (int32_t font : kFonts) loaded = GraphicServer::LoadFont(font) == 1 && loaded;
+    // Set 6 is optional: nothing of the menu draws from it.
+    GraphicServer::LoadSet(kExtraSet);
+    graphicsLoaded = true;
+    return loaded;
+}
+
+void MenuScreen::ReleaseGraphics() {
+    if (!graphicsLoaded) return;
+    graphicsLoaded = false;
+    for (int32_t font : {4, 5, 6, 7}) GraphicServer::UnloadFont(font);
+    for (int32_t set : {7, 1, 5}) GraphicServer::UnloadSet(set);
+    // The menu took set 6 as it took the others: it gives it back, so the
+    // set's count does not grow with every visit.
+    GraphicServer::UnloadSet(kExtraSet);
+}
+
+int MenuScreen::Init() {
+    Screen::Init();
+    if (!LoadGraphics()) {
+        gStatus.SetCode(ST_SCREEN_GRAPHICS);
+        return 0;
+    }
+    SelectMenuFont();
+
+    const int32_t w = gGame.GetWidth(), h = gGame.GetHeight();
+    const auto margin = static_cast<int32_t>(pointerMargin);
+    pointerWidget.Init(kPointerPixmap);
+    int32_t x = gSettings.ReadInt("MenuMousePosition", "XPosition", 100);
+    int32_t y = gSettings.ReadInt("MenuMousePosition", "YPosition", 100);
+    if (x + margin > w) x = w - margin;
+    if (y + margin > h) y = h - margin;
+    // A stored position left of or above the screen comes back onto it.
+    if (x < 0) x = 0;
+    if (y < 0) y = 0;
+    pointerWidget.SetLimitsScreen(0, 0, w + margin, h + margin);
+    pointerWidget.MoveToScreen(x, y);
+    pointerWidget.releaseAtEdge = 1;
+    pointer = &pointerAdapter;
+
+    background.Init(kBackgroundPixmap);
+    background.MoveToScreen(0, 0);
+
+    const bool hideLogo = gSettings.ReadInt("Copyright Status", "Hide Tessaron", 0) != 0;
+    animation = new AnimatedPictureWidget(kAnimationPixmap);
+    overlays.Append(animation);
+    animation->SetInterval(kAnimationMs);
+    animation->MoveToScreen(510, hideLogo ? 385 : 335);
+
+    logo.Init(kLogoPixmap);
+    int32_t lw = 0, lh = 0;
+    logo.GetSize(&lw, &lh);
+    logo.MoveToScreen(635 - lw, 475 - lh);
+    if (hideLogo) logo.Hide();
+
+    ReadSoundChoice();
+    // The level leaves its keys pressed as it saw them last.
+    gGame.ClearKeys();
+    page = MakeMenuPage(1, this);
+    gMessageQueue.PostCode(EV_REFRESH);
+    return 1;
+}
+
+void MenuScreen::ReadSoundChoice() {
+    if (!gSound.initialised) return;
+    gSound.LoadGroup(kMenuSoundGroup);
+    use3DSound = gSound.use3D;
+}
+
+void MenuScreen::SaveSoundChoice() {
+    if (!gSound.initialised) return;
+    gSound.ReleaseChannels();
+    gSound.use3D = use3DSound;
+    gSettings.WriteInt("Sound Status", "Use 3DSound", static_cast<int32_t>(use3DSound));
+}
+
+int MenuScreen::Done() {
+    if (!graphicsLoaded) return 1;
+    page.reset();
+    overlays.Clear();
+    animation = nullptr;
+    Screen::Done();
+    Point at{0, 0};
+    pointerWidget.GetScreenPos(&at);
+    gSettings.WriteInt("MenuMousePosition", "XPosition", at.x);
+    gSettings.WriteInt("MenuMousePosition", "YPosition", at.y);
+    ReleaseGraphics();
+    SaveSoundChoice();
+    return 1;
+}
+
+int MenuScreen::Run() {
+    Screen::Run();
+    if (!Init()) return 0;
+    gMessageQueue.PostCode(MEV_OPENED);
+    if (result) result->SetCode(0);
+    const auto poll = [] {
+        if (gGame.mouseDevice) gGame.PollMouse();
+    };
+    const auto after = [this] {
+        AnimateOverlays();
+        Message next;
+        if (!quitFlag && gEventTranslator && !gMessageQueue.Peek(&next)) gEventTranslator->Wait(kTurnWaitMs);
+    };
+    // The window's quit message ends the program as a quit does.
+    if (!RunScreenTurns(1, poll, after) && result) result->SetCode(ST_OK);
+    Done();
+    gMessageQueue.Clear();
+    return 1;
+}
+
+void MenuScreen::AnimateOverlays() {
+    if (gGame.windowed) return;
+    for (uint32_t i = 0; i < overlays.Count(); ++i)
+        if (Widget* w = overlays[i]) w->Update();
+}
+
+int MenuScreen::OnEvent(const Message* m) {
+    if (page && page->HandleEvent(m)) {
+        if (nextPage) {
+            const uint32_t id = nextPage;
+            nextPage = 0;
+            page.reset();
+            page = MakeMenuPage(id, this);
+        }
+        return 1;
+    }
+    switch (m->type) {
+        case EV_KEY:
+        case EV_CHAR:
+        case EV_RIGHT_BUTTON:
+            return 1;
+        case EV_MOUSE_MOVE:
+            OnPointerMotion(m->a, m->b);
+            return 1;
+        case EV_LEFT_BUTTON:
+            return OnLeftButtonState(m->a);
+        default:
+            return Screen::OnEvent(m);
+    }
+}
+
+void MenuScreen::OnPointerMotion(int32_t dx, int32_t dy) {
+    pointerWidget.MoveBy(dx, dy);
+    const Point hot{pointerWidget.GetRect().left, pointerWidget.GetRect().top};
+    const bool held = pointerWidget.GetButton1() & kPressed;
+    for (uint32_t i = 0; i < widgets.Count(); ++i) {
+        Widget* w = widgets[i];
+        if (!w) continue;
+        if (w->IsClass(WC_BUTTON)) {
+            static_cast<ButtonWidget*>(w)->SetHighlight(held && w->ContainsPoint(&hot) ? 1 : 0);
+        } else if (w->IsClass(WC_SLIDER)) {
+            auto* s = static_cast<SliderWidget*>(w);
+            if (!s->IsActive()) continue;
+            if (w->ContainsPoint(&hot, static_cast<int32_t>(pointerMargin), 0))
+                s->SetValueFromX(hot.x);
+            else
+                s->SetActive(0);
+        }
+    }
+    gMessageQueue.PostCode(EV_REDRAW_URGENT);
+}
+
+int MenuScreen::OnLeftButtonState(uint32_t state) {
+    pointerWidget.SetButton1(state);
+    const Point hot{pointerWidget.GetRect().left, pointerWidget.GetRect().top};
+    const bool pressed = state & kPressed;
+    for (uint32_t i = 0; i < widgets.Count(); ++i) {
+        Widget* w = widgets[i];
+        if (!w) continue;
+        const bool inside = w->ContainsPoint(&hot);
+        if (w->IsClass(WC_BUTTON)) {
+            auto* b = static_cast<ButtonWidget*>(w);
+            if (!inside) {
+                b->SetHighlight(0);
+                continue;
+            }
+            if (pressed) {
+                b->SetHighlight(1);
+                continue;
+            }
+            Click();
+            b->SetHighlight(0);
+            gMessageQueue.PostCode(b->GetEvent());
+            gMessageQueue.PostCode(EV_REDRAW);
+            return 1;
+        }
+        if (w->IsClass(WC_SLIDER)) {
+            auto* s = static_cast<SliderWidget*>(w);
+            if (inside && pressed) {
+                Click();
+                s->SetActive(1);
+                s->SetValueFromX(hot.x);
+                gMessageQueue.PostCode(EV_REDRAW);
+                return 1;
+            }
+            s->SetActive(0);
+        }
+    }
+    gMessageQueue.PostCode(EV_REDRAW_URGENT);
+    return 1;
+}
+
+int MenuScreen::Redraw() {
+    SurfaceDesc desc;
+    if (!gGame.LockDrawSurface(&desc)) {
+        gMessageQueue.PostCode(EV_REFRESH);
+        return 0;
+    }
+    Surface target{reinterpret_cast<uint8_t*>(desc.pixels),
+                   desc.width,
+                   desc.height,
+                   gGame.realBitsPerPixel,
+                   desc.pitch,
+                   Rect{0, 0, 0, 0},
+                   0};
+    GraphicServer::SetTarget(&target);
+    gGame.InvalidateFpsOverlay();
+    gDirtyRects.BuildLists();
+    DirtyRectList& list = gDirtyRects.RedrawList();
+    for (uint32_t i = 0; i < list.Count(); ++i) {
+        Rect r{};
+        if (!list.GetRect(&r, i)) continue;
+        target.clip = r;
+        background.Draw();
+        for (uint32_t k = 0; k < widgets.Count(); ++k)
+            if (Widget* w = widgets[k]) w->Draw();
+        logo.Draw();
+        pointerWidget.Draw();
+        for (uint32_t k = 0; k < overlays.Count(); ++k)
+            if (Widget* w = overlays[k]) w->Draw();
+    }
+    GraphicServer::SetTarget(nullptr);
+    gDirtyRects.NextBuffer();
+    gGame.UnlockDrawSurface();
+    gGame.DrawFpsOverlay();
+    gGame.Present();
+    return 1;
+}
+
+void MenuScreen::OnDisplayEvent(int kind) {
+    if (kind != 4) {
+        Screen::OnDisplayEvent(kind);
+        return;
+    }
+    for (int32_t set : {7, 1, 5, 6}) GraphicServer::LoadSet(set);
+    for (int32_t font : kFonts) GraphicServer::LoadFont(font);
+    SelectMenuFont();
+}
