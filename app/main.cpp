@@ -13,20 +13,13 @@
 #include "os/sdl/SdlEventSource.h"
 #include "os/sdl/SdlMouse.h"
 #include "os/sdl/SdlWindow.h"
-#include "gfx2d/GraphicServer.h"
-#include "models/ModelList.h"
-#include "models/ModelTables.h"
+#include "join/JoinSubsystems.h"
 #include "platform/AudioSetUp.h"
 #include "platform/Game.h"
 #include "platform/InputDevices.h"
 #include "platform/MainWindow.h"
 #include "platform/Startup.h"
-#include "render_sl/RendererLoadHooks.h"
-#include "render_sl/ShadeTables.h"
 #include "widgets/GamePointerHost.h"
-#include "world/Entity.h"
-#include "world/SoundEntities.h"
-#include "world/WorldLoadHooks.h"
 
 namespace {
 
@@ -35,17 +28,6 @@ std::string ExecutablePath(const char* argv0) {
     const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (length <= 0) return argv0 ? argv0 : "zor";
     return std::string(buffer, static_cast<size_t>(length));
-}
-
-// The level loader, the entities and the models call out to one another
-// through hooks, so the libraries stay apart; the program joins them here.
-void JoinSubsystems() {
-    InstallRendererLoadHooks(&gWorldLoadHooks);
-    InstallEntityHooks();
-    InstallModelHooks();
-    gMediaPixmapLookup = GraphicServer::GetNamedPixmap;
-    gScanModelDirectories = [] { gModelList.ScanDirectories(); };
-    gModelShadePalette = &gMdlPalette[0][0];
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "platform/CdPlayer.h"
 #include "platform/Game.h"
 #include "platform/MainWindow.h"
+#include "platform/TemporaryStartScreen.h"
 
 char gBmpSetPath[kDataPathSize];
 char gWavSetPath[kDataPathSize];
@@ -313,4 +314,5 @@ void ResetStartupState() {
     gGame.windowed = 0;
     gAppActive = 1;
     std::set_new_handler(nullptr);
+    TemporaryStartScreen::ResetFirstRun();
 }

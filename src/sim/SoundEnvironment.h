@@ -3,16 +3,65 @@
 // and the placement of the entities' looped sounds around the listener.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "core/Vector3.h"
 #include "sim/Angles.h"
+#include "sim/ParameterBlocks.h"
+
+struct Message;
+class PhysicsBody;
+class SoundChannel;
+
+// The sound environment's own messages.
+constexpr uint32_t EV_AMBIENT_RANDOM = 700; // a = range in ms, b = base in ms
+constexpr uint32_t EV_AMBIENT_REAPPLY = 701;
+constexpr uint32_t EV_AMBIENT_RAMP = 702; // 702 + row, a = row 0..3
+
+// One leaf-driven ambient loop; volumes 0..255.
+struct AmbientChannel {
+    SoundChannel* channel = nullptr;
+    uint8_t targetVolume = 0;
+    uint8_t currentVolume = 0;
+};
+
+// One looped entity sound.
+struct EntitySoundSlot {
+    SoundChannel* channel = nullptr;
+    uint8_t volume = 0;
+    int32_t soundId = 0;
+};
+
+// The sample, the leaf ambient byte and the ramp message of an ambient row.
+struct AmbientChannelRow {
+    int32_t sample;
+    int32_t leafByte;
+    uint32_t rampMessage;
+};
+extern const AmbientChannelRow AmbientChannelTable[4];
 
 class SoundEnvironment {
 public:
+    static constexpr int kAmbientRows = 10;
+    static constexpr int kEntityLoops = 10;
+    static constexpr int kEntitySounds = 32;
+    // The slot of an entity that gets no sound (past the capacities).
+    static constexpr int32_t kNoSlot = -1;
+
     SoundEnvironment();
     virtual ~SoundEnvironment();
     SoundEnvironment(const SoundEnvironment&) = delete;
     SoundEnvironment& operator=(const SoundEnvironment&) = delete;
+
+    // Messages 700 to 705: 1; every other type 0.
+    virtual int HandleEvent(const Message* m);
+    virtual void SetParams(EnvironmentParams* e, ObjectParams* o, ControlParams* c, SimulationParams* s);
+    virtual void SetOwner(PhysicsBody* body) { owner = body; }
+    // Starts the ambient rows silent and the entities' loops far away; after
+    // SetParams, SetOwner and the spawning of the level's entities.
+    void Init();
+    // The four ambient rows jump to the levels of the leaf at position.
+    void ApplyLeafAmbience(Vector3 position);
 
     // The operations the character's tick calls.
     virtual void PlayOneShot(int32_t sample);
@@ -22,4 +71,28 @@ public:
     virtual void SetAmbientTarget(int32_t row, uint32_t volume);
     virtual void UpdateEntityLoops(Vector3 position, Angles angles);
     virtual void UpdateEntitySounds(Vector3 position, Angles angles);
+
+    AmbientChannel ambient[kAmbientRows];
+    EntitySoundSlot entityLoops[kEntityLoops];
+    EntitySoundSlot entitySounds[kEntitySounds];
+    ObjectParams* objectParams = nullptr;
+    EnvironmentParams* environmentParams = nullptr;
+    ControlParams* controlParams = nullptr;
+    SimulationParams* simulationParams = nullptr;
+    int32_t entityLoopCount = 0;
+    int32_t entitySoundCount = 0;
+    PhysicsBody* owner = nullptr;
+
+private:
+    // The ambient entities that own a shared loop (sound entities answer
+    // IsKindOf(1) too, but have loops of their own).
+    static bool IsLoopEntity(const class Entity* e);
+    // One ramp step of a row towards its target, and its volume applied.
+    void StepRow(int32_t row);
+    int32_t Fade() const;
+    int32_t AmbientLevel() const;
+    int32_t MultiFade() const;
+
+    // The duplicated channels of the sound entities, owned here.
+    std::unique_ptr<SoundChannel> ownedSounds[kEntitySounds];
 };

@@ -203,10 +203,11 @@ void AddDialogFrame(MetasetSpec& spec) {
     Shadow(img, 6, 8, w - 2, h - 1, 14, 6, 0.45f);
     FillShape(img, [&](float x, float y) { return RoundRect(x, y, 2, 2, w - 8, h - 8, 12); },
               [&](float, float y) { return Mix(kPanelTop, kPanelBottom, y / h); });
-    // Title band with an accent line under it.
-    FillShape(img, [&](float x, float y) { return RoundRect(x, y, 6, 6, w - 12, 34, 8); },
-              [&](float, float y) { return Mix(Colour{0.32f, 0.42f, 0.58f, 1}, Colour{0.18f, 0.24f, 0.36f, 1}, (y - 6) / 28); });
-    FillShape(img, [&](float x, float y) { return RoundRect(x, y, 14, 35, w - 20, 37, 1); },
+    // Title band with an accent line under it; both end above y 30, where
+    // the dialogs start writing.
+    FillShape(img, [&](float x, float y) { return RoundRect(x, y, 6, 4, w - 12, 26, 8); },
+              [&](float, float y) { return Mix(Colour{0.32f, 0.42f, 0.58f, 1}, Colour{0.18f, 0.24f, 0.36f, 1}, (y - 4) / 22); });
+    FillShape(img, [&](float x, float y) { return RoundRect(x, y, 14, 27, w - 20, 29, 1); },
               [&](float x, float) { return Colour{kAccent.r, kAccent.g, kAccent.b, 1 - std::abs(x / w - 0.5f) * 1.6f}; });
     // Sunken well for the text lines.
     FillShape(img, [&](float x, float y) { return RoundRect(x, y, 16, 46, w - 22, h - 22, 6); },
@@ -239,6 +240,35 @@ void AddBorderBand(MetasetSpec& spec) {
             img.Set(x, y, Byte(c.r), Byte(c.g), Byte(c.b));
         }
     spec.pixmaps.push_back({7, 1, false, {MakeFrame(img, kOpaque)}});
+}
+
+// Id 2: the level's corner picture at (10, 10), a small badge with the
+// program's name; id 19: the info picture shown at the top right while the
+// viewer stands in the information zone. The corner picture joins the
+// shared pictures of set 1, the info picture has set 2 (a set's ids are one
+// range); the level loads both sets.
+void AddLevelPictures(MetasetSpec& spec, Captions& captions) {
+    {
+        const int w = 120, h = 34;
+        Image img(w, h);
+        Shadow(img, 2, 3, w - 1, h, 8, 3, 0.4f);
+        FillShape(img, [&](float x, float y) { return RoundRect(x, y, 1, 1, w - 3, h - 3, 8); },
+                  [&](float, float y) { return Mix(kPanelTop, kPanelBottom, y / h); });
+        Bevel(img, 1, 1, w - 3, h - 3, 8, 1.5f, 0.45f, 0.55f);
+        captions.Draw(img, "ZOR", w / 2.0f, h / 2.0f + 5, 15, kAccent);
+        spec.pixmaps.push_back({2, 1, false, {MakeFrame(img, kTranslucent)}});
+    }
+    {
+        const int w = 180, h = 64;
+        Image img(w, h);
+        Shadow(img, 2, 3, w - 1, h, 10, 4, 0.45f);
+        FillShape(img, [&](float x, float y) { return RoundRect(x, y, 1, 1, w - 4, h - 4, 10); },
+                  [&](float, float y) { return Mix(Colour{0.95f, 0.70f, 0.25f, 1}, Colour{0.75f, 0.42f, 0.08f, 1}, y / h); });
+        Bevel(img, 1, 1, w - 4, h - 4, 10, 2, 0.5f, 0.6f);
+        captions.Draw(img, "INFO", w / 2.0f, 28, 18, Colour{0.15f, 0.08f, 0, 1});
+        captions.Draw(img, "F1", w / 2.0f, 50, 14, Colour{1, 1, 1, 1});
+        spec.pixmaps.push_back({19, 2, false, {MakeFrame(img, kTranslucent)}});
+    }
 }
 
 Image Button(Captions& captions, const std::string& text, int w, int h, bool highlighted) {
@@ -429,6 +459,7 @@ int main(int argc, char** argv) {
     AddDialogFrame(spec);
     AddBorderBand(spec);
     AddButtons(spec, captions);
+    AddLevelPictures(spec, captions);
     if (!AddFonts(spec)) return 1;
     AddPicturePages(spec);
 

@@ -40,36 +40,52 @@ void AddBuilding(json& level, double dx, bool withStart) {
     level["panes"].push_back({{"min", {dx - 128, 224, 0}}, {"max", {dx - 128, 288, 128}}, {"texture", "grate"}});
     boxes.push_back(Box(dx - 768, 0, 0, dx - 256, 512, 224, "tiles", "tiles", "wood"));
     boxes.push_back(Box(dx - 640, 128, -128, dx - 384, 384, 0, "tiles", "tiles", "tiles"));
-    boxes.push_back({{"min", {dx - 640, 128, -128}}, {"max", {dx - 384, 384, -16}}, {"contents", "water"},
-                     {"texture", "water"}, {"walls", "tiles"}});
+    boxes.push_back({{"min", {dx - 640, 128, -128}},
+                     {"max", {dx - 384, 384, -16}},
+                     {"contents", "water"},
+                     {"texture", "water"},
+                     {"walls", "tiles"}});
 
     json& e = level["entities"];
-    if (withStart) e.push_back({{"classname", "info_player_start"}, {"origin", Vec(dx + 256, 96, 60)}, {"angle", "90"}});
+    if (withStart) e.push_back({{"classname", "info_player_start"}, {"origin", Vec(dx + 256, 96, 60)}, {"angle", "0"}});
     const struct {
         double x, y, z, light;
         int style;
         const char* colour;
     } lights[] = {
-        {128, 128, 200, 320, 0, "1 0.95 0.85"},  {384, 128, 200, 320, 0, "1 0.95 0.85"},
-        {128, 384, 200, 320, 0, "1 0.95 0.85"},  {384, 384, 200, 320, 0, "1 0.95 0.85"},
-        {640, 256, 100, 200, 1, "1 0.7 0.4"},    {1024, 256, 160, 400, 2, "0.8 0.9 1"},
-        {860, 100, 150, 260, 0, "1 1 1"},        {1024, 832, 240, 360, 0, "1 1 0.9"},
-        {-128, 256, 100, 200, 1, "1 0.6 0.3"},   {-512, 256, 190, 420, 0, "0.85 0.95 1"},
-        {-512, 256, -40, 200, 2, "0.4 0.7 1"},
+            {128, 128, 200, 320, 0, "1 0.95 0.85"}, {384, 128, 200, 320, 0, "1 0.95 0.85"},
+            {128, 384, 200, 320, 0, "1 0.95 0.85"}, {384, 384, 200, 320, 0, "1 0.95 0.85"},
+            {640, 256, 100, 200, 1, "1 0.7 0.4"},   {1024, 256, 160, 400, 2, "0.8 0.9 1"},
+            {860, 100, 150, 260, 0, "1 1 1"},       {1024, 832, 240, 360, 0, "1 1 0.9"},
+            {-128, 256, 100, 200, 1, "1 0.6 0.3"},  {-512, 256, 190, 420, 0, "0.85 0.95 1"},
+            {-512, 256, -40, 200, 2, "0.4 0.7 1"},
     };
     for (const auto& l : lights) {
-        json light = {{"classname", "light"}, {"origin", Vec(dx + l.x, l.y, l.z)}, {"light", l.light},
-                      {"_color", l.colour}};
+        json light = {
+                {"classname", "light"}, {"origin", Vec(dx + l.x, l.y, l.z)}, {"light", l.light}, {"_color", l.colour}};
         if (l.style) light["style"] = l.style;
         e.push_back(light);
     }
     e.push_back({{"classname", "ambient"}, {"origin", Vec(dx + 1024, 832, 160)}, {"sounds", "MASZYNY_1"}});
     e.push_back({{"classname", "sound"}, {"origin", Vec(dx + 640, 256, 64)}, {"sounds", "PRAD"}});
-    e.push_back({{"classname", "media"}, {"media", "page1"}, {"class", "0"},
+    // The start stands in an information zone, so the visitor is greeted
+    // and F1 opens the first page at once.
+    if (withStart)
+        e.push_back({{"classname", "media"},
+                     {"media", "page1"},
+                     {"class", "0"},
+                     {"box", {{"min", {dx + 176, 16, 0}}, {"max", {dx + 336, 176, 128}}}}});
+    e.push_back({{"classname", "media"},
+                 {"media", "page1"},
+                 {"class", "0"},
                  {"box", {{"min", {dx + 784, 16, 0}}, {"max", {dx + 912, 144, 128}}}}});
-    e.push_back({{"classname", "media"}, {"media", "page2"}, {"class", "1"},
+    e.push_back({{"classname", "media"},
+                 {"media", "page2"},
+                 {"class", "1"},
                  {"box", {{"min", {dx + 1136, 16, 0}}, {"max", {dx + 1264, 144, 128}}}}});
-    e.push_back({{"classname", "func_door"}, {"angle", "90"}, {"speed", "100"},
+    e.push_back({{"classname", "func_door"},
+                 {"angle", "90"},
+                 {"speed", "100"},
                  {"box", {{"min", {dx + 736, 224, 0}}, {"max", {dx + 744, 288, 128}}}}});
 }
 

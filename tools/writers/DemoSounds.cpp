@@ -17,7 +17,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr uint32_t kRate = 22050;
 
-using Samples = std::vector<double>;  // -1..1
+using Samples = std::vector<double>; // -1..1
 
 size_t Frames(double seconds) { return size_t(seconds * kRate); }
 
@@ -168,32 +168,41 @@ SoundFileImage DemoSoundImage() {
     std::vector<SoundFileSound> s(30);
     auto at = [&](int id) -> SoundFileSound& { return s[size_t(id - 1)]; };
     // Leaf ambience (ambient bytes 0..3 use 1, 6, 5, 4): seamless loops.
-    at(1) = Sound(NoiseLoop(2.0, 11, 0.02, 1, 0.6), 6.0);   // soft wind
-    at(6) = Sound(NoiseLoop(2.0, 12, 0.06, 2, 0.5), 4.0);   // brighter wind
-    at(5) = Sound(NoiseLoop(1.5, 13, 0.15, 3, 0.3), 2.5);   // trickling water
-    at(4) = Sound(NoiseLoop(2.0, 14, 0.08, 1, 0.2), 3.0);   // rushing water
+    at(1) = Sound(NoiseLoop(2.0, 11, 0.12, 2, 0.35), 2.5); // running water
+    at(6) = Sound(NoiseLoop(2.0, 12, 0.06, 2, 0.5), 4.0);  // brighter wind
+    at(5) = Sound(NoiseLoop(1.5, 13, 0.15, 3, 0.3), 2.5);  // trickling water
+    at(4) = Sound(NoiseLoop(2.0, 14, 0.08, 1, 0.2), 3.0);  // rushing water
     // Sounds of the level's own entities.
-    at(2) = Sound(NoiseLoop(1.5, 21, 0.25, 2, 0.4), 2.0);   // fountain
-    at(3) = Sound(ToneLoop(1.0, {55, 110, 165}, 2), 0.5);   // machine hum
-    at(16) = Sound(Chime(0.3, {90, 140}, 18), 0.9);          // door clunk
-    at(21) = Sound(ToneLoop(1.0, {80, 120, 240}, 4), 0.4);  // platform moving
-    at(22) = Sound(Chime(0.25, {70, 105}, 22), 0.9);         // platform stop
-    at(23) = Sound(Chime(0.8, {660, 990, 1320}, 5), 0.7);    // trigger
+    at(2) = Sound(NoiseLoop(1.5, 21, 0.25, 2, 0.4), 2.0);  // fountain
+    at(3) = Sound(ToneLoop(1.0, {55, 110, 165}, 2), 0.5);  // machine hum
+    at(16) = Sound(Chime(0.3, {90, 140}, 18), 0.9);        // door clunk
+    at(21) = Sound(ToneLoop(1.0, {80, 120, 240}, 4), 0.4); // platform moving
+    at(22) = Sound(Chime(0.25, {70, 105}, 22), 0.9);       // platform stop
+    at(23) = Sound(Chime(0.8, {660, 990, 1320}, 5), 0.7);  // trigger
     for (int id = 24; id <= 27; ++id) at(id) = Sound(Chime(0.6, {440.0 * std::pow(1.25, id - 24), 1760}, 6), 0.6);
     // Water: entering, leaving, under water, surfacing and under-water cues.
-    at(7) = Sound(Splash(0.6, 31, [](double t) { return 1 - t; }, 5), 1.5);
-    at(8) = Sound(Splash(0.5, 32, [](double t) { return t; }, 6), 1.5);
+    at(7) = Sound(Splash(
+                          0.6, 31, [](double t) { return 1 - t; }, 5),
+                  1.5);
+    at(8) = Sound(Splash(
+                          0.5, 32, [](double t) { return t; }, 6),
+                  1.5);
     at(9) = Sound(NoiseLoop(2.0, 33, 0.01, 2, 0.3), 8.0);
-    at(10) = Sound(Splash(0.4, 34, [](double t) { return 0.5 + 0.5 * t; }, 7), 1.3);
-    for (int id = 11; id <= 15; ++id) at(id) = Sound(Bubbles(0.5, uint32_t(40 + id), 3 + id % 3, 300 + 60 * (id - 11)), 0.8);
+    at(10) = Sound(Splash(
+                           0.4, 34, [](double t) { return 0.5 + 0.5 * t; }, 7),
+                   1.3);
+    for (int id = 11; id <= 15; ++id)
+        at(id) = Sound(Bubbles(0.5, uint32_t(40 + id), 3 + id % 3, 300 + 60 * (id - 11)), 0.8);
     // Console opening (a rising pair) and scrolling (a tick).
     at(17) = Sound(Chime(0.4, {523.25, 784}, 8), 0.6);
     at(18) = Sound(Click(0.03, 2400, 18), 0.5);
-    at(19) = Sound(Splash(0.3, 19, [](double t) { return 0.2 + 0.8 * t; }, 8), 1.2);  // jump
-    at(20) = Sound(Chime(1.2, {880, 1108.73, 1318.51}, 3), 0.6);                       // info zone
-    // Menu: the click, a softer tick and the volume preview loop.
+    at(19) = Sound(Splash(
+                           0.3, 19, [](double t) { return 0.2 + 0.8 * t; }, 8),
+                   1.2);                                         // jump
+    at(20) = Sound(Chime(1.2, {880, 1108.73, 1318.51}, 3), 0.6); // info zone
+    // Menu: the click and the volume preview loop; the level's humming current.
     at(28) = Sound(Click(0.04, 1800, 28), 0.8);
-    at(29) = Sound(Click(0.03, 1200, 29), 0.4);
+    at(29) = Sound(ToneLoop(1.0, {50, 100, 150, 250}, 5), 0.35); // electric hum, a seamless loop
     at(30) = Sound(ToneLoop(1.0, {262, 330, 392}, 1), 0.5);
 
     SoundFileImage image;

@@ -1,0 +1,23 @@
+#include "join/JoinSubsystems.h"
+
+#include "gfx2d/GraphicServer.h"
+#include "models/ModelList.h"
+#include "models/ModelTables.h"
+#include "platform/ScreenFactories.h"
+#include "platform/Startup.h"
+#include "render_sl/RendererLoadHooks.h"
+#include "render_sl/ShadeTables.h"
+#include "sim/LevelScreen.h"
+#include "world/Entity.h"
+#include "world/SoundEntities.h"
+#include "world/WorldLoadHooks.h"
+
+void JoinSubsystems() {
+    InstallRendererLoadHooks(&gWorldLoadHooks);
+    InstallEntityHooks();
+    InstallModelHooks();
+    gMediaPixmapLookup = GraphicServer::GetNamedPixmap;
+    gScanModelDirectories = [] { gModelList.ScanDirectories(); };
+    gModelShadePalette = &gMdlPalette[0][0];
+    gMakeLevelScreen = MakeLevelScreen;
+}

@@ -1,0 +1,167 @@
+// The screen that runs one level: it loads the level, creates the viewer
+// body, its sound environment and the console, and per turn either only
+// redraws its 2-D layers (pointer mode: a dialog or the start), or
+// simulates in fixed steps, checks the info zones and renders a frame.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/PtrArray.h"
+#include "gfx2d/Surface.h"
+#include "platform/Screen.h"
+#include "sim/ControlRecord.h"
+#include "sim/Recorder.h"
+#include "sim/ViewLayout.h"
+#include "widgets/ConsoleStandIn.h"
+#include "widgets/DialogOwner.h"
+#include "widgets/PictureWidget.h"
+#include "widgets/PointerWidget.h"
+#include "widgets/ScreenPointerAdapter.h"
+
+class MediaEntity;
+class PhysicsBody;
+class SoundEnvironment;
+class ScreenResult;
+class Widget;
+
+// Level message numbers.
+constexpr uint32_t EV_LEVEL_START = 300;
+constexpr uint32_t EV_PAUSE_BOX = 307;
+constexpr uint32_t EV_CYCLE_RENDERER_MODE = 312;
+constexpr uint32_t EV_TOGGLE_MOTION_BLUR = 313;
+constexpr uint32_t EV_VIEW_GROW = 314;
+constexpr uint32_t EV_VIEW_SHRINK = 315;
+constexpr uint32_t EV_VIEW_GROW_DONE = 316;
+constexpr uint32_t EV_VIEW_SHRINK_DONE = 317;
+constexpr uint32_t EV_CONSOLE = 318;
+constexpr uint32_t EV_ZOOM_IN = 319;
+constexpr uint32_t EV_ZOOM_OUT = 320;
+constexpr uint32_t EV_TOGGLE_VIS_SET = 321;
+constexpr uint32_t EV_GAMMA_DOWN = 323;
+constexpr uint32_t EV_GAMMA_UP = 324;
+constexpr uint32_t EV_TOGGLE_WARP_BORDER = 325;
+constexpr uint32_t EV_GAIN_DOWN = 326;
+constexpr uint32_t EV_GAIN_UP = 327;
+constexpr uint32_t EV_ZONE_0 = 800;
+constexpr uint32_t EV_CD_START = 802;
+constexpr uint32_t EV_ZONE_1 = 1001;
+constexpr uint32_t EV_ZONE_12 = 1012;
+constexpr uint32_t EV_MEDIA_PAGES = 1100;
+constexpr uint32_t EV_REC_PANEL = 1200;
+constexpr uint32_t EV_REC_SLIDER = 1210;
+
+// Makes the console of a level for its body; it also loads the default
+// configuration set into the parameter blocks. Null: a plain stand-in, and
+// the blocks get their defaults.
+using LevelConsoleFactory = std::unique_ptr<ConsoleStandIn> (*)(PhysicsBody* body);
+extern LevelConsoleFactory gMakeLevelConsole;
+
+// The level's motion-blur toggle; it lives for the whole run, as the view
+// does, so the two stay in step across levels.
+extern int32_t gLevelMotionBlur;
+
+// One info zone: active while the viewer stands in a media entity of its
+// class, with that entity.
+struct MediaZone {
+    uint32_t active = 0;
+    MediaEntity* media = nullptr;
+};
+
+class LevelScreen : public Screen, public DialogOwner {
+public:
+    static constexpr int kZoneCount = 13;
+    // The pixel value of the OpenGL overlay picture that shows the frame.
+    static constexpr uint16_t kOverlayKey = 0xF81F;
+
+    explicit LevelScreen(ScreenResult* result);
+    ~LevelScreen() override;
+
+    int OnEvent(const Message* m) override;
+    int TranslateMenuCommand(uint32_t id) override;
+    int Init() override;
+    int Done() override;
+    int Run() override;
+    int Redraw() override;
+    void ShiftTime(uint32_t idleMs) override;
+    void OnDisplayEvent(int kind) override;
+
+    // DialogOwner.
+    PtrArray<Widget>& OwnerWidgets() override { return dialogWidgets; }
+    PointerWidget* OwnerPointer() override { return &pointerWidget; }
+    int OwnerRedraw() override { return Redraw(); }
+    int OwnerEvent(const Message* m) override { return OnEvent(m); }
+
+    // The parts of a turn and of the level's life.
+    int StartLevel(); // Run's start; 0 when the level cannot start
+    // One turn of Run's loop (pump, poll, messages, time shift, work); false
+    // when the window's quit message came.
+    bool RunOneTurn();
+    void TurnWork(); // the turn's part after its messages and the time shift
+    void EndLevel(); // Run's end
+    int Simulate();
+    int CheckMediaZones();
+    int RenderFrame();
+    void LayoutView(uint32_t unused = 0);
+    void CaptureFreezeFrame();
+    void ReleaseFreezeFrame();
+    int DrawFreezeFrame(Surface* target);
+    void EnterModal();
+    void LeaveModal();
+    void PrepareSound();
+    void ReleaseSounds();
+    void ResetSimClock();
+    int CreatePlayer();
+    int DestroyPlayer();
+    // The end of a replay: the simulation clock starts again from here.
+    void OnReplayEnd();
+    // Replay and the panel, the media pages: not built yet.
+    void ReplayStep() {}
+    int OnMediaEvent(const Message*) { return 1; }
+    int OnPanelEvent(const Message*) { return 1; }
+    // The renderer and view options (312 to 346); 0 for other types.
+    int OnViewOption(uint32_t type);
+
+    Recorder recorder;
+    Surface* freezeFrame = nullptr;
+    TiledPictureWidget borders[4];
+    PictureWidget infoPicture;
+    MediaZone zones[kZoneCount];
+    int32_t lastZoneCheckStep = 0;
+    uint32_t chosenZone = 0;
+    int32_t pageSet = -1;
+    uint32_t simStart = 0;
+    int32_t stepsDone = 0;
+    int32_t savedCdVolume = -1;
+    int32_t savedEffectsVolume = 256;
+    int32_t rendererSize = 0;
+    uint32_t pointerMode = 1;
+    PtrArray<Widget> overlays{10, 5};
+    std::unique_ptr<PhysicsBody> player;
+    std::unique_ptr<ConsoleStandIn> console;
+    std::unique_ptr<SoundEnvironment> soundEnvironment;
+    ControlRecord control;
+    int32_t viewWidth = 0, viewHeight = 0, viewXBytes = 0, viewX = 0, viewY = 0;
+    PtrArray<Widget> panelWidgets{10, 5};
+    PtrArray<Widget> dialogWidgets{10, 5};
+    PictureWidget* cornerPicture = nullptr;
+
+    PointerWidget pointerWidget;
+    ScreenPointerAdapter pointerAdapter{&pointerWidget};
+    // Mouse motion of turns that ran no step, for the next that does.
+    float pendingDx = 0.0f, pendingDy = 0.0f;
+    // The rate of the last turn: a new rate moves the start so the steps
+    // already run are exactly due.
+    int32_t lastRate = 0;
+    // The level loaded, so the destructor has something to close.
+    bool levelOpen = false;
+
+private:
+    // The 2-D layers into target, clipped to each rectangle of the redraw list.
+    void DrawLayers(Surface* target);
+    void DrawOpenGlOverlay();
+    int RunModal(bool console);
+    std::vector<uint16_t> overlayPixels;
+};
+
+std::unique_ptr<Screen> MakeLevelScreen(ScreenResult* result);

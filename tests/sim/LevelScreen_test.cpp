@@ -1,0 +1,359 @@
+// The level screen on the demo level, run in-process: its start, the
+// fixed steps, the zones, leaving the level, and what bad input does.
+#include "LevelFixture.h"
+
+#include "core/UiText.h"
+#include "os/MessageBox.h"
+#include "platform/SoundSystem.h"
+#include "sim/SoundEnvironment.h"
+#include "world/Entity.h"
+#include "world/SoundEntities.h"
+#include "world/WorldArrays.h"
+
+namespace {
+
+using os::headless::KeyEvent;
+
+constexpr uint8_t kKeyTurnRight = 0x52; // the default "Turn Right" key
+
+uint32_t Now() { return os::Clock::TimeGetTime(); }
+
+// Steps due now: the start moved back by ms, nothing run yet.
+void DueIn(ScriptedLevel& level, uint32_t ms) {
+    level.stepsDone = 0;
+    level.simStart = Now() - ms;
+}
+
+void Send(LevelScreen& level, uint32_t type) {
+    Message m{type, 0, 0};
+    level.OnEvent(&m);
+}
+
+uint16_t Yaw(ScriptedLevel& level) {
+    Angles a;
+    level.player->GetAngles(&a);
+    return a.yaw;
+}
+
+TEST_F(LevelTest, TheFirstTurnSimulatesAndStepsFollowTheClock) {
+    bool ran = false;
+    RunScript([&](ScriptedLevel& level) {
+        ran = true;
+        ASSERT_TRUE(level.player);
+        EXPECT_EQ(level.pointerMode, 1u);
+        const uint32_t presented = paced.PresentedCount();
+        level.RunTurn();
+        // The start message ended pointer mode in the first turn's drain.
+        EXPECT_EQ(level.pointerMode, 0u);
+        EXPECT_GT(paced.PresentedCount(), presented);
+
+        paced.frameMs = 0;
+        gSimulationParams.S_SIM_PER_SEC = 100;
+        level.lastRate = 100;
+        DueIn(level, 35);
+        level.Simulate();
+        EXPECT_EQ(level.stepsDone, 3);
+        os::Clock::Advance(9);
+        level.Simulate();
+        EXPECT_EQ(level.stepsDone, 4);
+        // Within the same 10 ms: no step.
+        os::Clock::Advance(5);
+        level.Simulate();
+        EXPECT_EQ(level.stepsDone, 4);
+    });
+    EXPECT_TRUE(ran) << ReportText();
+    EXPECT_EQ(gLevelsMade, 1);
+}
+
+TEST_F(LevelTest, SingleFrameModeRunsOneStepAndDropsTheRest) {
+    RunScript([&](ScriptedLevel& level) {
+        paced.frameMs = 0;
+        gSimulationParams.S_SIM_PER_SEC = 100;
+        gSimulationParams.S_SINGLE_FRAME_MODE = 1;
+        level.lastRate = 100;
+        gControlParams.C_ANG_LR = 75.0f;
+        gGame.keyState[kKeyTurnRight] = 0x80;
+        const uint16_t before = Yaw(level);
+        DueIn(level, 70);
+        level.Simulate();
+        EXPECT_EQ(level.stepsDone, 7);
+        EXPECT_EQ(uint16_t(Yaw(level) - before), 75);
+        gGame.keyState[kKeyTurnRight] = 0;
+    });
+}
+
+TEST_F(LevelTest, ALongGapRunsAtMostAQuarterSecondAndTheRatesKeepWalking) {
+    RunScript([&](ScriptedLevel& level) {
+        paced.frameMs = 0;
+        gControlParams.C_ANG_LR = 75.0f;
+        gGame.keyState[kKeyTurnRight] = 0x80;
+        gSimulationParams.S_SIM_PER_SEC = 100;
+        level.lastRate = 100;
+        uint16_t before = Yaw(level);
+        DueIn(level, 60000);
+        level.Simulate();
+        EXPECT_EQ(level.stepsDone, 6000);
+        EXPECT_EQ(uint16_t(Yaw(level) - before), 25 * 75);
+        // A new rate neither bursts nor freezes: each keeps walking.
+        for (int32_t rate : {50, 200, 100}) {
+            SCOPED_TRACE(rate);
+            gSimulationParams.S_SIM_PER_SEC = rate;
+            before = Yaw(level);
+            level.Simulate();
+            EXPECT_EQ(Yaw(level), before) << "no burst at the change";
+            os::Clock::Advance(100);
+            level.Simulate();
+            const int32_t ran = uint16_t(Yaw(level) - before) / 75;
+            EXPECT_GE(ran, rate / 10 - 1);
+            EXPECT_LE(ran, rate / 10 + 1);
+        }
+        // A rate of 0 runs nothing, but the turn still draws.
+        gSimulationParams.S_SIM_PER_SEC = 0;
+        before = Yaw(level);
+        os::Clock::Advance(100);
+        const uint32_t presented = paced.PresentedCount();
+        level.RunOneTurn();
+        EXPECT_EQ(Yaw(level), before);
+        EXPECT_GT(paced.PresentedCount(), presented);
+        gGame.keyState[kKeyTurnRight] = 0;
+    });
+}
+
+TEST_F(LevelTest, NoBurstAfterAReplayEnds) {
+    RunScript([&](ScriptedLevel& level) {
+        paced.frameMs = 0;
+        gSimulationParams.S_SIM_PER_SEC = 100;
+        level.lastRate = 100;
+        DueIn(level, 0);
+        level.Simulate();
+        const int32_t steps = level.stepsDone;
+        // A replay of 20 s held the turns; the clock ran on.
+        os::Clock::Advance(20000);
+        level.OnReplayEnd();
+        level.Simulate();
+        EXPECT_EQ(level.stepsDone, steps);
+        os::Clock::Advance(30);
+        level.Simulate();
+        EXPECT_EQ(level.stepsDone, steps + 3);
+    });
+}
+
+TEST_F(LevelTest, MouseMotionSpreadsOverTheStepsAndWaitsForATurnWithSteps) {
+    RunScript([&](ScriptedLevel& level) {
+        paced.frameMs = 0;
+        gSimulationParams.S_SIM_PER_SEC = 100;
+        level.lastRate = 100;
+        gControlParams.C_ANG_UD_MOUSE = 15.0f;
+        gGame.useMouseControl = 1;
+        gGame.reverseMouseUpDown = 0;
+        gGame.mouseSpeed = 1.0f;
+        DueIn(level, 0);
+        level.Simulate();
+        // n = 4, dy = 10: 150 / 4 truncated.
+        mouse.Observe(os::headless::RelativeMotionEvent(0, 10));
+        os::Clock::Advance(40);
+        level.Simulate();
+        EXPECT_EQ(level.control.dPitch, 37);
+        // Two turns 5 ms apart: the first runs no step, its motion waits.
+        os::Clock::Advance(5);
+        mouse.Observe(os::headless::RelativeMotionEvent(0, 8));
+        level.Simulate();
+        EXPECT_EQ(level.control.dPitch, 0);
+        os::Clock::Advance(5);
+        mouse.Observe(os::headless::RelativeMotionEvent(0, 2));
+        level.Simulate();
+        EXPECT_EQ(level.control.dPitch, 150);
+    });
+}
+
+TEST_F(LevelTest, OpposedKeysAndTheRightButtonsMouseLook) {
+    RunScript([&](ScriptedLevel& level) {
+        paced.frameMs = 0;
+        gSimulationParams.S_SIM_PER_SEC = 100;
+        level.lastRate = 100;
+        gGame.useMouseControl = 1;
+        DueIn(level, 0);
+        level.Simulate();
+        const auto key = [](uint32_t action) { return gGame.bindings[action].keys[0]; };
+        // Forward and backward: backward; left and right turns cancel.
+        for (uint32_t action : {0u, 1u, 2u, 3u}) gGame.keyState[key(action)] = 0x80;
+        os::Clock::Advance(10);
+        level.Simulate();
+        EXPECT_EQ(level.control.moveY, -gControlParams.C_VEL_FB);
+        EXPECT_EQ(level.control.dYaw, 0);
+        for (uint32_t action : {0u, 1u, 2u, 3u}) gGame.keyState[key(action)] = 0;
+        // The right button is bound to "Mouse Look": vertical motion looks.
+        mouse.Observe(os::headless::ButtonEvent(SDL_BUTTON_RIGHT, true));
+        mouse.Observe(os::headless::RelativeMotionEvent(0, 10));
+        os::Clock::Advance(10);
+        level.Simulate();
+        EXPECT_EQ(level.control.dPitch, 0);
+        EXPECT_EQ(level.control.dLookPitch, int32_t(10 * gControlParams.C_ANG_LOOK_UD_MOUSE));
+        mouse.Observe(os::headless::ButtonEvent(SDL_BUTTON_RIGHT, false));
+    });
+}
+
+TEST_F(LevelTest, TheStartStandsInTheInfoZone) {
+    RunScript([&](ScriptedLevel& level) {
+        paced.frameMs = 0;
+        EXPECT_FALSE(level.infoPicture.IsVisible());
+        gSound.byId[20].played = 0;
+        level.stepsDone = 10;
+        level.CheckMediaZones();
+        EXPECT_FALSE(level.infoPicture.IsVisible()) << "no scan before 11 steps";
+        level.stepsDone = 11;
+        level.CheckMediaZones();
+        EXPECT_TRUE(level.infoPicture.IsVisible());
+        EXPECT_EQ(level.zones[0].active, 1u);
+        ASSERT_NE(level.zones[0].media, nullptr);
+        EXPECT_STREQ(level.zones[0].media->GetMediaName(), "page1");
+        if (gSound.initialised) {
+            EXPECT_EQ(gSound.byId[20].played, 1u);
+        }
+        // Out of the zone at the next scan.
+        level.player->SetOrigin(-512, 256, 60);
+        level.stepsDone = 22;
+        level.CheckMediaZones();
+        EXPECT_FALSE(level.infoPicture.IsVisible());
+        EXPECT_EQ(level.zones[0].active, 0u);
+    });
+}
+
+TEST_F(LevelTest, PointAndBadlyNumberedMediaEntitiesOpenNoZone) {
+    RunScript([&](ScriptedLevel& level) {
+        paced.frameMs = 0;
+        // The media entity of the start's zone loses its volume, then gets
+        // one beyond the level's models.
+        level.stepsDone = 11;
+        level.CheckMediaZones();
+        MediaEntity* media = level.zones[0].media;
+        ASSERT_NE(media, nullptr);
+        for (int32_t model : {0, -1, gWorldModelCount, 100000}) {
+            SCOPED_TRACE(model);
+            const int32_t saved = media->brushModel;
+            media->brushModel = model;
+            level.stepsDone += 11;
+            level.CheckMediaZones();
+            EXPECT_EQ(level.zones[0].active, 0u);
+            media->brushModel = saved;
+        }
+    });
+}
+
+TEST_F(LevelTest, EscapeGoesBackToTheStartScreenAndEnterStartsAgain) {
+    gLevelScript = nullptr; // the level's own loop
+    // Escape in the level, Enter on the start screen, Escape in the second
+    // level, Escape on the start screen.
+    // (Delays count from now.)
+    const SDL_Scancode keys[] = {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_RETURN, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_ESCAPE};
+    uint32_t at = 0;
+    for (SDL_Scancode key : keys) {
+        source.Push(KeyEvent(key, true), at += 1000);
+        source.Push(KeyEvent(key, false), at += 10);
+    }
+    const int result = RunDemo();
+    EXPECT_EQ(ProcessExitCode(result), 0);
+    EXPECT_EQ(gLevelsMade, 2);
+    const std::string report = ReportText();
+    size_t levels = 0;
+    for (size_t at = report.find("Loading BSP file "); at != std::string::npos;
+         at = report.find("Loading BSP file ", at + 1))
+        ++levels;
+    EXPECT_EQ(levels, 2u) << report;
+    EXPECT_EQ(report.find("BSP file not found."), std::string::npos);
+    EXPECT_TRUE(os::TakeRecordedMessageBoxes().empty());
+}
+
+TEST_F(LevelTest, AMissingLevelEndsTheProgramWithStatus40AndNoBody) {
+    gBeforeLevelStart = [](ScriptedLevel& level) {
+        level.result->SetName((std::filesystem::current_path() / "bsp/NoSuchLevel.bsp").c_str());
+    };
+    bool scripted = false;
+    const int result = RunScript([&](ScriptedLevel&) { scripted = true; });
+    EXPECT_FALSE(scripted);
+    EXPECT_NE(ProcessExitCode(result), 0);
+    const std::string report = ReportText();
+    EXPECT_NE(report.find("Loading BSP file "), std::string::npos);
+    EXPECT_NE(report.find("NoSuchLevel.bsp"), std::string::npos);
+    EXPECT_NE(report.find("BSP file not found."), std::string::npos);
+    const auto boxes = os::TakeRecordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(gStatus.GetCode(), ST_BSP_READ);
+}
+
+// A level screen that starts without a mouse device to switch.
+class MouselessLevel : public LevelScreen {
+public:
+    using LevelScreen::LevelScreen;
+    int Run() override {
+        os::MouseDevice* saved = gGame.mouseDevice;
+        gGame.mouseDevice = nullptr;
+        started = StartLevel();
+        gGame.mouseDevice = saved;
+        return started;
+    }
+    static inline int started = -1;
+};
+
+TEST_F(LevelTest, AMissingPixmapSetEndsTheProgramWithStatus34) {
+    bool scripted = false;
+    gLevelScript = [&](ScriptedLevel&) { scripted = true; };
+    // The fixture's small metaset beside a program in the temporary
+    // directory holds none of the level's sets.
+    RunProgram("", temp.path());
+    EXPECT_FALSE(scripted);
+    EXPECT_EQ(gLevelsMade, 1);
+    EXPECT_EQ(gStatus.GetCode(), ST_SCREEN_GRAPHICS);
+    EXPECT_EQ(os::TakeRecordedMessageBoxes().size(), 1u);
+}
+
+TEST_F(LevelTest, ARefusedMouseEndsTheLevelBlamingTheInput) {
+    MouselessLevel::started = -1;
+    gMakeLevelScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> { return std::make_unique<MouselessLevel>(r); };
+    RunDemo();
+    EXPECT_EQ(MouselessLevel::started, 0);
+    EXPECT_EQ(gStatus.GetCode(), ST_DINPUT);
+    EXPECT_EQ(os::TakeRecordedMessageBoxes().size(), 1u);
+}
+
+TEST_F(LevelTest, StoredSizesAndPointerPositionsAreClamped) {
+    struct Case {
+        int32_t size, x, y;
+        int32_t wantSize, wantX, wantY;
+    } cases[] = {{99, 2000, 2000, 15, 610, 450}, {-5, -50, -50, 0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        gBeforeLevelStart = [&](ScriptedLevel&) {
+            gSettings.WriteInt("GameMode", "Renderer Size", c.size);
+            gSettings.WriteInt("MenuMousePosition", "XPosition", c.x);
+            gSettings.WriteInt("MenuMousePosition", "YPosition", c.y);
+        };
+        RunScript([&](ScriptedLevel& level) {
+            EXPECT_EQ(level.rendererSize, c.wantSize);
+            Point at{};
+            level.pointerWidget.GetScreenPos(&at);
+            EXPECT_EQ(at.x, c.wantX);
+            EXPECT_EQ(at.y, c.wantY);
+        });
+        ResetStartupState();
+    }
+}
+
+TEST_F(LevelTest, UnwritableSettingsLoseNothingAndTheLevelRuns) {
+    // The settings directory is a file: nothing can be written.
+    const std::string config = temp / "config";
+    std::filesystem::remove_all(config);
+    temp.Write("config", "not a directory");
+    bool ran = false;
+    RunScript([&](ScriptedLevel& level) {
+        ran = true;
+        Send(level, EV_CYCLE_RENDERER_MODE);
+        Send(level, EV_VIEW_SHRINK);
+        level.RunTurn();
+        EXPECT_EQ(level.rendererSize, 1);
+        EXPECT_EQ(level.viewX, 16);
+    });
+    EXPECT_TRUE(ran);
+}
+
+} // namespace
