@@ -1,5 +1,6 @@
 #include "join/JoinSubsystems.h"
 
+#include "console/Console.h"
 #include "gfx2d/GraphicServer.h"
 #include "models/ModelList.h"
 #include "models/ModelTables.h"
@@ -20,4 +21,5 @@ void JoinSubsystems() {
     gScanModelDirectories = [] { gModelList.ScanDirectories(); };
     gModelShadePalette = &gMdlPalette[0][0];
     gMakeLevelScreen = MakeLevelScreen;
+    gMakeLevelConsole = MakeLevelConsole;
 }

@@ -90,8 +90,8 @@ uint32_t OtherType(const std::string& rhs) {
         for (size_t i = 4; i < close; ++i) {
             if (!std::isxdigit(static_cast<unsigned char>(rhs[i])) || type > 0xFFFF) return kRegNone;
             type = type * 16 + static_cast<uint32_t>(std::isdigit(static_cast<unsigned char>(rhs[i]))
-                                                         ? rhs[i] - '0'
-                                                         : Lower(rhs[i]) - 'a' + 10);
+                                                             ? rhs[i] - '0'
+                                                             : Lower(rhs[i]) - 'a' + 10);
         }
         // Text stored in hex form is still no text the store can read.
         return type == kRegString ? kRegBinary : type;
@@ -155,9 +155,7 @@ bool Exists(const std::string& path) {
 
 } // namespace
 
-RegistryFile::RegistryFile(std::string path) : path_(std::move(path)) {
-    writableProbe_ = PermissionBitsAllowWriting;
-}
+RegistryFile::RegistryFile(std::string path) : path_(std::move(path)) { writableProbe_ = PermissionBitsAllowWriting; }
 
 std::string RegistryFile::DefaultPath() {
     const char* dir = std::getenv("ZOR_CONFIG_DIR");
@@ -382,8 +380,10 @@ bool RegistryFile::Save(const Document& doc) {
     while (ok && done < text.size()) {
         ssize_t w = ::write(fd, text.data() + done, text.size() - done);
         if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) ok = false;
-        else done += static_cast<size_t>(w);
+        if (w <= 0)
+            ok = false;
+        else
+            done += static_cast<size_t>(w);
     }
     int err = ok ? 0 : errno;
     if (ok && (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)) ok = false, err = errno;
@@ -396,31 +396,61 @@ bool RegistryFile::Save(const Document& doc) {
     return ok;
 }
 
+RegistryFile::Document* RegistryFile::Open(Document& local) {
+    if (batching_) return batchUsable_ ? &batchDoc_ : nullptr;
+    if (!Writable(Path()) || Load(local) == LoadResult::Refused) return nullptr;
+    return &local;
+}
+
+bool RegistryFile::Store(const Document& doc) {
+    if (!batching_) return Save(doc);
+    batchChanged_ = true;
+    return true;
+}
+
+void RegistryFile::BeginBatch() {
+    batching_ = true;
+    batchChanged_ = false;
+    batchUsable_ = Writable(Path()) && Load(batchDoc_) != LoadResult::Refused;
+}
+
+bool RegistryFile::EndBatch() {
+    if (!batching_) return false;
+    batching_ = false;
+    bool ok = batchUsable_ && (!batchChanged_ || Save(batchDoc_));
+    batchDoc_ = Document{};
+    return ok;
+}
+
 bool RegistryFile::Usable() {
+    if (batching_) return batchUsable_;
     if (!Writable(Path())) return false;
     Document doc;
     return Load(doc) != LoadResult::Refused;
 }
 
 bool RegistryFile::KeyExists(const std::string& key) {
-    Document doc;
-    if (!Writable(Path()) || Load(doc) == LoadResult::Refused) return false;
-    return FindKey(doc, key) != nullptr || HasKeysBelow(doc, key);
+    Document local;
+    Document* doc = Open(local);
+    if (!doc) return false;
+    return FindKey(*doc, key) != nullptr || HasKeysBelow(*doc, key);
 }
 
 bool RegistryFile::CreateKey(const std::string& key) {
     if (key.empty() || HasLineBreak(key)) return false;
-    Document doc;
-    if (!Writable(Path()) || Load(doc) == LoadResult::Refused) return false;
-    if (FindKey(doc, key) || HasKeysBelow(doc, key)) return true;
-    doc.keys.push_back(Key{Spelled(doc, key), {}});
-    return Save(doc);
+    Document local;
+    Document* doc = Open(local);
+    if (!doc) return false;
+    if (FindKey(*doc, key) || HasKeysBelow(*doc, key)) return true;
+    doc->keys.push_back(Key{Spelled(*doc, key), {}});
+    return Store(*doc);
 }
 
 RegistryFile::Value RegistryFile::Get(const std::string& key, const std::string& name) {
-    Document doc;
-    if (!Writable(Path()) || Load(doc) == LoadResult::Refused) return {};
-    Key* k = FindKey(doc, key);
+    Document local;
+    Document* doc = Open(local);
+    if (!doc) return {};
+    Key* k = FindKey(*doc, key);
     if (!k) return {};
     Entry* e = FindEntry(*k, name);
     if (!e) return {};
@@ -432,12 +462,13 @@ RegistryFile::Value RegistryFile::Get(const std::string& key, const std::string&
 
 bool RegistryFile::SetString(const std::string& key, const std::string& name, const std::string& text) {
     if (key.empty() || HasLineBreak(key) || HasLineBreak(name) || HasLineBreak(text)) return false;
-    Document doc;
-    if (!Writable(Path()) || Load(doc) == LoadResult::Refused) return false;
-    Key* k = FindKey(doc, key);
+    Document local;
+    Document* doc = Open(local);
+    if (!doc) return false;
+    Key* k = FindKey(*doc, key);
     if (!k) {
-        doc.keys.push_back(Key{Spelled(doc, key), {}});
-        k = &doc.keys.back();
+        doc->keys.push_back(Key{Spelled(*doc, key), {}});
+        k = &doc->keys.back();
     }
     Entry* e = FindEntry(*k, name);
     if (!e) {
@@ -449,15 +480,16 @@ bool RegistryFile::SetString(const std::string& key, const std::string& name, co
     e->type = kRegString;
     e->text = text;
     e->raw.clear();
-    return Save(doc);
+    return Store(*doc);
 }
 
 std::vector<std::string> RegistryFile::SubKeys(const std::string& key) {
     std::vector<std::string> names;
-    Document doc;
-    if (!Writable(Path()) || Load(doc) == LoadResult::Refused) return names;
+    Document local;
+    const Document* doc = Open(local);
+    if (!doc) return names;
     const std::string prefix = key + "\\";
-    for (const auto& k : doc.keys) {
+    for (const auto& k : doc->keys) {
         if (k.path.size() <= prefix.size() || !EqualNoCase(k.path.substr(0, prefix.size()), prefix)) continue;
         std::string rest = k.path.substr(prefix.size());
         std::string name = rest.substr(0, rest.find('\\'));

@@ -48,6 +48,13 @@ public:
     // the file and nothing written to it.
     bool Usable();
 
+    // Between these two the file is read once, every change is kept in
+    // memory, and the end writes it once (when anything changed), so a group
+    // of changes reaches the file whole or not at all. EndBatch is true when
+    // the file was usable and, if changed, written.
+    void BeginBatch();
+    bool EndBatch();
+
     // Key paths are full paths ("HKEY_CURRENT_USER\Software\..."); key and
     // value names compare without regard to ASCII case.
     bool KeyExists(const std::string& key);
@@ -67,9 +74,9 @@ public:
         enum Kind { String, Other, Unparsed };
         Kind kind = Unparsed;
         uint32_t type = kRegNone;
-        std::string name;              // String and Other
-        std::string text;              // String: decoded text
-        std::vector<std::string> raw;  // Other and Unparsed: the lines as read
+        std::string name;             // String and Other
+        std::string text;             // String: decoded text
+        std::vector<std::string> raw; // Other and Unparsed: the lines as read
     };
     struct Key {
         std::string path;
@@ -90,12 +97,20 @@ private:
     LoadResult Load(Document& doc);
     bool Save(const Document& doc);
     bool Writable(const std::string& path);
+    // The document to work on: the batch's, or the file read into local;
+    // null when the file may not be used. Store saves it unless batching.
+    Document* Open(Document& local);
+    bool Store(const Document& doc);
     void ReportOnce(const std::string& line);
 
     std::string path_;
     std::function<void(const std::string&)> reporter_;
     std::function<bool(const std::string&)> writableProbe_;
     std::set<std::string> reported_;
+    bool batching_ = false;
+    bool batchUsable_ = false;
+    bool batchChanged_ = false;
+    Document batchDoc_;
 };
 
 } // namespace os
