@@ -33,6 +33,10 @@ static_assert(sizeof(Vector3) == 12, "Vector3 is three packed floats");
 
 inline float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
+inline Vector3 Cross(const Vector3& a, const Vector3& b) {
+  return Vector3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
 // out = a + d * t
 inline void MultiplyAdd(Vector3* out, const Vector3& a, const Vector3& d, float t) {
   out->x = a.x + d.x * t;

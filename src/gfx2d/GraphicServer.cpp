@@ -1,7 +1,6 @@
-// The server's state, its reset and its exit.
+// The server's reset and its exit (its state and the one server object are
+// built with the program's other globals, in their fixed order).
 #include "gfx2d/GraphicServerState.h"
-
-GraphicServer::State GraphicServer::state;
 
 GraphicServer::GraphicServer() { Reset(); }
 
@@ -44,7 +43,3 @@ bool VisibleClip(Rect* out) {
     *out = r;
     return r.left < r.right && r.top < r.bottom;
 }
-
-// The one server object of the program; built after the state above (same
-// file), so its constructor finds the state ready.
-GraphicServer gGraphicServer;

@@ -158,3 +158,6 @@ private:
     static State state;
     friend struct GraphicServerAccess;
 };
+
+// The program's one server object.
+extern GraphicServer gGraphicServer;

@@ -18,7 +18,6 @@
 #include "world/WorldLoadHooks.h"
 
 int32_t gModelTextureSerial = 0;
-ModelList gModelList;
 
 namespace {
 constexpr int32_t kGrowBy = 40;

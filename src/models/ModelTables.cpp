@@ -5,12 +5,6 @@
 #include <cmath>
 #include <vector>
 
-float gVertexNormals[kVertexNormalCount][3];
-uint8_t gMdlPalette[256][3];
-uint8_t gMd2Palette[256][3];
-uint8_t gMd2PaletteRemap[256];
-uint8_t gModelShadeTable[256][256];
-
 namespace {
 
 using Dir = std::array<double, 3>;

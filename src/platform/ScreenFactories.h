@@ -1,6 +1,10 @@
-// How the main loop builds its screens: the menu screen and the level
-// screen register their factories here; until they exist, both build the
-// temporary start screen.
+// How the main loop builds its screens. Both factories start out building
+// the temporary start screen (defined in TemporaryStartScreen.cpp, the one
+// definition of each, so a second definition elsewhere is a link error);
+// the menu and level screens take their place by assignment in
+// JoinSubsystems (src/join), the one function that joins the subsystems at
+// start-up, which the in-process tests call too, never by defining the
+// variables anew.
 #pragma once
 #include <memory>
 

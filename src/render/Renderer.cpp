@@ -4,7 +4,6 @@
 
 #include "world/EntityDef.h"
 
-Renderer* gRenderer = nullptr;
 RenderViewport gRenderViewport;
 View* gRenderCamera = nullptr;
 uint16_t* gRenderDepthBuffer = nullptr;

@@ -8,9 +8,6 @@
 #include "render/VisibleFaceWalk.h"
 #include "world/WorldArrays.h"
 
-View gMainView;
-View* gView = &gMainView;
-
 View::View() { Init(); }
 
 View::~View() = default;
@@ -102,7 +99,7 @@ void View::SetupProjection() {
     slopeY = static_cast<float>(h) / 2.0f;
 }
 
-void View::BuildMatrices(const uint16_t a[3]) {
+void RotationRows(const uint16_t a[3], Vector3 rows[3]) {
     float s[3];
     float c[3];
     for (int i = 0; i < 3; ++i) {
@@ -110,10 +107,17 @@ void View::BuildMatrices(const uint16_t a[3]) {
         s[i] = std::sin(radians);
         c[i] = std::cos(radians);
     }
-    const Vector3 right{s[1] * s[0] * s[2] + c[2] * c[1], s[1] * s[0] * c[2] - s[2] * c[1], s[1] * c[0]};
-    const Vector3 forward{s[2] * c[0], c[2] * c[0], -s[0]};
-    const Vector3 up{c[1] * s[0] * s[2] - c[2] * s[1], c[1] * s[0] * c[2] + s[2] * s[1], c[1] * c[0]};
-    const Vector3 columns[3] = {right, forward, up};
+    rows[0] = Vector3{s[1] * s[0] * s[2] + c[2] * c[1], s[1] * s[0] * c[2] - s[2] * c[1], s[1] * c[0]};
+    rows[1] = Vector3{s[2] * c[0], c[2] * c[0], -s[0]};
+    rows[2] = Vector3{c[1] * s[0] * s[2] - c[2] * s[1], c[1] * s[0] * c[2] + s[2] * s[1], c[1] * c[0]};
+}
+
+void View::BuildMatrices(const uint16_t a[3]) {
+    Vector3 columns[3];
+    RotationRows(a, columns);
+    const Vector3& right = columns[0];
+    const Vector3& forward = columns[1];
+    const Vector3& up = columns[2];
     const float columnScale[3] = {1.0f, invZoom, 1.0f};
     for (int col = 0; col < 3; ++col) {
         frustumBasis[0][col] = columns[col].x * columnScale[col];

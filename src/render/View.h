@@ -10,7 +10,6 @@
 #include "render/ProjectedVertex.h"
 
 class Renderer;
-struct SurfaceRecord;
 
 // A side plane of the frustum in world space, as BoxInFrustum reads it: a
 // point p is inside when p . normal >= distance. signBits has bit i set when
@@ -31,6 +30,10 @@ constexpr int kViewFaceBits = 20000;
 
 // Angles are u16 units of this many radians (65536 units a turn).
 constexpr float kAngleUnit = 3.141592f / 32768.0f;
+
+// The rows right, forward and up of the rotation for angles {pitch, roll,
+// yaw}: the camera's and every model's, so both turn alike.
+void RotationRows(const uint16_t angles[3], Vector3 rows[3]);
 
 // Clipper capacities: vertices it may create per polygon and entries of
 // each of its two lists. A polygon that needs more is dropped.
@@ -88,8 +91,6 @@ public:
     void BeginModel(const Vector3& origin, const uint16_t angles3[3]);
     void EndModel();
     void ProjectModelPoint(const Vector3& modelPoint, ProjectedVertex* out) const;
-    void ComputeSurfaceGradients(SurfaceRecord* record, int32_t face, int32_t texinfo, int32_t mip, float sMin,
-                                 float tMin) const;
 
     Renderer* renderer = nullptr;
     Vector3 position;

@@ -1,25 +1,5 @@
 // The view's transform for a model drawn at its own position and angles.
-#include <cmath>
-
 #include "render/View.h"
-
-namespace {
-
-// Rows right, forward, up of the rotation the view uses for its angles.
-void RotationRows(const uint16_t a[3], Vector3 rows[3]) {
-    float s[3];
-    float c[3];
-    for (int i = 0; i < 3; ++i) {
-        const float radians = static_cast<float>(a[i]) * kAngleUnit;
-        s[i] = std::sin(radians);
-        c[i] = std::cos(radians);
-    }
-    rows[0] = Vector3{s[1] * s[0] * s[2] + c[2] * c[1], s[1] * s[0] * c[2] - s[2] * c[1], s[1] * c[0]};
-    rows[1] = Vector3{s[2] * c[0], c[2] * c[0], -s[0]};
-    rows[2] = Vector3{c[1] * s[0] * s[2] - c[2] * s[1], c[1] * s[0] * c[2] + s[2] * s[1], c[1] * c[0]};
-}
-
-} // namespace
 
 void View::BeginModel(const Vector3& origin, const uint16_t a[3]) {
     modelOrigin = origin;

@@ -1,11 +1,9 @@
-// Projection of points to the screen with their outcodes, clipping of
-// projected polygons against the four sides of the view, and the texture
-// gradients of a face for this view.
+// Projection of points to the screen with their outcodes and clipping of
+// projected polygons against the four sides of the view.
 #include <algorithm>
 #include <cstring>
 
 #include "render/View.h"
-#include "render_sl/SurfaceRecord.h"
 #include "world/WorldArrays.h"
 
 namespace {
@@ -14,10 +12,6 @@ namespace {
 // list stays valid until the next ClipPolygon.
 ProjectedVertex gClipVertices[kClipCreatedVertices];
 ProjectedVertex* gClipLists[2][kClipListEntries];
-
-Vector3 Cross(const Vector3& a, const Vector3& b) {
-    return Vector3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
 
 Vector3 Sub(const Vector3& a, const Vector3& b) { return Vector3{a.x - b.x, a.y - b.y, a.z - b.z}; }
 
@@ -125,55 +119,4 @@ int32_t View::ClipPolygon(int32_t n, ProjectedVertex* const* in, uint32_t outcod
     }
     *out = src;
     return count;
-}
-
-void View::ComputeSurfaceGradients(SurfaceRecord* record, int32_t face, int32_t texinfo, int32_t mip, float sMin,
-                                   float tMin) const {
-    float* g = &record->gradients[0].x;
-    std::memset(g, 0, 9 * sizeof(float));
-    if (face < 0 || face >= gWorldFaceCount || static_cast<uint32_t>(face) >= MAX_WORLD_FACES) return;
-    if (texinfo < 0 || texinfo >= gWorldTextureCount || static_cast<uint32_t>(texinfo) >= MAX_WORLD_TEXTURES) return;
-    const uint32_t planeIndex = gWorldFaces[face].planeIndex;
-    if (static_cast<int32_t>(planeIndex) >= gWorldPlaneCount || planeIndex >= MAX_WORLD_PLANES) return;
-    const BspPlane& plane = gWorldPlanes[planeIndex];
-    const BspTexInfo& info = gWorldTextures[texinfo];
-    const Vector3 N{plane.normal[0], plane.normal[1], plane.normal[2]};
-    const Vector3 S{info.s[0], info.s[1], info.s[2]};
-    const Vector3 T{info.t[0], info.t[1], info.t[2]};
-    const Vector3 n = Cross(S, T);
-    const float nN = Dot(n, N);
-
-    // The world direction along which one texture axis grows by one texel
-    // while the other stays (for axes square to each other) and the point
-    // stays in the face's plane.
-    auto inPlane = [&](const Vector3& A) {
-        Vector3 r = A;
-        const float AN = Dot(A, N);
-        if (AN != 0.0f) MultiplyAdd(&r, A, n, -(AN / nN));
-        const float lengthSquared = Dot(A, A);
-        if (lengthSquared != 1.0f) r.Scale(1.0f / lengthSquared);
-        return r;
-    };
-    Vector3 U;
-    Vector3 V;
-    RotateToView(inPlane(S), &U);
-    RotateToView(inPlane(T), &V);
-
-    Vector3 onPlane;
-    onPlane.SetScaled(n, plane.distance / nN);
-    Vector3 O;
-    WorldToView(onPlane, &O);
-    MultiplyAdd(&O, O, U, sMin - info.s[3]);
-    MultiplyAdd(&O, O, V, tMin - info.t[3]);
-
-    const Vector3 rows[3] = {Cross(O, V), Cross(U, O), Cross(V, U)};
-    const int32_t level = std::clamp(mip, 0, 3);
-    const float texelScale = static_cast<float>(8 >> level) / 8.0f;
-    for (int r = 0; r < 3; ++r) {
-        const float g0 = rows[r].x;
-        const float g1 = -rows[r].y;
-        const float g2 = rows[r].z - (g0 * centreX + g1 * centreY);
-        const float k = r < 2 ? texelScale : 1.0f;
-        record->gradients[r].Set(g0 * k, g1 * k, g2 * k);
-    }
 }

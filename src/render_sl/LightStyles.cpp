@@ -9,8 +9,6 @@
 #include "render_sl/SurfaceCacheInstance.h"
 #include "render_sl/TexturePages.h"
 
-LightStyle* gLightStyles[kLightStyleCount] = {};
-
 namespace {
 
 struct BuiltInStyle {

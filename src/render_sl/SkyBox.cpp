@@ -21,10 +21,6 @@ constexpr int32_t kSkyFaceCorners[6][4] = {
 constexpr uint16_t kSkyColor565 = 0x0BDC;
 constexpr uint16_t kSkyColor555 = 0x05FC;
 
-Vector3 Cross(const Vector3& a, const Vector3& b) {
-    return Vector3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 Vector3 Minus(const Vector3& a, const Vector3& b) { return Vector3{a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 // The six faces of the named sky: square 16-bit power-of-two faces of at

@@ -5,6 +5,7 @@
 #include "render/Renderer.h"
 #include "render/View.h"
 #include "render_sl/ShadeTables.h"
+#include "render_sl/SurfaceGradients.h"
 #include "render_sl/TexturePages.h"
 #include "world/WorldArrays.h"
 
@@ -36,7 +37,7 @@ const uint8_t* WorldSurfaceSource::LightData(int32_t* size) {
 void WorldSurfaceSource::ComputeSurfaceGradients(SurfaceRecord* record, int32_t face, int32_t texinfo, int32_t mip,
                                                  float originS, float originT) {
     if (gRenderCamera) {
-        gRenderCamera->ComputeSurfaceGradients(record, face, texinfo, mip, originS, originT);
+        ::ComputeSurfaceGradients(*gRenderCamera, record, face, texinfo, mip, originS, originT);
         return;
     }
     for (int i = 0; i < 3; ++i) record->gradients[i].Set(0.0f, 0.0f, 0.0f);

@@ -145,14 +145,8 @@ int LevelScreen::Done() {
 
 int LevelScreen::Run() {
     if (!StartLevel()) return 0;
-    // Every queued message in each turn; the mouse becomes messages only
-    // while the pointer is shown.
-    RunScreenTurns(
-            TurnLoop::kEveryMessage,
-            [this] {
-                if (pointerMode) gGame.PollMouse();
-            },
-            [this] { TurnWork(); });
+    while (!quitFlag && RunOneTurn()) {
+    }
     EndLevel();
     return 1;
 }
@@ -195,6 +189,8 @@ int LevelScreen::StartLevel() {
 }
 
 bool LevelScreen::RunOneTurn() {
+    // Every queued message in the turn; the mouse becomes messages only
+    // while the pointer is shown.
     bool turned = false;
     TurnLoop loop;
     loop.perTurn = TurnLoop::kEveryMessage;

@@ -12,8 +12,6 @@
 #include "world/WorldArrays.h"
 #include "world/WorldLoadHooks.h"
 
-BspWorld gBspWorld;
-
 namespace {
 
 std::string gScrambleKey;

@@ -17,8 +17,6 @@
 #include "world/WorldArrays.h"
 #include "world/WorldLoadHooks.h"
 
-EntityArray gEntities;
-
 const char* const kEntityClassNames[kEntityClassNameCount] = {
     "air_bubbles", "ambient_comp_hum", "ambient_drip", "ambient_drone", "ambient_swamp1", "ambient_swamp2",
     "ambient", "sound", "ammo_bullets", "ammo_cells", "ammo_grenades", "ammo_rockets", "ammo_shells",

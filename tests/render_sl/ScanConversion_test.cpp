@@ -15,6 +15,7 @@
 
 #include "render/View.h"
 #include "render_sl/EdgeTable.h"
+#include "render_sl/SurfaceGradients.h"
 #include "render_sl/SurfaceRecord.h"
 #include "world/WorldArrays.h"
 
@@ -517,7 +518,7 @@ class GradientSource : public FaceSurfaceSource {
 public:
     int32_t FilterFace(int32_t, int32_t, int32_t, int32_t*) override { return 1; }
     SurfaceRecord* GetFaceSurface(int32_t face, int32_t mip, const View& view) override {
-        view.ComputeSurfaceGradients(record, face, 0, mip, 0.0f, 0.0f);
+        ComputeSurfaceGradients(view, record, face, 0, mip, 0.0f, 0.0f);
         return record;
     }
     SurfaceRecord* record = nullptr;

@@ -37,6 +37,9 @@ void SaveFrame(const std::string& path) {
 
 TEST_F(LevelTest, AWalkUpTheHallOnOffscreenSdl) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+    // As in the program: video stays up and the GL library loaded to the end
+    // of the process (the driver loses memory when it is unloaded).
+    SDL_GL_LoadLibrary(nullptr);
     os::SdlWindow sdlWindow;
     os::SdlEventSource sdlEvents;
     os::EventTranslator sdlTranslator(sdlEvents);

@@ -1,0 +1,87 @@
+// The program's global objects that depend on one another's life, all in
+// this one file so that they are constructed in this order and destroyed in
+// the reverse order, whatever order the linker puts the libraries in: the
+// named colours, the path macros, the search paths, the BSP file list, the
+// Game object, GraphicServer, the message queue, the dirty-rectangle set, the
+// settings store, the global status, the sound system, the CD player, the
+// world object, the surface cache with the light styles, the entity array,
+// the renderer objects, the main view, the debug sink, the model tables
+// (vertex normals and palettes), the model list and the OpenGL library
+// object.
+//
+// How it links: the file is built twice, as two object libraries. The
+// program, the benchmarks, the tools, the fuzz targets and the tests of every
+// library above the core link `zor_globals`, this whole file, which reaches
+// into every library that owns one of the objects. The core's own tests link
+// `zor_core_globals`, the same file built with ZOR_CORE_GLOBALS_ONLY: just
+// the core's objects, in the same relative order, so they link no platform
+// or later object. An object file comes before the static libraries on a link
+// line, so the libraries it references always resolve.
+#include "core/DebugSink.h"
+#include "core/MessageQueue.h"
+#include "core/SearchPaths.h"
+#include "core/Settings.h"
+#include "core/StatusCode.h"
+
+#ifndef ZOR_CORE_GLOBALS_ONLY
+#include "gfx2d/GraphicServerState.h"
+#include "models/ModelList.h"
+#include "models/ModelTables.h"
+#include "platform/CdPlayer.h"
+#include "platform/DirtyRectSet.h"
+#include "platform/Game.h"
+#include "platform/SoundSystem.h"
+#include "platform/Startup.h"
+#include "render/Renderer.h"
+#include "render/View.h"
+#include "render_sl/LightStyles.h"
+#include "render_sl/SurfaceCacheInstance.h"
+#include "world/BspWorld.h"
+#include "world/Entity.h"
+#endif
+
+// (the named colours: constant-initialised in gfx2d/NamedColors.cpp, so they
+// exist before anything here)
+PathMacroList gPathMacros;
+SearchPaths gSearchPaths;
+SearchPathIterator gSearchPathIterator;
+#ifndef ZOR_CORE_GLOBALS_ONLY
+PtrArray<BspFileName> gBspFiles(10, 5);
+Game gGame;
+// The server's state first, so the server's constructor finds it ready.
+GraphicServer::State GraphicServer::state;
+GraphicServer gGraphicServer;
+#endif
+MessageQueue gMessageQueue;
+Message gCurrentMessage{};
+#ifndef ZOR_CORE_GLOBALS_ONLY
+DirtyRectSet gDirtyRects;
+#endif
+Settings gSettings;
+StatusCode gStatus;
+#ifndef ZOR_CORE_GLOBALS_ONLY
+SoundSystem gSound;
+CdPlayer gCdPlayer;
+BspWorld gBspWorld;
+// The surface cache belongs to the running software renderer, which sets
+// this pointer.
+SurfaceCache* gSurfaceCache = nullptr;
+LightStyle* gLightStyles[kLightStyleCount] = {};
+EntityArray gEntities;
+// The current renderer; the software renderer itself is made on first use
+// and lives for the run.
+Renderer* gRenderer = nullptr;
+View gMainView;
+View* gView = &gMainView;
+#endif
+DebugSink gDebugSink;
+#ifndef ZOR_CORE_GLOBALS_ONLY
+float gVertexNormals[kVertexNormalCount][3];
+uint8_t gMdlPalette[256][3];
+uint8_t gMd2Palette[256][3];
+uint8_t gMd2PaletteRemap[256];
+uint8_t gModelShadeTable[256][256];
+// Fills the model tables above as it is built.
+ModelList gModelList;
+// (the OpenGL library object, last)
+#endif

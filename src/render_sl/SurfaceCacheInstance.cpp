@@ -1,3 +1,0 @@
-#include "render_sl/SurfaceCacheInstance.h"
-
-SurfaceCache* gSurfaceCache = nullptr;
