@@ -42,6 +42,7 @@ void DrawSpan(const SpanDispatch& d, const SurfaceRecord* r, int32_t y, int32_t 
         warpRow = d.warpRows + kWarpRowEntries * (mip + 4 * (style - 1));
     }
     SetSpanSurface(*r, warpRow);
+    ProfilerSection section(PR_draw_spans);
     d.table[index](y, x0, x1, r->gradients);
 }
 

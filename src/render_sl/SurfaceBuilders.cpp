@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/Profiler.h"
 #include "render_sl/ShadeTables.h"
 #include "render_sl/SurfaceRecord.h"
 
@@ -113,36 +114,35 @@ void BuildSurface(uint16_t* texels, const TextureView& view, const FaceLightInfo
                 const int32_t y = by * B + yy;
                 const uint8_t* source = view.texels + size_t((shape.t0 + y) % view.height) * size_t(textureWidth);
                 uint16_t* out = texels + size_t(y + 1) * shape.rowWidth + bx * B;
-                int32_t cur[N][C];
-                int32_t step[N][C];
-                for (int i = 0; i < N; ++i) {
-                    for (int c = 0; c < C; ++c) {
-                        cur[i][c] = left[i][c];
-                        step[i][c] = (right[i][c] - left[i][c]) >> k;
+                // The light levels of the row's texels, channel by channel: the
+                // same sums and clamps as gLightClamp gives (every index lies in
+                // its range), worked out over the whole block width at once.
+                int32_t level[C][B];
+                for (int c = 0; c < C; ++c) {
+                    int32_t sum[B] = {};
+                    for (int i = 0; i < N; ++i) {
+                        const int32_t start = left[i][c];
+                        const int32_t step = (right[i][c] - left[i][c]) >> k;
+                        const int32_t value = values[i][c];
+                        for (int32_t xx = 0; xx < B; ++xx) {
+                            sum[xx] += std::clamp(value + ((start + xx * step) >> 18), 0, 63);
+                        }
                     }
+                    for (int32_t xx = 0; xx < B; ++xx) level[c][xx] = N == 1 ? sum[xx] : std::min(sum[xx], 63);
                 }
                 int32_t column = firstColumn;
                 for (int32_t xx = 0; xx < columns; ++xx) {
-                    int32_t level[C];
-                    for (int c = 0; c < C; ++c) {
-                        int32_t sum = 0;
-                        for (int i = 0; i < N; ++i) {
-                            sum += gLightClamp[values[i][c] + (cur[i][c] >> 18)];
-                            cur[i][c] += step[i][c];
-                        }
-                        level[c] = (N == 1) ? sum : gLightClamp[sum];
-                    }
                     const uint8_t index = source[column];
                     if (++column == textureWidth) {
                         column = 0;
                     }
                     uint16_t pixel;
                     if constexpr (Rgb) {
-                        pixel = static_cast<uint16_t>(table[level[0] * 256 + index] +
-                                                      table[kPaletteBandSize + level[1] * 256 + index] +
-                                                      table[2 * kPaletteBandSize + level[2] * 256 + index]);
+                        pixel = static_cast<uint16_t>(table[level[0][xx] * 256 + index] +
+                                                      table[kPaletteBandSize + level[1][xx] * 256 + index] +
+                                                      table[2 * kPaletteBandSize + level[2][xx] * 256 + index]);
                     } else {
-                        pixel = table[3 * kPaletteBandSize + level[0] * 256 + index];
+                        pixel = table[3 * kPaletteBandSize + level[0][xx] * 256 + index];
                     }
                     if (keyed) {
                         if (index == 255) {
@@ -212,6 +212,7 @@ bool BuildSurfaceTexels(uint16_t* texels, const TextureView& view, const FaceLig
     if (texels == nullptr || !SurfaceBuildable(view, info)) {
         return false;
     }
+    ProfilerSection section(PR_merge_rgb);
     if (view.palette == kPalette16Bit) {
         BuildSurfaceCopy16(texels, view, info);
         return true;

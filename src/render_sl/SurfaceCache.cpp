@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <new>
+#include <climits>
 
 #include "core/Report.h"
 #include "render_sl/ColorParams.h"
@@ -23,6 +23,13 @@ constexpr std::array<uint8_t, 512> FilledMap(uint8_t value) {
 }
 
 bool PowerOfTwo(int32_t n) { return n > 0 && (n & (n - 1)) == 0; }
+
+SurfaceCacheLimits SaneLimits(SurfaceCacheLimits limits) {
+    limits.entries = std::max(limits.entries, 1);
+    limits.pixelBudget = std::max(limits.pixelBudget, 0);
+    limits.viewOvershoot = std::clamp(limits.viewOvershoot, 0, INT32_MAX - limits.pixelBudget);
+    return limits;
+}
 
 } // namespace
 
@@ -51,11 +58,12 @@ struct SurfaceCache::TextureChoice {
     bool flatLight = false; // a warped texture drawn unwarped, at level 32
 };
 
-SurfaceCache::SurfaceCache(SurfaceCacheSource* source, SurfaceCacheLimits limits) : source_(source), limits_(limits) {
-    limits_.entries = std::max(limits_.entries, 1);
+SurfaceCache::SurfaceCache(SurfaceCacheSource* source, SurfaceCacheLimits limits)
+    : source_(source),
+      limits_(SaneLimits(limits)),
+      block_(limits_.pixelBudget + limits_.viewOvershoot, limits_.entries) {
     records_.resize(size_t(limits_.entries));
     entries_.resize(size_t(limits_.entries));
-    buffers_.resize(size_t(limits_.entries));
     hash_.assign(kHashSize, -1);
     for (int32_t i = 0; i < limits_.entries; ++i) {
         entries_[size_t(i)].next = i + 1 < limits_.entries ? i + 1 : -1;
@@ -170,9 +178,12 @@ SurfaceRecord* SurfaceCache::GetFaceSurface(int32_t face, int32_t mip) {
     if (i < 0) {
         i = AllocateCachedSurface(view, info, choice.lit, choice.warped);
         if (i < 0) return nullptr;
-        if (choice.lit && !BuildSurfaceTexels(records_[size_t(i)].texels, view, info)) {
-            Release(i);
-            return nullptr;
+        if (choice.lit) {
+            if (!BuildSurfaceTexels(records_[size_t(i)].texels, view, info)) {
+                Release(i);
+                return nullptr;
+            }
+            ++surfacesBuilt_;
         }
     }
     SurfaceRecord& record = records_[size_t(i)];
@@ -225,10 +236,13 @@ int32_t SurfaceCache::AllocateCachedSurface(const TextureView& view, const FaceL
     }
     if (pixelsInUse_ + int64_t(pixels) > int64_t(limits_.pixelBudget) + limits_.viewOvershoot) return -1;
     if (freeHead_ == -1 && !EvictOldestSurface()) return -1;
-    std::unique_ptr<uint16_t[]> buffer;
+    int32_t offset = -1;
     if (lit) {
-        buffer.reset(new (std::nothrow) uint16_t[size_t(pixels)]());
-        if (!buffer) return -1;
+        // The free pixels may lie in runs too short: older surfaces go, in
+        // the same order, until one run holds the surface.
+        while ((offset = block_.Take(pixels)) < 0) {
+            if (!EvictOldestSurface()) return -1;
+        }
     }
     const int32_t i = freeHead_;
     SurfaceCacheEntry& e = entries_[size_t(i)];
@@ -251,6 +265,7 @@ int32_t SurfaceCache::AllocateCachedSurface(const TextureView& view, const FaceL
     e.pixelCount = pixels;
     e.neededArea = area;
     e.viewStamp = viewStamp_;
+    e.blockOffset = offset;
 
     const int32_t kind = SurfaceKind(view.flags, warped, source_->Pixel555());
     const bool solidKind = kind == kSurfaceSolid || kind == kSurfaceBlendSolid565 || kind == kSurfaceBlendSolid555;
@@ -262,9 +277,17 @@ int32_t SurfaceCache::AllocateCachedSurface(const TextureView& view, const FaceL
     r.height = h;
     r.wrapWidth = view.width;
     r.wrapHeight = view.height;
-    buffers_[size_t(i)] = std::move(buffer);
     if (lit) {
-        r.texels = buffers_[size_t(i)].get();
+        r.texels = block_.Pixels(offset);
+        // The builders write the face's columns of every row; the rest of a
+        // power-of-two row still holds an older surface's pixels.
+        const int32_t width = std::min(info.extents[0] >> m, rowWidth);
+        if (width < rowWidth) {
+            for (int32_t y = 0; y < h + 2; ++y) {
+                std::fill_n(r.texels + size_t(y) * size_t(rowWidth) + size_t(width), size_t(rowWidth - width),
+                            uint16_t{0});
+            }
+        }
     } else if (warped) {
         // The page's texels: read-only to the span routines; the page stays
         // loaded while the view that holds this record lasts.
@@ -309,8 +332,9 @@ void SurfaceCache::Shutdown() {
 void SurfaceCache::Release(int32_t i) {
     SurfaceCacheEntry& e = entries_[size_t(i)];
     Unlink(i);
-    buffers_[size_t(i)].reset();
     records_[size_t(i)].texels = nullptr;
+    if (e.blockOffset >= 0) block_.Give(e.blockOffset, e.pixelCount);
+    e.blockOffset = -1;
     pixelsInUse_ -= e.pixelCount;
     neededArea_ -= e.neededArea;
     --cachedCount_;

@@ -6,10 +6,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "render_sl/FaceLightInfo.h"
+#include "render_sl/SurfacePixelBlock.h"
 #include "render_sl/SurfaceRecord.h"
 #include "render_sl/TextureView.h"
 
@@ -55,9 +55,11 @@ struct SurfaceCacheEntry {
     int32_t textureOrigin[2] = {};
     int32_t pixelCount = 0;
     int32_t neededArea = 0;
-    uint32_t viewStamp = 0; // the view that used the surface last
+    uint32_t viewStamp = 0;   // the view that used the surface last
+    int32_t blockOffset = -1; // of the texels in the cache's pixel block
 };
 
+// The pixel block holds pixelBudget + viewOvershoot pixels.
 struct SurfaceCacheLimits {
     int32_t entries = 20000;
     int32_t pixelBudget = 7340032;
@@ -109,6 +111,10 @@ public:
     int32_t CachedCount() const { return cachedCount_; }
     int32_t PixelsInUse() const { return pixelsInUse_; }
     int32_t ViewPixels() const { return viewPixels_; }
+    const SurfacePixelBlock& Block() const { return block_; }
+    // Surfaces built and their pixels since the cache was made.
+    int64_t SurfacesBuilt() const { return surfacesBuilt_; }
+    int64_t PixelsBuilt() const { return pixelsEver_; }
 
 private:
     struct TextureChoice;
@@ -121,7 +127,7 @@ private:
     SurfaceCacheLimits limits_;
     std::vector<SurfaceRecord> records_;
     std::vector<SurfaceCacheEntry> entries_;
-    std::vector<std::unique_ptr<uint16_t[]>> buffers_;
+    SurfacePixelBlock block_;
     std::vector<int32_t> hash_;
     std::vector<bool> warpReported_;
     int32_t freeHead_ = -1;
@@ -136,6 +142,7 @@ private:
     int32_t maxViewPixels_ = 0;
     int64_t styleCalls_ = 0;
     int64_t styleTotal_ = 0;
+    int64_t surfacesBuilt_ = 0;
     uint32_t viewStamp_ = 1;
     bool noLighting_ = false;
 };

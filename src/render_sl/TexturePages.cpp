@@ -1,6 +1,8 @@
 #include "render_sl/TexturePages.h"
 
+#include <climits>
 #include <cstring>
+#include <memory>
 #include <strings.h>
 #include <vector>
 
@@ -9,9 +11,11 @@
 #include "render_sl/ShadeTables.h"
 #include "render_sl/SurfaceCache.h"
 #include "render_sl/SurfaceCacheInstance.h"
+#include "render_sl/SurfacePixelBlock.h"
 
 TexturePageLimits gTexturePageLimits;
 uint64_t gKelBytesEver = 0;
+uint64_t gKelPagesRead = 0;
 
 namespace {
 
@@ -25,6 +29,57 @@ uint32_t sViewStamp = 1;
 uint64_t sViewMillis = 0;
 
 constexpr int32_t kSkyFaces = 6;
+
+// The pages' memory: one block, made and touched when a texture file opens,
+// so that a page read in the middle of a walk faults no page of memory in.
+// Each piece starts with its length in 16-bit units (two units).
+std::unique_ptr<SurfacePixelBlock> sPageBlock;
+constexpr int32_t kPieceHeader = 2;
+
+bool InPageBlock(const uint8_t* texels) {
+    if (!sPageBlock || !texels) return false;
+    const auto* p = reinterpret_cast<const uint16_t*>(texels);
+    return p >= sPageBlock->Pixels(0) && p < sPageBlock->Pixels(0) + sPageBlock->Capacity();
+}
+
+void FreePage(uint8_t* texels) {
+    if (!InPageBlock(texels)) {
+        delete[] texels;
+        return;
+    }
+    uint16_t* p = reinterpret_cast<uint16_t*>(texels) - kPieceHeader;
+    int32_t units = 0;
+    std::memcpy(&units, p, sizeof units);
+    sPageBlock->Give(int32_t(p - sPageBlock->Pixels(0)), units);
+}
+
+// A page's memory from the block, or from the heap when the block has no
+// run long enough (a budget raised after the file opened).
+uint8_t* TakePage(uint64_t bytes) {
+    const uint64_t units = (bytes + 1) / 2 + kPieceHeader;
+    if (sPageBlock && units <= uint64_t(INT32_MAX)) {
+        const int32_t offset = sPageBlock->Take(int32_t(units));
+        if (offset >= 0) {
+            uint16_t* p = sPageBlock->Pixels(offset);
+            const int32_t count = int32_t(units);
+            std::memcpy(p, &count, sizeof count);
+            return reinterpret_cast<uint8_t*>(p + kPieceHeader);
+        }
+    }
+    return new uint8_t[bytes ? bytes : 1];
+}
+
+// Called when a texture file opens, with no page loaded.
+void MakePageBlock() {
+    const TexturePageLimits& limits = gTexturePageLimits;
+    const uint64_t units = (uint64_t(limits.budget) + limits.viewOvershoot) / 2 + 4096;
+    if (units > uint64_t(INT32_MAX)) return;
+    if (sPageBlock && sPageBlock->Capacity() == int32_t(units)) return;
+    if (sPageBlock && sPageBlock->FreePixels() != sPageBlock->Capacity()) return;
+    // Pieces are at most one per texture, and few; the run list grows if not.
+    sPageBlock = std::make_unique<SurfacePixelBlock>(int32_t(units), 64);
+    gKelPageFree = FreePage;
+}
 
 PageState& StateOf(int32_t texture) {
     if (sPageStates.size() < gKelHeader.textureCount) sPageStates.resize(gKelHeader.textureCount);
@@ -68,18 +123,25 @@ bool Aligned16(const KelTexture& t) {
     return (odd & 1) == 0;
 }
 
+// The page's 5-6-5 texels in the display's format through the gamma ramps,
+// in one pass: each channel's place in the result comes from a small table
+// made first, so the pass itself is three lookups per texel.
 void Convert16BitTexels(uint8_t* texels, uint64_t bytes) {
+    uint16_t red[32];
+    uint16_t green[64];
+    uint16_t blue[32];
+    for (uint32_t v = 0; v < 64; ++v) {
+        if (v < 32) {
+            red[v] = uint16_t(gGammaRamp5[kRampRed][v] << (gColorMode555 ? 10 : 11));
+            blue[v] = uint16_t(gGammaRamp5[kRampBlue][v]);
+        }
+        green[v] = gColorMode555 ? uint16_t(gGammaRamp5[kRampGreen][v >> 1] << 5)
+                                 : uint16_t(gGammaRamp6[kRampGreen][v] << 5);
+    }
     for (uint64_t i = 0; i + 1 < bytes; i += 2) {
         uint16_t p;
         std::memcpy(&p, texels + i, 2);
-        uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
-        uint16_t out;
-        if (gColorMode555)
-            out = uint16_t(gGammaRamp5[kRampRed][r] << 10 | gGammaRamp5[kRampGreen][g >> 1] << 5 |
-                           gGammaRamp5[kRampBlue][b]);
-        else
-            out = uint16_t(gGammaRamp5[kRampRed][r] << 11 | gGammaRamp6[kRampGreen][g] << 5 |
-                           gGammaRamp5[kRampBlue][b]);
+        const uint16_t out = uint16_t(red[p >> 11] | green[(p >> 5) & 63] | blue[p & 31]);
         std::memcpy(texels + i, &out, 2);
     }
 }
@@ -111,14 +173,15 @@ bool LoadPage(int32_t i) {
         EvictTexturePage(&gKelTextures[tail]);
     }
     Unlink(gKelNotLoadedList, i);
-    uint8_t* buffer = new uint8_t[bytes ? bytes : 1];
+    uint8_t* buffer = TakePage(bytes);
     gKelTextureStates[i].texels = buffer;
     gKelLoadedBytes += uint32_t(bytes);
     gKelBytesEver += bytes;
+    ++gKelPagesRead;
     bool read = gKelFile && std::fseek(gKelFile, long(t.dataOffset), SEEK_SET) == 0 &&
                 std::fread(buffer, 1, bytes, gKelFile) == bytes;
     if (!read) {
-        delete[] buffer;
+        FreePage(buffer);
         gKelTextureStates[i].texels = nullptr;
         gKelLoadedBytes -= uint32_t(bytes);
         PushHead(gKelNotLoadedList, i);
@@ -144,7 +207,10 @@ void BeginTexturePageView(uint64_t millis) {
     sViewMillis = millis;
 }
 
-void ResetTexturePageStates() { sPageStates.assign(gKelHeader.textureCount, PageState()); }
+void ResetTexturePageStates() {
+    sPageStates.assign(gKelHeader.textureCount, PageState());
+    MakePageBlock();
+}
 
 int32_t GetTextureView(TextureView* view, int32_t texture, int32_t mip, int32_t frame) {
     if (!gKelTextures || uint32_t(texture) >= gKelHeader.textureCount) return 0;
@@ -197,7 +263,7 @@ int32_t EvictTexturePage(KelTexture* record) {
     int32_t i = record ? IndexOf(record) : gKelLoadedList.tail;
     if (i < 0 || uint32_t(i) >= gKelHeader.textureCount || !gKelTextureStates[i].texels) return 0;
     Unlink(gKelLoadedList, i);
-    delete[] gKelTextureStates[i].texels;
+    FreePage(gKelTextureStates[i].texels);
     gKelTextureStates[i].texels = nullptr;
     gKelLoadedBytes -= uint32_t(PageBytes(gKelTextures[i]));
     PushHead(gKelNotLoadedList, i);

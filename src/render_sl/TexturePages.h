@@ -20,6 +20,8 @@ struct TexturePageLimits {
 
 extern TexturePageLimits gTexturePageLimits;
 extern uint64_t gKelBytesEver;
+// Pages read from the texture file since start-up.
+extern uint64_t gKelPagesRead;
 
 // Starts a view: the pages it uses from now on stay loaded until the next
 // view starts; `millis` is the program clock for the animation frames of

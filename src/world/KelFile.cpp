@@ -16,6 +16,7 @@ uint8_t gKelPalettes[KEL_MAX_PALETTES][KEL_PALETTE_BYTES];
 KelTextureList gKelLoadedList = {-1, -1};
 KelTextureList gKelNotLoadedList = {-1, -1};
 uint32_t gKelLoadedBytes = 0;
+void (*gKelPageFree)(uint8_t* texels) = nullptr;
 
 namespace {
 
@@ -49,7 +50,14 @@ bool ReadExactly(void* destination, size_t bytes) {
 
 int CloseKelFile() {
     if (gKelTextureStates) {
-        for (uint32_t i = 0; i < gKelHeader.textureCount; ++i) delete[] gKelTextureStates[i].texels;
+        for (uint32_t i = 0; i < gKelHeader.textureCount; ++i) {
+            uint8_t* texels = gKelTextureStates[i].texels;
+            if (gKelPageFree) {
+                gKelPageFree(texels);
+            } else {
+                delete[] texels;
+            }
+        }
     }
     delete[] gKelTextures;
     gKelTextures = nullptr;

@@ -20,6 +20,7 @@
 #include "render_sl/SurfaceCacheInstance.h"
 #include "support/TempDir.h"
 #include "world/BspKey.h"
+#include "world/OpenSpaceWalk.h"
 #include "world/WorldLoadHooks.h"
 
 namespace {
@@ -84,10 +85,10 @@ struct GoldenView {
 TEST_F(DemoLevelRender, FixedViewsMatchTheirGoldenImages) {
     EXPECT_EQ(gSkyLoaded, 1) << "the demo level's sky texture";
     const GoldenView views[] = {
-            {"start", {256, 96, 60}, {0, 0, 16384}, 0x744b26652fd4f2f8ull},
-            {"sky", {256, 256, 60}, {52000, 0, 8192}, 0x5c46fff1b90d0762ull},
-            {"pool", {-300, 256, 60}, {5461, 0, 49152}, 0x5924c11cef9c7c74ull},
-            {"corridor", {400, 256, 60}, {0, 0, 16384}, 0x34c3796d583b260dull},
+            {"start", {256, 96, 60}, {0, 0, 16384}, 0xa363a1a09d788897ull},
+            {"sky", {256, 256, 60}, {52000, 0, 8192}, 0x7b757d85f68068a0ull},
+            {"pool", {-300, 256, 60}, {5461, 0, 49152}, 0x66115c2af6eaca3cull},
+            {"corridor", {400, 256, 60}, {0, 0, 16384}, 0xa6696167072bedd0ull},
     };
     const int32_t w = 320;
     const int32_t h = 240;
@@ -104,6 +105,52 @@ TEST_F(DemoLevelRender, FixedViewsMatchTheirGoldenImages) {
             }
         }
     }
+}
+
+// The bench walk: the same at every run, in open space all along, with no
+// jump between frames, through every room of the building.
+TEST_F(DemoLevelRender, BenchWalkKeepsToOpenSpaceAndVisitsEveryRoom) {
+    const float start[3] = {256, 96, 60};
+    const uint16_t angles[3] = {0, 0, 16384};
+    const std::vector<WalkPoint> walk = PlanOpenSpaceWalk(start, angles, 600);
+    ASSERT_EQ(walk.size(), 600u);
+    const std::vector<WalkPoint> again = PlanOpenSpaceWalk(start, angles, 600);
+    struct Room {
+        const char* name;
+        float min[3], max[3];
+        bool seen;
+    } rooms[] = {
+            {"hall", {0, 0, 0}, {512, 512, 256}, false},
+            {"east corridor", {512, 224, 0}, {768, 288, 128}, false},
+            {"gallery", {768, 0, 0}, {1280, 512, 192}, false},
+            {"stairs", {960, 512, 0}, {1088, 704, 240}, false},
+            {"upper room", {896, 704, 96}, {1152, 960, 288}, false},
+            {"west corridor", {-256, 224, 0}, {0, 288, 128}, false},
+            {"pool room", {-768, 0, 0}, {-256, 512, 224}, false},
+            {"pool", {-640, 128, -128}, {-384, 384, 0}, false},
+    };
+    for (size_t i = 0; i < walk.size(); ++i) {
+        const WalkPoint& w = walk[i];
+        ASSERT_TRUE(IsOpenSpace(w.position, 8.0f)) << "frame " << i;
+        for (int k = 0; k < 3; ++k) ASSERT_EQ(w.position[k], again[i].position[k]) << "frame " << i;
+        if (i > 0) {
+            float d = 0;
+            for (int k = 0; k < 3; ++k)
+                d += (w.position[k] - walk[i - 1].position[k]) * (w.position[k] - walk[i - 1].position[k]);
+            EXPECT_LT(d, 40.0f * 40.0f) << "frame " << i;
+        }
+        for (Room& r : rooms) {
+            bool in = true;
+            for (int k = 0; k < 3; ++k) in = in && w.position[k] > r.min[k] && w.position[k] < r.max[k];
+            r.seen = r.seen || in;
+        }
+    }
+    for (const Room& r : rooms) EXPECT_TRUE(r.seen) << r.name;
+    EXPECT_EQ(walk.back().position[0], start[0]); // and back to the start
+    EXPECT_EQ(walk.back().position[1], start[1]);
+
+    const float wall[3] = {-10, 100, 60}; // in the hall's west wall
+    EXPECT_TRUE(PlanOpenSpaceWalk(wall, angles, 10).empty());
 }
 
 TEST_F(DemoLevelRender, LargestFrameWithTheWarpBorderStaysInItsTarget) {

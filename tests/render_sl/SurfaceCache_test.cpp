@@ -149,6 +149,45 @@ TEST_F(SurfaceCacheTest, PixelBudgetEvictsOldSurfacesAndCapsTheViewOvershoot) {
     EXPECT_EQ(cache.GetFaceSurface(2, 0), over); // the newest of them survived
 }
 
+TEST_F(SurfaceCacheTest, TexelsComeFromOneBlockAndAreReusedInUseOrder) {
+    // Room for four small surfaces; a wide one needs two adjacent pieces.
+    SurfaceCache cache(&level, {100, 4 * kFacePixels, 0});
+    const uint16_t* base = cache.Block().Pixels(0);
+    const int wideTexture = level.AddTexture(64, 32);
+    for (int i = 0; i < 4; ++i) level.AddFace(texture);
+    const int wide = level.AddFace(wideTexture, 40, 32); // rows of 64, 40 written
+    cache.BeginView();
+    SurfaceRecord* r[4];
+    for (int i = 0; i < 4; ++i) {
+        r[i] = cache.GetFaceSurface(i, 0);
+        ASSERT_NE(r[i], nullptr);
+        EXPECT_EQ(r[i]->texels, base + i * kFacePixels);
+    }
+
+    // Use order, oldest first: 1, 3, 0, 2. The budget sends 1 and 3 away,
+    // but 0 and 2 of this view split the free pixels into short runs.
+    cache.BeginView();
+    ASSERT_EQ(cache.GetFaceSurface(0, 0), r[0]);
+    ASSERT_EQ(cache.GetFaceSurface(2, 0), r[2]);
+    EXPECT_EQ(cache.GetFaceSurface(wide, 0), nullptr);
+    EXPECT_EQ(cache.CachedCount(), 2);
+    EXPECT_EQ(cache.PixelsInUse(), 2 * kFacePixels);
+
+    // A later view: 0, now the oldest, goes and its run joins the one after.
+    cache.BeginView();
+    SurfaceRecord* w = cache.GetFaceSurface(wide, 0);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->texels, base);
+    EXPECT_EQ(cache.CachedCount(), 2);
+    ASSERT_EQ(cache.GetFaceSurface(2, 0), r[2]);
+    for (int y = 0; y < 34; ++y) {
+        EXPECT_NE(w->texels[y * 64 + 39], 0) << y; // built
+        EXPECT_EQ(w->texels[y * 64 + 40], 0) << y; // not written: cleared
+        EXPECT_EQ(w->texels[y * 64 + 63], 0) << y;
+    }
+    EXPECT_EQ(cache.SurfacesBuilt(), 5);
+}
+
 TEST_F(SurfaceCacheTest, WarpedAndSolidSurfacesHoldNoPixels) {
     SurfaceCache cache(&level);
     const int warped = level.AddTexture(64, 32, 0, 1, kPalette16Bit);

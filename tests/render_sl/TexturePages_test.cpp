@@ -78,6 +78,25 @@ protected:
     WorldLoadHooks saved;
 };
 
+TEST_F(Pages, PagesComeFromOneBlockAndAnEvictedPageLeavesItsRoom) {
+    ASSERT_TRUE(Open(SmallTextures(3)));
+    gTexturePageLimits.budget = 2 * kSmallPage + 10;
+    ASSERT_TRUE(Get(0));
+    ASSERT_TRUE(Get(1));
+    const uint8_t* first = gKelTextureStates[0].texels;
+    EXPECT_NE(gKelPageFree, nullptr);
+    BeginTexturePageView(100);
+    ASSERT_TRUE(Get(1));
+    ASSERT_TRUE(Get(2)); // 0 goes and 2 takes its piece
+    EXPECT_FALSE(Loaded(0));
+    EXPECT_EQ(gKelTextureStates[2].texels, first);
+    CloseKelFile();                           // gives every piece back
+    gTexturePageLimits = TexturePageLimits(); // the block was made for these
+    ASSERT_TRUE(Open(SmallTextures(3)));
+    ASSERT_TRUE(Get(2));
+    EXPECT_EQ(gKelTextureStates[2].texels, first);
+}
+
 TEST_F(Pages, LeastRecentlyUsedPageGoesAtTheBudget) {
     ASSERT_TRUE(Open(SmallTextures(4)));
     gTexturePageLimits.budget = 2 * kSmallPage + 10;

@@ -1,10 +1,10 @@
 // The level picture command: zor-render LEVEL [--kel FILE] [--pos X Y Z]
 // [--angles YAW PITCH ROLL] [--size WxH] [--format 565|555] [--time MS]
-// [--out FILE.bmp] [--bench N] opens a level with the software renderer (no
-// window), draws one frame at the given clock time into a BMP, or times N
-// frames along a fixed path through the level.
+// [--out FILE.bmp] [--bench N [--fixed-view]] opens a level with the software
+// renderer (no window), draws one frame at the given clock time into a BMP,
+// or times N frames on a clock of their own: along a walk through the open
+// space of the level, or all from the one view.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cinttypes>
 #include <cstdio>
@@ -17,9 +17,11 @@
 #include "core/Bmp.h"
 #include "core/Profiler.h"
 #include "os/Clock.h"
+#include "render_sl/FrameBench.h"
 #include "render_sl/RenderLevel.h"
 #include "world/BspWorld.h"
 #include "world/EntityDef.h"
+#include "world/OpenSpaceWalk.h"
 #include "world/WorldArrays.h"
 
 namespace {
@@ -30,20 +32,21 @@ struct Options {
     bool hasPos = false;
     float pos[3] = {};
     bool hasAngles = false;
-    float angles[3] = {};  // yaw, pitch, roll in degrees
+    float angles[3] = {}; // yaw, pitch, roll in degrees
     int32_t width = 640;
     int32_t height = 480;
     int32_t format = 565;
     uint64_t time = 0;
     std::string out = "render.bmp";
     int32_t bench = 0;
+    bool fixedView = false;
 };
 
 int Usage(const char* problem) {
     std::fprintf(stderr, "zor-render: %s\n", problem);
     std::fprintf(stderr,
                  "usage: zor-render LEVEL [--kel FILE] [--pos X Y Z] [--angles YAW PITCH ROLL] [--size WxH]\n"
-                 "                  [--format 565|555] [--time MS] [--out FILE.bmp] [--bench N]\n");
+                 "                  [--format 565|555] [--time MS] [--out FILE.bmp] [--bench N [--fixed-view]]\n");
     return 1;
 }
 
@@ -97,6 +100,8 @@ std::string Parse(int argc, char** argv, Options* o) {
         } else if (a == "--bench" && need(1)) {
             if (!ReadInt(argv[++i], 1, 1000000, &v)) return "bad frame count " + std::string(argv[i]);
             o->bench = int32_t(v);
+        } else if (a == "--fixed-view") {
+            o->fixedView = true;
         } else if (a.size() > 1 && a[0] == '-') {
             return "unknown or incomplete option " + a;
         } else if (o->level.empty()) {
@@ -111,7 +116,7 @@ std::string Parse(int argc, char** argv, Options* o) {
 
 std::vector<std::string> KelDirs(const std::string& kel) {
     if (kel.empty()) return {};
-    struct stat st{};
+    struct stat st {};
     if (stat(kel.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return {kel + "/"};
     const size_t slash = kel.rfind('/');
     return {slash == std::string::npos ? std::string("./") : kel.substr(0, slash + 1)};
@@ -130,48 +135,8 @@ struct Camera {
     uint16_t angles[3] = {};
 };
 
-// The bench path: a whole turn on the spot at the start, then a walk from
-// the start through the level's other point entities and back.
-std::vector<Camera> BenchPath(const Camera& start, int32_t frames) {
-    std::vector<Vector3> points{start.position};
-    for (EntityDef* d = gEntityDefs; d; d = d->next) {
-        float o[3];
-        const char* cls = d->GetValue("classname");
-        if (!cls || !std::strcmp(cls, "info_player_start") || !d->GetVector("origin", o)) continue;
-        if (PositionInside(o)) points.push_back(Vector3{o[0], o[1], o[2]});
-    }
-    points.push_back(start.position);
-    std::vector<Camera> path;
-    const int32_t turn = std::max(1, frames / 4);
-    for (int32_t i = 0; i < turn && int32_t(path.size()) < frames; ++i) {
-        Camera c = start;
-        c.angles[2] = uint16_t(start.angles[2] + (65536 * i) / turn);
-        path.push_back(c);
-    }
-    const int32_t walk = frames - int32_t(path.size());
-    const int32_t legs = int32_t(points.size()) - 1;
-    for (int32_t i = 0; i < walk; ++i) {
-        Camera c = start;
-        if (legs > 0) {
-            const double t = double(i) * legs / std::max(walk, 1);
-            const int32_t leg = std::min(int32_t(t), legs - 1);
-            const float f = float(t - leg);
-            const Vector3& a = points[size_t(leg)];
-            const Vector3& b = points[size_t(leg) + 1];
-            c.position.Set(a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f);
-            const double yaw = std::atan2(double(b.y - a.y), double(b.x - a.x)) * 180.0 / 3.14159265358979;
-            if (a.x != b.x || a.y != b.y) c.angles[2] = DegreesToAngle(yaw);
-        }
-        path.push_back(c);
-    }
-    return path;
-}
-
-double Percentile(std::vector<double> v, double q) {
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, size_t(q * double(v.size() - 1) + 0.5));
-    return v[i];
-}
+// The bench clock moves this far before every frame.
+constexpr uint32_t kBenchStepMillis = 20;
 
 void PrintProfiler() {
     std::printf("%-30s - %10s %14s\n", "Functions", "Count", "Ticks");
@@ -182,26 +147,28 @@ void PrintProfiler() {
 }
 
 int Bench(const Options& o, const Camera& start, std::vector<uint16_t>& pixels) {
-    os::Clock::UseReal();
-    const std::vector<Camera> path = BenchPath(start, o.bench);
-    std::vector<double> fps;
-    fps.reserve(path.size());
-    const auto all = std::chrono::steady_clock::now();
-    for (const Camera& c : path) {
-        const auto t0 = std::chrono::steady_clock::now();
-        RenderLevelFrame(pixels.data(), o.width, o.height, c.position, c.angles);
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        fps.push_back(s > 0 ? 1.0 / s : 1e9);
+    std::vector<WalkPoint> path;
+    const char* what = "from the fixed view";
+    const float p[3] = {start.position.x, start.position.y, start.position.z};
+    if (o.fixedView) {
+        path.assign(size_t(o.bench),
+                    WalkPoint{{p[0], p[1], p[2]}, {start.angles[0], start.angles[1], start.angles[2]}});
+    } else {
+        path = PlanOpenSpaceWalk(p, start.angles, o.bench);
+        what = "along the walk";
+        if (path.empty()) {
+            std::fprintf(stderr, "zor-render: no walk through open space starts at %g %g %g\n", p[0], p[1], p[2]);
+            return 1;
+        }
     }
-    const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - all).count();
-    // The 99th percentile frame is the slow one: 1 % of frames are slower.
-    std::printf("%dx%d, %zu frames in %.3f s: median %.1f fps, 99th percentile %.1f fps\n", o.width, o.height,
-                fps.size(), total, Percentile(fps, 0.5), Percentile(fps, 0.01));
+    const FrameBenchResult result = RunFrameBench(path, pixels.data(), o.width, o.height, kBenchStepMillis);
+    const std::string label = std::string(what) + " (clock steps of " + std::to_string(kBenchStepMillis) + " ms)";
+    PrintFrameBench(stdout, result, o.width, o.height, label.c_str());
     PrintProfiler();
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     Options o;

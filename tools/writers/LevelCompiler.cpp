@@ -19,6 +19,7 @@ constexpr double kRootMargin = 16.0;
 constexpr int kMaxTreeDepth = MAX_NODE_STACK - 1;
 constexpr int kMaxLightmapRecords = 30000;
 constexpr int kMaxFaceTexels = 256;
+constexpr int kFloorFaceTexels = 128;
 constexpr size_t kMaxToken = 199;
 constexpr int kLiquidFlags = 1;
 constexpr int kSolid = CONTENTS_SOLID;
@@ -452,13 +453,16 @@ private:
     }
 
     // Cuts every face at multiples of 256 along both in-plane axes, so that
-    // its texture extents stay within 256 texels.
+    // its texture extents stay within 256 texels; floors and ceilings, seen
+    // at a slant across a room, at multiples of 128, so that the far part of
+    // a floor is a face of its own that takes a coarser mip level.
     void SplitFaces() {
         std::vector<RawFace> split;
         for (const RawFace& f : raw) {
-            auto cuts = [](double a, double b) {
+            const double step = f.axis == 2 ? kFloorFaceTexels : kMaxFaceTexels;
+            auto cuts = [step](double a, double b) {
                 std::vector<double> c = {a};
-                for (double x = (std::floor(a / kMaxFaceTexels) + 1) * kMaxFaceTexels; x < b; x += kMaxFaceTexels)
+                for (double x = (std::floor(a / step) + 1) * step; x < b; x += step)
                     c.push_back(x);
                 c.push_back(b);
                 return c;

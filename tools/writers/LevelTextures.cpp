@@ -12,8 +12,8 @@ namespace {
 // 3 blue-grey metal, 4 beige tile, 5 dark iron, 6 pale glass blue, 7 mortar.
 constexpr int kRampShades = 31;
 const double kRampColours[8][3] = {
-    {0.72, 0.30, 0.20}, {0.62, 0.62, 0.62}, {0.60, 0.40, 0.22}, {0.50, 0.56, 0.66},
-    {0.86, 0.80, 0.66}, {0.36, 0.36, 0.40}, {0.60, 0.80, 0.95}, {0.70, 0.68, 0.62},
+        {0.72, 0.30, 0.20}, {0.62, 0.62, 0.62}, {0.60, 0.40, 0.22}, {0.50, 0.56, 0.66},
+        {0.86, 0.80, 0.66}, {0.36, 0.36, 0.40}, {0.60, 0.80, 0.95}, {0.70, 0.68, 0.62},
 };
 
 struct Rgb {
@@ -55,44 +55,49 @@ using IndexGenerator = std::function<uint8_t(int x, int y, int w, int h)>;
 
 const std::map<std::string, IndexGenerator>& IndexGenerators() {
     static const std::map<std::string, IndexGenerator> table = {
-        {"bricks",
-         [](int x, int y, int w, int) {
-             int row = y / 16;
-             int shift = (row % 2) * 16;
-             bool mortar = y % 16 < 2 || (x + shift) % 32 < 2;
-             if (mortar) return Shade(7, 0.45 + 0.1 * Noise(x, y, 1));
-             int brick = ((x + shift) / 32) % (w / 16 + 1) + row * 7;
-             return Shade(0, 0.45 + 0.25 * Noise(brick, row, 2) + 0.15 * Noise(x, y, 3));
-         }},
-        {"tiles",
-         [](int x, int y, int, int) {
-             bool grout = x % 16 == 0 || y % 16 == 0;
-             bool dark = ((x / 16) + (y / 16)) % 2 == 0;
-             return grout ? Shade(1, 0.3) : Shade(4, (dark ? 0.55 : 0.75) + 0.1 * Noise(x, y, 4));
-         }},
-        {"wood",
-         [](int x, int y, int, int) {
-             int plank = y / 8;
-             double grain = 0.5 + 0.25 * std::sin((x + 13 * plank) * 0.35 + 3.0 * Noise(plank, 0, 5));
-             bool seam = y % 8 == 0;
-             return Shade(2, seam ? 0.15 : grain * 0.8 + 0.1 * Noise(x, y, 6));
-         }},
-        {"metal",
-         [](int x, int y, int w, int h) {
-             bool rivet = (x % 32 == 4 || x % 32 == 27) && (y % 32 == 4 || y % 32 == 27);
-             bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
-             return Shade(3, rivet ? 0.95 : edge ? 0.3 : 0.5 + 0.1 * Noise(x, y, 7) + 0.05 * (x % 4 == 0));
-         }},
-        {"grate",
-         [](int x, int y, int, int) {
-             bool bar = x % 8 < 2 || y % 8 < 2;
-             return bar ? Shade(5, 0.5 + 0.3 * Noise(x, y, 8)) : uint8_t(255);
-         }},
-        {"glass",
-         [](int x, int y, int, int) {
-             double streak = 0.6 + 0.2 * std::sin((x + y) * 0.2);
-             return Shade(6, streak + 0.1 * Noise(x, y, 9));
-         }},
+            {"bricks",
+             [](int x, int y, int w, int) {
+                 int row = y / 16;
+                 int shift = (row % 2) * 16;
+                 bool mortar = y % 16 < 2 || (x + shift) % 32 < 2;
+                 if (mortar) return Shade(7, 0.45 + 0.1 * Noise(x, y, 1));
+                 int brick = ((x + shift) / 32) % (w / 16 + 1) + row * 7;
+                 return Shade(0, 0.45 + 0.25 * Noise(brick, row, 2) + 0.15 * Noise(x, y, 3));
+             }},
+            {"tiles",
+             [](int x, int y, int, int) {
+                 // Grout lines 2 texels wide.
+                 bool grout = x % 16 < 2 || y % 16 < 2;
+                 bool dark = ((x / 16) + (y / 16)) % 2 == 0;
+                 return grout ? Shade(1, 0.55) : Shade(4, (dark ? 0.55 : 0.75) + 0.1 * Noise(x, y, 4));
+             }},
+            {"wood",
+             [](int x, int y, int, int) {
+                 // Planks 16 rows wide: a soft 4-row darkening at each joint and
+                 // a slow grain, so that no hard line is finer than 4 texels.
+                 int plank = y / 16;
+                 int inPlank = y % 16;
+                 double joint = inPlank < 2 ? 0.12 * (2 - inPlank) : inPlank > 13 ? 0.06 * (inPlank - 13) : 0.0;
+                 double grain = 0.05 * std::sin(x * 6.2831853 / 32 + 6.2831853 * Noise(plank, 0, 5));
+                 return Shade(2, 0.5 + 0.1 * Noise(plank, 1, 12) + grain - joint + 0.04 * Noise(x, y, 6));
+             }},
+            {"metal",
+             [](int x, int y, int w, int h) {
+                 // Rivets of 4 x 4 texels, a rim 2 texels wide.
+                 bool rivet = (x % 32 / 4 == 1 || x % 32 / 4 == 6) && (y % 32 / 4 == 1 || y % 32 / 4 == 6);
+                 bool edge = x < 2 || y < 2 || x >= w - 2 || y >= h - 2;
+                 return Shade(3, rivet ? 0.75 : edge ? 0.35 : 0.5 + 0.1 * Noise(x, y, 7) + 0.05 * (x % 4 == 0));
+             }},
+            {"grate",
+             [](int x, int y, int, int) {
+                 bool bar = x % 8 < 2 || y % 8 < 2;
+                 return bar ? Shade(5, 0.5 + 0.3 * Noise(x, y, 8)) : uint8_t(255);
+             }},
+            {"glass",
+             [](int x, int y, int, int) {
+                 double streak = 0.6 + 0.2 * std::sin((x + y) * 0.2);
+                 return Shade(6, streak + 0.1 * Noise(x, y, 9));
+             }},
     };
     return table;
 }
@@ -102,33 +107,35 @@ using ColourGenerator = std::function<Rgb(int x, int y, int w, int frame)>;
 
 const std::map<std::string, ColourGenerator>& ColourGenerators() {
     static const std::map<std::string, ColourGenerator> table = {
-        {"water",
-         [](int x, int y, int w, int) {
-             double wave = 0.5 + 0.25 * std::sin(x * 6.2831853 * 2 / w) * std::cos(y * 6.2831853 * 3 / w);
-             return Rgb{0.05, 0.25 + 0.2 * wave, 0.45 + 0.3 * wave};
-         }},
-        {"slime",
-         [](int x, int y, int w, int) {
-             double wave = 0.5 + 0.3 * std::sin((x + 2 * y) * 6.2831853 / w);
-             return Rgb{0.15, 0.45 + 0.3 * wave, 0.1};
-         }},
-        {"lava",
-         [](int x, int y, int w, int) {
-             double wave = 0.5 + 0.5 * std::sin(x * 6.2831853 * 2 / w + std::sin(y * 6.2831853 / w) * 2);
-             return Rgb{0.8 + 0.2 * wave, 0.25 + 0.3 * wave, 0.05};
-         }},
-        {"sky",
-         [](int x, int y, int w, int frame) {
-             // Faces 0 to 3 around the horizon, 4 and 5 up and down; clouds on
-             // a blue that lightens toward the horizon.
-             double height = frame == 4 ? 1.0 : frame == 5 ? -1.0 : 1.0 - 2.0 * y / w;
-             double cloud = Noise(x / 16 + frame * 31, y / 16, 10) * 0.6 + Noise(x / 4, y / 4 + frame * 97, 11) * 0.4;
-             cloud = cloud > 0.6 && height > -0.1 ? (cloud - 0.6) * 2.5 : 0.0;
-             double blue = height < -0.1 ? 0.3 : 0.55 + 0.4 * (1.0 - std::fabs(height));
-             Rgb sky = {0.35 * blue, 0.55 * blue, 0.95};
-             if (height < -0.1) sky = {0.25, 0.3, 0.2};
-             return Rgb{sky.r + (0.95 - sky.r) * cloud, sky.g + (0.95 - sky.g) * cloud, sky.b + (0.95 - sky.b) * cloud};
-         }},
+            {"water",
+             [](int x, int y, int w, int) {
+                 double wave = 0.5 + 0.25 * std::sin(x * 6.2831853 * 2 / w) * std::cos(y * 6.2831853 * 3 / w);
+                 return Rgb{0.05, 0.25 + 0.2 * wave, 0.45 + 0.3 * wave};
+             }},
+            {"slime",
+             [](int x, int y, int w, int) {
+                 double wave = 0.5 + 0.3 * std::sin((x + 2 * y) * 6.2831853 / w);
+                 return Rgb{0.15, 0.45 + 0.3 * wave, 0.1};
+             }},
+            {"lava",
+             [](int x, int y, int w, int) {
+                 double wave = 0.5 + 0.5 * std::sin(x * 6.2831853 * 2 / w + std::sin(y * 6.2831853 / w) * 2);
+                 return Rgb{0.8 + 0.2 * wave, 0.25 + 0.3 * wave, 0.05};
+             }},
+            {"sky",
+             [](int x, int y, int w, int frame) {
+                 // Faces 0 to 3 around the horizon, 4 and 5 up and down; clouds on
+                 // a blue that lightens toward the horizon.
+                 double height = frame == 4 ? 1.0 : frame == 5 ? -1.0 : 1.0 - 2.0 * y / w;
+                 double cloud =
+                         Noise(x / 16 + frame * 31, y / 16, 10) * 0.6 + Noise(x / 4, y / 4 + frame * 97, 11) * 0.4;
+                 cloud = cloud > 0.6 && height > -0.1 ? (cloud - 0.6) * 2.5 : 0.0;
+                 double blue = height < -0.1 ? 0.3 : 0.55 + 0.4 * (1.0 - std::fabs(height));
+                 Rgb sky = {0.35 * blue, 0.55 * blue, 0.95};
+                 if (height < -0.1) sky = {0.25, 0.3, 0.2};
+                 return Rgb{sky.r + (0.95 - sky.r) * cloud, sky.g + (0.95 - sky.g) * cloud,
+                            sky.b + (0.95 - sky.b) * cloud};
+             }},
     };
     return table;
 }
@@ -153,8 +160,26 @@ int ChainLevels(int w, int h) {
 
 int LevelSize(int size, int level) { return size >> level > 0 ? size >> level : 1; }
 
-// A full 8-bit chain of one frame; smaller levels sample the level above.
-std::string IndexChain(const IndexGenerator& gen, int w, int h, KelTexture& record) {
+// The palette entry nearest to a colour (blue, green, red), among the ramps.
+uint8_t NearestIndex(const KelPalette& palette, const double bgr[3]) {
+    int best = 0;
+    double bestDistance = 1e30;
+    for (int i = 0; i < 8 * kRampShades; ++i) {
+        double d = 0;
+        for (int k = 0; k < 3; ++k) d += (palette[i * 3 + k] - bgr[k]) * (palette[i * 3 + k] - bgr[k]);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    return uint8_t(best);
+}
+
+// A full 8-bit chain of one frame. Each smaller level is the box average of
+// the level-0 texels it covers, in the nearest palette colour, so that a far
+// face drawn from it shows the mean of the detail rather than a sample of
+// it; a texel whose block is mostly colour key stays key.
+std::string IndexChain(const IndexGenerator& gen, int w, int h, const KelPalette& palette, KelTexture& record) {
     std::vector<uint8_t> level0(size_t(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) level0[size_t(y) * w + x] = gen(x, y, w, h);
@@ -162,8 +187,28 @@ std::string IndexChain(const IndexGenerator& gen, int w, int h, KelTexture& reco
     for (int l = 0; l < ChainLevels(w, h); ++l) {
         if (l < 4) record.mipOffsets[l] = uint32_t(out.size());
         int lw = LevelSize(w, l), lh = LevelSize(h, l);
+        int bw = w / lw, bh = h / lh;
         for (int y = 0; y < lh; ++y)
-            for (int x = 0; x < lw; ++x) out.push_back(char(level0[size_t(y << l) * w + (x << l)]));
+            for (int x = 0; x < lw; ++x) {
+                double sum[3] = {0, 0, 0};
+                int colours = 0, keys = 0;
+                for (int dy = 0; dy < bh; ++dy)
+                    for (int dx = 0; dx < bw; ++dx) {
+                        uint8_t index = level0[size_t(y * bh + dy) * w + x * bw + dx];
+                        if (index == 255) {
+                            ++keys;
+                            continue;
+                        }
+                        for (int k = 0; k < 3; ++k) sum[k] += palette[index * 3 + k];
+                        ++colours;
+                    }
+                if (l == 0 || keys * 2 > bw * bh) {
+                    out.push_back(char(l == 0 ? level0[size_t(y) * w + x] : 255));
+                    continue;
+                }
+                for (double& v : sum) v /= colours;
+                out.push_back(char(NearestIndex(palette, sum)));
+            }
     }
     return out;
 }
@@ -275,7 +320,7 @@ bool BuildLevelTextures(const std::vector<LevelTexture>& textures, KelFileSpec& 
         r.frameCount = 1;
         if (cls == TextureKindClass::Lit) {
             r.palette = 0;
-            spec.texels = IndexChain(IndexGenerators().at(t.kind), t.width, t.height, r);
+            spec.texels = IndexChain(IndexGenerators().at(t.kind), t.width, t.height, out.palettes[0], r);
             if (t.kind == "grate") r.flags = KEL_COLOR_KEY;
             if (t.kind == "glass") r.flags = KEL_SEE_THROUGH;
             r.bytesPerFrame = uint32_t(spec.texels.size());

@@ -1,0 +1,202 @@
+#include "render_sl/FrameBench.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <sys/resource.h>
+
+#include "core/Profiler.h"
+#include "core/Vector3.h"
+#include "os/Clock.h"
+#include "render_sl/RenderLevel.h"
+#include "render_sl/RendererSL.h"
+#include "render_sl/TexturePages.h"
+
+namespace {
+
+int64_t PageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return int64_t(usage.ru_minflt) + int64_t(usage.ru_majflt);
+}
+
+FrameBenchCounts Now() {
+    RendererSL* r = SoftwareRenderer();
+    FrameBenchCounts c;
+    c.surfacesBuilt = r->Cache().SurfacesBuilt();
+    c.pixelsLit = r->Cache().PixelsBuilt();
+    c.pagesRead = int64_t(gKelPagesRead);
+    c.spans = int64_t(gProfilerCounts[PR_draw_spans]);
+    c.pageFaults = PageFaults();
+    return c;
+}
+
+double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+const std::vector<uint16_t>& FillTexture() {
+    static const std::vector<uint16_t> texture = [] {
+        std::vector<uint16_t> t(256 * 256);
+        uint32_t h = 12345;
+        for (auto& v : t) {
+            h = h * 1103515245u + 12345u;
+            v = uint16_t(h >> 16);
+        }
+        return t;
+    }();
+    return texture;
+}
+
+// The frame at rank q (0 fastest .. 1 slowest) of the frames after sorting by time.
+size_t Rank(const std::vector<size_t>& bySeconds, double q) {
+    const size_t n = bySeconds.size();
+    return bySeconds[std::min(n - 1, size_t(q * double(n - 1) + 0.5))];
+}
+
+double Fps(double seconds) { return seconds > 0 ? 1.0 / seconds : 0.0; }
+
+} // namespace
+
+void AffineTexturedFill(uint16_t* pixels, int32_t width, int32_t height, double turn) {
+    const uint16_t* texels = FillTexture().data();
+    const int32_t ds = int32_t(std::lround(std::cos(turn) * 65536.0 * 0.75));
+    const int32_t dt = int32_t(std::lround(std::sin(turn) * 65536.0 * 0.75));
+    for (int32_t y = 0; y < height; ++y) {
+        uint32_t s = uint32_t(-dt * y);
+        uint32_t t = uint32_t(ds * y);
+        uint16_t* row = pixels + size_t(y) * size_t(width);
+        for (int32_t x = 0; x < width; ++x) {
+            row[x] = texels[((t >> 8) & 0xff00u) | ((s >> 16) & 0xffu)];
+            s += uint32_t(ds);
+            t += uint32_t(dt);
+        }
+    }
+}
+
+FrameBenchResult RunFrameBench(const std::vector<WalkPoint>& path, uint16_t* pixels, int32_t width, int32_t height,
+                               uint32_t stepMillis) {
+    FrameBenchResult result;
+    result.frames.reserve(path.size());
+    RendererSL* renderer = SoftwareRenderer();
+    for (size_t i = 0; i < path.size(); ++i) {
+        const WalkPoint& w = path[i];
+        FrameBenchFrame f;
+        f.eyeInWall = !IsOpenSpace(w.position, 4.0f);
+        const Vector3 position{w.position[0], w.position[1], w.position[2]};
+        os::Clock::Advance(stepMillis);
+        const FrameBenchCounts before = Now();
+        const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = ThreadSeconds();
+        RenderLevelFrame(pixels, width, height, position, w.angles);
+        const double c1 = ThreadSeconds();
+        const auto t1 = std::chrono::steady_clock::now();
+        const FrameBenchCounts after = Now();
+        const auto t2 = std::chrono::steady_clock::now();
+        const double c2 = ThreadSeconds();
+        AffineTexturedFill(pixels, width, height, double(i) * 0.01);
+        const double c3 = ThreadSeconds();
+        const auto t3 = std::chrono::steady_clock::now();
+        f.seconds = c1 - c0;
+        f.fillSeconds = c3 - c2;
+        f.wallSeconds = Seconds(t0, t1);
+        f.fillWallSeconds = Seconds(t2, t3);
+        f.counts.surfacesBuilt = after.surfacesBuilt - before.surfacesBuilt;
+        f.counts.pixelsLit = after.pixelsLit - before.pixelsLit;
+        f.counts.pagesRead = after.pagesRead - before.pagesRead;
+        f.counts.spans = after.spans - before.spans;
+        f.counts.pageFaults = after.pageFaults - before.pageFaults;
+        f.counts.edges = renderer->Edges().EdgeCount();
+        result.frames.push_back(f);
+    }
+    return result;
+}
+
+void PrintFrameBench(FILE* out, const FrameBenchResult& result, int32_t width, int32_t height, const char* what) {
+    const std::vector<FrameBenchFrame>& frames = result.frames;
+    if (frames.empty()) return;
+    std::vector<size_t> bySeconds(frames.size());
+    for (size_t i = 0; i < frames.size(); ++i) bySeconds[i] = i;
+    std::sort(bySeconds.begin(), bySeconds.end(),
+              [&](size_t a, size_t b) { return frames[a].seconds < frames[b].seconds; });
+    std::vector<double> fills;
+    double total = 0;
+    FrameBenchCounts sum;
+    int64_t faultsAfterFirst = 0;
+    int64_t framesWithFaults = 0;
+    int64_t inWall = 0;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const FrameBenchFrame& f = frames[i];
+        fills.push_back(f.fillSeconds);
+        total += f.seconds;
+        sum.surfacesBuilt += f.counts.surfacesBuilt;
+        sum.pixelsLit += f.counts.pixelsLit;
+        sum.pagesRead += f.counts.pagesRead;
+        sum.edges += f.counts.edges;
+        sum.spans += f.counts.spans;
+        inWall += f.eyeInWall;
+        if (i > 0) {
+            faultsAfterFirst += f.counts.pageFaults;
+            framesWithFaults += f.counts.pageFaults > 0;
+        }
+    }
+    std::sort(fills.begin(), fills.end());
+    const double fill = fills[fills.size() / 2];
+    std::vector<double> walls;
+    std::vector<double> wallFills;
+    for (const FrameBenchFrame& f : frames) {
+        walls.push_back(f.wallSeconds);
+        wallFills.push_back(f.fillWallSeconds);
+    }
+    std::sort(walls.begin(), walls.end());
+    std::sort(wallFills.begin(), wallFills.end());
+    auto wallAt = [&](double q) {
+        return walls[std::min(walls.size() - 1, size_t(q * double(walls.size() - 1) + 0.5))];
+    };
+    const size_t median = Rank(bySeconds, 0.5);
+    const size_t p99 = Rank(bySeconds, 0.99);
+    const size_t worst = bySeconds.back();
+    const double ratio = frames[p99].seconds / std::max(frames[median].seconds, 1e-12);
+    const double share = fill / std::max(frames[median].seconds, 1e-12);
+
+    std::fprintf(out, "%dx%d, %zu frames %s: %.3f s of processor time\n", width, height, frames.size(), what, total);
+    std::fprintf(out, "fill ceiling (affine textured fill of every pixel, after each frame): median %.1f fps\n",
+                 Fps(fill));
+    std::fprintf(out, "wall clock: median %.1f fps, 99th percentile %.1f fps, worst %.1f fps; fill median %.1f fps\n",
+                 Fps(wallAt(0.5)), Fps(wallAt(0.99)), Fps(walls.back()), Fps(wallFills[wallFills.size() / 2]));
+    std::fprintf(out, "processor time of the thread:\n");
+    std::fprintf(out, "%-16s %10s %9s %9s %10s %6s %7s %7s %6s\n", "frame", "fps", "ms", "surfaces", "pixels lit",
+                 "pages", "edges", "spans", "faults");
+    const struct {
+        const char* name;
+        size_t i;
+    } rows[] = {{"median", median}, {"99th percentile", p99}, {"worst", worst}};
+    for (const auto& r : rows) {
+        const FrameBenchFrame& f = frames[r.i];
+        std::fprintf(out, "%-16s %10.1f %9.3f %9lld %10lld %6lld %7lld %7lld %6lld   (frame %zu)\n", r.name,
+                     Fps(f.seconds), f.seconds * 1e3, (long long)f.counts.surfacesBuilt, (long long)f.counts.pixelsLit,
+                     (long long)f.counts.pagesRead, (long long)f.counts.edges, (long long)f.counts.spans,
+                     (long long)f.counts.pageFaults, r.i);
+    }
+    std::fprintf(out, "%-16s %10s %9.3f %9lld %10lld %6lld %7lld %7lld %6lld\n", "all frames", "", total * 1e3,
+                 (long long)sum.surfacesBuilt, (long long)sum.pixelsLit, (long long)sum.pagesRead, (long long)sum.edges,
+                 (long long)sum.spans, (long long)(faultsAfterFirst + frames[0].counts.pageFaults));
+    std::fprintf(
+            out,
+            "first frame: %lld page faults; after it: %lld page faults in %lld frames; eye in a wall: %lld frames\n",
+            (long long)frames[0].counts.pageFaults, (long long)faultsAfterFirst, (long long)framesWithFaults,
+            (long long)inWall);
+    std::fprintf(
+            out,
+            "targets: 99th percentile %.2f x median (at most 1.5: %s); median %.2f of the fill (at least 0.6: %s); "
+            "no page fault after the first frame: %s\n",
+            ratio, ratio <= 1.5 ? "met" : "missed", share, share >= 0.6 ? "met" : "missed",
+            faultsAfterFirst == 0 ? "met" : "missed");
+}

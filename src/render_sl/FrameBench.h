@@ -1,0 +1,48 @@
+// Timing the software renderer over a list of camera positions on the open
+// level: every frame on a clock of its own that moves a fixed step per
+// frame (so every run does the same work), each followed by a plain affine
+// textured fill of every pixel that gives the ceiling the frames are
+// measured against, with the counts of work and page faults per frame.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "world/OpenSpaceWalk.h"
+
+struct FrameBenchCounts {
+    int64_t surfacesBuilt = 0;
+    int64_t pixelsLit = 0;
+    int64_t pagesRead = 0;
+    int64_t edges = 0;
+    int64_t spans = 0;
+    int64_t pageFaults = 0;
+};
+
+// Times are the thread's processor time (page faults included, time the
+// thread waits for a processor on a busy machine left out); wall times beside.
+struct FrameBenchFrame {
+    double seconds = 0;
+    double fillSeconds = 0;
+    double wallSeconds = 0;
+    double fillWallSeconds = 0;
+    FrameBenchCounts counts;
+    bool eyeInWall = false;
+};
+
+struct FrameBenchResult {
+    std::vector<FrameBenchFrame> frames;
+};
+
+// Draws every camera of the path into pixels (width x height) with the
+// clock advanced by stepMillis before each frame.
+FrameBenchResult RunFrameBench(const std::vector<WalkPoint>& path, uint16_t* pixels, int32_t width, int32_t height,
+                               uint32_t stepMillis);
+
+// The summary: median, 99th percentile and worst frame with their counts,
+// the fill ceiling, the page faults after the first frame and the targets.
+void PrintFrameBench(FILE* out, const FrameBenchResult& result, int32_t width, int32_t height, const char* what);
+
+// One plain affine textured fill of every pixel from a 256 x 256 texture,
+// turned by `turn` (radians) so that it is no copy.
+void AffineTexturedFill(uint16_t* pixels, int32_t width, int32_t height, double turn);
