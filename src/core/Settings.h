@@ -35,6 +35,29 @@ public:
 
     Settings(const char* root = "Software", const char* company = "Company", const char* game = "Game Name");
 
+    // While one lives, the store's reads and writes work on the file read
+    // once at its start; Commit (or the end of its life) writes the changes
+    // once through the temporary file, so they land whole or not at all.
+    class Batch {
+    public:
+        explicit Batch(Settings& settings) : settings_(settings) { settings_.file_.BeginBatch(); }
+        ~Batch() { Commit(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        // True when the store was usable and its changes (if any) were written.
+        bool Commit() {
+            if (!open_) return committed_;
+            open_ = false;
+            committed_ = settings_.file_.EndBatch();
+            return committed_;
+        }
+
+    private:
+        Settings& settings_;
+        bool open_ = true;
+        bool committed_ = false;
+    };
+
     void SetNames(const char* company, const char* game);
     // The settings file; empty means the default place, looked up at each call.
     void SetFilePath(const std::string& path);

@@ -1,5 +1,6 @@
 #include "join/JoinSubsystems.h"
 
+#include "console/Console.h"
 #include "gfx2d/GraphicServer.h"
 #include "menu/MenuScreen.h"
 #include "models/ModelList.h"
@@ -24,4 +25,5 @@ void JoinSubsystems() {
     gMakeMenuScreen = MakeMenuScreen;
     gMakeLevelScreen = MakeLevelScreen;
     InstallOpenGlServices();
+    gMakeLevelConsole = MakeLevelConsole;
 }

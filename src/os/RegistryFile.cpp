@@ -505,6 +505,29 @@ bool RegistryFile::Save() {
     return true;
 }
 
+bool RegistryFile::Commit() {
+    if (!batching_) return Save();
+    batchChanged_ = true;
+    return true;
+}
+
+void RegistryFile::BeginBatch() {
+    batching_ = true;
+    batchChanged_ = false;
+    batchUsable_ = Current() && !readOnly_ && Writable(Path());
+}
+
+bool RegistryFile::EndBatch() {
+    if (!batching_) return false;
+    batching_ = false;
+    if (!batchUsable_) {
+        // Nothing of the batch may stay in memory: the file holds none of it.
+        docKept_ = false;
+        return false;
+    }
+    return !batchChanged_ || Save();
+}
+
 bool RegistryFile::Usable() { return Current(); }
 
 bool RegistryFile::KeyExists(const std::string& key) {
@@ -518,7 +541,7 @@ bool RegistryFile::CreateKey(const std::string& key) {
     if (FindKey(doc_, key) || HasKeysBelow(doc_, key)) return true;
     if (readOnly_) return false;
     doc_.keys.push_back(Key{Spelled(doc_, key), {}});
-    return Save();
+    return Commit();
 }
 
 RegistryFile::Value RegistryFile::Get(const std::string& key, const std::string& name) {
@@ -552,7 +575,7 @@ bool RegistryFile::SetString(const std::string& key, const std::string& name, co
     e->type = kRegString;
     e->text = text;
     e->raw.clear();
-    return Save();
+    return Commit();
 }
 
 std::vector<std::string> RegistryFile::SubKeys(const std::string& key) {

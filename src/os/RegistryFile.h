@@ -51,6 +51,13 @@ public:
     // the file and nothing written to it.
     bool Usable();
 
+    // Between these two the file is read once, every change is kept in
+    // memory, and the end writes it once (when anything changed), so a group
+    // of changes reaches the file whole or not at all. EndBatch is true when
+    // the file was usable and, if changed, written.
+    void BeginBatch();
+    bool EndBatch();
+
     // Key paths are full paths ("HKEY_CURRENT_USER\Software\..."); key and
     // value names compare without regard to ASCII case.
     bool KeyExists(const std::string& key);
@@ -116,6 +123,8 @@ private:
     // Writes doc_; on failure the kept copy is dropped, so the next call
     // reads what the disk holds.
     bool Save();
+    // Saves doc_ now, or at the end of the batch.
+    bool Commit();
     bool Writable(const std::string& path);
     void ReportOnce(const std::string& line);
 
@@ -131,6 +140,9 @@ private:
     std::string docPath_;
     Stamp docStamp_;
     std::set<std::string> swept_; // targets whose stale temporary files were removed
+    bool batching_ = false;
+    bool batchUsable_ = false;
+    bool batchChanged_ = false;
 };
 
 } // namespace os

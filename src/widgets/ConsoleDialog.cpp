@@ -17,7 +17,7 @@ int ConsoleDialog::Build() {
     if (!console || !BuildFrame()) return 0;
     for (int i = 0; i < ConsoleStandIn::kLines; ++i) {
         auto* l = new LabelWidget();
-        l->InitFromText(console->outputLines[i]);
+        l->InitFromText(console->output[i]);
         l->SetFonts(3, -1);
         l->SetSize(frameSize.width - 20, 12);
         l->MoveToScreen(framePos.x + 10, framePos.y + 5 + 10 * i);
@@ -26,7 +26,7 @@ int ConsoleDialog::Build() {
     }
     const int32_t x = framePos.x + 10, y = framePos.y + 185, k = WIDGET_COORD_BIAS;
     const Rect r{x + k, y + k, x + frameSize.width - 20 + k, y + 10 + k};
-    input = new UpperCaseEditWidget(&r, console->inputLine, kInputCapacity);
+    input = new UpperCaseEditWidget(&r, console->input, kInputCapacity);
     input->MoveToScreen(x, y);
     input->SetFont(3, 0, 0, 0);
     Widgets().Append(input);
@@ -38,15 +38,15 @@ int ConsoleDialog::Build() {
 
 void ConsoleDialog::Refresh() {
     for (int i = 0; i < ConsoleStandIn::kLines; ++i)
-        if (lineLabels[i]) lineLabels[i]->SetText(console->outputLines[i]);
-    if (input) input->SetText(console->inputLine, kInputCapacity);
+        if (lineLabels[i]) lineLabels[i]->SetText(console->output[i]);
+    if (input) input->SetText(console->input, kInputCapacity);
 }
 
 int ConsoleDialog::HandleEvent(const Message* m) {
     switch (m->type) {
     case EV_ENTER: {
         if (!input) return 1;
-        snprintf(console->inputLine, sizeof(console->inputLine), ">%s", input->GetText());
+        snprintf(console->input, sizeof(console->input), ">%s", input->GetText());
         memmove(history[0], history[1], sizeof(history) - sizeof(history[0]));
         snprintf(history[kHistory - 1], sizeof(history[0]), "%s", input->GetText());
         historyIndex = kHistory - 1;
@@ -59,7 +59,7 @@ int ConsoleDialog::HandleEvent(const Message* m) {
     case EV_LEFT_BUTTON: return HandleClick(m, false);
     case EV_CONSOLE_RECALL:
         console->RecallLastCommand();
-        if (input) input->SetText(console->inputLine, kInputCapacity);
+        if (input) input->SetText(console->input, kInputCapacity);
         return 1;
     case EV_CONSOLE_HISTORY_NEXT:
     case EV_CONSOLE_HISTORY_PREV:

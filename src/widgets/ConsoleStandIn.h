@@ -13,17 +13,17 @@ public:
     virtual ~ConsoleStandIn() = default;
 
     virtual void Enter() {
-        memmove(outputLines[0], outputLines[1], sizeof(outputLines) - sizeof(outputLines[0]));
-        memcpy(outputLines[kLines - 1], inputLine, kLineLength);
-        const char* command = inputLine[0] == '>' ? inputLine + 1 : inputLine;
+        memmove(output[0], output[1], sizeof(output) - sizeof(output[0]));
+        memcpy(output[kLines - 1], input, kLineLength);
+        const char* command = input[0] == '>' ? input + 1 : input;
         memmove(lastCommand, command, strlen(command) + 1);
-        memset(inputLine, 0, sizeof(inputLine));
+        memset(input, 0, sizeof(input));
         ++executed;
     }
-    virtual void RecallLastCommand() { memcpy(inputLine, lastCommand, kLineLength); }
+    virtual void RecallLastCommand() { memcpy(input, lastCommand, kLineLength); }
 
-    char inputLine[kLineLength] = {};
-    char outputLines[kLines][kLineLength] = {};
+    char input[kLineLength] = {};
+    char output[kLines][kLineLength] = {};
     char lastCommand[kLineLength] = {};
     int executed = 0;
 };

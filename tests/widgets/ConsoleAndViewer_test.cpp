@@ -51,8 +51,8 @@ TEST_F(ConsoleDialogTest, EnterHistoryAndRecall) {
     ProbeConsole box(&owner, 0, 0, kFrame, &console);
     EXPECT_EQ(box.Run(), 8);
     EXPECT_EQ(console.executed, 2);
-    EXPECT_STREQ(console.outputLines[16], ">AB\xB9");
-    EXPECT_STREQ(console.outputLines[17], ">CD");
+    EXPECT_STREQ(console.output[16], ">AB\xB9");
+    EXPECT_STREQ(console.output[17], ">CD");
     EXPECT_STREQ(box.HistoryLine(16), "AB\xB9");
     EXPECT_STREQ(box.HistoryLine(17), "CD");
     // Up right after a command shows the line before it; a second Up finds

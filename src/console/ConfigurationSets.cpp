@@ -1,0 +1,164 @@
+// LOAD, SAVE, CONSOLE_LOAD, CONSOLE_SAVE and the control switches: named
+// settings sections holding the parameter blocks or the mouse options and
+// key bindings. Each command reads and writes the settings file once.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "console/Console.h"
+#include "console/ConsoleNumbers.h"
+#include "core/Settings.h"
+#include "platform/Game.h"
+#include "platform/KeyTables.h"
+#include "sim/ParameterTables.h"
+
+namespace {
+
+// The set's section and its name as replies show it (empty: the default
+// set). False when the name would nest a key.
+bool SetSection(const char* base, const char* arg, std::string& section, std::string& name) {
+    name = arg ? SkipBlanks(arg) : "";
+    section = base;
+    if (name.empty()) return true;
+    if (name.find('\\') != std::string::npos) return false;
+    section += "-" + name;
+    if (section.size() > 255) section.resize(255);
+    return true;
+}
+
+void ValueName(char (&out)[128], const char* action, int k) {
+    std::snprintf(out, sizeof out, "Command %s - Key%d", action, k + 1);
+}
+
+} // namespace
+
+void Console::LoadConfiguration(const char* setName) {
+    std::string section, name;
+    if (!SetSection("Enviroment", setName, section, name)) return Reply("BAD ARGUMENT");
+    {
+        Settings::Batch batch(gSettings);
+        SettingsKey key = gSettings.OpenSection(section.c_str());
+        for (const ConsoleVariable& row : ConsoleVariableTable) {
+            if (row.isInteger)
+                *row.intValue = gSettings.ReadInt(key, row.name, *row.intValue);
+            else
+                *row.floatValue = gSettings.ReadFloat(key, row.name, *row.floatValue);
+        }
+        for (const ConsoleState& row : ConsoleStateTable) *row.value = gSettings.ReadInt(key, row.name, *row.value);
+        batch.Commit();
+    }
+    if (name.empty())
+        Reply("CONFIGURATION LOADED FROM DEFAULT SET");
+    else
+        Reply("CONFIGURATION LOADED FROM SET %s", name.c_str());
+}
+
+void Console::SaveConfiguration(const char* setName) {
+    std::string section, name;
+    if (!SetSection("Enviroment", setName, section, name)) return Reply("BAD ARGUMENT");
+    bool saved;
+    {
+        Settings::Batch batch(gSettings);
+        SettingsKey key = gSettings.OpenSection(section.c_str());
+        for (const ConsoleVariable& row : ConsoleVariableTable) {
+            if (row.isInteger)
+                gSettings.WriteInt(key, row.name, *row.intValue);
+            else
+                gSettings.WriteFloat(key, row.name, *row.floatValue);
+        }
+        for (const ConsoleState& row : ConsoleStateTable) gSettings.WriteInt(key, row.name, *row.value);
+        saved = key.IsOpen() && batch.Commit();
+    }
+    if (!saved)
+        Reply("CONFIGURATION NOT SAVED");
+    else if (name.empty())
+        Reply("CONFIGURATION SAVED IN DEFAULT SET");
+    else
+        Reply("CONFIGURATION SAVED IN SET %s", name.c_str());
+}
+
+void Console::LoadControls(const char* setName) {
+    std::string section, name;
+    if (!SetSection("Controls", setName, section, name)) return Reply("BAD ARGUMENT");
+    {
+        Settings::Batch batch(gSettings);
+        SettingsKey key = gSettings.OpenSection(section.c_str());
+        gGame.reverseMouseUpDown = static_cast<uint32_t>(gSettings.ReadInt(
+                key, "Reverse Mouse Direction Up/Down", static_cast<int32_t>(gGame.reverseMouseUpDown)));
+        gGame.useMouseControl = static_cast<uint32_t>(
+                gSettings.ReadInt(key, "Use Mouse Control", static_cast<int32_t>(gGame.useMouseControl)));
+        // The unnamed rows are left out, as the input layer leaves them out.
+        for (size_t i = 0; i < kActionRows; ++i) {
+            const ActionRow& action = ActionTable[i];
+            if (!action.name) continue;
+            gGame.bindings[i].action = action.action;
+            for (int k = 0; k < 3; ++k) {
+                char valueName[128];
+                ValueName(valueName, action.name, k);
+                char text[Settings::kValueSize];
+                gSettings.ReadString(key, valueName, text, KeyCodeToName(action.keys[k]));
+                gGame.bindings[i].keys[k] = static_cast<uint8_t>(KeyNameToCode(text));
+            }
+        }
+        batch.Commit();
+    }
+    if (name.empty())
+        Reply("CONSOLE CONFIGURATION LOADED FROM DEFAULT SET");
+    else
+        Reply("CONSOLE CONFIGURATION LOADED FROM SET %s", name.c_str());
+    ControlListing("CURRENT CONFIGURATION:");
+}
+
+void Console::SaveControls(const char* setName) {
+    std::string section, name;
+    if (!SetSection("Controls", setName, section, name)) return Reply("BAD ARGUMENT");
+    bool saved;
+    {
+        Settings::Batch batch(gSettings);
+        SettingsKey key = gSettings.OpenSection(section.c_str());
+        gSettings.WriteInt(key, "Reverse Mouse Direction Up/Down", static_cast<int32_t>(gGame.reverseMouseUpDown));
+        gSettings.WriteInt(key, "Use Mouse Control", static_cast<int32_t>(gGame.useMouseControl));
+        for (size_t i = 0; i < kActionRows; ++i) {
+            if (!ActionTable[i].name) continue;
+            for (int k = 0; k < 3; ++k) {
+                char valueName[128];
+                ValueName(valueName, ActionTable[i].name, k);
+                gSettings.WriteString(key, valueName, KeyCodeToName(gGame.bindings[i].keys[k]));
+            }
+        }
+        saved = key.IsOpen() && batch.Commit();
+    }
+    if (!saved)
+        Reply("CONSOLE CONFIGURATION NOT SAVED");
+    else if (name.empty())
+        Reply("CONSOLE CONFIGURATION SAVED IN DEFAULT SET");
+    else
+        Reply("CONSOLE CONFIGURATION SAVED IN SET %s", name.c_str());
+    ControlListing("CURRENT CONFIGURATION:");
+}
+
+void Console::ControlListing(const char* header) {
+    Reply("%s", header);
+    Reply("USE MOUSE AS CONTROL DEVICE     : %s", gGame.useMouseControl ? "YES" : "NO");
+    Reply("REVERSE MOUSE DIRECTIONS UP/DOWN: %s", gGame.reverseMouseUpDown ? "YES" : "NO");
+    for (size_t i = 0; i < 11; ++i) {
+        const KeyBinding& b = gGame.bindings[i];
+        Reply("%-15s %s  %s  %s", ActionTable[i].name ? ActionTable[i].name : "", KeyCodeToName(b.keys[0]),
+              KeyCodeToName(b.keys[1]), KeyCodeToName(b.keys[2]));
+    }
+}
+
+void Console::ControlCommand(const char* arg, int32_t id) {
+    if (id == 406) return ControlListing("CURRENT CONSOLE CONFIGURATION:");
+    arg = SkipBlanks(arg);
+    uint32_t& option = id == 404 ? gGame.reverseMouseUpDown : gGame.useMouseControl;
+    if (*arg) {
+        const int state = ParseOnOff(arg);
+        if (state < 0) return Reply("BAD ARGUMENT");
+        option = static_cast<uint32_t>(state);
+    }
+    if (id == 404)
+        Reply("REVERSE MOUSE DIRECTIONS: %s", option ? "ON" : "OFF");
+    else
+        Reply("USE MOUSE AS CONTROL DEVICE: %s", option ? "ON" : "OFF");
+}
