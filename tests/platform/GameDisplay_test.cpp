@@ -27,6 +27,9 @@ protected:
         gGame.forceThreeBuffers = gGame.forceTwoBuffers = 0;
         gGame.forceSoftBuffer = gGame.forceNoSoftBuffer = 0;
         gStatus.SetCode(ST_OK);
+        // The frame size an earlier test chose decides whether window mode fits.
+        gGame.width = 640;
+        gGame.height = 480;
         ASSERT_TRUE(window.Create({}));
     }
 
