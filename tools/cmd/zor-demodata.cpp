@@ -373,6 +373,9 @@ Image RecorderButton(int k, int frame) {
         Bevel(img, 1, 1, w - 2, h - 2, 4, 1.2f, 0.0f, 0.0f);
     else
         Bevel(img, 1, 1, w - 2, h - 2, 4, 1.2f, 0.45f, 0.55f);
+    if (lit) // an accent rim while the pointer presses it
+        FillShape(img, [&](float x, float y) { return RoundRect(x, y, 1, 1, w - 2, h - 2, 4) - RoundRect(x, y, 2.2f, 2.2f, w - 3.2f, h - 3.2f, 3); },
+                  [](float, float) { return Colour{kAccent.r, kAccent.g, kAccent.b, 0.95f}; });
     const Colour red{0.92f, 0.20f, 0.18f, 1};
     const Colour ink = k == 0 ? (pressed ? Colour{1, 0.35f, 0.30f, 1} : red)
                                : pressed ? kAccent : Colour{0.94f, 0.96f, 1, 1};
