@@ -267,6 +267,38 @@ TEST_F(Panel, TheButtonsTakeClicksOnlyWhileStoppedOrPaused) {
     });
 }
 
+// After a clear or a stop inside a panel pause, a second pause keeps the
+// freeze frame and the pause's clock; resuming it lets the walk go on.
+TEST_F(Panel, APauseInsideAPanelPauseKeepsItsFreezeFrameAndClock) {
+    RunScript([&](ScriptedLevel& level) {
+        Open(level);
+        Key(level, SDL_SCANCODE_R);
+        Turns(level, 20);
+        Key(level, SDL_SCANCODE_SPACE);
+        ASSERT_EQ(level.recorder.pauseHoldsPointer, 1u);
+        Surface* frozen = level.freezeFrame;
+        ASSERT_NE(frozen, nullptr);
+        const uint32_t pausedAt = level.panelPauseStart;
+        Turns(level, 10);
+        Key(level, SDL_SCANCODE_C);
+        EXPECT_EQ(level.recorder.GetState(), REC_IDLE);
+        EXPECT_EQ(level.pointerMode, 1u) << "the pause still holds the pointer";
+        Key(level, SDL_SCANCODE_SPACE);
+        EXPECT_EQ(level.recorder.GetState(), REC_PAUSE);
+        EXPECT_EQ(level.freezeFrame, frozen);
+        EXPECT_EQ(level.panelPauseStart, pausedAt);
+        const uint32_t simStart = level.simStart;
+        Key(level, SDL_SCANCODE_SPACE);
+        EXPECT_EQ(level.recorder.GetState(), REC_IDLE) << "nothing ran before this pause";
+        EXPECT_EQ(level.pointerMode, 0u);
+        EXPECT_EQ(level.freezeFrame, nullptr);
+        EXPECT_GE(level.simStart - simStart, Now() - pausedAt) << "the whole panel pause is skipped";
+        const int32_t steps = level.stepsDone;
+        Turns(level, 60);
+        EXPECT_GT(level.stepsDone, steps) << "the walk goes on";
+    });
+}
+
 TEST_F(Panel, TheSliderDragsWithinThirtyPixelsAndReplaySetsItBack) {
     RunScript([&](ScriptedLevel& level) {
         Open(level);

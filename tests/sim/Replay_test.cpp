@@ -169,4 +169,30 @@ TEST_F(Replay, AnEmptyRecordingEndsAtOnce) {
     EXPECT_TRUE(StopPosted());
 }
 
+// Time the level stands (a modal window, an idle window) is skipped by the
+// running clock of the recorder too, and by nothing while it pauses.
+TEST_F(Replay, TheLevelsStandingTimeStopsTheRunningRecorderClock) {
+    const struct {
+        uint32_t state;
+        int64_t recordMove, playMove;
+    } cases[] = {{REC_RECORD, 1000, 0}, {REC_PLAY, 0, 1000}, {REC_FAST_FORWARD, 0, 1000},
+                 {REC_REWIND, 0, 1000}, {REC_PAUSE, 0, 0},   {REC_STOP, 0, 0},
+                 {REC_IDLE, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        rec().state = c.state;
+        const uint32_t recordBase = rec().recordBase, playBase = rec().playBase, simStart = level->simStart;
+        level->ShiftTime(1000);
+        EXPECT_EQ(int32_t(rec().recordBase - recordBase), c.recordMove);
+        EXPECT_EQ(int32_t(rec().playBase - playBase), c.playMove);
+        EXPECT_EQ(level->simStart - simStart, 1500u);
+    }
+    // An idle window inside a panel pause does not count twice at its end.
+    rec().pauseHoldsPointer = 1;
+    level->panelPauseStart = 5000;
+    level->ShiftTime(300);
+    EXPECT_EQ(level->panelPauseStart, 5300u);
+    rec().pauseHoldsPointer = 0;
+}
+
 } // namespace
