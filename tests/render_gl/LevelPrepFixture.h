@@ -99,10 +99,12 @@ inline int FlatFace(WorldBuilder& w, int texInfo, float x0, float y0, float x1, 
     return w.AddFace(0, 0, {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}}, texInfo, lightOffset, styles);
 }
 
-class LevelPrepFixture : public ::testing::Test {
-protected:
-    void SetUp() override { ReportRedirect((dir / "report.txt").c_str()); }
-    void TearDown() override {
+// The scratch of one test: a directory, the report redirected into it,
+// the texture file and the world; the world's counts are cleared after.
+class PrepLevel {
+public:
+    PrepLevel() { ReportRedirect((dir / "report.txt").c_str()); }
+    ~PrepLevel() {
         ReportRedirect(nullptr);
         CloseKelFile();
         gWorldFaceCount = gWorldTextureCount = gWorldVertexCount = gWorldEdgeCount = gWorldFaceEdgeCount = 0;
@@ -124,7 +126,7 @@ protected:
         BspWorld::ComputeAllFaceExtents();
     }
     std::string ReportText() const { return dir.Read("report.txt"); }
-    // How many report lines contain the text.
+    // How many times the report holds the text.
     int ReportLines(const std::string& text) const {
         const std::string report = ReportText();
         int n = 0;
@@ -134,3 +136,5 @@ protected:
 
     TempDir dir;
 };
+
+class LevelPrepFixture : public ::testing::Test, public PrepLevel {};
