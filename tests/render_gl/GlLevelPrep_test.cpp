@@ -5,6 +5,8 @@
 // software renderer taking a level the OpenGL one is not ready for.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "GlSupport.h"
 #include "LevelPrepFixture.h"
 #include "render_gl/OpenGlServices.h"
@@ -244,6 +246,43 @@ TEST_F(GlLevelPrepTest, TheLoadPreparesTheLevelAndFallsBackToSoftwareWithoutACon
     EXPECT_TRUE(gRendererGL.level.faceOrder.empty());
     CloseRenderLevel();
     gRendererGL.contextReady = 1;
+}
+
+TEST_F(GlLevelPrepTest, TheDemoLevelIsPreparedWithoutComplaint) {
+    const char* build = std::getenv("ZOR_TEST_BUILD_DIR");
+    const std::string root = build ? build : ".";
+    const std::string file = root + "/bsp/Prez.bsp";
+    if (FILE* f = std::fopen(file.c_str(), "rb")) {
+        std::fclose(f);
+    } else {
+        GTEST_SKIP() << "no demo level at " << file;
+    }
+    InstallOpenGlServices();
+    RenderLevelOptions options;
+    options.renderer = &gRendererGL;
+    options.textureDirs = {root + "/data/"};
+    options.key = kDefaultBspKey;
+    for (int32_t method : {TM_TEXTURE_OBJECT, TM_CLIENT_COPY}) {
+        gRendererGL.options.textureMethod = method;
+        ASSERT_EQ(OpenRenderLevel(file.c_str(), options), 1);
+        const GlLevelData& level = gRendererGL.level;
+        EXPECT_EQ(ReportLines("OpenGL:"), 0) << ReportText();
+        ASSERT_EQ(level.faceOrder.size(), size_t(gWorldFaceCount));
+        for (int32_t face = 0; face < gWorldFaceCount; ++face) {
+            const int32_t t = level.faceTexture[size_t(face)];
+            ASSERT_GE(t, 0) << face;
+            EXPECT_EQ(level.textures[size_t(t)].kind, GLTEX_FRAMES) << "face " << face << " texture " << t;
+            EXPECT_EQ(gRendererGL.faceSortPos[face] >= 0 &&
+                              level.faceOrder[size_t(gRendererGL.faceSortPos[face])] == face,
+                      true)
+                    << face;
+        }
+        EXPECT_TRUE(level.atlas.built);
+        EXPECT_EQ(level.texinfos.size(), size_t(gWorldTextureCount));
+        EXPECT_EQ(gGl.glGetError(), GLenum(GL_NO_ERROR));
+        CloseRenderLevel();
+        gRendererGL.FreeLevelObjects();
+    }
 }
 
 } // namespace
