@@ -119,6 +119,7 @@ int32_t RendererGL::PrepareLevel() {
         PlanLevelTextures(&level, options.textureType, maxTextureSize, options.aspect8, &ignored);
         for (GlLevelTexture& t : level.textures)
             if (t.kind == GLTEX_FRAMES) t.kind = GLTEX_NONE;
+        BuildTexinfoMatrices();
         level.faceLightmap.assign(level.faceOrder.size(), -1);
         return 1;
     }
