@@ -32,6 +32,8 @@ protected:
     void TearDown() override {
         gRendererGL.FreeLevelObjects();
         gRendererGL.level = GlLevelData{};
+        // The face order of the last preparation goes with it.
+        for (int32_t i = 0; i < kGlMaxFaces; ++i) gRendererGL.faceSortPos[i] = i;
         gWorldLoadHooks = savedHooks;
         gRenderer = savedRenderer;
         gSurfaceCache = savedCache;
