@@ -110,7 +110,7 @@ int32_t RendererGL::PrepareLevel() {
     FreeLevelObjects();
     const bool gl = contextReady && MakeCurrent();
     OrderLevelFaces(&level);
-    for (int32_t i = 0; i < kGlMaxFaces; ++i) faceSortPos[i] = i;
+    ResetFaceOrder();
     for (size_t i = 0; i < level.faceOrder.size(); ++i) faceSortPos[level.faceOrder[i]] = int32_t(i);
     std::memset(markedFaces, 0, sizeof markedFaces);
     if (!gl) {

@@ -30,7 +30,7 @@ constexpr GLenum kTexGenCoords[4] = {GL_S, GL_T, GL_R, GL_Q};
 } // namespace
 
 RendererGL::RendererGL() {
-    for (int32_t i = 0; i < kGlMaxFaces; ++i) faceSortPos[i] = i;
+    ResetFaceOrder();
 }
 
 RendererGL::~RendererGL() = default;
@@ -137,6 +137,13 @@ void RendererGL::FreeLevelObjects() {
     DeleteTexinfoMatrices();
     textures.DeleteLevelTextures(MakeCurrent());
     level.Clear();
+    // Without a level, faces take their own numbers as their places, so a
+    // later level (or a software level) starts from the plain order.
+    ResetFaceOrder();
+}
+
+void RendererGL::ResetFaceOrder() {
+    for (int32_t i = 0; i < kGlMaxFaces; ++i) faceSortPos[i] = i;
 }
 
 void RendererGL::ReadOptions(const SettingsKey& key) {

@@ -97,6 +97,7 @@ public:
     // Each face's position in the renderer's face order (the level's
     // preparation sorts it; the identity until then).
     int32_t faceSortPos[kGlMaxFaces] = {};
+    void ResetFaceOrder();
     int32_t drawList[kGlMaxFaces] = {};
     int32_t drawCount = 0;
 
