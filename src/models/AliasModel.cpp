@@ -482,19 +482,19 @@ void ResampleSkin(uint8_t* out, const uint8_t* pixels, int32_t w, int32_t h, int
 
 int AliasModel::CreateTextures(uint8_t* scratch) {
     if (!loaded) return 0;
-    if (skinCoords.empty() && !texCoords.empty()) return 1;
+    // Each level's context gets its own skins, and the software renderer
+    // may draw the model later: the pixels and texel coordinates stay.
     texCoords.resize(skinCoords.size());
     for (size_t i = 0; i < skinCoords.size(); i += 2) {
         texCoords[i] = float(skinCoords[i]) / float(skinWidth);
         texCoords[i + 1] = float(skinCoords[i + 1]) / float(skinHeight);
     }
-    skinCoords.clear();
     for (SkinGroup& skin : skins) {
-        for (size_t f = 0; f < skin.pixels.size(); ++f) {
+        for (size_t f = 0; f < skin.pixels.size() && f < skin.textures.size(); ++f) {
             ResampleSkin(scratch, skin.pixels[f].data(), skinWidth, skinHeight, textureWidth, textureHeight);
-            gModelTextureHooks.createImage(&skin.textures[f], scratch, textureWidth, textureHeight, 0, gModelTextureSerial++);
+            gModelTextureHooks.createImage(&skin.textures[f], scratch, textureWidth, textureHeight, 0,
+                                           gModelTextureSerial++);
         }
-        skin.pixels.clear();
     }
     return 1;
 }

@@ -58,6 +58,8 @@ bool RendererGL::AttachWindow(os::Window* window) {
         window_ = nullptr;
         windowId_ = 0;
         overlayTexture_ = 0;
+        // The skins went with the context.
+        FreeSkins(false);
     };
     if (!context_ || window->Id() != windowId_) {
         if (context_) dropContext();
@@ -129,11 +131,13 @@ void RendererGL::ReleaseContext() {
 }
 
 void RendererGL::FreeLevelObjects() {
-    if (!contextReady) return;
     // Between levels another context (the display's) may be current, and
     // our window may be gone with the context's objects: then only the
     // names are forgotten.
-    textures.DeleteLevelTextures(MakeCurrent());
+    const bool current = contextReady && MakeCurrent();
+    FreeSkins(current);
+    if (!contextReady) return;
+    textures.DeleteLevelTextures(current);
 }
 
 void RendererGL::ReadOptions(const SettingsKey& key) {
