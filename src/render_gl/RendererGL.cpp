@@ -137,7 +137,10 @@ void RendererGL::FreeLevelObjects() {
     const bool current = contextReady && MakeCurrent();
     FreeSkins(current);
     if (!contextReady) return;
+    DeleteLightmapRecords();
+    DeleteTexinfoMatrices();
     textures.DeleteLevelTextures(current);
+    level.Clear();
 }
 
 void RendererGL::ReadOptions(const SettingsKey& key) {
@@ -150,7 +153,13 @@ void RendererGL::SetFastPerspective(int32_t on) {
         gGl.glHint(GL_PERSPECTIVE_CORRECTION_HINT, on ? GL_FASTEST : GL_NICEST);
 }
 
-void RendererGL::CycleMatrixMethod() { options.CycleMatrixMethod(); }
+void RendererGL::CycleMatrixMethod() {
+    if (!options.CycleMatrixMethod() || level.texinfos.empty()) return;
+    // The texinfo records follow the method; the light-map records keep
+    // the form they were built in.
+    DeleteTexinfoMatrices();
+    BuildTexinfoMatrices();
+}
 
 int32_t RendererGL::OptionCommand(uint32_t messageType) {
     switch (messageType) {
