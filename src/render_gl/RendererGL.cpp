@@ -134,12 +134,15 @@ void RendererGL::FreeLevelObjects() {
     // Between levels another context (the display's) may be current, and
     // our window may be gone with the context's objects: then only the
     // names are forgotten.
-    const bool current = contextReady && MakeCurrent();
-    FreeSkins(current);
+    FreeSkins(contextReady && MakeCurrent());
+    FreePreparedLevel();
+}
+
+void RendererGL::FreePreparedLevel() {
     if (!contextReady) return;
     DeleteLightmapRecords();
     DeleteTexinfoMatrices();
-    textures.DeleteLevelTextures(current);
+    textures.DeleteLevelTextures(MakeCurrent());
     level.Clear();
 }
 

@@ -58,9 +58,11 @@ public:
     bool AttachWindow(os::Window* window);
     // Releases the level objects and the context.
     void ReleaseContext();
-    // Deletes the level's textures; GL calls only while our context can be
-    // made current.
+    // Deletes the level's textures, records and model skins; GL calls only
+    // while our context can be made current.
     void FreeLevelObjects();
+    // The same but for the model skins.
+    void FreePreparedLevel();
     void RequestFullClear() { fullClearPending_ = 1; }
     bool HasContext() const { return context_ != nullptr; }
 
