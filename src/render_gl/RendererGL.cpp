@@ -139,11 +139,14 @@ void RendererGL::FreeLevelObjects() {
 }
 
 void RendererGL::FreePreparedLevel() {
-    if (!contextReady) return;
-    DeleteLightmapRecords();
-    DeleteTexinfoMatrices();
-    textures.DeleteLevelTextures(MakeCurrent());
+    if (contextReady) {
+        DeleteLightmapRecords();
+        DeleteTexinfoMatrices();
+        textures.DeleteLevelTextures(MakeCurrent());
+    }
     level.Clear();
+    // Marks of a later frame without a level follow the face numbers.
+    for (int32_t i = 0; i < kGlMaxFaces; ++i) faceSortPos[i] = i;
 }
 
 void RendererGL::ReadOptions(const SettingsKey& key) {
