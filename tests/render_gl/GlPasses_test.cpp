@@ -166,7 +166,8 @@ TEST_F(GlPassesTest, EveryMethodDrawsTheSameLightAcrossTwoFrames) {
     MakeBoxRoom(dir, true);
     if (HasFatalFailure()) return;
     const Camera first = {"first", {300, 256, 96}, {0, 0, 60000}};
-    const Camera back = {"back", {200, 300, 96}, {0, 0, 60000}};
+    // 100 units back along the view.
+    const Camera back = {"back", {351, 170, 96}, {0, 0, 60000}};
     gRendererGL.options.useLighting = 0;
     ASSERT_EQ(Open(dir / "room.bsp", dir.path() + "/", true), 1);
     const Picture unlit = Draw(back.position, back.angles);
