@@ -231,6 +231,12 @@ TEST_F(GlPassesTest, TheDemoViewsInBothRenderersAreSavedSideBySide) {
         // (baked styles, no gamma on 16-bit texels), not by what is drawn.
         const PictureDiff d = ComparePictures(software[i], gl, 40);
         EXPECT_GT(d.compared, w * h / 4) << views[i].name;
+        if (std::string(views[i].name) == "pool") {
+            // The water's 16-bit texels, left out of the light pass, still
+            // show (they lay their own depth down in it).
+            const auto water = gl.At(160, 100);
+            EXPECT_GT(water[2], water[0] + 60) << water[0] << "," << water[1] << "," << water[2];
+        }
     }
 }
 
