@@ -63,8 +63,8 @@ int32_t PlanLevelTextures(GlLevelData* level, int32_t textureType, int32_t maxTe
     const uint32_t count = gKelTextures && gKelGLEntries ? gKelHeader.textureCount : 0;
     level->textures.assign(count, GlLevelTexture{});
     for (uint32_t t = 0; t < count; ++t) gKelGLEntries[t] = KelGLEntry{};
-    for (int32_t face : level->faceTexture)
-        if (face >= 0) ++gKelGLEntries[face].faceCount;
+    for (int32_t texture : level->faceTexture)
+        if (texture >= 0) ++gKelGLEntries[texture].faceCount;
     if (level->skyTexture >= 0 && uint32_t(level->skyTexture) < count) ++gKelGLEntries[level->skyTexture].faceCount;
 
     int32_t next = 0;
@@ -120,6 +120,7 @@ int32_t RendererGL::PrepareLevel() {
         PlanLevelTextures(&level, options.textureType, maxTextureSize, options.aspect8, &ignored);
         for (GlLevelTexture& t : level.textures)
             if (t.kind == GLTEX_FRAMES) t.kind = GLTEX_NONE;
+        BuildTexinfoMatrices();
         level.faceLightmap.assign(level.faceOrder.size(), -1);
         return 1;
     }
