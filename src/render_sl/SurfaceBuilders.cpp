@@ -134,9 +134,11 @@ void BuildSurface(uint16_t* texels, const TextureView& view, const FaceLightInfo
                         const int32_t start = left[i][c];
                         const int32_t step = (right[i][c] - left[i][c]) >> k;
                         const int16_t value = int16_t(values[i][c]);
+                        int32_t ramp = start;
                         for (int32_t xx = 0; xx < B; ++xx) {
-                            const int16_t v = int16_t(value + int16_t((start + xx * step) >> 18));
+                            const int16_t v = int16_t(value + int16_t(ramp >> 18));
                             sum[xx] = int16_t(sum[xx] + std::clamp<int16_t>(v, 0, 63));
+                            ramp += step;
                         }
                     }
                     for (int32_t xx = 0; xx < B; ++xx) {
@@ -144,30 +146,38 @@ void BuildSurface(uint16_t* texels, const TextureView& view, const FaceLightInfo
                         offset[c][xx] = kBands[c] + level * 256;
                     }
                 }
-                auto put = [&](int32_t xx, uint8_t index) {
-                    uint16_t pixel;
-                    if constexpr (Rgb) {
-                        pixel = static_cast<uint16_t>(table[offset[0][xx] + index] + table[offset[1][xx] + index] +
-                                                      table[offset[2][xx] + index]);
-                    } else {
-                        pixel = table[offset[0][xx] + index];
-                    }
-                    if (keyed) {
-                        if (index == 255) {
-                            pixel = kSurfaceKeyTexel;
-                        } else if (pixel == kSurfaceKeyTexel) {
-                            pixel = 0;
-                        }
-                    }
-                    out[xx] = pixel;
-                };
                 // Runs of texture columns up to its right edge, each next
                 // one from its left edge.
                 int32_t column = firstColumn;
                 for (int32_t xx = 0; xx < columns; column = 0) {
                     const int32_t end = std::min(columns, xx + textureWidth - column);
                     const uint8_t* run = source + column - xx;
-                    for (; xx < end; ++xx) put(xx, run[xx]);
+                    for (; xx < end; ++xx) {
+                        const uint8_t index = run[xx];
+                        if constexpr (Rgb) {
+                            out[xx] =
+                                    static_cast<uint16_t>(table[offset[0][xx] + index] + table[offset[1][xx] + index] +
+                                                          table[offset[2][xx] + index]);
+                        } else {
+                            out[xx] = table[offset[0][xx] + index];
+                        }
+                    }
+                }
+                if (keyed) {
+                    // Index 255 is the colour key; a lit texel that happens
+                    // to equal the key texel is drawn black instead.
+                    column = firstColumn;
+                    for (int32_t xx = 0; xx < columns; column = 0) {
+                        const int32_t end = std::min(columns, xx + textureWidth - column);
+                        const uint8_t* run = source + column - xx;
+                        for (; xx < end; ++xx) {
+                            if (run[xx] == 255) {
+                                out[xx] = kSurfaceKeyTexel;
+                            } else if (out[xx] == kSurfaceKeyTexel) {
+                                out[xx] = 0;
+                            }
+                        }
+                    }
                 }
                 for (int i = 0; i < N; ++i) {
                     for (int c = 0; c < C; ++c) {
