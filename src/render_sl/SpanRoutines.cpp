@@ -176,10 +176,10 @@ void DrawSpanTextured(int32_t y, int32_t x0, int32_t x1, const Vector3* g) {
         PutColumn<W, Half>(dst, FetchTexel<F, K>(S, T));
         return;
     }
-    // The sample that ends the segment starting at x: the next segment's
-    // start, or the last column of the span. Each segment's end sample is
-    // taken before the segment before it is drawn, so that its division runs
-    // beside that segment's texels instead of holding up its own.
+    // The sample that ends the segment starting at `from`: the next
+    // segment's start, or the last column of the span. The next segment's
+    // end sample is taken before this segment's texels are drawn, so that its
+    // division runs beside them instead of holding up the next segment.
     auto segmentEnd = [&](int32_t from, int32_t left, float& se, float& te) {
         sample(left <= kSegment ? from + left - 1 : from + kSegment, se, te);
     };
