@@ -106,8 +106,9 @@ int32_t PlanLevelTextures(GlLevelData* level, int32_t textureType, int32_t maxTe
 }
 
 int32_t RendererGL::PrepareLevel() {
-    // A level loaded over another one frees what the last one left.
-    FreeLevelObjects();
+    // A level loaded over another one frees what the last one left (the
+    // model skins were just made for this one).
+    FreePreparedLevel();
     const bool gl = contextReady && MakeCurrent();
     OrderLevelFaces(&level);
     ResetFaceOrder();

@@ -58,6 +58,8 @@ bool RendererGL::AttachWindow(os::Window* window) {
         window_ = nullptr;
         windowId_ = 0;
         overlayTexture_ = 0;
+        // The skins went with the context.
+        FreeSkins(false);
     };
     if (!context_ || window->Id() != windowId_) {
         if (context_) dropContext();
@@ -129,13 +131,19 @@ void RendererGL::ReleaseContext() {
 }
 
 void RendererGL::FreeLevelObjects() {
-    if (!contextReady) return;
     // Between levels another context (the display's) may be current, and
     // our window may be gone with the context's objects: then only the
     // names are forgotten.
-    DeleteLightmapRecords();
-    DeleteTexinfoMatrices();
-    textures.DeleteLevelTextures(MakeCurrent());
+    FreeSkins(contextReady && MakeCurrent());
+    FreePreparedLevel();
+}
+
+void RendererGL::FreePreparedLevel() {
+    if (contextReady) {
+        DeleteLightmapRecords();
+        DeleteTexinfoMatrices();
+        textures.DeleteLevelTextures(MakeCurrent());
+    }
     level.Clear();
     // Without a level, faces take their own numbers as their places, so a
     // later level (or a software level) starts from the plain order.
