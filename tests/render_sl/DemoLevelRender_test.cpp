@@ -87,10 +87,10 @@ struct GoldenView {
 TEST_F(DemoLevelRender, FixedViewsMatchTheirGoldenImages) {
     EXPECT_EQ(gSkyLoaded, 1) << "the demo level's sky texture";
     const GoldenView views[] = {
-            {"start", {256, 96, 60}, {0, 0, 16384}, 0xa363a1a09d788897ull},
-            {"sky", {256, 256, 60}, {52000, 0, 8192}, 0x7b757d85f68068a0ull},
-            {"pool", {-300, 256, 60}, {5461, 0, 49152}, 0x66115c2af6eaca3cull},
-            {"corridor", {400, 256, 60}, {0, 0, 16384}, 0xa6696167072bedd0ull},
+            {"start", {256, 96, 60}, {0, 0, 16384}, 0x545397f984c81834ull},
+            {"sky", {256, 256, 60}, {52000, 0, 8192}, 0x97e26d7d37e9c762ull},
+            {"pool", {-300, 256, 60}, {5461, 0, 49152}, 0xe2a9cff01f5ac2dbull},
+            {"corridor", {400, 256, 60}, {0, 0, 16384}, 0xacee2355e7cc9900ull},
     };
     const int32_t w = 320;
     const int32_t h = 240;
@@ -123,11 +123,11 @@ TEST_F(DemoLevelRender, BenchWalkKeepsToOpenSpaceAndVisitsEveryRoom) {
         bool seen;
     } rooms[] = {
             {"hall", {0, 0, 0}, {512, 512, 256}, false},
-            {"east corridor", {512, 224, 0}, {768, 288, 128}, false},
+            {"east corridor", {512, 192, 0}, {768, 320, 128}, false},
             {"gallery", {768, 0, 0}, {1280, 512, 192}, false},
             {"stairs", {960, 512, 0}, {1088, 704, 240}, false},
             {"upper room", {896, 704, 96}, {1152, 960, 288}, false},
-            {"west corridor", {-256, 224, 0}, {0, 288, 128}, false},
+            {"west corridor", {-256, 192, 0}, {0, 320, 128}, false},
             {"pool room", {-768, 0, 0}, {-256, 512, 224}, false},
             {"pool", {-640, 128, -128}, {-384, 384, 0}, false},
     };
@@ -221,12 +221,14 @@ TEST(ZorRender, WritesThePictureAndRefusesBadLevelsAndPositions) {
 TEST(ZorRender, UsesTheProgramsSettingsReadOnlyAndItsOwnReport) {
     TempDir dir;
     const std::string env = "ZOR_DRIVE_C='" + (dir / "drive_c") + "' ZOR_CONFIG_DIR='" + (dir / "config") + "' ";
-    dir.Write("config/registry.reg", "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Tessaron\\ZOR Presentation\\Path]\n"
-                                      "\"BSPKey\"=\"not the key\"\n\n");
+    dir.Write("config/registry.reg",
+              "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Tessaron\\ZOR Presentation\\Path]\n"
+              "\"BSPKey\"=\"not the key\"\n\n");
     const std::string settings = dir.Read("config/registry.reg");
     dir.Write("short.bsp", std::string(200, '\x1d'));
     EXPECT_EQ(std::system(("cd '" + BuildDir() + "' && " + env + "./zor-render '" + (dir / "short.bsp") +
-                           "' > /dev/null 2> '" + (dir / "err.txt") + "'").c_str()) != 0,
+                           "' > /dev/null 2> '" + (dir / "err.txt") + "'")
+                                  .c_str()) != 0,
               true);
     EXPECT_NE(ReadWholeFile(dir / "err.txt").find("Level "), std::string::npos) << ReadWholeFile(dir / "err.txt");
     EXPECT_EQ(dir.Read("config/registry.reg"), settings);

@@ -20,24 +20,41 @@ std::string Vec(double x, double y, double z) {
     return n(x) + " " + n(y) + " " + n(z);
 }
 
+// A corridor along x from x0 to x1 with a see-through screen across part
+// of it at x = screen: the screen spans from the south wall to a slim
+// pillar, and beside the pillar a passage twice the body's width lets a
+// visitor walk past. The screen stays within reach of a wall or the pillar
+// everywhere, where its faces hold the body back like glass.
+void AddScreenedCorridor(json& level, double x0, double x1, double screen, const char* texture, const char* floor,
+                         const char* screenTexture) {
+    constexpr double kSouth = 192, kNorth = 320, kPillarSouth = 240, kPillarNorth = 256, kHalfPillar = 8, kTop = 128;
+    json& boxes = level["boxes"];
+    boxes.push_back(Box(x0, kSouth, 0, screen - kHalfPillar, kNorth, kTop, texture, floor, texture));
+    boxes.push_back(
+            Box(screen - kHalfPillar, kSouth, 0, screen + kHalfPillar, kPillarSouth, kTop, texture, floor, texture));
+    boxes.push_back(
+            Box(screen - kHalfPillar, kPillarNorth, 0, screen + kHalfPillar, kNorth, kTop, texture, floor, texture));
+    boxes.push_back(Box(screen + kHalfPillar, kSouth, 0, x1, kNorth, kTop, texture, floor, texture));
+    level["panes"].push_back(
+            {{"min", {screen, kSouth, 0}}, {"max", {screen, kPillarSouth, kTop}}, {"texture", screenTexture}});
+}
+
 // One building, shifted by dx along x.
 void AddBuilding(json& level, double dx, bool withStart) {
     json& boxes = level["boxes"];
     // The hall with an open ceiling to the sky in its middle.
     boxes.push_back(Box(dx + 0, 0, 0, dx + 512, 512, 256, "bricks", "tiles", "wood"));
     boxes.push_back(Box(dx + 192, 192, 256, dx + 320, 320, 320, "bricks", "tiles", "sky"));
-    // East corridor to the gallery, with a glass pane across it.
-    boxes.push_back(Box(dx + 512, 224, 0, dx + 768, 288, 128, "metal", "wood", "metal"));
+    // East corridor to the gallery, with a glass screen in it.
+    AddScreenedCorridor(level, dx + 512, dx + 768, dx + 640, "metal", "wood", "glass");
     boxes.push_back(Box(dx + 768, 0, 0, dx + 1280, 512, 192, "bricks", "wood", "wood"));
-    level["panes"].push_back({{"min", {dx + 640, 224, 0}}, {"max", {dx + 640, 288, 128}}, {"texture", "glass"}});
     // Stairs up from the gallery to the upper room.
     for (int step = 0; step < 6; ++step)
         boxes.push_back(Box(dx + 960, 512 + 32 * step, 16 * step, dx + 1088, 544 + 32 * step, 16 * step + 160, "metal",
                             "wood", "metal"));
     boxes.push_back(Box(dx + 896, 704, 96, dx + 1152, 960, 288, "bricks", "tiles", "sky"));
-    // West corridor with a grate, and the pool room.
-    boxes.push_back(Box(dx - 256, 224, 0, dx + 0, 288, 128, "metal", "tiles", "metal"));
-    level["panes"].push_back({{"min", {dx - 128, 224, 0}}, {"max", {dx - 128, 288, 128}}, {"texture", "grate"}});
+    // West corridor with a grate screen, and the pool room.
+    AddScreenedCorridor(level, dx - 256, dx + 0, dx - 128, "metal", "tiles", "grate");
     boxes.push_back(Box(dx - 768, 0, 0, dx - 256, 512, 224, "tiles", "tiles", "wood"));
     boxes.push_back(Box(dx - 640, 128, -128, dx - 384, 384, 0, "tiles", "tiles", "tiles"));
     boxes.push_back({{"min", {dx - 640, 128, -128}},
@@ -55,9 +72,9 @@ void AddBuilding(json& level, double dx, bool withStart) {
     } lights[] = {
             {128, 128, 200, 320, 0, "1 0.95 0.85"}, {384, 128, 200, 320, 0, "1 0.95 0.85"},
             {128, 384, 200, 320, 0, "1 0.95 0.85"}, {384, 384, 200, 320, 0, "1 0.95 0.85"},
-            {640, 256, 100, 200, 1, "1 0.7 0.4"},   {1024, 256, 160, 400, 2, "0.8 0.9 1"},
+            {640, 288, 100, 200, 1, "1 0.7 0.4"},   {1024, 256, 160, 400, 2, "0.8 0.9 1"},
             {860, 100, 150, 260, 0, "1 1 1"},       {1024, 832, 240, 360, 0, "1 1 0.9"},
-            {-128, 256, 100, 200, 1, "1 0.6 0.3"},  {-512, 256, 190, 420, 0, "0.85 0.95 1"},
+            {-128, 288, 100, 200, 1, "1 0.6 0.3"},  {-512, 256, 190, 420, 0, "0.85 0.95 1"},
             {-512, 256, -40, 200, 2, "0.4 0.7 1"},
     };
     for (const auto& l : lights) {
@@ -67,7 +84,7 @@ void AddBuilding(json& level, double dx, bool withStart) {
         e.push_back(light);
     }
     e.push_back({{"classname", "ambient"}, {"origin", Vec(dx + 1024, 832, 160)}, {"sounds", "MASZYNY_1"}});
-    e.push_back({{"classname", "sound"}, {"origin", Vec(dx + 640, 256, 64)}, {"sounds", "PRAD"}});
+    e.push_back({{"classname", "sound"}, {"origin", Vec(dx + 640, 288, 64)}, {"sounds", "PRAD"}});
     // The start stands in an information zone, so the visitor is greeted
     // and F1 opens the first page at once.
     if (withStart)
@@ -86,7 +103,7 @@ void AddBuilding(json& level, double dx, bool withStart) {
     e.push_back({{"classname", "func_door"},
                  {"angle", "90"},
                  {"speed", "100"},
-                 {"box", {{"min", {dx + 736, 224, 0}}, {"max", {dx + 744, 288, 128}}}}});
+                 {"box", {{"min", {dx + 736, 192, 0}}, {"max", {dx + 744, 320, 128}}}}});
 }
 
 } // namespace
