@@ -87,10 +87,10 @@ struct GoldenView {
 TEST_F(DemoLevelRender, FixedViewsMatchTheirGoldenImages) {
     EXPECT_EQ(gSkyLoaded, 1) << "the demo level's sky texture";
     const GoldenView views[] = {
-            {"start", {256, 96, 60}, {0, 0, 16384}, 0x545397f984c81834ull},
-            {"sky", {256, 256, 60}, {52000, 0, 8192}, 0x97e26d7d37e9c762ull},
-            {"pool", {-300, 256, 60}, {5461, 0, 49152}, 0xe2a9cff01f5ac2dbull},
-            {"corridor", {400, 256, 60}, {0, 0, 16384}, 0xacee2355e7cc9900ull},
+            {"start", {256, 96, 60}, {0, 0, 16384}, 0x44ba012d790c25f3ull},
+            {"sky", {256, 256, 60}, {52000, 0, 8192}, 0x387e06a37c05f6beull},
+            {"pool", {-300, 256, 60}, {5461, 0, 49152}, 0xc3c83bfe885dc974ull},
+            {"corridor", {400, 256, 60}, {0, 0, 16384}, 0xc010a6bacade54baull},
     };
     const int32_t w = 320;
     const int32_t h = 240;
@@ -123,11 +123,11 @@ TEST_F(DemoLevelRender, BenchWalkKeepsToOpenSpaceAndVisitsEveryRoom) {
         bool seen;
     } rooms[] = {
             {"hall", {0, 0, 0}, {512, 512, 256}, false},
-            {"east corridor", {512, 192, 0}, {768, 320, 128}, false},
+            {"east corridor", {512, 208, 0}, {768, 304, 128}, false},
             {"gallery", {768, 0, 0}, {1280, 512, 192}, false},
             {"stairs", {960, 512, 0}, {1088, 704, 240}, false},
             {"upper room", {896, 704, 96}, {1152, 960, 288}, false},
-            {"west corridor", {-256, 192, 0}, {0, 320, 128}, false},
+            {"west corridor", {-256, 208, 0}, {0, 304, 128}, false},
             {"pool room", {-768, 0, 0}, {-256, 512, 224}, false},
             {"pool", {-640, 128, -128}, {-384, 384, 0}, false},
     };

@@ -72,9 +72,10 @@ protected:
     bool wasInLiquid = false;
 };
 
-// Both corridors hold a see-through screen (a grate, a glass pane) beside
-// a pillar, with the passage on the north side of the pillar; the walk
-// keeps to it, and the screens hold the body back where it leans on them.
+// Both corridors hold a see-through screen (a grate, a glass pane) that
+// stands out from the south wall, with the passage beside it: the walk
+// runs into each screen, is held back by it, slides off its edge and walks
+// on through the passage.
 TEST_F(DemoWalk, FromTheStartIntoThePoolAndUpTheStairs) {
     float origin[3];
     uint16_t angles[3];
@@ -83,12 +84,11 @@ TEST_F(DemoWalk, FromTheStartIntoThePoolAndUpTheStairs) {
     body.SetAngles(Angles::FromArray(angles));
     body.SetLook(0, 0, 0);
 
-    WalkTo(256, 216, 400);
-    WalkTo(-300, 216, 400);
+    WalkTo(-40, 226, 400);
+    WalkTo(-300, 226, 400);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_NEAR(body.position.x, -128 + 16.1f, 0.01) << "the grate stops the walk";
-    WalkTo(-40, 288, 400);
-    EXPECT_LT(WalkTo(-300, 288, 800), 800) << "past the grate";
+    EXPECT_LT(WalkTo(-300, 272, 800), 800) << "slides off the grate's edge and walks past it";
     ASSERT_FALSE(HasFatalFailure());
 
     WalkTo(-512, 256, 600); // over the pit: down into the water
@@ -101,24 +101,23 @@ TEST_F(DemoWalk, FromTheStartIntoThePoolAndUpTheStairs) {
     EXPECT_EQ(sound.Count("StartRandom 4 1500 2000"), 1) << "the eye went under";
     EXPECT_TRUE(wasInLiquid);
     EXPECT_LT(lowest, -16.0f);
-    WalkTo(-300, 288, 1500, gControlParams.C_VEL_UD); // swim up and out on the east side
-    WalkTo(-160, 288, 400);
+    WalkTo(-300, 256, 1500, gControlParams.C_VEL_UD); // swim up and out on the east side
+    WalkTo(-160, 256, 400);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_FALSE(body.lastInLiquid);
     EXPECT_NEAR(body.position.z, 59.93f, 0.5) << "back on the floor of the pool room";
     EXPECT_EQ(sound.Count("StopRandom 4"), 1) << "the eye came up";
     EXPECT_EQ(sound.Count("StopRandom 4"), 1) << "the eye came up";
 
-    EXPECT_LT(WalkTo(-40, 288, 400), 400) << "back past the grate";
-    WalkTo(400, 216, 400);
-    WalkTo(700, 216, 400);
+    EXPECT_LT(WalkTo(-40, 272, 400), 400) << "back past the grate";
+    WalkTo(560, 226, 400);
+    WalkTo(700, 226, 400);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_NEAR(body.position.x, 640 - 16.1f, 0.01) << "the glass stops the walk";
-    WalkTo(560, 288, 400);
-    EXPECT_LT(WalkTo(700, 288, 800), 800) << "past the glass";
+    EXPECT_LT(WalkTo(700, 272, 800), 800) << "slides off the glass's edge and walks past it";
     ASSERT_FALSE(HasFatalFailure());
 
-    WalkTo(1024, 288, 400);
+    WalkTo(1024, 272, 400);
     WalkTo(1024, 480, 400);
     WalkTo(1024, 800, 600); // the six steps up
     WalkTo(1024, 900, 400);

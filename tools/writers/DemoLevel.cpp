@@ -10,6 +10,9 @@ using nlohmann::json;
 
 namespace {
 
+// The body's clipping hull grows the level's solid by this much.
+constexpr int kHullSize = 32;
+
 json Box(double x0, double y0, double z0, double x1, double y1, double z1, const char* texture, const char* floor,
          const char* ceiling) {
     return {{"min", {x0, y0, z0}}, {"max", {x1, y1, z1}}, {"texture", texture}, {"floor", floor}, {"ceiling", ceiling}};
@@ -20,23 +23,18 @@ std::string Vec(double x, double y, double z) {
     return n(x) + " " + n(y) + " " + n(z);
 }
 
-// A corridor along x from x0 to x1 with a see-through screen across part
-// of it at x = screen: the screen spans from the south wall to a slim
-// pillar, and beside the pillar a passage twice the body's width lets a
-// visitor walk past. The screen stays within reach of a wall or the pillar
-// everywhere, where its faces hold the body back like glass.
+// A corridor along x from x0 to x1 with a see-through screen at x = screen
+// that stands out from its south wall across a third of its width, beside
+// a passage twice the body's width. The screen reaches as far out from the
+// wall as the clipping hull grows around it, so its faces hold a body back
+// over the whole screen and the body slides off its free edge into the
+// passage.
 void AddScreenedCorridor(json& level, double x0, double x1, double screen, const char* texture, const char* floor,
                          const char* screenTexture) {
-    constexpr double kSouth = 192, kNorth = 320, kPillarSouth = 240, kPillarNorth = 256, kHalfPillar = 8, kTop = 128;
-    json& boxes = level["boxes"];
-    boxes.push_back(Box(x0, kSouth, 0, screen - kHalfPillar, kNorth, kTop, texture, floor, texture));
-    boxes.push_back(
-            Box(screen - kHalfPillar, kSouth, 0, screen + kHalfPillar, kPillarSouth, kTop, texture, floor, texture));
-    boxes.push_back(
-            Box(screen - kHalfPillar, kPillarNorth, 0, screen + kHalfPillar, kNorth, kTop, texture, floor, texture));
-    boxes.push_back(Box(screen + kHalfPillar, kSouth, 0, x1, kNorth, kTop, texture, floor, texture));
+    constexpr double kSouth = 208, kNorth = 304, kScreenEdge = kSouth + kHullSize, kTop = 128;
+    level["boxes"].push_back(Box(x0, kSouth, 0, x1, kNorth, kTop, texture, floor, texture));
     level["panes"].push_back(
-            {{"min", {screen, kSouth, 0}}, {"max", {screen, kPillarSouth, kTop}}, {"texture", screenTexture}});
+            {{"min", {screen, kSouth, 0}}, {"max", {screen, kScreenEdge, kTop}}, {"texture", screenTexture}});
 }
 
 // One building, shifted by dx along x.
@@ -72,9 +70,9 @@ void AddBuilding(json& level, double dx, bool withStart) {
     } lights[] = {
             {128, 128, 200, 320, 0, "1 0.95 0.85"}, {384, 128, 200, 320, 0, "1 0.95 0.85"},
             {128, 384, 200, 320, 0, "1 0.95 0.85"}, {384, 384, 200, 320, 0, "1 0.95 0.85"},
-            {640, 288, 100, 200, 1, "1 0.7 0.4"},   {1024, 256, 160, 400, 2, "0.8 0.9 1"},
+            {640, 272, 100, 200, 1, "1 0.7 0.4"},   {1024, 256, 160, 400, 2, "0.8 0.9 1"},
             {860, 100, 150, 260, 0, "1 1 1"},       {1024, 832, 240, 360, 0, "1 1 0.9"},
-            {-128, 288, 100, 200, 1, "1 0.6 0.3"},  {-512, 256, 190, 420, 0, "0.85 0.95 1"},
+            {-128, 272, 100, 200, 1, "1 0.6 0.3"},  {-512, 256, 190, 420, 0, "0.85 0.95 1"},
             {-512, 256, -40, 200, 2, "0.4 0.7 1"},
     };
     for (const auto& l : lights) {
@@ -84,7 +82,7 @@ void AddBuilding(json& level, double dx, bool withStart) {
         e.push_back(light);
     }
     e.push_back({{"classname", "ambient"}, {"origin", Vec(dx + 1024, 832, 160)}, {"sounds", "MASZYNY_1"}});
-    e.push_back({{"classname", "sound"}, {"origin", Vec(dx + 640, 288, 64)}, {"sounds", "PRAD"}});
+    e.push_back({{"classname", "sound"}, {"origin", Vec(dx + 640, 272, 64)}, {"sounds", "PRAD"}});
     // The start stands in an information zone, so the visitor is greeted
     // and F1 opens the first page at once.
     if (withStart)
@@ -103,14 +101,14 @@ void AddBuilding(json& level, double dx, bool withStart) {
     e.push_back({{"classname", "func_door"},
                  {"angle", "90"},
                  {"speed", "100"},
-                 {"box", {{"min", {dx + 736, 192, 0}}, {"max", {dx + 744, 320, 128}}}}});
+                 {"box", {{"min", {dx + 736, 208, 0}}, {"max", {dx + 744, 304, 128}}}}});
 }
 
 } // namespace
 
 std::string DemoLevelJson(int copies) {
     json level = {{"worldspawn", {{"kel", "kel.kel"}, {"message", "Prez"}}},
-                  {"options", {{"hull", 32}, {"ambient", 40}, {"scrambled", true}}},
+                  {"options", {{"hull", kHullSize}, {"ambient", 40}, {"scrambled", true}}},
                   {"boxes", json::array()},
                   {"panes", json::array()},
                   {"entities", json::array()}};
