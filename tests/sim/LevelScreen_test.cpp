@@ -9,6 +9,8 @@
 #include "world/Entity.h"
 #include "world/SoundEntities.h"
 #include "world/WorldArrays.h"
+#include "writers/FontHeader.h"
+#include "writers/MetasetWriter.h"
 
 namespace {
 
@@ -305,6 +307,40 @@ TEST_F(LevelTest, AMissingPixmapSetEndsTheProgramWithStatus34) {
     EXPECT_EQ(gLevelsMade, 1);
     EXPECT_EQ(gStatus.GetCode(), ST_SCREEN_GRAPHICS);
     EXPECT_EQ(os::TakeRecordedMessageBoxes().size(), 1u);
+}
+
+// A metaset beside the program with the level's sets (1 to 5, empty) and
+// the first fonts, the level's font 3 among them or not.
+void WriteLevelMetaset(const std::string& dir, int fonts) {
+    writers::MetasetSpec spec;
+    spec.setCount = 5;
+    for (int i = 0; i < fonts; ++i) spec.fontHeaders.push_back(writers::MakeFontHeader({}));
+    std::string error;
+    ASSERT_TRUE(writers::WriteMetasetFile(spec, dir + "/data/P_GAME.BMB", &error)) << error;
+}
+
+// Without its font the level ends the program as it does without a set;
+// with it, the same metaset gets the level past its graphics, and the
+// program ends on the level file missing beside it.
+TEST_F(LevelTest, AMissingFontEndsTheProgramWithStatus34) {
+    const struct {
+        int fonts;
+        int status;
+    } cases[] = {{2, ST_SCREEN_GRAPHICS}, {3, ST_BSP_READ}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fonts);
+        ASSERT_NO_FATAL_FAILURE(WriteLevelMetaset(temp.path(), c.fonts));
+        bool scripted = false;
+        gLevelScript = [&](ScriptedLevel&) { scripted = true; };
+        gLevelsMade = 0;
+        RunProgram("", temp.path());
+        EXPECT_FALSE(scripted);
+        EXPECT_EQ(gLevelsMade, 1);
+        EXPECT_EQ(gStatus.GetCode(), c.status);
+        EXPECT_EQ(os::TakeRecordedMessageBoxes().size(), 1u);
+        ResetStartupState();
+        StartScreenDouble::ResetFirstRun();
+    }
 }
 
 TEST_F(LevelTest, ARefusedMouseEndsTheLevelBlamingTheInput) {
