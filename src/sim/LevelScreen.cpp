@@ -200,7 +200,7 @@ bool LevelScreen::RunOneTurn() {
         if (pointerMode) gGame.PollMouse();
     };
     loop.afterMessages = [&](uint32_t idleMs) {
-        ShiftTime(idleMs);
+        ShiftModalTime(idleMs);
         if (!quitFlag) TurnWork();
         turned = true;
     };

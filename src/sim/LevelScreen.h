@@ -115,10 +115,16 @@ public:
     int DestroyPlayer();
     // The end of a replay: the simulation clock starts again from here.
     void OnReplayEnd();
-    // Replay and the panel, the media pages: not built yet.
+    // Replay and the panel: not built yet.
     void ReplayStep() {}
-    int OnMediaEvent(const Message*) { return 1; }
     int OnPanelEvent(const Message*) { return 1; }
+    // The zone keys (800, 1001 to 1012) and the media pages (1100).
+    int OnMediaEvent(const Message* m);
+    void ShowMediaPages();
+    // Time that stood still for the level (the media pages open, or an
+    // inactive window idling): ShiftTime, and the recorder's running clock
+    // by the same time, so neither the walk nor a recording or replay jumps.
+    void ShiftModalTime(uint32_t ms);
     // The renderer and view options (312 to 346); 0 for other types.
     int OnViewOption(uint32_t type);
 

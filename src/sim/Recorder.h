@@ -33,6 +33,9 @@ public:
     int AppendPosition(const PositionRecord&) { return 0; }
     int AppendButton(int32_t /*button*/, int32_t /*state*/) { return 0; }
     int32_t GetCursorOffset() const { return 0; }
+    // Moves the clock of a running recording or replay by time the level
+    // stood still, so it goes on where it was.
+    void ShiftRunningClock(uint32_t /*ms*/) {}
 
     int32_t state = REC_IDLE;
     uint32_t panelShown = 0;
