@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "os/Accelerators.h"
 #include "widgets/Dialog.h"
 #include "world/SoundEntities.h"
 
@@ -256,13 +257,16 @@ TEST_F(MediaPages, NothingOpensWhenStoppedPausedOutsideTheZoneOrForAMissingPage)
     EXPECT_NE(ReportText().find("Media page no such page not found."), std::string::npos) << ReportText();
 }
 
-// While recording, the pages open as they do without the recorder.
+// While recording, with the recorder's key table in place (F1 is bound
+// there too), the pages open as they do without the recorder, and the
+// table is back afterwards.
 TEST_F(MediaPages, F1OpensThePagesWhileRecording) {
     RunScript([&](ScriptedLevel& level) {
         watch.level = &level;
         const uint32_t start = Now();
         TurnUntil(level, start, 250);
         ASSERT_EQ(level.zones[0].active, 1u);
+        gGame.SetAccelerators(os::kAccelRecorder);
         level.recorder.state = REC_RECORD;
         Key(SDL_SCANCODE_F1, 10);
         Key(SDL_SCANCODE_ESCAPE, 1200);
@@ -270,6 +274,8 @@ TEST_F(MediaPages, F1OpensThePagesWhileRecording) {
         level.recorder.state = REC_IDLE;
         EXPECT_EQ(watch.Sequence(), (std::vector<int>{1}));
         EXPECT_EQ(level.pointerMode, 0u);
+        EXPECT_EQ(gGame.acceleratorId, uint32_t(os::kAccelRecorder));
+        gGame.SetAccelerators(os::kAccelLevel);
     });
 }
 
