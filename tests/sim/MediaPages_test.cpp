@@ -125,6 +125,14 @@ protected:
         return Point{left + (l + r) / 2, top + (t + b) / 2};
     }
 
+    // The watch looks at the level only while it runs: the program
+    // presents frames of its own after the level is gone.
+    struct Watching {
+        PageWatch& watch;
+        Watching(PageWatch& w, LevelScreen& level) : watch(w) { watch.level = &level; }
+        ~Watching() { watch.level = nullptr; }
+    };
+
     PageWatch watch;
     float savedSpeed = 1.0f;
     void (*savedPoll)() = nullptr;
@@ -134,7 +142,7 @@ TEST_F(MediaPages, F1AtTheStartShowsTheFirstPageHotSpotsChainAndTheWalkGoesOn) {
     bool ran = false;
     RunScript([&](ScriptedLevel& level) {
         ran = true;
-        watch.level = &level;
+        Watching watching(watch, level);
         gGame.mouseSpeed = 1.0f;
         const uint32_t start = Now();
         // Walking into nothing but the turn: the yaw tells each step.
@@ -194,7 +202,7 @@ TEST_F(MediaPages, F1AtTheStartShowsTheFirstPageHotSpotsChainAndTheWalkGoesOn) {
 
 TEST_F(MediaPages, NothingOpensWhenStoppedPausedOutsideTheZoneOrForAMissingPage) {
     RunScript([&](ScriptedLevel& level) {
-        watch.level = &level;
+        Watching watching(watch, level);
         watch.closeAtOnce = true;
         gSimulationParams.S_SIM_PER_SEC = 100;
         const uint32_t start = Now();
@@ -262,7 +270,7 @@ TEST_F(MediaPages, NothingOpensWhenStoppedPausedOutsideTheZoneOrForAMissingPage)
 // table is back afterwards.
 TEST_F(MediaPages, F1OpensThePagesWhileRecording) {
     RunScript([&](ScriptedLevel& level) {
-        watch.level = &level;
+        Watching watching(watch, level);
         const uint32_t start = Now();
         TurnUntil(level, start, 250);
         ASSERT_EQ(level.zones[0].active, 1u);
