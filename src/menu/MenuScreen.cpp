@@ -48,6 +48,8 @@ MenuScreen::MenuScreen(ScreenResult* r) : Screen(r) {}
 
 MenuScreen::~MenuScreen() {
     Done();
+    // A page's teardown may still read its widgets.
+    page.reset();
     widgets.Clear();
     overlays.Clear();
     if (pointer == &pointerAdapter) pointer = nullptr;

@@ -5,30 +5,10 @@
 #include <string>
 
 #include "menu/EndPages.h"
-#include "menu/MenuScreen.h"
 #include "menu/PlainPages.h"
-#include "sim/LevelFixture.h"
+#include "MenuFixture.h"
 
 namespace {
-
-using os::headless::KeyEvent;
-
-class MenuTest : public LevelTest {
-protected:
-    void SetUp() override {
-        LevelTest::SetUp();
-        if (IsSkipped()) return;
-        gMakeMenuScreen = MakeMenuScreen;
-    }
-    // Key presses one second apart, from now.
-    void PushKeys(std::initializer_list<SDL_Scancode> keys) {
-        uint32_t at = 0;
-        for (SDL_Scancode key : keys) {
-            source.Push(KeyEvent(key, true), at += 1000);
-            source.Push(KeyEvent(key, false), at += 10);
-        }
-    }
-};
 
 TEST_F(MenuTest, QuitConfirmedShowsTheGoodbyeAndEndsTheProgram) {
     // Escape: the quit confirmation; Escape: back to the main page; Escape
