@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "core/MessageQueue.h"
+#include "core/Settings.h"
 #include "core/StatusCode.h"
 #include "menu/MenuEvents.h"
 #include "menu/MenuPage.h"
 #include "menu/MenuScreen.h"
 #include "widgets/LabelWidget.h"
 #include "widgets/TextButtonWidget.h"
+#include "os/RegistryFile.h"
 #include "os/headless/SyntheticEvents.h"
 #include "sim/LevelFixture.h"
 
@@ -35,8 +37,8 @@ public:
             return 1;
         }
         const int handled = MenuScreen::OnEvent(m);
-        if (page && pages.empty()) pages.push_back(typeid(*page).name());
-        if (page && typeid(*page).name() != pages.back()) pages.push_back(typeid(*page).name());
+        if (page && (pagesShown.empty() || typeid(*page).name() != pagesShown.back()))
+            pagesShown.push_back(typeid(*page).name());
         return handled;
     }
 
@@ -75,7 +77,8 @@ public:
     Widget* Find(const char* text) const;
 
     Script script;
-    std::vector<std::string> pages; // page classes in the order shown
+    // The page classes in the order shown, over all visits.
+    static inline std::vector<std::string> pagesShown;
 };
 
 inline ScriptedMenu::Script gMenuScript;
@@ -88,6 +91,7 @@ protected:
         if (IsSkipped()) return;
         gMenuScript = nullptr;
         gLiveMenu = nullptr;
+        ScriptedMenu::pagesShown.clear();
         gMakeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
             auto menu = std::make_unique<ScriptedMenu>(r, gMenuScript);
             gMenuScript = nullptr;
@@ -140,4 +144,23 @@ inline Point ScriptedMenu::CentreOf(const char* text) const {
     Rect r{};
     w->GetScreenRect(&r);
     return Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// A stored value as the file holds it, "-" when there is none (reading
+// through the store would write the default back).
+inline std::string Stored(const char* section, const char* name) {
+    const SettingsKey key = gSettings.OpenSection(section);
+    const os::RegistryFile::Value v = gSettings.File().Get(key.Path(), name);
+    return v.type == os::kRegString ? v.text : "-";
+}
+
+inline Point CentreOfWidget(const Widget* w) {
+    Rect r{};
+    w->GetScreenRect(&r);
+    return Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+inline void ClickWidget(ScriptedMenu& menu, const Widget* w) {
+    const Point c = CentreOfWidget(w);
+    menu.ClickAt(c.x, c.y);
 }

@@ -77,30 +77,11 @@ TEST_F(MenuTest, EveryPageShowsAndItsCaptionsFitTheirWidgets) {
     });
 }
 
-// A stored value as the file holds it, "-" when there is none (reading
-// through the store would write the default back).
-std::string Stored(const char* section, const char* name) {
-    const SettingsKey key = gSettings.OpenSection(section);
-    const os::RegistryFile::Value v = gSettings.File().Get(key.Path(), name);
-    return v.type == os::kRegString ? v.text : "-";
-}
-
 template <typename P>
 P* PageAs(ScriptedMenu& menu) {
     auto* p = dynamic_cast<P*>(menu.page.get());
     EXPECT_NE(p, nullptr);
     return p;
-}
-
-Point CentreOfWidget(const Widget* w) {
-    Rect r{};
-    w->GetScreenRect(&r);
-    return Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
-void ClickWidget(ScriptedMenu& menu, const Widget* w) {
-    const Point c = CentreOfWidget(w);
-    menu.ClickAt(c.x, c.y);
 }
 
 // --- Sound page --------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "gfx2d/GraphicServer.h"
 #include "menu/EndPages.h"
 #include "menu/PlainPages.h"
 #include "MenuFixture.h"
@@ -35,6 +36,105 @@ TEST_F(MenuTest, StartWalksTheDefaultLevelAndEscapeComesBackToTheMenu) {
     const std::string report = ReportText();
     EXPECT_NE(report.find("Loading default BSP file name"), std::string::npos) << report;
     EXPECT_EQ(gSettings.ReadInt("GameMode", "Player Type", -1), 0);
+}
+
+template <typename P>
+std::string Name() {
+    return typeid(P).name();
+}
+
+TEST_F(MenuTest, MainToConfigurationAndBackWithTheMouse) {
+    using os::headless::ButtonEvent;
+    using os::headless::RelativeMotionEvent;
+    // From (100, 100) onto the second button of the main page ...
+    source.Push(RelativeMotionEvent(220, 120), 1000);
+    source.Push(ButtonEvent(SDL_BUTTON_LEFT, true), 1100);
+    source.Push(ButtonEvent(SDL_BUTTON_LEFT, false), 1150);
+    // ... then onto the last button of the configuration page.
+    source.Push(RelativeMotionEvent(0, 125), 2000);
+    source.Push(ButtonEvent(SDL_BUTTON_LEFT, true), 2100);
+    source.Push(ButtonEvent(SDL_BUTTON_LEFT, false), 2150);
+    PushKeys({SDL_SCANCODE_ESCAPE, SDL_SCANCODE_RETURN, SDL_SCANCODE_A}, 2200);
+    const int result = RunDemo();
+    EXPECT_EQ(ProcessExitCode(result), 0);
+    EXPECT_EQ(gLevelsMade, 0);
+    const std::vector<std::string> want = {Name<MainMenuPage>(), Name<ConfigurationPage>(), Name<MainMenuPage>(),
+                                           Name<QuitConfirmPage>(), Name<GoodbyePage>()};
+    EXPECT_EQ(ScriptedMenu::pagesShown, want);
+    EXPECT_EQ(gSettings.ReadInt("MenuMousePosition", "XPosition", 0), 320);
+    EXPECT_EQ(gSettings.ReadInt("MenuMousePosition", "YPosition", 0), 345);
+}
+
+TEST_F(MenuTest, StoredPointerAndHiddenLogo) {
+    struct Case {
+        int32_t x, y, hide;
+        Point pointer, animation;
+        bool logo;
+    } cases[] = {
+            {5000, 5000, 0, {610, 450}, {510, 335}, true},
+            {-20, 30, 1, {0, 30}, {510, 385}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        PresetSettings([&] {
+            gSettings.WriteInt("MenuMousePosition", "XPosition", c.x);
+            gSettings.WriteInt("MenuMousePosition", "YPosition", c.y);
+            gSettings.WriteInt("Copyright Status", "Hide Tessaron", c.hide);
+        });
+        RunMenu([&](ScriptedMenu& menu) {
+            Point at{};
+            menu.pointerWidget.GetScreenPos(&at);
+            EXPECT_EQ(at.x, c.pointer.x);
+            EXPECT_EQ(at.y, c.pointer.y);
+            ASSERT_NE(menu.animation, nullptr);
+            menu.animation->GetScreenPos(&at);
+            EXPECT_EQ(at.x, c.animation.x);
+            EXPECT_EQ(at.y, c.animation.y);
+            EXPECT_EQ(menu.logo.IsVisible() != 0, c.logo);
+        });
+    }
+}
+
+// Every picture and font the menu and the level load is in the built file.
+TEST_F(MenuTest, TheDemoDataHoldsWhatTheMenuAndTheLevelLoad) {
+    RunMenu([&](ScriptedMenu&) {
+        for (int32_t set : {2, 3, 4}) EXPECT_EQ(GraphicServer::LoadSet(set), 1) << set;
+        EXPECT_EQ(GraphicServer::LoadFont(3), 1);
+        struct Pixmap {
+            int32_t id;
+            int32_t minFrames;
+        } pixmaps[] = {{1, 1}, {2, 1}, {7, 1}, {19, 1}, {30, 1}, {31, 2}, {32, 1}, {33, 1}, {34, 1}, {35, 1}};
+        for (const Pixmap& p : pixmaps) EXPECT_GE(GraphicServer::GetFrameCount(p.id), p.minFrames) << p.id;
+        Size s{};
+        GraphicServer::GetPixmapRect(nullptr, &s, 0, 32, 0);
+        EXPECT_EQ(s.width, 640);
+        EXPECT_EQ(s.height, 480);
+        GraphicServer::GetPixmapRect(nullptr, &s, 0, 33, 0);
+        EXPECT_LE(s.height, 34);
+        GraphicServer::GetPixmapRect(nullptr, &s, 0, 34, 0);
+        EXPECT_EQ(s.width, 240);
+        // The animation fits where it stands, either way.
+        GraphicServer::GetPixmapRect(nullptr, &s, 0, 31, 0);
+        EXPECT_LE(510 + s.width, 640);
+        EXPECT_LE(385 + s.height, 480);
+        int32_t x = 0, y = 0;
+        GraphicServer::GetPixmapPosition(35, &x, &y, 0);
+        EXPECT_TRUE(x > 0 || y > 0);
+        // The Polish letters have glyphs in every menu font.
+        const char polish[] = "\xA5\xB9\xC6\xE6\xCA\xEA\xA3\xB3\xD1\xF1\xD3\xF3\x8C\x9C\x8F\x9F\xAF\xBF";
+        for (int32_t font : {3, 4, 5, 6, 7}) {
+            GraphicServer::PushFont(font);
+            for (const char* c = polish; *c; ++c) {
+                const char one[2] = {*c, 0};
+                int32_t w = 0, h = 0;
+                GraphicServer::MeasureTextExact(one, &w, &h, -1);
+                EXPECT_GT(w, 0) << font << " " << int(uint8_t(*c));
+            }
+            GraphicServer::PopTextState();
+        }
+        GraphicServer::UnloadFont(3);
+        for (int32_t set : {2, 3, 4}) GraphicServer::UnloadSet(set);
+    });
 }
 
 TEST(MenuLayout, FourButtonsAreCentredWithTheirTopAt156) {
