@@ -32,6 +32,8 @@ public:
             Script s = std::move(script);
             script = nullptr;
             s(*this);
+            // A script that started a level leaves the menu as it is.
+            if (quitFlag) return 1;
             if (result) result->SetCode(ST_OK);
             quitFlag = 1;
             return 1;

@@ -2,6 +2,7 @@
 // display and fake clock), and its page layout.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "gfx2d/GraphicServer.h"
@@ -135,6 +136,60 @@ TEST_F(MenuTest, TheDemoDataHoldsWhatTheMenuAndTheLevelLoad) {
         GraphicServer::UnloadFont(3);
         for (int32_t set : {2, 3, 4}) GraphicServer::UnloadSet(set);
     });
+}
+
+// The start page's choice of the level file, from the physics button to
+// the level's start: the level gets the file, the menu ended with code 4.
+struct StartCase {
+    const char* arguments;
+    int showList;
+    const char* report;
+    const char* file; // the end of the chosen name
+};
+
+class StartPageTest : public MenuTest {
+protected:
+    void Start(const StartCase& c) {
+        std::string started;
+        int code = -1;
+        gBeforeLevelStart = [&](ScriptedLevel& level) { started = level.result->GetName(); };
+        gLevelScript = [](ScriptedLevel&) {};
+        PresetSettings([&] { gSettings.WriteInt("Path", "Show File List", c.showList); });
+        gMenuScript = [&](ScriptedMenu& menu) {
+            menu.Show(10);
+            menu.Send(EV_ENTER);
+            menu.Pump();
+            if (c.showList) {
+                ASSERT_NE(dynamic_cast<BspFileListPage*>(menu.page.get()), nullptr);
+                menu.Send(MEV_FILE_FIRST + 100); // no such entry: nothing
+                menu.Pump();
+                EXPECT_EQ(menu.quitFlag, 0u);
+                ClickWidget(menu, menu.Find("Prez.bsp"));
+            }
+            // The start waits 300 ms.
+            os::Clock::Advance(301);
+            menu.Pump();
+            EXPECT_EQ(menu.quitFlag, 1u);
+            code = static_cast<int>(menu.result->GetCode());
+        };
+        RunDemo(c.arguments);
+        EXPECT_EQ(code, static_cast<int>(ST_START_LEVEL));
+        ASSERT_GE(started.size(), std::strlen(c.file));
+        EXPECT_EQ(started.substr(started.size() - std::strlen(c.file)), c.file);
+        EXPECT_EQ(gSettings.ReadInt("GameMode", "Player Type", -1), 0);
+        if (c.report) EXPECT_NE(ReportText().find(c.report), std::string::npos);
+    }
+};
+
+// The argument text is upper-cased; the file is found whatever its case.
+TEST_F(StartPageTest, TheCommandLineNamesTheFile) {
+    Start({"bsp/prez.bsp", 0, "Loading BSP file name from command line", "BSP/PREZ.BSP"});
+}
+
+TEST_F(StartPageTest, TheListChoosesTheFile) { Start({"", 1, nullptr, "bsp\\Prez.bsp"}); }
+
+TEST_F(StartPageTest, AnArgumentNamingNoFileGivesTheDefault) {
+    Start({"no-such-file.bsp", 0, "Loading default BSP file name", "bsp\\Prez.bsp"});
 }
 
 TEST(MenuLayout, FourButtonsAreCentredWithTheirTopAt156) {
