@@ -113,6 +113,8 @@ void ControlsPage::Bind(uint32_t key) {
     for (int k = 0; k < 3; ++k)
         if (keys[k] == key) return;
     keys[slot] = static_cast<uint8_t>(key);
+    // The row that loses the key and this one: one rewrite of the file.
+    Settings::Batch batch(gSettings);
     const int32_t q = gGame.UnbindKey(key, r);
     if (q >= 0) {
         keyLabels[q]->Invalidate();

@@ -39,7 +39,9 @@ SoundPage::SoundPage(MenuScreen* o) : MenuPage(o) {
     effectsVolumeSlider = new PreviewSlider(&effects, kThumbPixmap, MEV_EFFECTS_VOLUME);
     AddTrackSlider(effectsVolumeSlider, 319, 136, kEffectsSliderMax, static_cast<int32_t>(gSound.GetVolume()));
     sound3DButton = AddOption({40, 170, 600, 204}, GetUiText(56), GetUiText2(57), MEV_SOUND_3D);
-    sound3DButton->SetPressed(gSound.use3D ? 1 : 0);
+    // The screen holds the choice until the menu ends: a second visit shows
+    // what the first one chose.
+    sound3DButton->SetPressed(owner->use3DSound ? 1 : 0);
     AddOptionLabel({40, 204, 600, 238}, GetUiText(58));
     for (uint32_t i = 0; i < 3; ++i)
         rateButtons[i] = AddOption({kRates[i].left, 238, kRates[i].right, 272}, GetUiText(kRates[i].textId), nullptr,

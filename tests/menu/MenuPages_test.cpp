@@ -161,6 +161,9 @@ TEST_F(MenuTest, SoundPageSlidersSwitchesAndThePreview) {
         ClickWidget(menu, page->sound3DButton);
         EXPECT_EQ(menu.use3DSound, before ? 0u : 1u);
         EXPECT_EQ(Stored("Sound Status", "Use 3DSound"), stored);
+        // A second visit shows the choice, not the sound system's old flag.
+        menu.Show(5);
+        EXPECT_EQ(PageAs<SoundPage>(menu)->sound3DButton->GetPressed(), menu.use3DSound);
     });
     EXPECT_EQ(Stored("Sound Status", "Use 3DSound"), "1");
 }

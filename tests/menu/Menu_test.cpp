@@ -2,10 +2,12 @@
 // display and fake clock), and its page layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "gfx2d/GraphicServer.h"
+#include "gfx2d/Surface.h"
 #include "menu/EndPages.h"
 #include "menu/PlainPages.h"
 #include "MenuFixture.h"
@@ -190,6 +192,49 @@ TEST_F(StartPageTest, TheListChoosesTheFile) { Start({"", 1, nullptr, "bsp\\Prez
 
 TEST_F(StartPageTest, AnArgumentNamingNoFileGivesTheDefault) {
     Start({"no-such-file.bsp", 0, "Loading default BSP file name", "bsp\\Prez.bsp"});
+}
+
+// The bounding box of the pixels a caption changes on a grey surface.
+constexpr uint16_t kGrey = 0x8410;
+Rect InkOf(int32_t font, const char* text, int32_t x, int32_t y) {
+    std::vector<uint16_t> pixels(200 * 100, kGrey);
+    Surface target{reinterpret_cast<uint8_t*>(pixels.data()), 200, 100, 16, 400, Rect{0, 0, 200, 100}, 0};
+    GraphicServer::SetTarget(&target);
+    GraphicServer::PushFont(font);
+    GraphicServer::DrawText(text, x, y, -1);
+    GraphicServer::PopTextState();
+    GraphicServer::SetTarget(nullptr);
+    Rect ink{200, 100, -1, -1};
+    for (int32_t py = 0; py < 100; ++py)
+        for (int32_t px = 0; px < 200; ++px)
+            if (pixels[size_t(py) * 200 + size_t(px)] != kGrey) {
+                ink.left = std::min(ink.left, px);
+                ink.top = std::min(ink.top, py);
+                ink.right = std::max(ink.right, px + 1);
+                ink.bottom = std::max(ink.bottom, py + 1);
+            }
+    return ink;
+}
+
+// The widgets draw a caption's shadow font 7 pixels right of and below
+// the caption: the shadow must still sit just beside the letters.
+TEST_F(MenuTest, ShadowFontsSitBesideTheirText) {
+    RunMenu([&](ScriptedMenu&) {
+        for (int32_t font : {4, 6}) {
+            SCOPED_TRACE(font);
+            const Rect text = InkOf(font, "Menu", 20, 20);
+            const Rect shadow = InkOf(font + 1, "Menu", 27, 27);
+            ASSERT_LT(text.left, text.right);
+            ASSERT_LT(shadow.left, shadow.right);
+            const int32_t dx = (shadow.left + shadow.right) - (text.left + text.right);
+            const int32_t dy = (shadow.top + shadow.bottom) - (text.top + text.bottom);
+            // Centres (doubled) 1 to 3 pixels right of and below the text's.
+            EXPECT_GE(dx, 2);
+            EXPECT_LE(dx, 6);
+            EXPECT_GE(dy, 2);
+            EXPECT_LE(dy, 6);
+        }
+    });
 }
 
 TEST(MenuLayout, FourButtonsAreCentredWithTheirTopAt156) {
