@@ -31,6 +31,7 @@ public:
         if (m->type == MEV_OPENED && script) {
             Script s = std::move(script);
             script = nullptr;
+            scriptRan = true;
             s(*this);
             // A script that started a level leaves the menu as it is.
             if (quitFlag) return 1;
@@ -81,6 +82,7 @@ public:
     Script script;
     // The page classes in the order shown, over all visits.
     static inline std::vector<std::string> pagesShown;
+    static inline bool scriptRan = false;
 };
 
 inline ScriptedMenu::Script gMenuScript;
@@ -119,7 +121,15 @@ protected:
     // Runs the program with the script inside its first menu visit.
     int RunMenu(ScriptedMenu::Script script) {
         gMenuScript = std::move(script);
-        return RunDemo();
+        const int result = RunAgain();
+        EXPECT_TRUE(ScriptedMenu::scriptRan) << "the menu did not open";
+        return result;
+    }
+    // A run of the program after an earlier one in the same test.
+    int RunAgain(const std::string& arguments = "") {
+        ResetStartupState();
+        ScriptedMenu::scriptRan = false;
+        return RunDemo(arguments);
     }
     // Settings the program will find: written under its own names.
     void PresetSettings(const std::function<void()>& write) {
