@@ -106,7 +106,7 @@ TEST_F(MenuTest, TheDemoDataHoldsWhatTheMenuAndTheLevelLoad) {
         struct Pixmap {
             int32_t id;
             int32_t minFrames;
-        } pixmaps[] = {{1, 1}, {2, 1}, {7, 1}, {19, 1}, {30, 1}, {31, 2}, {32, 1}, {33, 1}, {34, 1}, {35, 1}};
+        } pixmaps[] = {{1, 1}, {2, 1}, {3, 1}, {7, 1}, {19, 1}, {30, 1}, {31, 2}, {32, 1}, {33, 1}, {34, 1}, {35, 1}};
         for (const Pixmap& p : pixmaps) EXPECT_GE(GraphicServer::GetFrameCount(p.id), p.minFrames) << p.id;
         Size s{};
         GraphicServer::GetPixmapRect(nullptr, &s, 0, 32, 0);
