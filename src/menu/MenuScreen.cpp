@@ -83,6 +83,8 @@ int MenuScreen::Init() {
     }
     SelectMenuFont();
 
+    // The values read with defaults reach the file in one rewrite.
+    Settings::Batch batch(gSettings);
     const int32_t w = gGame.GetWidth(), h = gGame.GetHeight();
     const auto margin = static_cast<int32_t>(pointerMargin);
     pointerWidget.Init(kPointerPixmap);
@@ -140,6 +142,7 @@ int MenuScreen::Done() {
     overlays.Clear();
     animation = nullptr;
     Screen::Done();
+    Settings::Batch batch(gSettings);
     Point at{0, 0};
     pointerWidget.GetScreenPos(&at);
     gSettings.WriteInt("MenuMousePosition", "XPosition", at.x);
