@@ -562,6 +562,33 @@ const FontDef kFonts[] = {
     {"Menu shadow", "DejaVuSans-Bold.ttf", 24, 0, 0, 1},
 };
 
+// The shadow fonts (5 and 7, by index): the widgets draw a shadow 7
+// pixels right of and below its text, so each shadow glyph is a soft
+// spread of its letter whose hot spot pulls it back to 2 pixels off.
+constexpr bool IsShadowFont(int index) { return index == 4 || index == 6; }
+constexpr int kShadowSpread = 1;
+constexpr int kShadowPull = 5;
+
+// The glyph's coverage spread by kShadowSpread on every side, at three
+// quarters of the letter's opacity.
+Image SpreadShadow(const Image& glyph) {
+    const int p = kShadowSpread;
+    Image out(glyph.width + 2 * p, glyph.height + 2 * p);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            int cover = 0;
+            for (int dy = -p; dy <= p; ++dy)
+                for (int dx = -p; dx <= p; ++dx) {
+                    const int gx = x - p + dx, gy = y - p + dy;
+                    if (gx >= 0 && gy >= 0 && gx < glyph.width && gy < glyph.height)
+                        cover = std::max(cover, int(glyph.At(gx, gy)[3]));
+                }
+            const uint8_t* c = glyph.At(0, 0);
+            out.Set(x, y, c[0], c[1], c[2], uint8_t(cover * 3 / 4));
+        }
+    return out;
+}
+
 // Sets from 8 on hold one font each (no screen loads them; the fonts do),
 // its glyphs at ids from kFirstGlyphId + 128 × (font - 1), clear of the
 // interface pictures' ids.
@@ -610,9 +637,11 @@ bool AddFonts(MetasetSpec& spec) {
                     // The opacity is the coverage; the writer stores 255 - it.
                     img.Set(x, y, def.r, def.g, def.b, inside ? g->bitmap.buffer[y * g->bitmap.pitch + x] : 0);
                 }
-            Frame frame = MakeFrame(img, Layout{Pixels::Palette8, Alpha::Block, false});
-            frame.hotX = -g->bitmap_left;
-            frame.hotY = g->bitmap.rows ? g->bitmap_top - ascent : 0;
+            const bool shadow = IsShadowFont(f) && g->bitmap.rows != 0;
+            const int shift = shadow ? kShadowSpread + kShadowPull : 0;
+            Frame frame = MakeFrame(shadow ? SpreadShadow(img) : img, Layout{Pixels::Palette8, Alpha::Block, false});
+            frame.hotX = -g->bitmap_left + shift;
+            frame.hotY = (g->bitmap.rows ? g->bitmap_top - ascent : 0) + shift;
             header.advance[code] = uint8_t(std::clamp(int((g->advance.x + 32) >> 6), 1, 255));
             header.glyphIndex[code] = uint8_t(index);
             spec.pixmaps.push_back({kFirstGlyphId + 128 * f + index, kFirstFontSet + f, false, {frame}});
