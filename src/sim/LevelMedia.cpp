@@ -20,8 +20,7 @@ int LevelScreen::OnMediaEvent(const Message* m) {
 }
 
 void LevelScreen::ShowMediaPages() {
-    const int32_t state = recorder.GetState();
-    if (state == REC_STOP || state == REC_PAUSE) return;
+    if (recorder.IsStoppedOrPaused()) return;
     if (chosenZone >= uint32_t(kZoneCount)) return;
     const MediaZone& zone = zones[chosenZone];
     if (!zone.active || !zone.media) return;
@@ -51,12 +50,9 @@ void LevelScreen::ShowMediaPages() {
     }
     LeaveModal();
     Redraw();
-    ShiftModalTime(os::Clock::TimeGetTime() - t0);
+    // The walk, the timed messages and a running recording or replay skip
+    // the visit.
+    ShiftTime(os::Clock::TimeGetTime() - t0);
     pointerMode = 0;
     if (zones[0].active) infoPicture.Show();
-}
-
-void LevelScreen::ShiftModalTime(uint32_t ms) {
-    ShiftTime(ms);
-    recorder.ShiftRunningClock(ms);
 }
