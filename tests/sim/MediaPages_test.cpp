@@ -51,31 +51,47 @@ public:
         uint32_t time;
         bool infoVisible, frozen, pointerMode;
     };
-    std::vector<Seen> pages; // frames with a page only
+    std::vector<Seen> frames; // while the level runs
     LevelScreen* level = nullptr;
     // Where no page should open: one that does is closed again at once.
     bool closeAtOnce = false;
+    // Pages that should not open are closed again (a panel pause's own
+    // freeze frame is left alone).
+    bool closePages = false;
     int modalFrames = 0;
 
-    // The pages shown in order, each once per stretch of frames.
+    // The pages shown in order, each once per stretch of its frames.
     std::vector<int> Sequence() const {
         std::vector<int> out;
-        for (const Seen& s : pages)
-            if (out.empty() || out.back() != s.page) out.push_back(s.page);
+        int last = 0;
+        for (const Seen& s : frames) {
+            // A frame of the walk ends a visit; inside one the slides
+            // between pages show none of them for a while.
+            if (!s.pointerMode) last = 0;
+            if (s.page == 0 || s.page == last) continue;
+            out.push_back(s.page);
+            last = s.page;
+        }
         return out;
+    }
+    size_t PageFrames() const {
+        size_t n = 0;
+        for (const Seen& s : frames) n += s.page != 0;
+        return n;
     }
 
 protected:
     void PresentFrame(const os::SurfaceDesc& frame) override {
         const int page = PageOnFrame(frame);
-        if (page != 0 && level)
-            pages.push_back({page, Now(), level->infoPicture.IsVisible() != 0, level->freezeFrame != nullptr,
-                             level->pointerMode != 0});
+        if (level)
+            frames.push_back({page, Now(), level->infoPicture.IsVisible() != 0, level->freezeFrame != nullptr,
+                              level->pointerMode != 0});
         // A page, or a dialog over the frozen view (an empty box shows no page).
         if (closeAtOnce && level && (page != 0 || level->freezeFrame)) {
             ++modalFrames;
             gMessageQueue.PostCode(EV_ESCAPE);
         }
+        if (closePages && page != 0) gMessageQueue.PostCode(EV_ESCAPE);
         PacedDisplay::PresentFrame(frame);
     }
 };
@@ -103,9 +119,20 @@ protected:
         gGame.mouseSpeed = savedSpeed;
         LevelTest::TearDown();
     }
-    void Key(SDL_Scancode key, uint32_t at) {
-        source.Push(KeyEvent(key, true), at);
-        source.Push(KeyEvent(key, false), at + 5);
+    void Key(SDL_Scancode key, uint32_t at, uint16_t mod = KMOD_NONE) {
+        source.Push(KeyEvent(key, true, mod), at);
+        source.Push(KeyEvent(key, false, mod), at + 5);
+    }
+    // Turns until one of them takes longer than a second (the pages were
+    // open in it); its length, or 0 when none did within the time.
+    uint32_t LongTurn(ScriptedLevel& level, uint32_t within) {
+        const uint32_t from = Now();
+        while (Now() - from < within) {
+            const uint32_t t = Now();
+            Turn(level);
+            if (Now() - t > 1000) return Now() - t;
+        }
+        return 0;
     }
     // The pointer to the top left corner, then to (x, y), and a click there.
     void ClickAt(int32_t x, int32_t y, uint32_t at) {
@@ -114,9 +141,16 @@ protected:
         source.Push(ButtonEvent(SDL_BUTTON_LEFT, true), at + 60);
         source.Push(ButtonEvent(SDL_BUTTON_LEFT, false), at + 90);
     }
-    // Turns until the clock reaches until (counted from the script's start).
-    static void TurnUntil(ScriptedLevel& level, uint32_t start, uint32_t until) {
-        while (Now() - start < until) level.RunTurn();
+    // One turn; it takes time also when it presents no frame (a replay turn
+    // with no position due), as it would on a real clock.
+    void Turn(ScriptedLevel& level) {
+        const uint32_t shown = watch.PresentedCount();
+        level.RunTurn();
+        if (watch.PresentedCount() == shown) os::Clock::Advance(10);
+    }
+    // Turns until the clock reaches until (counted from start).
+    void TurnUntil(ScriptedLevel& level, uint32_t start, uint32_t until) {
+        while (Now() - start < until) Turn(level);
     }
     // A screen position inside the hot spot (l, t)-(r, b) of a page, in the
     // page's own pixels.
@@ -158,7 +192,7 @@ TEST_F(MediaPages, F1AtTheStartShowsTheFirstPageHotSpotsChainAndTheWalkGoesOn) {
         TurnUntil(level, start, 250);
         ASSERT_EQ(level.zones[0].active, 1u) << "the start stands in zone 0";
         ASSERT_TRUE(level.infoPicture.IsVisible());
-        ASSERT_TRUE(watch.pages.empty());
+        ASSERT_EQ(watch.PageFrames(), 0u);
         // The turn that handles F1 returns after the last page has closed.
         uint32_t stepsBefore = 0, simStartBefore = 0, turnStart = 0, turnTime = 0;
         while (Now() - start < 5000) {
@@ -172,7 +206,8 @@ TEST_F(MediaPages, F1AtTheStartShowsTheFirstPageHotSpotsChainAndTheWalkGoesOn) {
         ASSERT_GT(turnTime, 1000u) << "the pages never opened";
         EXPECT_EQ(watch.Sequence(), (std::vector<int>{1, 3, 1}));
         size_t infoShown = 0, live = 0, walking = 0;
-        for (const PageWatch::Seen& s : watch.pages) {
+        for (const PageWatch::Seen& s : watch.frames) {
+            if (s.page == 0) continue;
             infoShown += s.infoVisible;
             live += !s.frozen;
             walking += !s.pointerMode;
@@ -247,7 +282,7 @@ TEST_F(MediaPages, NothingOpensWhenStoppedPausedOutsideTheZoneOrForAMissingPage)
                 level.RunTurn();
                 longest = std::max(longest, Now() - t);
             }
-            EXPECT_TRUE(watch.pages.empty());
+            EXPECT_EQ(watch.PageFrames(), 0u);
             EXPECT_EQ(watch.modalFrames, 0);
             EXPECT_LT(longest, 100u);
             EXPECT_EQ(level.pointerMode, 0u);
@@ -265,25 +300,67 @@ TEST_F(MediaPages, NothingOpensWhenStoppedPausedOutsideTheZoneOrForAMissingPage)
     EXPECT_NE(ReportText().find("Media page no such page not found."), std::string::npos) << ReportText();
 }
 
-// While recording, with the recorder's key table in place (F1 is bound
-// there too), the pages open as they do without the recorder, and the
-// table is back afterwards.
-TEST_F(MediaPages, F1OpensThePagesWhileRecording) {
+// With the recorder panel shown F1 comes through the recorder's key table:
+// the pages open while recording and while playing, and the recording's
+// or the replay's clock skips the visit (once, and without the half second
+// the walk stands); stopped or paused, F1 opens nothing.
+TEST_F(MediaPages, WithThePanelThePagesOpenWhileRecordingOrPlayingAndTheirClockSkipsTheVisit) {
     RunScript([&](ScriptedLevel& level) {
         Watching watching(watch, level);
-        const uint32_t start = Now();
-        TurnUntil(level, start, 250);
+        watch.closePages = false;
+        TurnUntil(level, Now(), 250);
         ASSERT_EQ(level.zones[0].active, 1u);
-        gGame.SetAccelerators(os::kAccelRecorder);
-        level.recorder.state = REC_RECORD;
+        Key(SDL_SCANCODE_R, 10, KMOD_LALT);
+        TurnUntil(level, Now(), 100);
+        ASSERT_EQ(level.recorder.panelShown, 1u);
+        ASSERT_EQ(gGame.acceleratorId, uint32_t(os::kAccelRecorder));
+        Key(SDL_SCANCODE_R, 10);
+        TurnUntil(level, Now(), 2000);
+        ASSERT_EQ(level.recorder.GetState(), REC_RECORD);
+
+        const uint32_t recordBase = level.recorder.recordBase;
         Key(SDL_SCANCODE_F1, 10);
         Key(SDL_SCANCODE_ESCAPE, 1200);
-        TurnUntil(level, Now(), 2500);
-        level.recorder.state = REC_IDLE;
+        uint32_t visit = LongTurn(level, 3000);
+        ASSERT_GT(visit, 0u) << "the pages did not open while recording";
         EXPECT_EQ(watch.Sequence(), (std::vector<int>{1}));
-        EXPECT_EQ(level.pointerMode, 0u);
+        EXPECT_EQ(level.recorder.GetState(), REC_RECORD);
+        EXPECT_NEAR(double(level.recorder.recordBase - recordBase), double(visit), 40);
         EXPECT_EQ(gGame.acceleratorId, uint32_t(os::kAccelRecorder));
-        gGame.SetAccelerators(os::kAccelLevel);
+
+        Key(SDL_SCANCODE_S, 10);
+        TurnUntil(level, Now(), 100);
+        ASSERT_EQ(level.recorder.GetState(), REC_STOP);
+        watch.closePages = true;
+        Key(SDL_SCANCODE_F1, 10);
+        EXPECT_EQ(LongTurn(level, 300), 0u) << "stopped";
+        watch.closePages = false;
+
+        Key(SDL_SCANCODE_P, 10);
+        TurnUntil(level, Now(), 100);
+        ASSERT_EQ(level.recorder.GetState(), REC_PLAY);
+        const uint32_t playBase = level.recorder.playBase;
+        Key(SDL_SCANCODE_F1, 10);
+        Key(SDL_SCANCODE_ESCAPE, 1200);
+        visit = LongTurn(level, 3000);
+        ASSERT_GT(visit, 0u) << "the pages did not open while playing";
+        EXPECT_EQ(watch.Sequence(), (std::vector<int>{1, 1}));
+        EXPECT_EQ(level.recorder.GetState(), REC_PLAY);
+        EXPECT_NEAR(double(level.recorder.playBase - playBase), double(visit), 40);
+
+        Key(SDL_SCANCODE_SPACE, 10);
+        TurnUntil(level, Now(), 100);
+        ASSERT_EQ(level.recorder.GetState(), REC_PAUSE);
+        watch.closePages = true;
+        Key(SDL_SCANCODE_F1, 10);
+        EXPECT_EQ(LongTurn(level, 300), 0u) << "paused";
+        watch.closePages = false;
+        EXPECT_EQ(watch.Sequence(), (std::vector<int>{1, 1}));
+
+        Key(SDL_SCANCODE_R, 10, KMOD_LALT);
+        TurnUntil(level, Now(), 100);
+        EXPECT_EQ(level.recorder.panelShown, 0u);
+        EXPECT_EQ(level.pointerMode, 0u);
     });
 }
 
