@@ -399,15 +399,21 @@ struct FontDef {
     const char* file; // in the DejaVu directory
     int pixelSize;
     uint8_t r, g, b; // the glyphs' own colour (each font its own palette)
+    // Rows above and below the baseline in the line box; 0 takes the
+    // face's own ascender and descender.
+    int ascent = 0, descent = 0;
 };
 
 // Fonts in file order: 1 the default; 2 a small font of its own; 3 the
-// dialogs, console and level texts; 4 and 5 the controls page's 18-pixel
+// dialogs, console and level texts, monospaced so that the console's
+// listings line up, in an 11-pixel line box (the console's lines are 10
+// apart in 12-pixel labels; the accents of the Polish capitals take the top
+// row, the underscore the bottom one); 4 and 5 the controls page's 18-pixel
 // rows and their shadow; 6 and 7 the 42-pixel menu buttons and their shadow.
 const FontDef kFonts[] = {
     {"Default", "DejaVuSans.ttf", 13, 255, 255, 255},
     {"Small", "DejaVuSans.ttf", 10, 236, 236, 236},
-    {"Dialog", "DejaVuSans.ttf", 11, 250, 240, 212},
+    {"Dialog", "DejaVuSansMono.ttf", 10, 250, 240, 212, 9, 2},
     {"Controls", "DejaVuSans-Bold.ttf", 13, 255, 255, 254},
     {"Controls shadow", "DejaVuSans-Bold.ttf", 13, 0, 0, 0},
     {"Menu", "DejaVuSans-Bold.ttf", 24, 255, 248, 232},
@@ -437,8 +443,8 @@ bool AddFonts(MetasetSpec& spec) {
             break;
         }
         FT_Set_Pixel_Sizes(face, 0, FT_UInt(def.pixelSize));
-        const int ascent = int((face->size->metrics.ascender + 63) >> 6);
-        const int descent = int((-face->size->metrics.descender + 63) >> 6);
+        const int ascent = def.ascent ? def.ascent : int((face->size->metrics.ascender + 63) >> 6);
+        const int descent = def.descent ? def.descent : int((-face->size->metrics.descender + 63) >> 6);
         FontHeaderSpec header;
         header.name = def.name;
         header.lineHeight = ascent + descent;
