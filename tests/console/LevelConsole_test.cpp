@@ -9,7 +9,6 @@
 #include "core/Bmp.h"
 #include "render/VisibleFaceWalk.h"
 #include "sim/LevelFixture.h"
-#include "widgets/Dialog.h"
 #include "widgets/EditWidget.h"
 #include "widgets/LabelWidget.h"
 #include "world/WorldArrays.h"
@@ -26,16 +25,8 @@ protected:
         if (IsSkipped()) return;
         gMakeLevelConsole = MakeLevelConsole;
         gBeforeLevelStart = [this](ScriptedLevel& level) { running = &level; };
-        // A dialog turns without waiting; here each of its turns takes a
-        // fake millisecond, so the scripted keys come due.
-        savedPoll = gDialogPollMouse;
-        gDialogPollMouse = [] {
-            os::Clock::Advance(1);
-            gGame.PollMouse();
-        };
     }
     void TearDown() override {
-        gDialogPollMouse = savedPoll;
         translator.SetEventObserver(nullptr);
         gMakeLevelConsole = nullptr;
         running = nullptr;
@@ -89,7 +80,6 @@ protected:
     }
 
     ScriptedLevel* running = nullptr;
-    void (*savedPoll)() = nullptr;
 };
 
 // Backquote opens the window; a typed line and its reply appear under the
