@@ -9,6 +9,7 @@
 #include "os/MusicDevice.h"
 #include "os/headless/HeadlessAudio.h"
 #include "platform/SoundSystem.h"
+#include "platform/Startup.h"
 #include "sim/ParameterTables.h"
 
 namespace {
@@ -224,11 +225,19 @@ TEST_F(ConsoleTest, BadInputChangesNothingOrSaturatesThenClamps) {
     EXPECT_TRUE(std::isfinite(o.z));
 }
 
-TEST_F(ConsoleTest, LongSetNamesAreCutInTheReply) {
+TEST_F(ConsoleTest, LongSetNamesAndArgumentTextsAreCutInTheReply) {
     const std::string name(130, 'N');
     const std::string reply = One("LOAD " + name);
     EXPECT_EQ(reply.size(), 127u);
     EXPECT_EQ(reply.rfind("CONFIGURATION LOADED FROM SET NNN", 0), 0u);
+
+    std::string arguments(300, 'A');
+    char* const saved = gCommandLine;
+    gCommandLine = arguments.data();
+    const auto lines = Type("WORLD_INFO");
+    gCommandLine = saved;
+    ASSERT_EQ(lines.size(), 18u);
+    EXPECT_EQ(lines[0], "WORLD INFO          MAP " + arguments.substr(0, 127 - 24));
 }
 
 TEST_F(ConsoleTest, ControlListingShowsElevenRows) {
