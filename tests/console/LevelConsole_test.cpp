@@ -31,6 +31,8 @@ protected:
         gMakeLevelConsole = nullptr;
         running = nullptr;
         LevelTest::TearDown();
+        // The program named the settings after itself.
+        gSettings.SetNames("Company", "Game Name");
     }
 
     // A line typed into the window and confirmed, due at the time given.
