@@ -414,6 +414,11 @@ std::string RegistryFile::Format(const Document& doc) {
                 out += "\"" + Escape(e.name) + "\"=\"" + Escape(e.text) + "\"\n";
             } else {
                 for (const auto& line : e.raw) out += line + "\n";
+                // A value cut short after a continuation backslash stays cut:
+                // without a blank line the next entry would join it when the
+                // file is read again, and that entry would be lost.
+                const std::string last = e.raw.empty() ? std::string() : TrimRight(e.raw.back());
+                if (!last.empty() && last.back() == '\\') out += "\n";
             }
         }
         out += "\n";

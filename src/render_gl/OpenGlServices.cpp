@@ -4,6 +4,7 @@
 #include "platform/RendererChoice.h"
 #include "render_gl/OpenGlLibrary.h"
 #include "render_gl/RendererGL.h"
+#include "world/WorldLoadHooks.h"
 
 void InstallOpenGlServices() {
     gOpenGl.loadLibrary = [](const char* name) { return gOpenGlLibrary.Load(name); };
@@ -19,6 +20,8 @@ void InstallOpenGlServices() {
     };
     gOpenGl.optionCommand = [](uint32_t type) { return gRendererGL.OptionCommand(type); };
     gOpenGl.requestFullClear = [] { gRendererGL.RequestFullClear(); };
+    gWorldLoadHooks.rendererIsGL = [] { return gRenderer == &gRendererGL && gRendererGL.contextReady != 0; };
+    gWorldLoadHooks.prepareLevelGL = [] { gRendererGL.PrepareLevel(); };
     gModelTextureHooks.fitTextureSize = [](int32_t* w, int32_t* h, int enlarge) {
         gRendererGL.FitTextureSize(w, h, enlarge);
     };

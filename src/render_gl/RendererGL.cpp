@@ -133,7 +133,10 @@ void RendererGL::FreeLevelObjects() {
     // Between levels another context (the display's) may be current, and
     // our window may be gone with the context's objects: then only the
     // names are forgotten.
+    DeleteLightmapRecords();
+    DeleteTexinfoMatrices();
     textures.DeleteLevelTextures(MakeCurrent());
+    level.Clear();
 }
 
 void RendererGL::ReadOptions(const SettingsKey& key) {
@@ -146,7 +149,13 @@ void RendererGL::SetFastPerspective(int32_t on) {
         gGl.glHint(GL_PERSPECTIVE_CORRECTION_HINT, on ? GL_FASTEST : GL_NICEST);
 }
 
-void RendererGL::CycleMatrixMethod() { options.CycleMatrixMethod(); }
+void RendererGL::CycleMatrixMethod() {
+    if (!options.CycleMatrixMethod() || level.texinfos.empty()) return;
+    // The texinfo records follow the method; the light-map records keep
+    // the form they were built in.
+    DeleteTexinfoMatrices();
+    BuildTexinfoMatrices();
+}
 
 int32_t RendererGL::OptionCommand(uint32_t messageType) {
     switch (messageType) {

@@ -7,6 +7,7 @@
 
 #include "render/Renderer.h"
 #include "render_gl/GlExtensions.h"
+#include "render_gl/GlLevelData.h"
 #include "render_gl/GlOptions.h"
 #include "render_gl/GlScreenMapping.h"
 #include "render_gl/GlTextures.h"
@@ -67,9 +68,27 @@ public:
     GlScreenMapping Mapping() const;
     void FitTextureSize(int32_t* width, int32_t* height, int enlarge) const;
 
+    // The level's preparation, once per load with the texture file open and
+    // the sky loaded: the face order, the textures' frames, the texinfo
+    // records and the light-map atlas. Always 1.
+    int32_t PrepareLevel();
+    // Converts and defines the frames of every texture the level uses; 0
+    // when nothing could be made for some texture (its faces draw
+    // untextured), 1 otherwise.
+    int UploadLevelTextures();
+    // One record per texinfo under the current matrix method; the display
+    // lists of the records are freed by DeleteTexinfoMatrices.
+    void BuildTexinfoMatrices();
+    void DeleteTexinfoMatrices();
+    // Packs every light map into the atlas and makes the records; 0 when
+    // no atlas was made (then every face is unlit).
+    int BuildLightmapAtlas();
+    void DeleteLightmapRecords();
+
     GlOptions options;
     GlCaps caps;
     GlTextureStore textures{options};
+    GlLevelData level;
     int32_t maxTextureSize = 65536;
     int32_t contextReady = 0;
     int32_t skyPass = 0;

@@ -1,5 +1,6 @@
 #include "render_sl/RenderLevel.h"
 
+#include "core/Report.h"
 #include "core/SearchPaths.h"
 #include "render/RenderView.h"
 #include "render/View.h"
@@ -25,9 +26,15 @@ std::vector<std::string> TextureSearchDirs() {
 int32_t OpenRenderLevel(const char* fileName, const RenderLevelOptions& options) {
     SetColorMode(options.pixel555);
     RendererSL* renderer = SoftwareRenderer();
-    gRenderer = renderer;
     gSurfaceCache = &renderer->Cache();
     InstallRendererLoadHooks(&gWorldLoadHooks);
+    gRenderer = options.renderer ? options.renderer : renderer;
+    // A renderer the level cannot be prepared for (an OpenGL one without
+    // its context) leaves the level to the software renderer.
+    if (options.renderer && options.renderer != renderer && !gWorldLoadHooks.rendererIsGL()) {
+        Report("The level is drawn by the software renderer: the renderer chosen is not ready");
+        gRenderer = renderer;
+    }
     CreateLightStyles();
     gView->Clear();
     BspLoadInputs inputs;

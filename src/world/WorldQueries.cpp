@@ -5,19 +5,12 @@
 #include <cstring>
 
 #include "world/BspWorld.h"
+#include "world/FaceEdges.h"
 #include "world/WorldArrays.h"
 
 namespace {
 
 float Dot(const float a[3], const float b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-// The start and end vertex of face edge fe as the face walks it.
-void FaceEdgeVertices(int32_t fe, const float*& a, const float*& b) {
-    const BspEdge& e = gWorldEdges[fe >= 0 ? fe : -fe];
-    int first = fe >= 0 ? 0 : 1;
-    a = gWorldVertexes[e.v[first]].p;
-    b = gWorldVertexes[e.v[1 - first]].p;
-}
 
 void Push(int32_t node) {
     if (gNodeStackDepth < MAX_NODE_STACK) gNodeStack[gNodeStackDepth++] = node;

@@ -221,6 +221,7 @@ TEST(RegistryFile, TextIsStableAfterOneSave) {
             "REGEDIT4\nE\r\r",
             "REGEDIT4\n\n[" + kKey + "]\n\"Blob\"=hex:01,\\\n\n  02\n\"A\"=\"1\"\n",
             "REGEDIT4\n\n[" + kKey + "]\n\"Blob\"=hex:01,\\\n[" + kKey + "\\Sub]\n\"B\"=\"2\"\n",
+            "REGEDIT4\n\n[" + kKey + "]\n\"Blob\"=hex:01,\\\n  \n\"A\"=\"1\"\n",
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
@@ -229,5 +230,14 @@ TEST(RegistryFile, TextIsStableAfterOneSave) {
         const std::string saved = RegistryFile::Format(doc);
         ASSERT_TRUE(RegistryFile::Parse(saved, again));
         EXPECT_EQ(RegistryFile::Format(again), saved);
+        // The string entries after the cut value are still entries of their own.
+        auto strings = [](const RegistryFile::Document& d) {
+            std::vector<std::string> names;
+            for (const auto& key : d.keys)
+                for (const auto& e : key.entries)
+                    if (e.kind == RegistryFile::Entry::String) names.push_back(key.path + "\\" + e.name);
+            return names;
+        };
+        EXPECT_EQ(strings(again), strings(doc));
     }
 }

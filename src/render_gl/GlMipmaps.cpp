@@ -1,0 +1,36 @@
+#include "render_gl/GlMipmaps.h"
+
+#include <cstddef>
+
+namespace {
+
+int32_t LevelSide(int32_t side, int level) { return (side + (1 << level) - 1) >> level; }
+
+} // namespace
+
+void BuildMipmaps(uint8_t* chain, int32_t width, int32_t height, int firstLevel, int bytesPerTexel) {
+    if (!chain || width <= 0 || height <= 0 || firstLevel < 0) return;
+    const size_t bpt = size_t(bytesPerTexel);
+    uint8_t* level = chain;
+    for (int l = 0; l < firstLevel; ++l) level += size_t(LevelSide(width, l)) * size_t(LevelSide(height, l)) * bpt;
+    for (int l = firstLevel; LevelSide(width, l) > 1 || LevelSide(height, l) > 1; ++l) {
+        const int32_t w = LevelSide(width, l), h = LevelSide(height, l);
+        const int32_t nw = LevelSide(width, l + 1), nh = LevelSide(height, l + 1);
+        uint8_t* next = level + size_t(w) * size_t(h) * bpt;
+        for (int32_t y = 0; y < nh; ++y)
+            for (int32_t x = 0; x < nw; ++x) {
+                const int32_t x0 = 2 * x, y0 = 2 * y;
+                const bool hasX1 = x0 + 1 < w, hasY1 = y0 + 1 < h;
+                const int count = (hasX1 ? 2 : 1) * (hasY1 ? 2 : 1);
+                const int shift = count == 4 ? 2 : count == 2 ? 1 : 0;
+                for (size_t c = 0; c < bpt; ++c) {
+                    unsigned sum = level[(size_t(y0) * size_t(w) + size_t(x0)) * bpt + c];
+                    if (hasX1) sum += level[(size_t(y0) * size_t(w) + size_t(x0 + 1)) * bpt + c];
+                    if (hasY1) sum += level[(size_t(y0 + 1) * size_t(w) + size_t(x0)) * bpt + c];
+                    if (hasX1 && hasY1) sum += level[(size_t(y0 + 1) * size_t(w) + size_t(x0 + 1)) * bpt + c];
+                    next[(size_t(y) * size_t(nw) + size_t(x)) * bpt + c] = uint8_t(sum >> shift);
+                }
+            }
+        level = next;
+    }
+}

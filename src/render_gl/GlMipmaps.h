@@ -1,0 +1,16 @@
+// The smaller levels of a mip chain of three- or four-byte texels made by
+// averaging: each texel of level l + 1 is the mean of the (up to four)
+// texels of level l it covers, byte by byte.
+#pragma once
+#include <cstdint>
+
+// Fills the levels after firstLevel of a whole chain of width x height
+// texels (level after level in one buffer, level l being ceil(w / 2^l) x
+// ceil(h / 2^l)); level firstLevel must hold its texels.
+void BuildMipmaps(uint8_t* chain, int32_t width, int32_t height, int firstLevel, int bytesPerTexel);
+inline void BuildMipmapsRgb(uint8_t* chain, int32_t width, int32_t height, int firstLevel) {
+    BuildMipmaps(chain, width, height, firstLevel, 3);
+}
+inline void BuildMipmapsRgba(uint8_t* chain, int32_t width, int32_t height, int firstLevel) {
+    BuildMipmaps(chain, width, height, firstLevel, 4);
+}
