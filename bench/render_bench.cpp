@@ -1,14 +1,26 @@
 // The demo level drawn by the software renderer at the three display
 // sizes, turning on the spot at the player start (the surfaces of the turn
-// are cached after its first lap).
+// are cached after its first lap); and by the OpenGL renderer on an
+// offscreen window (SDL_VIDEODRIVER=offscreen unless set), each frame
+// finished by the driver, without and with its light passes.
 #include <benchmark/benchmark.h>
 
+#include <SDL2/SDL.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "ProgramDir.h"
 #include "os/Clock.h"
+#include "os/sdl/SdlWindow.h"
+#include "render/RenderView.h"
+#include "render/Renderer.h"
+#include "render_gl/GlProcTable.h"
+#include "render_gl/OpenGlLibrary.h"
+#include "render_gl/OpenGlServices.h"
+#include "render_gl/RendererGL.h"
 #include "render_sl/RenderLevel.h"
 #include "world/BspKey.h"
 #include "world/EntityDef.h"
@@ -41,5 +53,53 @@ void BM_RenderDemoLevel(benchmark::State& state) {
     CloseRenderLevel();
 }
 BENCHMARK(BM_RenderDemoLevel)->Args({640, 480})->Args({1024, 768})->Args({1600, 1200})->Unit(benchmark::kMillisecond);
+
+void BM_RenderDemoLevelGL(benchmark::State& state) {
+    const int32_t w = int32_t(state.range(0));
+    const int32_t h = int32_t(state.range(1));
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Renderer* const saved = gRenderer;
+    os::SdlWindow window;
+    os::WindowSpec spec;
+    spec.width = w;
+    spec.height = h;
+    spec.opengl = true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || !window.Create(spec) || !gOpenGlLibrary.Load("opengl.dll") ||
+        !gRendererGL.AttachWindow(&window)) {
+        state.SkipWithError("no OpenGL context");
+        gOpenGlLibrary.Unload();
+        return;
+    }
+    InstallOpenGlServices();
+    gRendererGL.options.useLighting = int32_t(state.range(2));
+    const std::string dir = ProgramDir();
+    RenderLevelOptions options;
+    options.textureDirs = {dir + "/data/"};
+    options.key = kDefaultBspKey;
+    options.renderer = &gRendererGL;
+    if (!OpenRenderLevel((dir + "/bsp/Prez.bsp").c_str(), options) || gRenderer != &gRendererGL) {
+        state.SkipWithError("the demo level did not open for OpenGL");
+    } else {
+        float origin[3] = {};
+        uint16_t angles[3] = {};
+        GetPlayerStart(origin, angles);
+        uint32_t frame = 0;
+        for (auto _ : state) {
+            uint16_t a[3] = {angles[0], angles[1], uint16_t(angles[2] + (frame++ % 64) * 1024)};
+            RenderView(nullptr, w, h, 0, 0, w, h, 0, Vector3{origin[0], origin[1], origin[2]}, a);
+            gRendererGL.Present();
+            gGl.glFinish();
+        }
+        state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    }
+    CloseRenderLevel();
+    gRendererGL.ReleaseContext();
+    gRendererGL.options = GlOptions{};
+    gRendererGL.contextReady = 0;
+    gRenderer = saved;
+    gOpenGlLibrary.Unload();
+}
+// Sides, then useLighting.
+BENCHMARK(BM_RenderDemoLevelGL)->Args({640, 480, 0})->Args({640, 480, 1})->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -70,8 +70,7 @@ static_assert(sizeof(MdlHeader) == 84);
 struct Md2Header {
     char magic[4];
     int32_t version, skinWidth, skinHeight, frameSize, skinCount, vertexCount, texCoordCount, triangleCount,
-        commandCount, frameCount, skinOffset, texCoordOffset, triangleOffset, frameOffset, commandOffset,
-        endOffset;
+            commandCount, frameCount, skinOffset, texCoordOffset, triangleOffset, frameOffset, commandOffset, endOffset;
 };
 static_assert(sizeof(Md2Header) == 68);
 
@@ -83,9 +82,7 @@ struct MdlTriangle {
 };
 
 // Whether count records of size bytes can still follow.
-bool Fits(const ByteReader& r, int64_t count, int64_t size) {
-    return count >= 0 && count * size <= int64_t(r.Left());
-}
+bool Fits(const ByteReader& r, int64_t count, int64_t size) { return count >= 0 && count * size <= int64_t(r.Left()); }
 
 } // namespace
 
@@ -138,7 +135,8 @@ int AliasModel::Load() {
         Unload();
         if (!ReadMd2(data.data(), data.size())) {
             Unload();
-            if (data.size() < 4 || (std::memcmp(data.data(), "IDPO", 4) != 0 && std::memcmp(data.data(), "IDP2", 4) != 0))
+            if (data.size() < 4 ||
+                (std::memcmp(data.data(), "IDPO", 4) != 0 && std::memcmp(data.data(), "IDP2", 4) != 0))
                 Fail("not a model file");
             return 0;
         }
@@ -257,7 +255,7 @@ int AliasModel::ReadMdl(const uint8_t* data, size_t size) {
             if (simpleFrames <= 0) return Fail("empty frame group");
             if (!r.Read(frame.boundsMin, 4) || !r.Read(frame.boundsMax, 4)) return Fail("short file");
             if (!Fits(r, simpleFrames, 4 + frameBytes)) return Fail("short file");
-            r.pos += size_t(simpleFrames) * 4;  // the intervals are not kept
+            r.pos += size_t(simpleFrames) * 4; // the intervals are not kept
         }
         if (!Fits(r, simpleFrames, frameBytes)) return Fail("short file");
         uint8_t bounds[8];
@@ -305,7 +303,7 @@ int AliasModel::ReadMd2(const uint8_t* data, size_t size) {
     r.Seek(h.skinOffset);
     for (int32_t i = 0; i < skinCount; ++i) {
         char name[65] = {};
-        r.Read(name, 64);  // a name without a terminator ends at 64
+        r.Read(name, 64); // a name without a terminator ends at 64
         if (directory_.size() + std::strlen(name) >= kMaxPath) return Fail("skin path too long");
         FILE* f = os::OpenFile(directory_ + name, "rb");
         if (!f) return Fail("skin missing");
@@ -366,7 +364,7 @@ SkinFrameRef AliasModel::Clamp(SkinFrameRef ref) const {
 void AliasModel::GetSkinTexture(uint32_t* name, SkinFrameRef ref) const {
     SkinFrameRef c = Clamp(ref);
     *name = skins.empty() || skins[size_t(c.skin)].textures.empty() ? 0
-                                                                     : skins[size_t(c.skin)].textures[size_t(c.frame)];
+                                                                    : skins[size_t(c.skin)].textures[size_t(c.frame)];
 }
 
 const uint8_t* AliasModel::GetSkinPixels(SkinFrameRef ref) const {
@@ -482,19 +480,19 @@ void ResampleSkin(uint8_t* out, const uint8_t* pixels, int32_t w, int32_t h, int
 
 int AliasModel::CreateTextures(uint8_t* scratch) {
     if (!loaded) return 0;
-    if (skinCoords.empty() && !texCoords.empty()) return 1;
+    // Each level's context gets its own skins, and the software renderer
+    // may draw the model later: the pixels and texel coordinates stay.
     texCoords.resize(skinCoords.size());
     for (size_t i = 0; i < skinCoords.size(); i += 2) {
         texCoords[i] = float(skinCoords[i]) / float(skinWidth);
         texCoords[i + 1] = float(skinCoords[i + 1]) / float(skinHeight);
     }
-    skinCoords.clear();
     for (SkinGroup& skin : skins) {
-        for (size_t f = 0; f < skin.pixels.size(); ++f) {
+        for (size_t f = 0; f < skin.pixels.size() && f < skin.textures.size(); ++f) {
             ResampleSkin(scratch, skin.pixels[f].data(), skinWidth, skinHeight, textureWidth, textureHeight);
-            gModelTextureHooks.createImage(&skin.textures[f], scratch, textureWidth, textureHeight, 0, gModelTextureSerial++);
+            gModelTextureHooks.createImage(&skin.textures[f], scratch, textureWidth, textureHeight, 0,
+                                           gModelTextureSerial++);
         }
-        skin.pixels.clear();
     }
     return 1;
 }

@@ -70,8 +70,9 @@ void RendererGL::SetCamera(View* view) {
 }
 
 void RendererGL::SetSkyEnabled(int32_t on) {
-    // The sky box comes with the level's passes; the walk passes 0.
+    // The walk passes 0, so the box is never drawn in its frames.
     skyPass = on;
+    if (on && options.canDrawSky && MakeCurrent()) DrawGlSkyBox();
 }
 
 void RendererGL::BeginWorld(int32_t /*modelPass*/) {
@@ -91,17 +92,6 @@ int32_t RendererGL::AddFace(int32_t face, int32_t /*key*/, int32_t acceptMask) {
     if (position < 0 || position >= kGlMaxFaces) return 0;
     markedFaces[position >> 5] |= 1u << (position & 31);
     return 1;
-}
-
-void RendererGL::DrawFaces() {
-    // One pass over the marks, in the face order; the drawing passes take
-    // the list from here.
-    drawCount = 0;
-    for (int32_t word = 0; word < kGlMaxFaces / 32; ++word)
-        for (uint32_t bits = markedFaces[word]; bits; bits &= bits - 1)
-            drawList[drawCount++] = word * 32 + __builtin_ctz(bits);
-    gGl.glMatrixMode(GL_MODELVIEW);
-    gGl.glPopMatrix();
 }
 
 void RendererGL::DrawPoint(const float* point, uint16_t /*colour*/) {

@@ -106,11 +106,12 @@ int32_t PlanLevelTextures(GlLevelData* level, int32_t textureType, int32_t maxTe
 }
 
 int32_t RendererGL::PrepareLevel() {
-    // A level loaded over another one frees what the last one left.
-    FreeLevelObjects();
+    // A level loaded over another one frees what the last one left (the
+    // model skins were just made for this one).
+    FreePreparedLevel();
     const bool gl = contextReady && MakeCurrent();
     OrderLevelFaces(&level);
-    for (int32_t i = 0; i < kGlMaxFaces; ++i) faceSortPos[i] = i;
+    ResetFaceOrder();
     for (size_t i = 0; i < level.faceOrder.size(); ++i) faceSortPos[level.faceOrder[i]] = int32_t(i);
     std::memset(markedFaces, 0, sizeof markedFaces);
     if (!gl) {

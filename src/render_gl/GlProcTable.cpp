@@ -54,6 +54,7 @@ bool ResolveGlProcTable(void* module, GlProcTable* table, std::string* missing) 
     take("glLoadIdentity", &GlProcTable::glLoadIdentity);
     take("glLoadMatrixf", &GlProcTable::glLoadMatrixf);
     take("glMatrixMode", &GlProcTable::glMatrixMode);
+    take("glMultMatrixf", &GlProcTable::glMultMatrixf);
     take("glNewList", &GlProcTable::glNewList);
     take("glOrtho", &GlProcTable::glOrtho);
     take("glPixelStorei", &GlProcTable::glPixelStorei);

@@ -39,6 +39,7 @@ struct GlProcTable {
     decltype(&::glLoadIdentity) glLoadIdentity = nullptr;
     decltype(&::glLoadMatrixf) glLoadMatrixf = nullptr;
     decltype(&::glMatrixMode) glMatrixMode = nullptr;
+    decltype(&::glMultMatrixf) glMultMatrixf = nullptr;
     decltype(&::glNewList) glNewList = nullptr;
     decltype(&::glOrtho) glOrtho = nullptr;
     decltype(&::glPixelStorei) glPixelStorei = nullptr;

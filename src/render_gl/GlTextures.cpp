@@ -103,13 +103,21 @@ int GlTextureStore::UploadGlMipChain(int32_t width, int32_t height, const uint8_
     return 1;
 }
 
-uint32_t GlTextureStore::AddClientCopy(int32_t width, int32_t height, const uint8_t* chain, int hasAlpha) {
+int GlTextureStore::UploadRgbChain(int32_t width, int32_t height, const uint8_t* chain, int hasAlpha) {
+    return hasAlpha ? UploadGlMipChain(width, height, chain, GL_RGBA, 4, GL_UNSIGNED_BYTE, 4)
+                    : UploadGlMipChain(width, height, chain, GL_RGB, 3, GL_UNSIGNED_BYTE, 3);
+}
+
+uint32_t GlTextureStore::AddClientCopy(int32_t width, int32_t height, const uint8_t* chain, int hasAlpha,
+                                       bool plainRgb) {
     if (width <= 0 || height <= 0 || !chain) return 0;
     ClientCopy copy;
     copy.width = width;
     copy.height = height;
     copy.hasAlpha = hasAlpha;
-    copy.chain.assign(chain, chain + MipChainBytes(width, height, BytesPerTexel(hasAlpha)));
+    copy.plainRgb = plainRgb;
+    const int32_t bytes = plainRgb ? (hasAlpha ? 4 : 3) : BytesPerTexel(hasAlpha);
+    copy.chain.assign(chain, chain + MipChainBytes(width, height, bytes));
     copies_.push_back(std::move(copy));
     return uint32_t(copies_.size());
 }
@@ -122,11 +130,23 @@ const GlTextureStore::ClientCopy* GlTextureStore::FindCopy(uint32_t name) const 
 
 void GlTextureStore::BindLevelTexture(int32_t slot) {
     if (slot < 0 || slot >= kGlTextureSlots) return;
-    const uint32_t name = names[slot];
+    BindImage(names[slot]);
+}
+
+void GlTextureStore::FreeClientCopy(uint32_t name) {
+    if (name == 0 || name > copies_.size()) return;
+    copies_[name - 1].chain = std::vector<uint8_t>();
+}
+
+void GlTextureStore::BindImage(uint32_t name) {
     if (name == 0) return;
     if (options_.textureMethod == TM_CLIENT_COPY) {
-        if (const ClientCopy* copy = FindCopy(name))
-            UploadGlTexture(copy->width, copy->height, copy->chain.data(), copy->hasAlpha);
+        if (const ClientCopy* copy = FindCopy(name)) {
+            if (copy->plainRgb)
+                UploadRgbChain(copy->width, copy->height, copy->chain.data(), copy->hasAlpha);
+            else
+                UploadGlTexture(copy->width, copy->height, copy->chain.data(), copy->hasAlpha);
+        }
     } else {
         BindTextureName(GL_TEXTURE_2D, name);
     }

@@ -38,10 +38,18 @@ public:
                          uint32_t type, int32_t bytesPerTexel);
 
     // Under the client copy: keeps the chain and returns its name (0 when
-    // the chain is empty).
-    uint32_t AddClientCopy(int32_t width, int32_t height, const uint8_t* chain, int hasAlpha);
+    // the chain is empty). A copy in plain R, G, B (A) order (the model
+    // skins) is uploaded so whatever the texture type.
+    uint32_t AddClientCopy(int32_t width, int32_t height, const uint8_t* chain, int hasAlpha, bool plainRgb = false);
+    // A chain of 3-byte R, G, B texels (4 with alpha) whatever the type.
+    int UploadRgbChain(int32_t width, int32_t height, const uint8_t* chain, int hasAlpha);
     // Makes the frame in a name slot current; a slot holding 0 does nothing.
     void BindLevelTexture(int32_t slot);
+    // Makes a named texture current: the copy uploaded under the client
+    // copy, else the name bound. 0 does nothing.
+    void BindImage(uint32_t name);
+    // Drops one client copy (its name then binds nothing).
+    void FreeClientCopy(uint32_t name);
     // The magnification filter nearest when asked or when the filter is
     // GL_NEAREST_MIPMAP_NEAREST; the minification filter the option's.
     void SetTextureFilters(int nearest);
@@ -57,6 +65,7 @@ private:
     struct ClientCopy {
         int32_t width = 0, height = 0;
         int hasAlpha = 0;
+        bool plainRgb = false;
         std::vector<uint8_t> chain;
     };
     const ClientCopy* FindCopy(uint32_t name) const;

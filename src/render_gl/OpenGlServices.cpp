@@ -25,4 +25,7 @@ void InstallOpenGlServices() {
     gModelTextureHooks.fitTextureSize = [](int32_t* w, int32_t* h, int enlarge) {
         gRendererGL.FitTextureSize(w, h, enlarge);
     };
+    gModelTextureHooks.createImage = [](uint32_t* name, const uint8_t* rgb, int32_t w, int32_t h, int hasAlpha,
+                                        int32_t /*serial*/) { gRendererGL.CreateImage(name, rgb, w, h, hasAlpha); };
+    gModelTextureHooks.deleteImage = [](uint32_t* name) { gRendererGL.DeleteImage(name); };
 }

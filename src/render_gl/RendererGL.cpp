@@ -30,7 +30,7 @@ constexpr GLenum kTexGenCoords[4] = {GL_S, GL_T, GL_R, GL_Q};
 } // namespace
 
 RendererGL::RendererGL() {
-    for (int32_t i = 0; i < kGlMaxFaces; ++i) faceSortPos[i] = i;
+    ResetFaceOrder();
 }
 
 RendererGL::~RendererGL() = default;
@@ -58,6 +58,8 @@ bool RendererGL::AttachWindow(os::Window* window) {
         window_ = nullptr;
         windowId_ = 0;
         overlayTexture_ = 0;
+        // The skins went with the context.
+        FreeSkins(false);
     };
     if (!context_ || window->Id() != windowId_) {
         if (context_) dropContext();
@@ -129,14 +131,27 @@ void RendererGL::ReleaseContext() {
 }
 
 void RendererGL::FreeLevelObjects() {
-    if (!contextReady) return;
     // Between levels another context (the display's) may be current, and
     // our window may be gone with the context's objects: then only the
     // names are forgotten.
-    DeleteLightmapRecords();
-    DeleteTexinfoMatrices();
-    textures.DeleteLevelTextures(MakeCurrent());
+    FreeSkins(contextReady && MakeCurrent());
+    FreePreparedLevel();
+}
+
+void RendererGL::FreePreparedLevel() {
+    if (contextReady) {
+        DeleteLightmapRecords();
+        DeleteTexinfoMatrices();
+        textures.DeleteLevelTextures(MakeCurrent());
+    }
     level.Clear();
+    // Without a level, faces take their own numbers as their places, so a
+    // later level (or a software level) starts from the plain order.
+    ResetFaceOrder();
+}
+
+void RendererGL::ResetFaceOrder() {
+    for (int32_t i = 0; i < kGlMaxFaces; ++i) faceSortPos[i] = i;
 }
 
 void RendererGL::ReadOptions(const SettingsKey& key) {

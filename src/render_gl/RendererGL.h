@@ -4,6 +4,7 @@
 // the buffer swap, the texture names of a level and their release.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "render/Renderer.h"
 #include "render_gl/GlExtensions.h"
@@ -33,9 +34,22 @@ public:
     int32_t SetWarpBorder(int32_t) override { return 0; }
     void DrawPoint(const float* point, uint16_t colour) override;
     void DrawLine(const float* from, const float* to, uint16_t colour) override;
+    void LoadSky() override;
+    void DrawModel(const Vector3* position, const uint16_t* angles, const AliasModel* model,
+                   const ModelFrameInfo* frame, int32_t skin) override;
     void Begin2D() override;
     void End2D() override;
     void Present() override;
+
+    // One skin texture of a model (a whole mip chain of 3-byte texels, 4
+    // with alpha) into *name; the level's objects are freed with the
+    // context's, so skins are made anew for each level. 1 on a GL error.
+    int CreateImage(uint32_t* name, const uint8_t* pixels, int32_t width, int32_t height, int hasAlpha);
+    // Frees one skin texture; *name becomes 0.
+    void DeleteImage(uint32_t* name);
+    // The sky box around the camera, under the camera rotation alone; 1
+    // when drawn (a sky face was seen and the level has a sky texture).
+    int DrawGlSkyBox();
 
     // Makes a context on the window (an OpenGL window of the SDL backend)
     // unless it holds one for it, then sets the state. False, with a report
@@ -44,9 +58,11 @@ public:
     bool AttachWindow(os::Window* window);
     // Releases the level objects and the context.
     void ReleaseContext();
-    // Deletes the level's textures; GL calls only while our context can be
-    // made current.
+    // Deletes the level's textures, records and model skins; GL calls only
+    // while our context can be made current.
     void FreeLevelObjects();
+    // The same but for the model skins.
+    void FreePreparedLevel();
     void RequestFullClear() { fullClearPending_ = 1; }
     bool HasContext() const { return context_ != nullptr; }
 
@@ -97,6 +113,7 @@ public:
     // Each face's position in the renderer's face order (the level's
     // preparation sorts it; the identity until then).
     int32_t faceSortPos[kGlMaxFaces] = {};
+    void ResetFaceOrder();
     int32_t drawList[kGlMaxFaces] = {};
     int32_t drawCount = 0;
 
@@ -105,12 +122,25 @@ private:
     bool MakeCurrent() const;
     void SetScissor(const GlRect& r) const;
     bool FailAttach(const char* reason, const char* detail);
+    void BindSkyFace(int32_t face);
+    // The face passes.
+    struct PassState;
+    void LoadMatrix(const float matrix[16], uint32_t list) const;
+    void DrawLightmapOf(int32_t face, const LightmapRecord& record) const;
+    void BindAtlas(bool withAlpha);
+    void LightmapsFirstPass(PassState& state);
+    void TexturePass(PassState& state, bool lightsFirst, bool blending);
+    void OverlayPass(PassState& state);
+    void DeleteSkin(uint32_t* name, bool callGl);
+    void FreeSkins(bool callGl);
 
     os::Window* window_ = nullptr;
     uint32_t windowId_ = 0;
     void* context_ = nullptr;
     int32_t fullClearPending_ = 0;
     uint32_t overlayTexture_ = 0;
+    // The places (in the models' skin records) of every live skin name.
+    std::vector<uint32_t*> skins_;
 };
 
 extern RendererGL gRendererGL;

@@ -1,8 +1,9 @@
 // The level picture command: zor-render LEVEL [--kel FILE] [--pos X Y Z]
 // [--angles YAW PITCH ROLL] [--size WxH] [--format 565|555] [--time MS]
-// [--out FILE.bmp] [--bench N [--fixed-view]] [--renderer sl|gl] opens a level
-// with the software renderer (no window) or the OpenGL one (on an OpenGL
-// window of the display, offscreen under SDL_VIDEODRIVER=offscreen), draws
+// [--out FILE.bmp] [--bench N [--fixed-view]] [--renderer sl|gl [--lighting 0|1]]
+// opens a level with the software renderer (no window) or the OpenGL one (on
+// an OpenGL window of the display, offscreen under SDL_VIDEODRIVER=offscreen,
+// prepared for it, its light passes on with --lighting 1), draws
 // one frame at the given clock time into a BMP, or times N frames on a clock
 // of their own: along a walk through the open space of the level, or all
 // from the one view.
@@ -27,6 +28,7 @@
 #include "render/RenderView.h"
 #include "render_gl/GlProcTable.h"
 #include "render_gl/OpenGlLibrary.h"
+#include "render_gl/OpenGlServices.h"
 #include "render_gl/RendererGL.h"
 #include "render_sl/RenderLevel.h"
 #include "world/BspWorld.h"
@@ -52,6 +54,7 @@ struct Options {
     int32_t bench = 0;
     bool fixedView = false;
     bool gl = false;
+    int32_t glLighting = 0;
 };
 
 int Usage(const char* problem) {
@@ -59,7 +62,7 @@ int Usage(const char* problem) {
     std::fprintf(stderr,
                  "usage: zor-render LEVEL [--kel FILE] [--pos X Y Z] [--angles YAW PITCH ROLL] [--size WxH]\n"
                  "                  [--format 565|555] [--time MS] [--out FILE.bmp] [--bench N [--fixed-view]]\n"
-                 "                  [--renderer sl|gl]\n");
+                 "                  [--renderer sl|gl [--lighting 0|1]]\n");
     return 1;
 }
 
@@ -119,6 +122,9 @@ std::string Parse(int argc, char** argv, Options* o) {
             const std::string r = argv[++i];
             if (r != "sl" && r != "gl") return "bad renderer " + r + " (sl or gl)";
             o->gl = r == "gl";
+        } else if (a == "--lighting" && need(1)) {
+            if (!ReadInt(argv[++i], 0, 1, &v)) return "bad lighting " + std::string(argv[i]) + " (0 or 1)";
+            o->glLighting = int32_t(v);
         } else if (a.size() > 1 && a[0] == '-') {
             return "unknown or incomplete option " + a;
         } else if (o->level.empty()) {
@@ -223,7 +229,8 @@ int Bench(const Options& o, const Camera& start, std::vector<uint16_t>& pixels) 
         };
     }
     const FrameBenchResult result = RunFrameBench(path, pixels.data(), o.width, o.height, kBenchStepMillis, draw);
-    const std::string label = std::string(o.gl ? "gl " : "sl ") + what + " (clock steps of " + std::to_string(kBenchStepMillis) + " ms)";
+    const std::string label =
+            std::string(o.gl ? "gl " : "sl ") + what + " (clock steps of " + std::to_string(kBenchStepMillis) + " ms)";
     PrintFrameBench(stdout, result, o.width, o.height, label.c_str());
     PrintProfiler();
     return 0;
@@ -249,7 +256,16 @@ int main(int argc, char** argv) {
     if (open.textureDirs.empty()) open.textureDirs = TextureSearchDirs();
     if (open.textureDirs.empty()) open.textureDirs = {"data/", "./"};
     os::Clock::UseFake(0x10000000u, o.time);
-    if (!OpenRenderLevel(o.level.c_str(), open)) {
+    // The OpenGL renderer is current for the load, which prepares the level
+    // for it.
+    os::SdlWindow window;
+    if (o.gl) {
+        if (!StartOpenGl(o, &window)) return 1;
+        InstallOpenGlServices();
+        gRendererGL.options.useLighting = o.glLighting;
+        open.renderer = &gRendererGL;
+    }
+    if (!OpenRenderLevel(o.level.c_str(), open) || (o.gl && gRenderer != &gRendererGL)) {
         report.CopyToStderr();
         std::fprintf(stderr, "zor-render: %s is not a level that can be opened (reason above)\n", o.level.c_str());
         CloseRenderLevel();
@@ -274,11 +290,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<uint16_t> pixels(size_t(o.width) * size_t(o.height));
-    os::SdlWindow window;
-    if (o.gl && !StartOpenGl(o, &window)) {
-        CloseRenderLevel();
-        return 1;
-    }
     int status = 0;
     if (o.bench > 0) {
         status = Bench(o, start, pixels);

@@ -1,0 +1,243 @@
+// The OpenGL face passes against the software renderer on a compiled box
+// room with flat-coloured textures, and against each other under every
+// matrix, texture and lighting method; the demo level's fixed views in
+// both renderers saved side by side.
+#include <cstring>
+
+#include "GlLevelCompare.h"
+#include "render_gl/GlTextures.h"
+#include "world/BspFile.h"
+#include "writers/BspWriter.h"
+#include "writers/KelWriter.h"
+
+namespace {
+
+// A room with an alcove in its east wall whose back shows a flag-8 marker;
+// a light near the ceiling.
+const char* kBoxRoom = R"({
+  "options": {"hull": 32, "scrambled": false, "ambient": 40},
+  "textures": [{"name": "wall", "kind": "bricks"}, {"name": "floor", "kind": "tiles"},
+               {"name": "ceiling", "kind": "wood"}, {"name": "mark", "kind": "metal"}],
+  "boxes": [
+    {"min": [0, 0, 0], "max": [512, 512, 192], "texture": "wall", "floor": "floor", "ceiling": "ceiling"},
+    {"min": [512, 224, 64], "max": [528, 288, 128], "texture": "mark", "floor": "mark", "ceiling": "mark"}
+  ],
+  "entities": [{"classname": "info_player_start", "origin": [128, 256, 64], "angle": 0},
+               {"classname": "light", "origin": [384, 200, 150], "light": 400}]
+})";
+
+// Palette colours (red, green, blue) of the four textures, by index 1 to 4.
+constexpr uint8_t kColours[4][3] = {{180, 90, 60}, {70, 140, 200}, {220, 210, 120}, {250, 30, 240}};
+
+// Compiles the room into dir: every texture one flat palette colour, the
+// marker of flag 8 in its own colour; without light, no light data at all.
+void MakeBoxRoom(const TempDir& dir, bool withLight) {
+    LevelDescription description;
+    std::string error;
+    ASSERT_TRUE(ParseLevelDescription(kBoxRoom, description, error)) << error;
+    CompiledLevel level;
+    ASSERT_TRUE(CompileLevel(description, level, error)) << error;
+    KelPalette palette{};
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 3; ++k) palette[size_t(i + 1) * 3 + k] = kColours[i][2 - k]; // stored blue first
+    level.kel.palettes.assign(1, palette);
+    ASSERT_EQ(level.kel.textures.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        const KelTexture& old = level.kel.textures[i].record;
+        level.kel.textures[i] = MakeKelTexture(old.width, old.height, 0, uint8_t(i + 1));
+        // The whole chain to 1 x 1, as the OpenGL renderer reads it.
+        KelTextureSpec& spec = level.kel.textures[i];
+        spec.record.bytesPerFrame = uint32_t(MipChainBytes(old.width, old.height, 1));
+        spec.texels.assign(spec.record.bytesPerFrame, char(i + 1));
+        for (int k = 0; k < 3; ++k) level.kel.textures[i].record.colour[k] = kColours[i][2 - k];
+    }
+    level.kel.textures[3].record.flags = KEL_SOLID_COLOR;
+    if (!withLight) {
+        std::string& faces = level.lumps[LUMP_FACES];
+        for (size_t at = 0; at + sizeof(BspFace) <= faces.size(); at += sizeof(BspFace)) {
+            BspFace f;
+            std::memcpy(&f, &faces[at], sizeof f);
+            f.lightOffset = -1;
+            std::memset(f.styles, 255, 4);
+            std::memcpy(&faces[at], &f, sizeof f);
+        }
+        level.lumps[LUMP_LIGHTING].clear();
+    }
+    ASSERT_TRUE(WriteBspFile(dir / "room.bsp", level.lumps, level.version));
+    ASSERT_TRUE(WriteKelFile(dir / "kel.kel", level.kel));
+}
+
+struct Camera {
+    const char* name;
+    Vector3 position;
+    std::array<uint16_t, 3> angles; // pitch, roll, yaw
+};
+
+// Views at least 4 units from every wall.
+const Camera kViews[] = {
+        {"east", {128, 256, 64}, {0, 0, 0}},
+        {"north-west corner", {440, 440, 100}, {0, 0, 40000}},
+        {"down", {256, 256, 150}, {7000, 0, 20000}},
+        {"up and rolled", {64, 100, 40}, {60000, 3000, 8000}},
+};
+
+void Keep(const std::string& name, const Picture& software, const Picture& gl) {
+    WriteSideBySide(TestBuildDir() + "/gl_compare_" + name + ".png", software, gl);
+}
+
+using GlPassesTest = LevelCompareTest;
+
+// Unlit flat colours: the same in both renderers but for the software
+// renderer's 5- and 6-bit channels.
+TEST_F(GlPassesTest, AnUnlitBoxRoomLooksAsInSoftware) {
+    TempDir dir;
+    MakeBoxRoom(dir, false);
+    if (HasFatalFailure()) return;
+    std::vector<Picture> software;
+    ASSERT_EQ(Open(dir / "room.bsp", dir.path() + "/", false), 1);
+    for (const Camera& c : kViews) software.push_back(Draw(c.position, c.angles));
+    for (int lighting = 0; lighting < 2; ++lighting) {
+        gRendererGL.options.useLighting = lighting;
+        ASSERT_EQ(Open(dir / "room.bsp", dir.path() + "/", true), 1);
+        ASSERT_EQ(gRenderer, &gRendererGL);
+        for (size_t i = 0; i < std::size(kViews); ++i) {
+            const Picture gl = Draw(kViews[i].position, kViews[i].angles);
+            const PictureDiff d = ComparePictures(software[i], gl, 12);
+            EXPECT_LE(d.worst, 12) << kViews[i].name << " at " << d.x << "," << d.y;
+            EXPECT_GT(d.compared, kW * kH / 2) << kViews[i].name;
+            if (lighting == 0) Keep(std::string("unlit_") + std::to_string(i), software[i], gl);
+        }
+    }
+}
+
+// The marker's pixels in one picture, each within a pixel of one in the other.
+int MarkerMismatches(const Picture& a, const Picture& b, int* count) {
+    auto marker = [](const Picture& p, int x, int y) {
+        const auto c = p.At(x, y);
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(c[k] - kColours[3][k]) > 12) return false;
+        return true;
+    };
+    int mismatches = 0;
+    *count = 0;
+    for (const auto& [from, to] : {std::pair{&a, &b}, std::pair{&b, &a}})
+        for (int y = 0; y < from->height; ++y)
+            for (int x = 0; x < from->width; ++x) {
+                if (!marker(*from, x, y)) continue;
+                ++*count;
+                bool near = false;
+                for (int dy = -1; dy <= 1 && !near; ++dy)
+                    for (int dx = -1; dx <= 1 && !near; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        near = nx >= 0 && ny >= 0 && nx < to->width && ny < to->height && marker(*to, nx, ny);
+                    }
+                if (!near) ++mismatches;
+            }
+    return mismatches;
+}
+
+TEST_F(GlPassesTest, AMarkerFaceLandsWithinAPixelOfTheSoftwareOne) {
+    TempDir dir;
+    MakeBoxRoom(dir, false);
+    if (HasFatalFailure()) return;
+    const Camera views[] = {
+            {"straight", {300, 256, 96}, {0, 0, 16384}},
+            {"pitched", {300, 200, 40}, {63000, 0, 18000}},
+            {"rolled", {300, 290, 110}, {1500, 4000, 15000}},
+            {"pitched and rolled", {200, 256, 96}, {64500, 62000, 16384}},
+    };
+    std::vector<Picture> software;
+    ASSERT_EQ(Open(dir / "room.bsp", dir.path() + "/", false), 1);
+    for (const Camera& c : views) software.push_back(Draw(c.position, c.angles));
+    ASSERT_EQ(Open(dir / "room.bsp", dir.path() + "/", true), 1);
+    for (size_t i = 0; i < std::size(views); ++i) {
+        const Picture gl = Draw(views[i].position, views[i].angles);
+        int count = 0;
+        EXPECT_EQ(MarkerMismatches(software[i], gl, &count), 0) << views[i].name;
+        EXPECT_GT(count, 2000) << views[i].name;
+        Keep(std::string("marker_") + std::to_string(i), software[i], gl);
+    }
+}
+
+// Every way of holding textures and light-map coordinates and both ways of
+// multiplying draw the same lit room, also in the frame after another.
+TEST_F(GlPassesTest, EveryMethodDrawsTheSameLightAcrossTwoFrames) {
+    TempDir dir;
+    MakeBoxRoom(dir, true);
+    if (HasFatalFailure()) return;
+    const Camera first = {"first", {300, 256, 96}, {0, 0, 60000}};
+    // 100 units back along the view.
+    const Camera back = {"back", {351, 170, 96}, {0, 0, 60000}};
+    gRendererGL.options.useLighting = 0;
+    ASSERT_EQ(Open(dir / "room.bsp", dir.path() + "/", true), 1);
+    const Picture unlit = Draw(back.position, back.angles);
+
+    Picture reference;
+    bool haveReference = false;
+    for (int32_t lighting : {LT_MULTIPLY_SRC, LT_MULTIPLY_DST})
+        for (int32_t texture : {TM_DISPLAY_LIST, TM_TEXTURE_OBJECT, TM_CLIENT_COPY})
+            for (int32_t matrix : {MM_NO_MATRIX, MM_DISPLAY_LIST, MM_PRECALCULATED, MM_RUNTIME}) {
+                gRendererGL.options.useLighting = 1;
+                gRendererGL.options.lightingType = lighting;
+                gRendererGL.options.textureMethod = texture;
+                gRendererGL.options.matrixMethod = matrix;
+                ASSERT_EQ(Open(dir / "room.bsp", dir.path() + "/", true), 1);
+                ASSERT_TRUE(gRendererGL.level.atlas.built);
+                Draw(first.position, first.angles);
+                const Picture lit = Draw(back.position, back.angles);
+                const std::string what = "lighting " + std::to_string(lighting) + " texture " +
+                                         std::to_string(texture) + " matrix " + std::to_string(matrix);
+                if (!haveReference) {
+                    reference = lit;
+                    haveReference = true;
+                    Keep("light", unlit, lit);
+                    // The light passes ran: the room is darker than unlit
+                    // somewhere, and not the same all over a wall.
+                    const PictureDiff d = ComparePictures(unlit, lit, 255);
+                    EXPECT_GT(d.worst, 40) << what;
+                    continue;
+                }
+                const PictureDiff d = ComparePictures(reference, lit, 12);
+                EXPECT_LE(d.worst, 2) << what << " at " << d.x << "," << d.y;
+                EXPECT_GT(d.compared, kW * kH / 2) << what;
+            }
+}
+
+// The four views of the software renderer's golden test, both renderers
+// side by side in the build directory.
+TEST_F(GlPassesTest, TheDemoViewsInBothRenderersAreSavedSideBySide) {
+    const std::string level = TestBuildDir() + "/bsp/Prez.bsp";
+    if (FILE* f = std::fopen(level.c_str(), "rb"))
+        std::fclose(f);
+    else
+        GTEST_SKIP() << "no demo level at " << level;
+    const Camera views[] = {
+            {"start", {256, 96, 60}, {0, 0, 16384}},
+            {"sky", {256, 256, 60}, {52000, 0, 8192}},
+            {"pool", {-300, 256, 60}, {5461, 0, 49152}},
+            {"corridor", {400, 256, 60}, {0, 0, 16384}},
+    };
+    const int w = 320, h = 240;
+    std::vector<Picture> software;
+    ASSERT_EQ(Open(level, TestBuildDir() + "/data/", false), 1);
+    for (const Camera& c : views) software.push_back(Draw(c.position, c.angles, w, h));
+    gRendererGL.options.useLighting = 1;
+    gRendererGL.options.lightingType = LT_MULTIPLY_SRC;
+    ASSERT_EQ(Open(level, TestBuildDir() + "/data/", true), 1);
+    for (size_t i = 0; i < std::size(views); ++i) {
+        const Picture gl = Draw(views[i].position, views[i].angles, w, h);
+        EXPECT_TRUE(WriteSideBySide(TestBuildDir() + "/gl_demo_" + views[i].name + ".png", software[i], gl));
+        // Away from edges the two differ by the renderers' different light
+        // (baked styles, no gamma on 16-bit texels), not by what is drawn.
+        const PictureDiff d = ComparePictures(software[i], gl, 40);
+        EXPECT_GT(d.compared, w * h / 4) << views[i].name;
+        if (std::string(views[i].name) == "pool") {
+            // The water's 16-bit texels, left out of the light pass, still
+            // show (they lay their own depth down in it).
+            const auto water = gl.At(160, 100);
+            EXPECT_GT(water[2], water[0] + 60) << water[0] << "," << water[1] << "," << water[2];
+        }
+    }
+}
+
+} // namespace
