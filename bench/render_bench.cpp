@@ -1,12 +1,15 @@
 // The demo level drawn by the software renderer at the three display
 // sizes, turning on the spot at the player start (the surfaces of the turn
-// are cached after its first lap); and by the OpenGL renderer on an
-// offscreen window (SDL_VIDEODRIVER=offscreen unless set), each frame
-// finished by the driver, without and with its light passes.
+// are cached after its first lap); by the OpenGL renderer on an offscreen
+// window (SDL_VIDEODRIVER=offscreen unless set), each frame finished by the
+// driver, without and with its light passes; and by the software renderer
+// along the walk through every room on a clock of its own, judged against
+// the affine fill ceiling of the same run.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -21,9 +24,11 @@
 #include "render_gl/OpenGlLibrary.h"
 #include "render_gl/OpenGlServices.h"
 #include "render_gl/RendererGL.h"
+#include "render_sl/FrameBench.h"
 #include "render_sl/RenderLevel.h"
 #include "world/BspKey.h"
 #include "world/EntityDef.h"
+#include "world/OpenSpaceWalk.h"
 
 namespace {
 
@@ -53,6 +58,48 @@ void BM_RenderDemoLevel(benchmark::State& state) {
     CloseRenderLevel();
 }
 BENCHMARK(BM_RenderDemoLevel)->Args({640, 480})->Args({1024, 768})->Args({1600, 1200})->Unit(benchmark::kMillisecond);
+
+// The frame targets of the walk (a 99th percentile within 1.5 times the
+// median, a median of at least 0.6 of the fill ceiling, no page fault after
+// the first frame) as counters; one walk of 1000 frames at 640x480, the
+// clock stepping 20 ms before each.
+void BM_SoftwareWalk(benchmark::State& state) {
+    constexpr int32_t w = 640;
+    constexpr int32_t h = 480;
+    const std::string dir = ProgramDir();
+    RenderLevelOptions options;
+    options.textureDirs = {dir + "/data/"};
+    options.key = kDefaultBspKey;
+    os::Clock::UseFake();
+    if (!OpenRenderLevel((dir + "/bsp/Prez.bsp").c_str(), options)) {
+        state.SkipWithError("the demo level did not open");
+        CloseRenderLevel();
+        os::Clock::UseReal();
+        return;
+    }
+    float origin[3] = {};
+    uint16_t angles[3] = {};
+    GetPlayerStart(origin, angles);
+    const std::vector<WalkPoint> path = PlanOpenSpaceWalk(origin, angles, 1000);
+    std::vector<uint16_t> pixels(size_t(w) * size_t(h));
+    FrameBenchSummary summary;
+    for (auto _ : state) {
+        const FrameBenchResult result = RunFrameBench(path, pixels.data(), w, h, 20);
+        summary = SummarizeFrameBench(result);
+        if (!result.frames.empty()) {
+            state.counters["median_fps"] = 1.0 / std::max(result.frames[summary.median].seconds, 1e-12);
+            state.counters["p99_fps"] = 1.0 / std::max(result.frames[summary.p99].seconds, 1e-12);
+        }
+    }
+    state.counters["fill_fps"] = 1.0 / std::max(summary.fillSeconds, 1e-12);
+    state.counters["p99_over_median"] = summary.p99OverMedian;
+    state.counters["median_of_fill"] = summary.medianShareOfFill;
+    state.counters["faults_after_first"] = double(summary.faultsAfterFirst);
+    if (path.empty()) state.SkipWithError("no walk from the player start");
+    CloseRenderLevel();
+    os::Clock::UseReal();
+}
+BENCHMARK(BM_SoftwareWalk)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_RenderDemoLevelGL(benchmark::State& state) {
     const int32_t w = int32_t(state.range(0));

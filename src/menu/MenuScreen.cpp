@@ -13,8 +13,7 @@
 #include "platform/Game.h"
 #include "platform/MainWindow.h"
 #include "platform/SoundSystem.h"
-#include "widgets/ButtonWidget.h"
-#include "widgets/SliderWidget.h"
+#include "widgets/PointerTracking.h"
 
 namespace {
 
@@ -26,7 +25,6 @@ constexpr uint32_t kBackgroundPixmap = 32;
 constexpr uint32_t kLogoPixmap = 30;
 constexpr uint32_t kAnimationPixmap = 31;
 constexpr uint32_t kAnimationMs = 50;
-constexpr uint32_t kClickSound = 28;
 constexpr uint32_t kMenuSoundGroup = 2;
 // A turn with nothing queued waits at most this long, so the menu does not
 // hold a core while nothing happens.
@@ -38,8 +36,6 @@ void SelectMenuFont() {
     GraphicServer::SetFontColor(Rgb{255, 255, 255}, 6);
 }
 
-void Click() { gSound.Play(kClickSound, 0, 0, 0, 1); }
-
 } // namespace
 
 std::unique_ptr<Screen> MakeMenuScreen(ScreenResult* result) { return std::make_unique<MenuScreen>(result); }
@@ -48,6 +44,8 @@ MenuScreen::MenuScreen(ScreenResult* r) : Screen(r) {}
 
 MenuScreen::~MenuScreen() {
     Done();
+    // A page's teardown may still read its widgets.
+    page.reset();
     widgets.Clear();
     overlays.Clear();
     if (pointer == &pointerAdapter) pointer = nullptr;
@@ -81,6 +79,8 @@ int MenuScreen::Init() {
     }
     SelectMenuFont();
 
+    // The values read with defaults reach the file in one rewrite.
+    Settings::Batch batch(gSettings);
     const int32_t w = gGame.GetWidth(), h = gGame.GetHeight();
     const auto margin = static_cast<int32_t>(pointerMargin);
     pointerWidget.Init(kPointerPixmap);
@@ -138,6 +138,7 @@ int MenuScreen::Done() {
     overlays.Clear();
     animation = nullptr;
     Screen::Done();
+    Settings::Batch batch(gSettings);
     Point at{0, 0};
     pointerWidget.GetScreenPos(&at);
     gSettings.WriteInt("MenuMousePosition", "XPosition", at.x);
@@ -201,60 +202,14 @@ int MenuScreen::OnEvent(const Message* m) {
 void MenuScreen::OnPointerMotion(int32_t dx, int32_t dy) {
     pointerWidget.MoveBy(dx, dy);
     const Point hot{pointerWidget.GetRect().left, pointerWidget.GetRect().top};
-    const bool held = pointerWidget.GetButton1() & kPressed;
-    for (uint32_t i = 0; i < widgets.Count(); ++i) {
-        Widget* w = widgets[i];
-        if (!w) continue;
-        if (w->IsClass(WC_BUTTON)) {
-            static_cast<ButtonWidget*>(w)->SetHighlight(held && w->ContainsPoint(&hot) ? 1 : 0);
-        } else if (w->IsClass(WC_SLIDER)) {
-            auto* s = static_cast<SliderWidget*>(w);
-            if (!s->IsActive()) continue;
-            if (w->ContainsPoint(&hot, static_cast<int32_t>(pointerMargin), 0))
-                s->SetValueFromX(hot.x);
-            else
-                s->SetActive(0);
-        }
-    }
+    TrackPointerMotion(widgets, hot, pointerWidget.GetButton1() & kPressed, static_cast<int32_t>(pointerMargin));
     gMessageQueue.PostCode(EV_REDRAW_URGENT);
 }
 
 int MenuScreen::OnLeftButtonState(uint32_t state) {
     pointerWidget.SetButton1(state);
     const Point hot{pointerWidget.GetRect().left, pointerWidget.GetRect().top};
-    const bool pressed = state & kPressed;
-    for (uint32_t i = 0; i < widgets.Count(); ++i) {
-        Widget* w = widgets[i];
-        if (!w) continue;
-        const bool inside = w->ContainsPoint(&hot);
-        if (w->IsClass(WC_BUTTON)) {
-            auto* b = static_cast<ButtonWidget*>(w);
-            if (!inside) {
-                b->SetHighlight(0);
-                continue;
-            }
-            if (pressed) {
-                b->SetHighlight(1);
-                continue;
-            }
-            Click();
-            b->SetHighlight(0);
-            gMessageQueue.PostCode(b->GetEvent());
-            gMessageQueue.PostCode(EV_REDRAW);
-            return 1;
-        }
-        if (w->IsClass(WC_SLIDER)) {
-            auto* s = static_cast<SliderWidget*>(w);
-            if (inside && pressed) {
-                Click();
-                s->SetActive(1);
-                s->SetValueFromX(hot.x);
-                gMessageQueue.PostCode(EV_REDRAW);
-                return 1;
-            }
-            s->SetActive(0);
-        }
-    }
+    if (TrackLeftButton(widgets, hot, state & kPressed)) return 1;
     gMessageQueue.PostCode(EV_REDRAW_URGENT);
     return 1;
 }

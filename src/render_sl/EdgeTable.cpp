@@ -47,11 +47,6 @@ void EdgeTable::SetSurface(int32_t key, SurfaceRecord* record) {
     if (key >= 0 && key < limits_.keys) surfaceByKey_[static_cast<size_t>(key)] = record;
 }
 
-SurfaceRecord* EdgeTable::Surface(int32_t key) const {
-    if (key < 0 || key >= limits_.keys) return nullptr;
-    return surfaceByKey_[static_cast<size_t>(key)];
-}
-
 int32_t EdgeTable::BuildEdges(int32_t n, const ProjectedVertex* const* v, int32_t key) {
     int32_t count = 0;
     for (int32_t i = 0; i < n && count < kMaxPolygonEdges; ++i) {

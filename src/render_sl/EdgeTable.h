@@ -67,7 +67,11 @@ public:
                       int32_t* skyVisible);
     // Sets the surface a key is drawn with (the sky box uses its own records).
     void SetSurface(int32_t key, SurfaceRecord* record);
-    SurfaceRecord* Surface(int32_t key) const;
+    // Read for every span of the scan conversion, so kept inline.
+    SurfaceRecord* Surface(int32_t key) const {
+        if (key < 0 || key >= limits_.keys) return nullptr;
+        return surfaceByKey_[static_cast<size_t>(key)];
+    }
 
     int32_t FirstScanline() const { return firstScanline_; }
     int32_t LastScanline() const { return lastScanline_; }

@@ -123,36 +123,50 @@ FrameBenchResult RunFrameBench(const std::vector<WalkPoint>& path, uint16_t* pix
     return result;
 }
 
-void PrintFrameBench(FILE* out, const FrameBenchResult& result, int32_t width, int32_t height, const char* what) {
+FrameBenchSummary SummarizeFrameBench(const FrameBenchResult& result) {
     const std::vector<FrameBenchFrame>& frames = result.frames;
-    if (frames.empty()) return;
+    FrameBenchSummary s;
+    if (frames.empty()) return s;
     std::vector<size_t> bySeconds(frames.size());
     for (size_t i = 0; i < frames.size(); ++i) bySeconds[i] = i;
-    std::sort(bySeconds.begin(), bySeconds.end(),
-              [&](size_t a, size_t b) { return frames[a].seconds < frames[b].seconds; });
+    std::stable_sort(bySeconds.begin(), bySeconds.end(),
+                     [&](size_t a, size_t b) { return frames[a].seconds < frames[b].seconds; });
     std::vector<double> fills;
-    double total = 0;
-    FrameBenchCounts sum;
-    int64_t faultsAfterFirst = 0;
-    int64_t framesWithFaults = 0;
-    int64_t inWall = 0;
     for (size_t i = 0; i < frames.size(); ++i) {
         const FrameBenchFrame& f = frames[i];
         fills.push_back(f.fillSeconds);
+        s.framesInWall += f.eyeInWall;
+        if (i > 0) {
+            s.faultsAfterFirst += f.counts.pageFaults;
+            s.framesWithFaults += f.counts.pageFaults > 0;
+        }
+    }
+    std::sort(fills.begin(), fills.end());
+    s.fillSeconds = fills[fills.size() / 2];
+    s.median = Rank(bySeconds, 0.5);
+    s.p99 = Rank(bySeconds, 0.99);
+    s.worst = bySeconds.back();
+    const double median = std::max(frames[s.median].seconds, 1e-12);
+    s.p99OverMedian = frames[s.p99].seconds / median;
+    s.medianShareOfFill = s.fillSeconds / median;
+    return s;
+}
+
+void PrintFrameBench(FILE* out, const FrameBenchResult& result, int32_t width, int32_t height, const char* what) {
+    const std::vector<FrameBenchFrame>& frames = result.frames;
+    if (frames.empty()) return;
+    const FrameBenchSummary summary = SummarizeFrameBench(result);
+    double total = 0;
+    FrameBenchCounts sum;
+    for (const FrameBenchFrame& f : frames) {
         total += f.seconds;
         sum.surfacesBuilt += f.counts.surfacesBuilt;
         sum.pixelsLit += f.counts.pixelsLit;
         sum.pagesRead += f.counts.pagesRead;
         sum.edges += f.counts.edges;
         sum.spans += f.counts.spans;
-        inWall += f.eyeInWall;
-        if (i > 0) {
-            faultsAfterFirst += f.counts.pageFaults;
-            framesWithFaults += f.counts.pageFaults > 0;
-        }
+        sum.pageFaults += f.counts.pageFaults;
     }
-    std::sort(fills.begin(), fills.end());
-    const double fill = fills[fills.size() / 2];
     std::vector<double> walls;
     std::vector<double> wallFills;
     for (const FrameBenchFrame& f : frames) {
@@ -164,15 +178,12 @@ void PrintFrameBench(FILE* out, const FrameBenchResult& result, int32_t width, i
     auto wallAt = [&](double q) {
         return walls[std::min(walls.size() - 1, size_t(q * double(walls.size() - 1) + 0.5))];
     };
-    const size_t median = Rank(bySeconds, 0.5);
-    const size_t p99 = Rank(bySeconds, 0.99);
-    const size_t worst = bySeconds.back();
-    const double ratio = frames[p99].seconds / std::max(frames[median].seconds, 1e-12);
-    const double share = fill / std::max(frames[median].seconds, 1e-12);
+    const double ratio = summary.p99OverMedian;
+    const double share = summary.medianShareOfFill;
 
     std::fprintf(out, "%dx%d, %zu frames %s: %.3f s of processor time\n", width, height, frames.size(), what, total);
     std::fprintf(out, "fill ceiling (affine textured fill of every pixel, after each frame): median %.1f fps\n",
-                 Fps(fill));
+                 Fps(summary.fillSeconds));
     std::fprintf(out, "wall clock: median %.1f fps, 99th percentile %.1f fps, worst %.1f fps; fill median %.1f fps\n",
                  Fps(wallAt(0.5)), Fps(wallAt(0.99)), Fps(walls.back()), Fps(wallFills[wallFills.size() / 2]));
     std::fprintf(out, "processor time of the thread:\n");
@@ -181,7 +192,7 @@ void PrintFrameBench(FILE* out, const FrameBenchResult& result, int32_t width, i
     const struct {
         const char* name;
         size_t i;
-    } rows[] = {{"median", median}, {"99th percentile", p99}, {"worst", worst}};
+    } rows[] = {{"median", summary.median}, {"99th percentile", summary.p99}, {"worst", summary.worst}};
     for (const auto& r : rows) {
         const FrameBenchFrame& f = frames[r.i];
         std::fprintf(out, "%-16s %10.1f %9.3f %9lld %10lld %6lld %7lld %7lld %6lld   (frame %zu)\n", r.name,
@@ -191,16 +202,16 @@ void PrintFrameBench(FILE* out, const FrameBenchResult& result, int32_t width, i
     }
     std::fprintf(out, "%-16s %10s %9.3f %9lld %10lld %6lld %7lld %7lld %6lld\n", "all frames", "", total * 1e3,
                  (long long)sum.surfacesBuilt, (long long)sum.pixelsLit, (long long)sum.pagesRead, (long long)sum.edges,
-                 (long long)sum.spans, (long long)(faultsAfterFirst + frames[0].counts.pageFaults));
+                 (long long)sum.spans, (long long)sum.pageFaults);
     std::fprintf(
             out,
             "first frame: %lld page faults; after it: %lld page faults in %lld frames; eye in a wall: %lld frames\n",
-            (long long)frames[0].counts.pageFaults, (long long)faultsAfterFirst, (long long)framesWithFaults,
-            (long long)inWall);
+            (long long)frames[0].counts.pageFaults, (long long)summary.faultsAfterFirst,
+            (long long)summary.framesWithFaults, (long long)summary.framesInWall);
     std::fprintf(
             out,
             "targets: 99th percentile %.2f x median (at most 1.5: %s); median %.2f of the fill (at least 0.6: %s); "
             "no page fault after the first frame: %s\n",
             ratio, ratio <= 1.5 ? "met" : "missed", share, share >= 0.6 ? "met" : "missed",
-            faultsAfterFirst == 0 ? "met" : "missed");
+            summary.faultsAfterFirst == 0 ? "met" : "missed");
 }

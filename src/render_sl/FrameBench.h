@@ -46,6 +46,22 @@ using FrameDrawer = std::function<void(const Vector3& position, const uint16_t a
 FrameBenchResult RunFrameBench(const std::vector<WalkPoint>& path, uint16_t* pixels, int32_t width, int32_t height,
                                uint32_t stepMillis, const FrameDrawer& draw = {});
 
+// What the targets are judged on: frames ranked by processor time.
+struct FrameBenchSummary {
+    size_t median = 0; // frame indices
+    size_t p99 = 0;
+    size_t worst = 0;
+    double fillSeconds = 0;       // median of the fills
+    double p99OverMedian = 0;     // target: at most 1.5
+    double medianShareOfFill = 0; // fill time / median frame time; target: at least 0.6
+    int64_t faultsAfterFirst = 0; // target: 0
+    int64_t framesWithFaults = 0; // after the first
+    int64_t framesInWall = 0;
+};
+
+// Empty results give an all-zero summary.
+FrameBenchSummary SummarizeFrameBench(const FrameBenchResult& result);
+
 // The summary: median, 99th percentile and worst frame with their counts,
 // the fill ceiling, the page faults after the first frame and the targets.
 void PrintFrameBench(FILE* out, const FrameBenchResult& result, int32_t width, int32_t height, const char* what);

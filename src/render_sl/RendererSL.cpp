@@ -6,6 +6,7 @@
 #include <new>
 
 #include "os/Clock.h"
+#include "os/ProgramCode.h"
 #include "render/View.h"
 #include "render_sl/ShadeTables.h"
 #include "render_sl/SurfaceCacheInstance.h"
@@ -28,6 +29,9 @@ RendererSL::RendererSL(RendererSLLimits limits)
       faceSource_(&cache_),
       warpRows_(new int32_t[size_t(kWarpRowCount) * kWarpRowEntries]()) {
     for (int i = 0; i < 4; ++i) skyList_[i] = &skyVertices_[i];
+    // The span routines and builders of surfaces first seen mid-walk must
+    // not fault their code in during a frame.
+    os::PrefaultProgramCode();
     cache_.Reset();
     previousCache_ = gSurfaceCache;
     gSurfaceCache = &cache_;

@@ -28,22 +28,30 @@ bool FiniteGradients(const SurfaceRecord& r) {
     return true;
 }
 
-void DrawSpan(const SpanDispatch& d, const SurfaceRecord* r, int32_t y, int32_t x0, int32_t x1) {
-    if (!r) return;
+// How one surface is drawn this view: its table entry and warp row, worked
+// out the first time one of its spans comes up.
+struct SpanChoice {
+    const SurfaceRecord* record = nullptr;
+    int32_t index = -1; // -1: nothing is drawn
+    const int32_t* warpRow = kStillWarpRow;
+};
+
+SpanChoice ChooseSpan(const SpanDispatch& d, const SurfaceRecord* r) {
+    SpanChoice c;
+    c.record = r;
+    if (!r) return c;
     const int32_t kind = r->type >> 4;
-    if (kind < 0 || kind > 15) return;
+    if (kind < 0 || kind > 15) return c;
     // Gradients that are not finite draw the face in its colour this view.
     const int32_t index = FiniteGradients(*r) ? d.rowMap[kind] + (r->type & 15) : d.rowMap[kSurfaceSolid];
-    if (index < 0 || index >= kSpanTableRows * kSpanTableSlots) return;
-    const int32_t* warpRow = kStillWarpRow;
+    if (index < 0 || index >= kSpanTableRows * kSpanTableSlots) return c;
+    c.index = index;
     if (r->warpStyle != 0 && d.warpRows) {
         const int32_t style = r->warpStyle > 2 ? 1 : r->warpStyle;
         const int32_t mip = std::clamp(r->mip, 0, 3);
-        warpRow = d.warpRows + kWarpRowEntries * (mip + 4 * (style - 1));
+        c.warpRow = d.warpRows + kWarpRowEntries * (mip + 4 * (style - 1));
     }
-    SetSpanSurface(*r, warpRow);
-    ProfilerSection section(PR_draw_spans);
-    d.table[index](y, x0, x1, r->gradients);
+    return c;
 }
 
 struct ScanlineState {
@@ -69,11 +77,24 @@ struct ScanlineState {
             if (!Collect(s) || !SeeThrough(Surface(s))) return;
         }
     }
+    // The surface whose state the span routines hold: a record's gradients
+    // and texels stay the same through the whole table.
+    SpanChoice current;
+    void DrawSpan(const SurfaceRecord* r, int32_t x0, int32_t x1) {
+        if (!r) return;
+        if (r != current.record) {
+            current = ChooseSpan(dispatch, r);
+            if (current.index >= 0) SetSpanSurface(*r, current.warpRow);
+        }
+        if (current.index < 0) return;
+        ProfilerSection section(PR_draw_spans);
+        dispatch.table[current.index](y, x0, x1, r->gradients);
+    }
     // Draws the run bottom to top up to column x1.
     void DrawRun(int32_t x1) {
         for (int32_t i = runCount - 1; i >= 0; --i) {
             const int32_t x0 = std::max(Column(run[i]->x), lastX);
-            if (x0 < x1) DrawSpan(dispatch, Surface(run[i]), y, x0, x1);
+            if (x0 < x1) DrawSpan(Surface(run[i]), x0, x1);
         }
         lastX = x1;
     }

@@ -172,16 +172,23 @@ void DrawSpanTextured(int32_t y, int32_t x0, int32_t x1, const Vector3* g) {
     uint32_t T = static_cast<uint32_t>(SpanFixed(t));
     int32_t x = x0;
     int32_t remaining = x1 - x0;
+    if (remaining == 1) {
+        PutColumn<W, Half>(dst, FetchTexel<F, K>(S, T));
+        return;
+    }
+    // The sample that ends the segment starting at `from`: the next
+    // segment's start, or the last column of the span. The next segment's
+    // end sample is taken before this segment's texels are drawn, so that its
+    // division runs beside them instead of holding up the next segment.
+    auto segmentEnd = [&](int32_t from, int32_t left, float& se, float& te) {
+        sample(left <= kSegment ? from + left - 1 : from + kSegment, se, te);
+    };
+    float se;
+    float te;
+    segmentEnd(x, remaining, se, te);
     for (;;) {
-        if (remaining == 1) {
-            PutColumn<W, Half>(dst, FetchTexel<F, K>(S, T));
-            return;
-        }
         const bool last = remaining <= kSegment;
         const int32_t count = last ? remaining : kSegment;
-        float se;
-        float te;
-        sample(last ? x + count - 1 : x + count, se, te);
         const uint32_t Se = static_cast<uint32_t>(SpanFixed(se));
         const uint32_t Te = static_cast<uint32_t>(SpanFixed(te));
         int32_t dS;
@@ -200,6 +207,15 @@ void DrawSpanTextured(int32_t y, int32_t x0, int32_t x1, const Vector3* g) {
         if (dT < 0) {
             ++dT;
         }
+        // A last column left alone is drawn from the segment's end sample,
+        // with no sample of its own.
+        const int32_t after = remaining - count;
+        float nse = 0.0f;
+        float nte = 0.0f;
+        if (after > 1) {
+            segmentEnd(x + count, after, nse, nte);
+        }
+#pragma GCC unroll 4
         for (int32_t i = 0; i < count; ++i) {
             PutColumn<W, Half>(dst, FetchTexel<F, K>(S, T));
             dst += kColumnPixels;
@@ -209,12 +225,18 @@ void DrawSpanTextured(int32_t y, int32_t x0, int32_t x1, const Vector3* g) {
         if (last) {
             return;
         }
+        if (after == 1) {
+            PutColumn<W, Half>(dst, FetchTexel<F, K>(Se, Te));
+            return;
+        }
         s = se;
         t = te;
         S = Se;
         T = Te;
+        se = nse;
+        te = nte;
         x += count;
-        remaining -= count;
+        remaining = after;
     }
 }
 

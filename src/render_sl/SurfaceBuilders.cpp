@@ -83,10 +83,14 @@ void BuildSurface(uint16_t* texels, const TextureView& view, const FaceLightInfo
     const uint16_t* table = gPaletteLightTables[view.palette];
     const bool keyed = (view.flags & kTextureColorKey) != 0;
     const int32_t textureWidth = view.width;
+    // The band of the light table each channel reads: red, green and blue,
+    // or the fourth (white) band.
+    constexpr int32_t kBands[3] = {Rgb ? 0 : 3 * kPaletteBandSize, kPaletteBandSize, 2 * kPaletteBandSize};
 
     for (int32_t by = 0; by * B < shape.height; ++by) {
         const int32_t top = std::min(by, samplesT - 1) * samplesS;
         const int32_t bottom = std::min(by + 1, samplesT - 1) * samplesS;
+        const int32_t firstRow = (shape.t0 + by * B) % view.height;
         for (int32_t bx = 0; bx * B < shape.width; ++bx) {
             const int32_t sl = std::min(bx, samplesS - 1);
             const int32_t sr = std::min(bx + 1, samplesS - 1);
@@ -110,48 +114,70 @@ void BuildSurface(uint16_t* texels, const TextureView& view, const FaceLightInfo
             const int32_t rows = std::min(B, shape.height - by * B);
             const int32_t columns = std::min(B, shape.width - bx * B);
             const int32_t firstColumn = (shape.s0 + bx * B) % textureWidth;
+            int32_t textureRow = firstRow;
             for (int32_t yy = 0; yy < rows; ++yy) {
                 const int32_t y = by * B + yy;
-                const uint8_t* source = view.texels + size_t((shape.t0 + y) % view.height) * size_t(textureWidth);
+                const uint8_t* source = view.texels + size_t(textureRow) * size_t(textureWidth);
+                if (++textureRow == view.height) {
+                    textureRow = 0;
+                }
                 uint16_t* out = texels + size_t(y + 1) * shape.rowWidth + bx * B;
-                // The light levels of the row's texels, channel by channel: the
-                // same sums and clamps as gLightClamp gives (every index lies in
-                // its range), worked out over the whole block width at once.
-                int32_t level[C][B];
+                // The light levels of the row's texels, channel by channel,
+                // over the whole block width at once. Every interpolated
+                // sample lies in 0..63 and every style value in -1024..1216,
+                // so the sums and clamps fit 16 bits; the levels are kept as
+                // offsets of their rows in the light table.
+                int32_t offset[C][B];
                 for (int c = 0; c < C; ++c) {
-                    int32_t sum[B] = {};
+                    int16_t sum[B] = {};
                     for (int i = 0; i < N; ++i) {
                         const int32_t start = left[i][c];
                         const int32_t step = (right[i][c] - left[i][c]) >> k;
-                        const int32_t value = values[i][c];
+                        const int16_t value = int16_t(values[i][c]);
+                        int32_t ramp = start;
                         for (int32_t xx = 0; xx < B; ++xx) {
-                            sum[xx] += std::clamp(value + ((start + xx * step) >> 18), 0, 63);
+                            const int16_t v = int16_t(value + int16_t(ramp >> 18));
+                            sum[xx] = int16_t(sum[xx] + std::clamp<int16_t>(v, 0, 63));
+                            ramp += step;
                         }
                     }
-                    for (int32_t xx = 0; xx < B; ++xx) level[c][xx] = N == 1 ? sum[xx] : std::min(sum[xx], 63);
+                    for (int32_t xx = 0; xx < B; ++xx) {
+                        const int32_t level = N == 1 ? sum[xx] : std::min<int16_t>(sum[xx], 63);
+                        offset[c][xx] = kBands[c] + level * 256;
+                    }
                 }
+                // Runs of texture columns up to its right edge, each next
+                // one from its left edge.
                 int32_t column = firstColumn;
-                for (int32_t xx = 0; xx < columns; ++xx) {
-                    const uint8_t index = source[column];
-                    if (++column == textureWidth) {
-                        column = 0;
-                    }
-                    uint16_t pixel;
-                    if constexpr (Rgb) {
-                        pixel = static_cast<uint16_t>(table[level[0][xx] * 256 + index] +
-                                                      table[kPaletteBandSize + level[1][xx] * 256 + index] +
-                                                      table[2 * kPaletteBandSize + level[2][xx] * 256 + index]);
-                    } else {
-                        pixel = table[3 * kPaletteBandSize + level[0][xx] * 256 + index];
-                    }
-                    if (keyed) {
-                        if (index == 255) {
-                            pixel = kSurfaceKeyTexel;
-                        } else if (pixel == kSurfaceKeyTexel) {
-                            pixel = 0;
+                for (int32_t xx = 0; xx < columns; column = 0) {
+                    const int32_t end = std::min(columns, xx + textureWidth - column);
+                    const uint8_t* run = source + column - xx;
+                    for (; xx < end; ++xx) {
+                        const uint8_t index = run[xx];
+                        if constexpr (Rgb) {
+                            out[xx] =
+                                    static_cast<uint16_t>(table[offset[0][xx] + index] + table[offset[1][xx] + index] +
+                                                          table[offset[2][xx] + index]);
+                        } else {
+                            out[xx] = table[offset[0][xx] + index];
                         }
                     }
-                    out[xx] = pixel;
+                }
+                if (keyed) {
+                    // Index 255 is the colour key; a lit texel that happens
+                    // to equal the key texel is drawn black instead.
+                    column = firstColumn;
+                    for (int32_t xx = 0; xx < columns; column = 0) {
+                        const int32_t end = std::min(columns, xx + textureWidth - column);
+                        const uint8_t* run = source + column - xx;
+                        for (; xx < end; ++xx) {
+                            if (run[xx] == 255) {
+                                out[xx] = kSurfaceKeyTexel;
+                            } else if (out[xx] == kSurfaceKeyTexel) {
+                                out[xx] = 0;
+                            }
+                        }
+                    }
                 }
                 for (int i = 0; i < N; ++i) {
                     for (int c = 0; c < C; ++c) {

@@ -104,7 +104,8 @@ int LevelScreen::OnEvent(const Message* m) {
     if (soundEnvironment && soundEnvironment->HandleEvent(m)) return 1;
     const uint32_t type = m->type;
     const int32_t state = recorder.GetState();
-    const bool panelListens = state == REC_STOP || state == REC_PAUSE;
+    // The panel takes the mouse only while the recorder stops or pauses.
+    const bool panelListens = recorder.IsStoppedOrPaused();
     switch (type) {
         case EV_MOUSE_MOVE:
             pointerWidget.MoveBy(m->a, m->b);
@@ -113,10 +114,7 @@ int LevelScreen::OnEvent(const Message* m) {
             return 1;
         case EV_LEFT_BUTTON:
             pointerWidget.SetButton1(static_cast<uint32_t>(m->a));
-            if (panelListens) {
-                OnPanelEvent(m);
-                gMessageQueue.PostCode(EV_REDRAW_URGENT);
-            }
+            if (panelListens) OnPanelEvent(m);
             return 1;
         case EV_RIGHT_BUTTON:
             pointerWidget.SetButton2(static_cast<uint32_t>(m->a));

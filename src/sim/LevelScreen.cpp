@@ -138,7 +138,7 @@ int LevelScreen::Done() {
     gSettings.WriteInt("MenuMousePosition", "YPosition", at.y);
     ReleaseSounds();
     overlays.Clear();
-    panelWidgets.Clear();
+    ForgetPanelWidgets();
     cornerPicture = nullptr;
     return 1;
 }
@@ -212,8 +212,7 @@ void LevelScreen::TurnWork() {
         Redraw();
         return;
     }
-    const int32_t state = recorder.GetState();
-    if (state == REC_PLAY || state == REC_FAST_FORWARD || state == REC_REWIND) {
+    if (recorder.IsReplaying()) {
         ReplayStep();
         return;
     }
@@ -276,6 +275,16 @@ int LevelScreen::DestroyPlayer() {
 }
 
 void LevelScreen::ShiftTime(uint32_t ms) {
+    if (ms == 0) return;
+    ShiftSimTime(ms);
+    // Modal windows and an idle window stop the recording's or the replay's
+    // clock too, so the replay does not jump ahead by that time.
+    recorder.ShiftRunningClock(ms);
+    // Idle time inside a panel pause is not counted twice by its end.
+    if (recorder.pauseHoldsPointer) panelPauseStart += ms;
+}
+
+void LevelScreen::ShiftSimTime(uint32_t ms) {
     if (ms == 0) return;
     simStart += ms + 500;
     gMessageQueue.ShiftTimers(ms + 500);

@@ -19,7 +19,10 @@
 #include "widgets/PointerWidget.h"
 #include "widgets/ScreenPointerAdapter.h"
 
+class ButtonWidget;
 class MediaEntity;
+class ProgressBarWidget;
+class SliderWidget;
 class PhysicsBody;
 class SoundEnvironment;
 class ScreenResult;
@@ -48,8 +51,6 @@ constexpr uint32_t EV_CD_START = 802;
 constexpr uint32_t EV_ZONE_1 = 1001;
 constexpr uint32_t EV_ZONE_12 = 1012;
 constexpr uint32_t EV_MEDIA_PAGES = 1100;
-constexpr uint32_t EV_REC_PANEL = 1200;
-constexpr uint32_t EV_REC_SLIDER = 1210;
 
 // Makes the console of a level for its body; it also loads the default
 // configuration set into the parameter blocks. Null: a plain stand-in, and
@@ -83,6 +84,8 @@ public:
     int Done() override;
     int Run() override;
     int Redraw() override;
+    // The simulation clock and the timed messages skip the idle time plus
+    // half a second; the recorder's running clock skips the idle time.
     void ShiftTime(uint32_t idleMs) override;
     void OnDisplayEvent(int kind) override;
 
@@ -115,10 +118,13 @@ public:
     int DestroyPlayer();
     // The end of a replay: the simulation clock starts again from here.
     void OnReplayEnd();
-    // Replay and the panel, the media pages: not built yet.
-    void ReplayStep() {}
+    // One replay turn: the records now due, the pose between them, a frame.
+    void ReplayStep();
+    // The media pages: not built yet.
     int OnMediaEvent(const Message*) { return 1; }
-    int OnPanelEvent(const Message*) { return 1; }
+    // The recorder panel's messages (1200 to 1208) and, while the recorder
+    // stops or pauses, its reaction to the mouse (110, 111).
+    int OnPanelEvent(const Message* m);
     // The renderer and view options (312 to 346); 0 for other types.
     int OnViewOption(uint32_t type);
 
@@ -144,7 +150,23 @@ public:
     int32_t viewWidth = 0, viewHeight = 0, viewXBytes = 0, viewX = 0, viewY = 0;
     PtrArray<Widget> panelWidgets{10, 5};
     PtrArray<Widget> dialogWidgets{10, 5};
+    int32_t panelX = 0, panelY = 0;
+    uint32_t panelPauseStart = 0;
+    PictureWidget* panelPicture = nullptr;
     PictureWidget* cornerPicture = nullptr;
+    SliderWidget* panelSlider = nullptr;
+    ButtonWidget* recordButton = nullptr;
+    ButtonWidget* playButton = nullptr;
+    ButtonWidget* stopButton = nullptr;
+    ButtonWidget* pauseButton = nullptr;
+    ButtonWidget* rewindButton = nullptr;
+    ButtonWidget* forwardButton = nullptr;
+    ButtonWidget* loopButton = nullptr;
+    ProgressBarWidget* panelProgress = nullptr;
+    // The last position record replay read (time on the play clock), and
+    // 1 after a gap: the replay holds that sample.
+    PositionRecord replaySample;
+    uint32_t replayHold = 0;
 
     PointerWidget pointerWidget;
     ScreenPointerAdapter pointerAdapter{&pointerWidget};
@@ -157,6 +179,18 @@ public:
     bool levelOpen = false;
 
 private:
+    int HandlePanelEvent(const Message* m);
+    int OpenPanel();
+    int ClosePanel();
+    void ForgetPanelWidgets();
+    // Exactly this one of the six mode buttons pressed (none for null).
+    void PressModeButton(ButtonWidget* pressed);
+    void PausePanel();
+    void LeavePanelPause();
+    // The panel's slider and progress bar show the recorder's position.
+    void ShowRecorderPosition();
+    // The simulation clock and the timed messages alone.
+    void ShiftSimTime(uint32_t ms);
     // The 2-D layers into target, clipped to each rectangle of the redraw list.
     void DrawLayers(Surface* target);
     void DrawOpenGlOverlay();

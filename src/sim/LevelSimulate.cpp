@@ -26,8 +26,6 @@ enum Action : uint32_t {
     kJump = 14,
 };
 
-constexpr uint32_t EV_REC_STOP = 1204;
-
 bool Held(uint32_t action) {
     for (uint8_t key : gGame.bindings[action].keys)
         if (key && gGame.IsKeyDown(key)) return true;
@@ -108,7 +106,8 @@ int LevelScreen::Simulate() {
         PositionRecord record;
         player->GetEyePosition(&record.eye);
         player->GetViewAngles(&record.angles);
-        if (!recorder.AppendPosition(record)) gMessageQueue.PostCode(EV_REC_STOP);
+        if (!recorder.AppendPosition(&record)) gMessageQueue.PostCode(EV_REC_STOP);
+        ShowRecorderPosition();
     }
     stepsDone = static_cast<int32_t>(due);
     return 1;

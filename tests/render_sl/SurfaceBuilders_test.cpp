@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <vector>
@@ -185,6 +186,95 @@ TEST(SurfaceBuilders, MonoEqualsRgbWhenEveryStyleIsMono) {
             gSurfaceBuildersMono[size_t(styles - 1 + 4 * mip)](mono.data(), face.view, face.info);
             gSurfaceBuildersRgb[size_t(styles - 1 + 4 * mip)](rgb.data(), face.view, face.info);
             EXPECT_EQ(mono, rgb) << "styles " << styles << " mip " << mip;
+        }
+    }
+}
+
+// The texel formula, one texel at a time: each style's light interpolated
+// down the block's left and right edges and across the row, offset by the
+// style value and clamped, the styles summed and clamped, then looked up.
+uint16_t ReferenceTexel(const Face& f, int x, int y) {
+    const int mip = f.view.mip;
+    const int k = 4 - mip;
+    const int B = 1 << k;
+    const int bx = x / B, by = y / B, xx = x % B, yy = y % B;
+    const int samplesS = f.SamplesS(), samplesT = (f.info.extents[1] >> 4) + 1;
+    const int sl = std::min(bx, samplesS - 1), sr = std::min(bx + 1, samplesS - 1);
+    const int top = std::min(by, samplesT - 1) * samplesS, bottom = std::min(by + 1, samplesT - 1) * samplesS;
+    bool rgb = false;
+    for (int i = 0; i < f.info.styleCount; ++i) rgb = rgb || !f.info.styleMono[i];
+    int level[3] = {};
+    for (int c = 0; c < (rgb ? 3 : 1); ++c) {
+        int sum = 0;
+        for (int i = 0; i < f.info.styleCount; ++i) {
+            const uint8_t* p =
+                    f.info.lightMap + size_t(i * 3 + (rgb && !f.info.styleMono[i] ? c : 0)) * f.info.lightSampleCount;
+            const int a = p[top + sl], b = p[top + sr], cc = p[bottom + sl], d = p[bottom + sr];
+            const int left = (a << 16) + yy * (((cc - a) << 16) >> k);
+            const int right = (b << 16) + yy * (((d - b) << 16) >> k);
+            const int value = std::clamp(f.info.styleValues[i][c], -1024, 1216);
+            sum += std::clamp(value + ((left + xx * ((right - left) >> k)) >> 18), 0, 63);
+        }
+        level[c] = std::min(sum, 63);
+    }
+    const int w = f.view.width, h = f.view.height;
+    const int s = (((f.info.textureMins[0] >> mip) + x) % w + w) % w;
+    const int t = (((f.info.textureMins[1] >> mip) + y) % h + h) % h;
+    const uint8_t index = f.view.texels[t * w + s];
+    const uint16_t* table = gPaletteLightTables[0];
+    uint16_t pixel = rgb ? uint16_t(table[level[0] * 256 + index] + table[kPaletteBandSize + level[1] * 256 + index] +
+                                    table[2 * kPaletteBandSize + level[2] * 256 + index])
+                         : table[3 * kPaletteBandSize + level[0] * 256 + index];
+    if (f.view.flags & kTextureColorKey) {
+        if (index == 255) return kSurfaceKeyTexel;
+        if (pixel == kSurfaceKeyTexel) return 0;
+    }
+    return pixel;
+}
+
+TEST(SurfaceBuilders, EveryBuilderGivesTheTexelFormula) {
+    std::mt19937 rng(25);
+    std::uniform_int_distribution<int> any(0, 0xffff);
+    // Entries near the key texel, so that the key's stand-in shows.
+    FillTable(0, [&](int, int, int) { return uint16_t(any(rng) % 3 == 0 ? kSurfaceKeyTexel : any(rng) & 0x3f); });
+    const struct {
+        int extentS, extentT, textureW, textureH, minS, minT;
+        bool keyed;
+    } shapes[] = {
+            {48, 32, 24, 40, -37, 91, false}, // texture narrower than some blocks' rows, odd origin
+            {256, 16, 64, 8, 1000, -5, true}, // the widest surface
+            {16, 256, 8, 64, 3, 7, true},     // the tallest
+            {112, 80, 128, 128, 0, 0, false}, // width short of its row
+    };
+    const int32_t values[] = {-1024, -64, -3, 0, 17, 63, 1216};
+    for (const auto& shape : shapes) {
+        for (int styles = 1; styles <= 4; ++styles) {
+            for (int mono = 0; mono < 3; ++mono) { // all mono, none, the first only
+                for (int mip = 0; mip < 4; ++mip) {
+                    Face face(shape.extentS, shape.extentT, mip);
+                    face.texture.resize(size_t(shape.textureW * shape.textureH));
+                    for (auto& t : face.texture) t = uint8_t(any(rng) % 8 == 0 ? 255 : any(rng));
+                    face.view.width = shape.textureW;
+                    face.view.height = shape.textureH;
+                    face.view.texels = face.texture.data();
+                    face.view.flags = shape.keyed ? uint32_t(kTextureColorKey) : 0u;
+                    face.info.textureMins[0] = shape.minS;
+                    face.info.textureMins[1] = shape.minT;
+                    face.SetStyles(styles);
+                    for (int i = 0; i < styles; ++i) {
+                        face.info.styleMono[i] = mono == 0 || (mono == 2 && i == 0);
+                        for (int c = 0; c < 3; ++c)
+                            face.info.styleValues[i][c] = values[size_t(any(rng)) % std::size(values)];
+                    }
+                    for (auto& b : face.light) b = uint8_t(any(rng));
+                    const auto out = face.Build();
+                    for (int y = 0; y < face.Height(); ++y)
+                        for (int x = 0; x < face.Width(); ++x)
+                            ASSERT_EQ(face.At(out, x, y), ReferenceTexel(face, x, y))
+                                    << shape.extentS << "x" << shape.extentT << " styles " << styles << " mono " << mono
+                                    << " mip " << mip << " at " << x << "," << y;
+                }
+            }
         }
     }
 }

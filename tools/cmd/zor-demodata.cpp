@@ -304,6 +304,154 @@ void AddButtons(MetasetSpec& spec, Captions& captions) {
     }
 }
 
+// Set 4, loaded by the recorder panel: 20 the panel at the bottom right,
+// with a sunken track for the progress bar (23, 8)-(124, 16) and the slider
+// over it; 21 to 27 the buttons record, play, stop, pause, rewind, fast
+// forward and loop, each with a normal, a highlighted and a pressed frame
+// and its position relative to the panel; 28 the progress tile; 29 the
+// slider's thumb. The buttons stand in a row in the panel's order.
+constexpr int kPanelSet = 4;
+constexpr int kPanelWidth = 150, kPanelHeight = 52;
+constexpr int kRecButtonWidth = 18, kRecButtonHeight = 20;
+
+// Coverage of a shape given by an inside test, four samples a pixel.
+float Sampled(const std::function<bool(float, float)>& inside, float x, float y) {
+    int n = 0;
+    for (float sy : {-0.25f, 0.25f})
+        for (float sx : {-0.25f, 0.25f}) n += inside(x + sx, y + sy);
+    return n / 4.0f;
+}
+
+bool InTriangle(float x, float y, float ax, float ay, float bx, float by, float cx, float cy) {
+    const auto side = [&](float px, float py, float qx, float qy) { return (qx - px) * (y - py) - (qy - py) * (x - px); };
+    const float d1 = side(ax, ay, bx, by), d2 = side(bx, by, cx, cy), d3 = side(cx, cy, ax, ay);
+    return (d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0);
+}
+
+// The symbol of recorder button k (panel order) inside a w x h button.
+bool InSymbol(int k, float x, float y, float w, float h) {
+    const float cx = w / 2 - 1, cy = h / 2 - 1;
+    switch (k) {
+        case 0: // record: a dot
+            return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= 4.2f * 4.2f;
+        case 1: // play
+            return InTriangle(x, y, cx - 3.5f, cy - 5, cx - 3.5f, cy + 5, cx + 4.5f, cy);
+        case 2: // pause: two bars
+            return y >= cy - 4.5f && y <= cy + 4.5f &&
+                   ((x >= cx - 4 && x <= cx - 1.2f) || (x >= cx + 1.2f && x <= cx + 4));
+        case 3: // stop: a square
+            return std::abs(x - cx) <= 4 && std::abs(y - cy) <= 4;
+        case 4: // rewind: two triangles pointing left
+            return InTriangle(x, y, cx + 0.5f, cy - 4.5f, cx + 0.5f, cy + 4.5f, cx - 5, cy) ||
+                   InTriangle(x, y, cx + 5.5f, cy - 4.5f, cx + 5.5f, cy + 4.5f, cx, cy);
+        case 5: // fast forward
+            return InTriangle(x, y, cx - 0.5f, cy - 4.5f, cx - 0.5f, cy + 4.5f, cx + 5, cy) ||
+                   InTriangle(x, y, cx - 5.5f, cy - 4.5f, cx - 5.5f, cy + 4.5f, cx, cy);
+        default: { // loop: a ring with an arrow head at its top
+            const float r = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy));
+            const bool ring = r >= 2.6f && r <= 4.6f && !(x > cx && y < cy - 1 && x < cx + 3);
+            return ring || InTriangle(x, y, cx + 0.5f, cy - 7, cx + 0.5f, cy - 1.2f, cx + 4, cy - 4);
+        }
+    }
+}
+
+Image RecorderButton(int k, int frame) {
+    const int w = kRecButtonWidth, h = kRecButtonHeight;
+    Image img(w, h);
+    Shadow(img, 1, 2, w, h, 4, 2, 0.35f);
+    const bool lit = frame == 1, pressed = frame == 2;
+    const Colour top = lit ? Colour{0.55f, 0.64f, 0.80f, 1} : pressed ? Colour{0.10f, 0.13f, 0.19f, 1}
+                                                                    : Colour{0.36f, 0.43f, 0.56f, 1};
+    const Colour bottom = lit ? Colour{0.30f, 0.38f, 0.52f, 1} : pressed ? Colour{0.18f, 0.22f, 0.30f, 1}
+                                                                       : Colour{0.17f, 0.21f, 0.30f, 1};
+    FillShape(img, [&](float x, float y) { return RoundRect(x, y, 1, 1, w - 2, h - 2, 4); },
+              [&](float, float y) { return Mix(top, bottom, y / h); });
+    if (!pressed)
+        FillShape(img, [&](float x, float y) { return RoundRect(x, y, 2, 2, w - 3, h / 2.0f, 3); },
+                  [&](float, float y) { return Colour{1, 1, 1, 0.20f * (1 - y / (h / 2.0f))}; });
+    if (pressed)
+        Bevel(img, 1, 1, w - 2, h - 2, 4, 1.2f, 0.0f, 0.0f);
+    else
+        Bevel(img, 1, 1, w - 2, h - 2, 4, 1.2f, 0.45f, 0.55f);
+    if (lit) // an accent rim while the pointer presses it
+        FillShape(img, [&](float x, float y) { return RoundRect(x, y, 1, 1, w - 2, h - 2, 4) - RoundRect(x, y, 2.2f, 2.2f, w - 3.2f, h - 3.2f, 3); },
+                  [](float, float) { return Colour{kAccent.r, kAccent.g, kAccent.b, 0.95f}; });
+    const Colour red{0.92f, 0.20f, 0.18f, 1};
+    const Colour ink = k == 0 ? (pressed ? Colour{1, 0.35f, 0.30f, 1} : red)
+                               : pressed ? kAccent : Colour{0.94f, 0.96f, 1, 1};
+    const float shift = pressed ? 0.7f : 0.0f;
+    FillShape(img, [&](float x, float y) { return Sampled([&](float px, float py) { return InSymbol(k, px - shift, py - shift - 1, w, h); }, x, y); },
+              [](float, float) { return Colour{0, 0, 0, 0.45f}; });
+    FillShape(img, [&](float x, float y) { return Sampled([&](float px, float py) { return InSymbol(k, px - shift, py - shift, w, h); }, x, y); },
+              [&](float, float) { return ink; });
+    if (pressed) // a lit edge under the symbol says the mode is on
+        FillShape(img, [&](float x, float y) { return RoundRect(x, y, 4, h - 5, w - 5, h - 3.5f, 0.7f); },
+                  [&](float, float) { return k == 0 ? red : kAccent; });
+    return img;
+}
+
+void AddRecorderPanel(MetasetSpec& spec) {
+    {
+        const int w = kPanelWidth, h = kPanelHeight;
+        Image img(w, h);
+        Shadow(img, 2, 3, w, h, 9, 3, 0.45f);
+        FillShape(img, [&](float x, float y) { return RoundRect(x, y, 1, 1, w - 3, h - 3, 8); },
+                  [&](float, float y) { return Mix(kPanelTop, kPanelBottom, y / h); });
+        Bevel(img, 1, 1, w - 3, h - 3, 8, 1.5f, 0.45f, 0.55f);
+        // The sunken track under the progress bar and the slider.
+        FillShape(img, [&](float x, float y) { return RoundRect(x, y, 20, 6, 127, 18, 3); },
+                  [](float, float) { return Colour{0.02f, 0.03f, 0.05f, 1}; });
+        Bevel(img, 20, 6, 127, 18, 3, 1, 0.0f, 0.0f);
+        FillShape(img, [&](float x, float y) { return RoundRect(x, y, 20, 6, 127, 18, 3) - RoundRect(x, y, 21, 7, 127, 18, 3); },
+                  [](float, float) { return Colour{0, 0, 0, 0.7f}; });
+        // A red "on air" lamp left of the track and a dot on the right.
+        FillShape(img, [&](float x, float y) { return Sampled([&](float px, float py) { return (px - 11) * (px - 11) + (py - 12) * (py - 12) <= 9; }, x, y); },
+                  [](float, float) { return Colour{0.85f, 0.16f, 0.14f, 1}; });
+        FillShape(img, [&](float x, float y) { return Sampled([&](float px, float py) { return (px - 10.3f) * (px - 10.3f) + (py - 11.2f) * (py - 11.2f) <= 1.2f; }, x, y); },
+                  [](float, float) { return Colour{1, 0.8f, 0.8f, 0.9f}; });
+        FillShape(img, [&](float x, float y) { return RoundRect(x, y, 133, 9, 141, 15, 2); },
+                  [](float, float) { return Colour{kAccent.r, kAccent.g, kAccent.b, 0.8f}; });
+        // A groove under the row of buttons.
+        FillShape(img, [&](float x, float y) { return RoundRect(x, y, 4, 23, 146, 47, 5); },
+                  [](float, float) { return Colour{0, 0, 0, 0.28f}; });
+        spec.pixmaps.push_back({20, kPanelSet, false, {MakeFrame(img, kTranslucent)}});
+    }
+    // Pixmap ids in the order record, play, stop, pause, rewind, fast
+    // forward, loop; on the panel play is followed by pause, then stop.
+    const struct {
+        int id, symbol, slot;
+    } buttons[] = {{21, 0, 0}, {22, 1, 1}, {23, 3, 3}, {24, 2, 2}, {25, 4, 4}, {26, 5, 5}, {27, 6, 6}};
+    for (const auto& b : buttons) {
+        Pixmap p{b.id, kPanelSet, true, {}};
+        for (int frame = 0; frame < 3; ++frame) {
+            Frame f = MakeFrame(RecorderButton(b.symbol, frame), kTranslucent);
+            f.posX = 5 + b.slot * 20 + (b.slot == 6 ? 2 : 0);
+            f.posY = 25;
+            p.frames.push_back(f);
+        }
+        spec.pixmaps.push_back(p);
+    }
+    {
+        Image img(4, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 4; ++x) {
+                const Colour c = Mix(Colour{0.45f, 0.90f, 0.70f, 1}, Colour{0.10f, 0.45f, 0.35f, 1}, y / 7.0f);
+                const float edge = x == 3 ? 0.75f : 1.0f;
+                img.Set(x, y, Byte(c.r * edge), Byte(c.g * edge), Byte(c.b * edge));
+            }
+        spec.pixmaps.push_back({28, kPanelSet, true, {MakeFrame(img, kOpaque)}});
+    }
+    {
+        const int w = 7, h = 12;
+        Image img(w, h);
+        FillShape(img, [&](float x, float y) { return RoundRect(x, y, 0, 0, w, h, 2.5f); },
+                  [&](float, float y) { return Mix(Colour{1, 1, 1, 1}, Colour{0.70f, 0.74f, 0.82f, 1}, y / h); });
+        FillShape(img, [&](float x, float y) { return RoundRect(x, y, 3, 3, 4, h - 3, 0.4f); },
+                  [](float, float) { return Colour{kAccent.r, kAccent.g, kAccent.b, 1}; });
+        spec.pixmaps.push_back({29, kPanelSet, true, {MakeFrame(img, kTranslucent)}});
+    }
+}
+
 // Set 7, loaded by the menu alone: 30 the logo at the bottom right; 31 the
 // animated picture beside it (a ring of lights turning, 50 ms a frame);
 // 32 the 640x480 background; 33 the sliders' thumb; 34 their 240-pixel
@@ -420,6 +568,33 @@ const FontDef kFonts[] = {
     {"Menu shadow", "DejaVuSans-Bold.ttf", 24, 0, 0, 1},
 };
 
+// The shadow fonts (5 and 7, by index): the widgets draw a shadow 7
+// pixels right of and below its text, so each shadow glyph is a soft
+// spread of its letter whose hot spot pulls it back to 2 pixels off.
+constexpr bool IsShadowFont(int index) { return index == 4 || index == 6; }
+constexpr int kShadowSpread = 1;
+constexpr int kShadowPull = 5;
+
+// The glyph's coverage spread by kShadowSpread on every side, at three
+// quarters of the letter's opacity.
+Image SpreadShadow(const Image& glyph) {
+    const int p = kShadowSpread;
+    Image out(glyph.width + 2 * p, glyph.height + 2 * p);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            int cover = 0;
+            for (int dy = -p; dy <= p; ++dy)
+                for (int dx = -p; dx <= p; ++dx) {
+                    const int gx = x - p + dx, gy = y - p + dy;
+                    if (gx >= 0 && gy >= 0 && gx < glyph.width && gy < glyph.height)
+                        cover = std::max(cover, int(glyph.At(gx, gy)[3]));
+                }
+            const uint8_t* c = glyph.At(0, 0);
+            out.Set(x, y, c[0], c[1], c[2], uint8_t(cover * 3 / 4));
+        }
+    return out;
+}
+
 // Sets from 8 on hold one font each (no screen loads them; the fonts do),
 // its glyphs at ids from kFirstGlyphId + 128 × (font - 1), clear of the
 // interface pictures' ids.
@@ -468,9 +643,11 @@ bool AddFonts(MetasetSpec& spec) {
                     // The opacity is the coverage; the writer stores 255 - it.
                     img.Set(x, y, def.r, def.g, def.b, inside ? g->bitmap.buffer[y * g->bitmap.pitch + x] : 0);
                 }
-            Frame frame = MakeFrame(img, Layout{Pixels::Palette8, Alpha::Block, false});
-            frame.hotX = -g->bitmap_left;
-            frame.hotY = g->bitmap.rows ? g->bitmap_top - ascent : 0;
+            const bool shadow = IsShadowFont(f) && g->bitmap.rows != 0;
+            const int shift = shadow ? kShadowSpread + kShadowPull : 0;
+            Frame frame = MakeFrame(shadow ? SpreadShadow(img) : img, Layout{Pixels::Palette8, Alpha::Block, false});
+            frame.hotX = -g->bitmap_left + shift;
+            frame.hotY = (g->bitmap.rows ? g->bitmap_top - ascent : 0) + shift;
             header.advance[code] = uint8_t(std::clamp(int((g->advance.x + 32) >> 6), 1, 255));
             header.glyphIndex[code] = uint8_t(index);
             spec.pixmaps.push_back({kFirstGlyphId + 128 * f + index, kFirstFontSet + f, false, {frame}});
@@ -535,7 +712,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(data, ec);
 
-    // The menu loads sets 7, 1, 5, 6 and the level 2, 1, 5, 3: all exist;
+    // The menu loads sets 7, 1, 5, 6, the level 2, 1, 5, 3 and its recorder
+    // panel 4: all exist;
     // the fonts' sets follow, then the picture pages' set.
     MetasetSpec spec;
     spec.setCount = kPageSet;
@@ -546,6 +724,7 @@ int main(int argc, char** argv) {
     AddBorderBand(spec);
     AddButtons(spec, captions);
     AddLevelPictures(spec, captions);
+    AddRecorderPanel(spec);
     AddMenuPictures(spec, captions);
     if (!AddFonts(spec)) return 1;
     AddPicturePages(spec);
