@@ -195,14 +195,17 @@ void AddPointer(MetasetSpec& spec) {
     spec.pixmaps.push_back({1, 1, false, {MakeFrame(img, kTranslucent, 1, 1)}});
 }
 
-// Id 3: the frame of the dialogs and the console window, a dark panel with
-// a title band, a bevelled rim and a sunken text well.
+// Id 3: the frame of the dialogs and the console window, a slate panel
+// with a title band, a bevelled rim and a sunken text well. The dialogs
+// write their messages in black and the console its lines in white over
+// the same frame, so panel and well are a middle slate (relative luminance
+// near 0.18) on which both read at about 4.5:1.
 void AddDialogFrame(MetasetSpec& spec) {
     const int w = 440, h = 300;
     Image img(w, h);
     Shadow(img, 6, 8, w - 2, h - 1, 14, 6, 0.45f);
     FillShape(img, [&](float x, float y) { return RoundRect(x, y, 2, 2, w - 8, h - 8, 12); },
-              [&](float, float y) { return Mix(kPanelTop, kPanelBottom, y / h); });
+              [&](float, float y) { return Mix(Colour{0.47f, 0.52f, 0.60f, 1}, Colour{0.40f, 0.45f, 0.53f, 1}, y / h); });
     // Title band with an accent line under it; both end above y 30, where
     // the dialogs start writing.
     FillShape(img, [&](float x, float y) { return RoundRect(x, y, 6, 4, w - 12, 26, 8); },
@@ -211,7 +214,7 @@ void AddDialogFrame(MetasetSpec& spec) {
               [&](float x, float) { return Colour{kAccent.r, kAccent.g, kAccent.b, 1 - std::abs(x / w - 0.5f) * 1.6f}; });
     // Sunken well for the text lines.
     FillShape(img, [&](float x, float y) { return RoundRect(x, y, 16, 46, w - 22, h - 22, 6); },
-              [&](float, float y) { return Mix(Colour{0.03f, 0.04f, 0.07f, 1}, Colour{0.07f, 0.09f, 0.13f, 1}, y / h); });
+              [&](float, float y) { return Mix(Colour{0.41f, 0.46f, 0.54f, 1}, Colour{0.44f, 0.49f, 0.57f, 1}, y / h); });
     Bevel(img, 16, 46, w - 22, h - 22, 6, 2, 0.0f, 0.0f);
     Bevel(img, 16, 46, w - 22, h - 22, 6, 2, 0.05f, 0.0f);
     FillShape(img,
