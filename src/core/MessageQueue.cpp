@@ -120,6 +120,13 @@ int MessageQueue::PeekDueTimed(Message* out) const {
     return 1;
 }
 
+uint32_t MessageQueue::MsUntilTimed(uint32_t limitMs) const {
+    if (timedCount_ == 0 || earliestIndex_ < 0) return limitMs;
+    const int32_t left = TimeDiff(earliestDue_, os::Clock::TimeGetTime());
+    if (left <= 0) return 0;
+    return static_cast<uint32_t>(left) < limitMs ? static_cast<uint32_t>(left) : limitMs;
+}
+
 int MessageQueue::TakeDueTimed(Message* out) {
     if (!PeekDueTimed(out)) return 0;
     FreeTimed(earliestIndex_);

@@ -54,6 +54,9 @@ public:
     int TakeDueTimed(Message* out);
     int PeekDueTimed(Message* out) const;
     void RemoveTimedType(uint32_t type);
+    // Milliseconds until the earliest timed message falls due (0 when one
+    // is due), at most limitMs; limitMs when none is pending.
+    uint32_t MsUntilTimed(uint32_t limitMs) const;
     // Delays every pending timed message (a pause the timers should skip).
     void ShiftTimers(uint32_t ms);
 

@@ -5,15 +5,32 @@
 #include "core/MessageQueue.h"
 #include "core/MessageTypes.h"
 #include "core/UiText.h"
+#include "gfx2d/GraphicServer.h"
+#include "menu/MenuEvents.h"
 #include "menu/MenuScreen.h"
 #include "widgets/LabelWidget.h"
+#include "widgets/PictureWidget.h"
+#include "widgets/SliderWidget.h"
 #include "widgets/TextButtonWidget.h"
 
 namespace {
 constexpr int32_t kLeft = 40;
 constexpr int32_t kRight = 600;
 constexpr int32_t kMenuHeight = 480;
+constexpr uint32_t kTrackPixmap = 34;
+constexpr int32_t kDefaultTrackWidth = 240;
 } // namespace
+
+Rect WidgetRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    const int32_t k = WIDGET_COORD_BIAS;
+    return Rect{left + k, top + k, right + k, bottom + k};
+}
+
+int32_t TrackWidth() {
+    Size s{0, 0};
+    GraphicServer::GetPixmapRect(nullptr, &s, 0, kTrackPixmap, 0);
+    return s.width <= 1 ? kDefaultTrackWidth : s.width;
+}
 
 MenuPage::~MenuPage() {
     PtrArray<Widget>& list = owner->widgets;
@@ -79,4 +96,55 @@ void MenuPage::Finish() {
     PtrArray<Widget>& list = owner->widgets;
     for (uint32_t i = 0; i < list.Count(); ++i)
         if (Widget* w = list[i]) w->Invalidate();
+}
+
+TextButtonWidget* MenuPage::AddOption(const Rect& screen, const char* text, const char* second, uint32_t event,
+                                      int32_t align) {
+    const Rect r = WidgetRect(screen.left, screen.top, screen.right, screen.bottom);
+    auto* b = second ? new TextButtonWidget(&r, text, second, event, align)
+                     : new TextButtonWidget(&r, text, event, align);
+    b->SetFonts(4, 5);
+    owner->widgets.Append(b);
+    return b;
+}
+
+LabelWidget* MenuPage::AddOptionLabel(const Rect& screen, const char* text, int32_t align) {
+    const Rect r = WidgetRect(screen.left, screen.top, screen.right, screen.bottom);
+    auto* l = new LabelWidget(&r, text, align);
+    l->SetFonts(4, 5);
+    owner->widgets.Append(l);
+    return l;
+}
+
+PictureWidget* MenuPage::AddPicture(uint32_t pixmap, int32_t x, int32_t y) {
+    auto* p = new PictureWidget(pixmap);
+    p->MoveToScreen(x, y);
+    owner->widgets.Append(p);
+    return p;
+}
+
+SliderWidget* MenuPage::AddTrackSlider(SliderWidget* slider, int32_t trackCentre, int32_t top, int32_t max,
+                                       int32_t value) {
+    const int32_t w = TrackWidth();
+    AddPicture(kTrackPixmap, trackCentre - w / 2, top + 7);
+    owner->widgets.Append(slider);
+    slider->SetMax(max);
+    slider->SetValue(value);
+    return slider;
+}
+
+void MenuPage::AddBackButtons(int32_t atTop) {
+    AddButtonAt(WidgetRect(20, atTop, 320, atTop + 42), GetUiText(51), MEV_MAIN, 4, 5);
+    AddButtonAt(WidgetRect(320, atTop, 620, atTop + 42), GetUiText(39), MEV_MAIN_MENU, 4, 5);
+}
+
+int MenuPage::HandleBack(uint32_t type) {
+    if (type == EV_ESCAPE || type == EV_ENTER || type == MEV_MAIN) return GoTo(2);
+    if (type == MEV_MAIN_MENU) return GoTo(1);
+    return 0;
+}
+
+Rect SliderRect(int32_t top) {
+    const int32_t w = TrackWidth();
+    return WidgetRect(320 - w / 2, top, 320 + w - w / 2, top + 34);
 }

@@ -8,7 +8,11 @@
 
 #include "core/Geometry.h"
 
+class LabelWidget;
 class MenuScreen;
+class PictureWidget;
+class SliderWidget;
+class TextButtonWidget;
 class Widget;
 
 class MenuPage {
@@ -40,8 +44,34 @@ protected:
     // Centre, then invalidate every widget (the next redraw draws them).
     void Finish();
 
+    // The option pages' widgets, placed in screen coordinates, fonts 4
+    // and 5. A second text makes a two-text button.
+    TextButtonWidget* AddOption(const Rect& screen, const char* text, const char* second, uint32_t event,
+                                int32_t align = 2);
+    LabelWidget* AddOptionLabel(const Rect& screen, const char* text, int32_t align = 2);
+    PictureWidget* AddPicture(uint32_t pixmap, int32_t x, int32_t y);
+    // A slider (made over SliderRect(top)) above its track picture, whose
+    // left edge stands at trackCentre - W/2, 7 lines below top.
+    SliderWidget* AddTrackSlider(SliderWidget* slider, int32_t trackCentre, int32_t top, int32_t max, int32_t value);
+    // The two closing buttons of an option page: the configuration page
+    // (207) and the main page (208), 42 high from top.
+    void AddBackButtons(int32_t top);
+    // Escape, Enter and 207 lead to the configuration page, 208 to the
+    // main page; 0 for any other message.
+    int HandleBack(uint32_t type);
+
     int32_t top = 0;
 };
+
+// Screen coordinates to a widget's biased rectangle.
+Rect WidgetRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
+// The width W of the slider track picture (pixmap 34); a missing picture
+// (width 1 or less) counts as 240, so the sliders can still be dragged.
+int32_t TrackWidth();
+// A slider's biased rectangle on the line at top: one track wide, centred
+// on x = 320, 34 high.
+Rect SliderRect(int32_t top);
+constexpr uint32_t kThumbPixmap = 33;
 
 // The page of id (1 to 12) for the owner; null for an unknown id.
 std::unique_ptr<MenuPage> MakeMenuPage(uint32_t id, MenuScreen* owner);

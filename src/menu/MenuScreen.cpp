@@ -44,6 +44,8 @@ MenuScreen::MenuScreen(ScreenResult* r) : Screen(r) {}
 
 MenuScreen::~MenuScreen() {
     Done();
+    // A page's teardown may still read its widgets.
+    page.reset();
     widgets.Clear();
     overlays.Clear();
     if (pointer == &pointerAdapter) pointer = nullptr;
@@ -77,6 +79,8 @@ int MenuScreen::Init() {
     }
     SelectMenuFont();
 
+    // The values read with defaults reach the file in one rewrite.
+    Settings::Batch batch(gSettings);
     const int32_t w = gGame.GetWidth(), h = gGame.GetHeight();
     const auto margin = static_cast<int32_t>(pointerMargin);
     pointerWidget.Init(kPointerPixmap);
@@ -134,6 +138,7 @@ int MenuScreen::Done() {
     overlays.Clear();
     animation = nullptr;
     Screen::Done();
+    Settings::Batch batch(gSettings);
     Point at{0, 0};
     pointerWidget.GetScreenPos(&at);
     gSettings.WriteInt("MenuMousePosition", "XPosition", at.x);

@@ -1,7 +1,12 @@
 // The page classes by id.
+#include "menu/ControlsPage.h"
 #include "menu/EndPages.h"
 #include "menu/MenuPage.h"
+#include "menu/MousePage.h"
 #include "menu/PlainPages.h"
+#include "menu/RendererPage.h"
+#include "menu/SoundPage.h"
+#include "menu/VideoPage.h"
 
 namespace {
 
@@ -12,12 +17,11 @@ std::unique_ptr<MenuPage> Make(MenuScreen* owner) {
 
 using PageMaker = std::unique_ptr<MenuPage> (*)(MenuScreen*);
 
-// Ids 1 to 12; the option pages (5 to 9) are not built yet and stay on
-// the configuration page.
+// Ids 1 to 12.
 constexpr PageMaker kPages[] = {
-        Make<MainMenuPage>,      Make<ConfigurationPage>,   Make<AboutPage>,         Make<QuitConfirmPage>,
-        Make<ConfigurationPage>, Make<ConfigurationPage>,   Make<ConfigurationPage>, Make<ConfigurationPage>,
-        Make<ConfigurationPage>, Make<StartSimulationPage>, Make<GoodbyePage>,       Make<BspFileListPage>,
+        Make<MainMenuPage>, Make<ConfigurationPage>,   Make<AboutPage>,   Make<QuitConfirmPage>,
+        Make<SoundPage>,    Make<VideoPage>,           Make<MousePage>,   Make<ControlsPage>,
+        Make<RendererPage>, Make<StartSimulationPage>, Make<GoodbyePage>, Make<BspFileListPage>,
 };
 
 } // namespace

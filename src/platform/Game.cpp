@@ -29,7 +29,7 @@ struct ResolutionRow {
 };
 
 constexpr ResolutionRow kResolutions[] = {
-    {320, 240}, {512, 384}, {640, 480}, {800, 600}, {1024, 768}, {1152, 864}, {1280, 1024}, {1600, 1200},
+        {320, 240}, {512, 384}, {640, 480}, {800, 600}, {1024, 768}, {1152, 864}, {1280, 1024}, {1600, 1200},
 };
 
 int32_t HeightOf(int32_t width) {
@@ -54,9 +54,7 @@ void NoteFailedRun() {
 
 } // namespace
 
-Game::Game() {
-    OnActivateFullWindow();
-}
+Game::Game() { OnActivateFullWindow(); }
 
 Game::~Game() {
     // Only a started platform has anything to release; AppMain has normally
@@ -65,6 +63,9 @@ Game::~Game() {
 }
 
 int Game::Init() {
+    // A fresh settings file gets every default read here written back: one
+    // rewrite of the file instead of one per value.
+    Settings::Batch batch(gSettings);
     graphicsSetFailure = 0;
     initEntered = 1;
     Report("Game initialization...");

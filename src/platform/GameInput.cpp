@@ -93,7 +93,7 @@ int Game::InitDirectInput(int mouse, int keyboard, int joystick) {
         bindings[row].action = action.action;
         for (int k = 0; k < 3; ++k) {
             char valueName[128];
-            std::snprintf(valueName, sizeof valueName, "Command %s - Key%d", action.name, k + 1);
+            BindingValueName(valueName, action.name, k);
             char text[Settings::kValueSize];
             gSettings.ReadString("Controls", valueName, text, KeyCodeToName(action.keys[k]));
             bindings[row].keys[k] = static_cast<uint8_t>(KeyNameToCode(text));

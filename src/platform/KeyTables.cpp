@@ -1,5 +1,6 @@
 #include "platform/KeyTables.h"
 
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 
@@ -102,6 +103,10 @@ const char* KeyCodeToName(uint32_t code) {
     for (const KeyNameRow& row : KeyNameTable)
         if (row.code == code) return row.name;
     return "";
+}
+
+void BindingValueName(char (&out)[128], const char* action, int slot) {
+    std::snprintf(out, sizeof out, "Command %s - Key%d", action, slot + 1);
 }
 
 uint32_t KeyNameToCode(const char* name) {

@@ -41,6 +41,8 @@ extern const VkToDikRow VkToDikTable[115];
 
 // The name of a key code, "" when the code has none.
 const char* KeyCodeToName(uint32_t code);
+// The settings value of slot (0 to 2) of an action: "Command <name> - Key<slot + 1>".
+void BindingValueName(char (&out)[128], const char* action, int slot);
 // The code of the name (compared exactly, case matters), 0 when unknown.
 uint32_t KeyNameToCode(const char* name);
 // The key-state code of a key message, 0 when no row matches.

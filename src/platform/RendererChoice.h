@@ -40,3 +40,9 @@ extern OpenGlServices gOpenGl;
 extern int32_t gSelectedRenderer;
 // The current renderer is the OpenGL one.
 extern bool gOpenGlRendererCurrent;
+
+// With the OpenGL renderer built in and no renderer listed under
+// "Renderer Status" (no installer writes one here), lists "OpenGL" with
+// "dll" = "opengl.dll", so the renderer page can offer it. A section that
+// holds any sub-key of the user's is left as it is.
+void OfferOpenGlRenderer();

@@ -21,6 +21,7 @@
 #include "platform/CdPlayer.h"
 #include "platform/Game.h"
 #include "platform/MainWindow.h"
+#include "platform/RendererChoice.h"
 
 char gBmpSetPath[kDataPathSize];
 char gWavSetPath[kDataPathSize];
@@ -216,6 +217,7 @@ int AppMain(void* instance, void*, char* argumentText, int showCommand) {
         return 0;
     }
 
+    OfferOpenGlRenderer();
     if (gGame.Init()) gGame.RunMainLoop();
     // Also after a failed Init, so nothing is left for the destructor to
     // release at static destruction, when other globals are gone.

@@ -120,8 +120,9 @@ public:
     void OnReplayEnd();
     // One replay turn: the records now due, the pose between them, a frame.
     void ReplayStep();
-    // The media pages: not built yet.
-    int OnMediaEvent(const Message*) { return 1; }
+    // The zone keys (800, 1001 to 1012) and the media pages (1100).
+    int OnMediaEvent(const Message* m);
+    void ShowMediaPages();
     // The recorder panel's messages (1200 to 1208) and, while the recorder
     // stops or pauses, its reaction to the mouse (110, 111).
     int OnPanelEvent(const Message* m);

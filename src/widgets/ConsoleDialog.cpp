@@ -29,6 +29,8 @@ int ConsoleDialog::Build() {
     input = new UpperCaseEditWidget(&r, console->input, kInputCapacity);
     input->MoveToScreen(x, y);
     input->SetFont(3, 0, 0, 0);
+    // The typed line sits on the frame's dark well, as the lines above it.
+    input->SetTextColor(white);
     Widgets().Append(input);
     focused = input;
     input->SetFocus(1);

@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr uint32_t kIdleWaitMs = 16;
+
 void PollGameMouse() { gGame.PollMouse(); }
 
 void Post(uint32_t type, int32_t a = 0, int32_t b = 0) {
@@ -55,6 +57,13 @@ int Dialog::Run() {
     loop.dispatch = [this](const Message& m) { HandleEvent(&m); };
     loop.poll = [] {
         if (gDialogPollMouse) gDialogPollMouse();
+    };
+    // A turn with nothing to do waits for the next window event, at most
+    // until the next timed message falls due, instead of spinning a core.
+    loop.afterMessages = [this](uint32_t) {
+        Message next;
+        if (done || !gEventTranslator || gMessageQueue.Peek(&next)) return;
+        gEventTranslator->Wait(gMessageQueue.MsUntilTimed(kIdleWaitMs));
     };
     Screen::RunTurns(loop);
     RestoreAccelerators();

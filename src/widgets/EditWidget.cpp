@@ -40,6 +40,7 @@ void EditWidget::Reset() {
     useShadow = 0;
     shadowDx = shadowDy = 0;
     color = Rgb{200, 255, 255};
+    textColor = black;
     caretLight = lightGrey;
     caretDark = darkGrey;
 }
@@ -88,6 +89,12 @@ int EditWidget::SetFont(int32_t newFont, uint32_t withShadow, int32_t dx, int32_
     shadowDy = dy;
     if (changed) Invalidate();
     return 1;
+}
+
+void EditWidget::SetTextColor(Rgb c) {
+    if (GraphicServer::ColorEquals(c, textColor)) return;
+    textColor = c;
+    Invalidate();
 }
 
 void EditWidget::SetCursor(int32_t pos) {
@@ -253,7 +260,7 @@ int EditWidget::OnClick(int32_t x, int32_t y) {
 
 int EditWidget::Draw() {
     RefreshTextRect();
-    GraphicServer::PushTextState(font, black, letterSpacing);
+    GraphicServer::PushTextState(font, textColor, letterSpacing);
     GraphicServer::PushClip(&textRect, 1);
     if (!visible) {
         GraphicServer::PopClip();

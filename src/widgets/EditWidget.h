@@ -42,6 +42,9 @@ public:
     // Loads the font (and its shadow font when useShadow); the field
     // releases only the fonts it loaded here.
     int SetFont(int32_t newFont, uint32_t withShadow, int32_t dx, int32_t dy);
+    // The colour the text is drawn in: black, for a field over a light
+    // picture; a field over a dark background sets a light one.
+    void SetTextColor(Rgb c);
     void SetCursor(int32_t pos);
     int Revalidate();
 
@@ -73,6 +76,7 @@ protected:
     int32_t shadowFont = 0;
     int32_t letterSpacing = 0;
     Rgb color{200, 255, 255};
+    Rgb textColor{0, 0, 0};
     int32_t scroll = 0;
     int32_t fullWidth = 0;
     uint32_t useShadow = 0;

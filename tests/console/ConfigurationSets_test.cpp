@@ -82,6 +82,23 @@ TEST_F(ConsoleTest, SaveIntoAnUnwritableFileSaysSoAndLeavesIt) {
     EXPECT_EQ(Type("CONSOLE_SAVE").at(0), "CONSOLE CONFIGURATION NOT SAVED");
     ::chmod((dir / "settings.reg").c_str(), 0644);
     EXPECT_EQ(dir.Read("settings.reg"), before);
+
+    // A file that is not a registry export is not overwritten either.
+    dir.Write("settings.reg", "just some notes\n");
+    EXPECT_EQ(One("SAVE MINE"), "CONFIGURATION NOT SAVED");
+    EXPECT_EQ(Type("CONSOLE_SAVE MINE").at(0), "CONSOLE CONFIGURATION NOT SAVED");
+    EXPECT_EQ(dir.Read("settings.reg"), "just some notes\n");
+}
+
+TEST_F(ConsoleTest, SetNamesWithBlanksAndBracketsRoundTrip) {
+    EXPECT_EQ(One("SET O_WIDTH 21"), "NEW VALUE IS 21.00");
+    EXPECT_EQ(One("SAVE  A] B "), "CONFIGURATION SAVED IN SET A] B ");
+    console.Reset();
+    Settings fresh;
+    fresh.SetFilePath(dir / "settings.reg");
+    EXPECT_NEAR(fresh.ReadFloat("Enviroment-A] B ", "O_WIDTH", 0), 21.0, 1e-6);
+    EXPECT_EQ(One("LOAD A] B "), "CONFIGURATION LOADED FROM SET A] B ");
+    EXPECT_EQ(gObjectParams.O_WIDTH, 21.0f);
 }
 
 TEST_F(ConsoleTest, ControlSetsRoundTripAndSkipTheUnnamedRows) {

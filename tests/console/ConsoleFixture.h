@@ -19,6 +19,8 @@
 class ConsoleTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The names a fresh store has (a run of the program sets others).
+        gSettings.SetNames("Company", "Game Name");
         gSettings.SetFilePath(dir / "settings.reg");
         savedReverse = gGame.reverseMouseUpDown;
         savedUseMouse = gGame.useMouseControl;

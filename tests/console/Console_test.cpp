@@ -1,10 +1,15 @@
 // Lines typed into the console and the replies they get.
+#include <sndfile.h>
+
 #include <cmath>
 
 #include "ConsoleFixture.h"
 #include "core/Vector3.h"
 #include "platform/CdPlayer.h"
+#include "os/MusicDevice.h"
+#include "os/headless/HeadlessAudio.h"
 #include "platform/SoundSystem.h"
+#include "platform/Startup.h"
 #include "sim/ParameterTables.h"
 
 namespace {
@@ -102,13 +107,93 @@ TEST_F(ConsoleTest, SoundVolumeWithSoundOffReports256) {
 }
 
 TEST_F(ConsoleTest, CdCommandsWithoutADeviceStillReply) {
-    EXPECT_EQ(One("CD_LOOP MAYBE"), "BAD ARGUMENT");
-    EXPECT_EQ(One("CD_PLAY X"), "BAD ARGUMENT");
-    EXPECT_EQ(One("CD_VOLUME"), "CDAUDIO VOLUME IS -1");
-    const auto info = Type("CD_INFO");
-    ASSERT_EQ(info.size(), 5u);
-    EXPECT_EQ(info[0].rfind("TOTAL TRACKS COUNT    ", 0), 0u);
-    EXPECT_EQ(info[4].rfind("LAST CDAUDIO TRACK    ", 0), 0u);
+    const CdPlayer saved = gCdPlayer;
+    gCdPlayer = CdPlayer(nullptr);
+    gCdPlayer.Init();
+    const LineCase cases[] = {
+            {"CD_LOOP MAYBE", {"BAD ARGUMENT"}},
+            {"CD_PLAY X", {"BAD ARGUMENT"}},
+            {"CD_VOLUME", {"CDAUDIO VOLUME IS -1"}},
+            {"CD_VOLUME 20", {"CDAUDIO VOLUME IS -1"}},
+            // No first music track is known: track 1 shows as 2.
+            {"CD_PLAY 3", {"CURRENT CDAUDIO TRACK 2"}},
+            {"CD_NEXT", {"CURRENT CDAUDIO TRACK 2"}},
+            {"CD_RESUME", {"CURRENT AUDIO TRACK 2"}},
+            {"CD_EJECT", {"CD EJECTED"}},
+            {"CD_LOAD", {"CD LOADED"}},
+            {"CD_RESET", {"CD RESET"}},
+            {"CD_REMAP", {"FIRST REAL CDAUDIO TRACK IS 0"}},
+            {"CD_INFO",
+             {"TOTAL TRACKS COUNT    1", "CURRENT CDAUDIO TRACK 2", "CURRENT REAL TRACK    1",
+              "FIRST CDAUDIO TRACK   0", "LAST CDAUDIO TRACK    0"}},
+    };
+    for (const LineCase& c : cases) EXPECT_EQ(Type(c.line), c.replies) << "line \"" << c.line << "\"";
+    gCdPlayer = saved;
+}
+
+// Silent tracks of a tenth of a second as dir/name.
+void WriteTrack(const std::filesystem::path& path) {
+    SF_INFO info{};
+    info.samplerate = 22050;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(f, nullptr);
+    std::vector<short> frames(2 * 2205, 0);
+    sf_writef_short(f, frames.data(), 2205);
+    sf_close(f);
+}
+
+// The CD commands over a disc of a data track and three music tracks, the
+// CD player being the program's own with a music device over them.
+TEST_F(ConsoleTest, CdCommandsOverATrackDirectory) {
+    std::filesystem::create_directories(dir / "cdaudio");
+    for (const char* name : {"track02.wav", "track03.wav", "track04.wav"})
+        WriteTrack(std::filesystem::path(dir / "cdaudio") / name);
+    os::HeadlessAudio audio{22050};
+    ASSERT_TRUE(audio.Open(22050));
+    os::MusicDevice music(audio.GetMixer(), dir / "cdaudio");
+    const CdPlayer saved = gCdPlayer;
+    gCdPlayer = CdPlayer(&music);
+    gCdPlayer.Init();
+    const LineCase cases[] = {
+            {"CD_INFO",
+             {"TOTAL TRACKS COUNT    4", "CURRENT CDAUDIO TRACK 1", "CURRENT REAL TRACK    2",
+              "FIRST CDAUDIO TRACK   2", "LAST CDAUDIO TRACK    4"}},
+            {"CD_PLAY 2", {"CURRENT CDAUDIO TRACK 2"}},
+            {"CD_PLAY", {"CURRENT CDAUDIO TRACK 2"}},
+            {"CD_NEXT", {"CURRENT CDAUDIO TRACK 3"}},
+            {"CD_NEXT", {"CURRENT CDAUDIO TRACK 1"}},
+            {"CD_PREVIEW", {"CURRENT CDAUDIO TRACK 3"}},
+            {"CD_PAUSE", {"CD PAUSE, TYPE CD_RESUME TO CONTINUE PLAY"}},
+            {"CD_RESUME", {"CURRENT AUDIO TRACK 3"}},
+            {"CD_LOOP", {"CURRENT CDAUDIO LOOP MODE IS OFF"}},
+            {"CD_LOOP ONCE", {"CURRENT CDAUDIO LOOP MODE IS ON"}},
+            {"CD_LOOP OF", {"BAD ARGUMENT"}},
+            {"CD_LOOP OFF", {"CURRENT CDAUDIO LOOP MODE IS OFF"}},
+            {"CD_VOLUME 10", {"CDAUDIO VOLUME IS 10"}},
+            {"CD_VOLUME 40", {"CDAUDIO VOLUME IS 31"}},
+            {"CD_VOLUME TEN", {"BAD ARGUMENT"}},
+            {"CD_VOLUME", {"CDAUDIO VOLUME IS 31"}},
+            {"CD_REMAP", {"FIRST REAL CDAUDIO TRACK IS 2"}},
+            {"CD_REMAP 3", {"FIRST REAL CDAUDIO TRACK IS 3"}},
+            {"CD_INFO",
+             {"TOTAL TRACKS COUNT    4", "CURRENT CDAUDIO TRACK 2", "CURRENT REAL TRACK    4",
+              "FIRST CDAUDIO TRACK   3", "LAST CDAUDIO TRACK    4"}},
+            {"CD_STOP", {}},
+            {"CD_OFF", {}},
+            {"CD_PLAY 1", {"CURRENT CDAUDIO TRACK 2"}},
+            {"CD_ON", {}},
+            {"CD_EJECT", {"CD EJECTED"}},
+            {"CD_LOAD", {"CD LOADED"}},
+            {"CD_RESET", {"CD RESET"}},
+            {"CD_INFO anything",
+             {"TOTAL TRACKS COUNT    4", "CURRENT CDAUDIO TRACK 1", "CURRENT REAL TRACK    2",
+              "FIRST CDAUDIO TRACK   2", "LAST CDAUDIO TRACK    4"}},
+    };
+    for (const LineCase& c : cases) EXPECT_EQ(Type(c.line), c.replies) << "line \"" << c.line << "\"";
+    gCdPlayer.Stop();
+    gCdPlayer = saved;
 }
 
 // Bad input answers with its error text and changes nothing.
@@ -140,11 +225,19 @@ TEST_F(ConsoleTest, BadInputChangesNothingOrSaturatesThenClamps) {
     EXPECT_TRUE(std::isfinite(o.z));
 }
 
-TEST_F(ConsoleTest, LongSetNamesAreCutInTheReply) {
+TEST_F(ConsoleTest, LongSetNamesAndArgumentTextsAreCutInTheReply) {
     const std::string name(130, 'N');
     const std::string reply = One("LOAD " + name);
     EXPECT_EQ(reply.size(), 127u);
     EXPECT_EQ(reply.rfind("CONFIGURATION LOADED FROM SET NNN", 0), 0u);
+
+    std::string arguments(300, 'A');
+    char* const saved = gCommandLine;
+    gCommandLine = arguments.data();
+    const auto lines = Type("WORLD_INFO");
+    gCommandLine = saved;
+    ASSERT_EQ(lines.size(), 18u);
+    EXPECT_EQ(lines[0], "WORLD INFO          MAP " + arguments.substr(0, 127 - 24));
 }
 
 TEST_F(ConsoleTest, ControlListingShowsElevenRows) {

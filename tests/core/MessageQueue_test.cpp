@@ -156,6 +156,17 @@ TEST_F(MessageQueueTest, ShiftTimersDelaysPendingMessages) {
     EXPECT_EQ(Drain(q), (Seq{{3, 1}}));
 }
 
+TEST_F(MessageQueueTest, MsUntilTimedIsTheWaitForTheEarliestWithinTheLimit) {
+    MessageQueue q;
+    EXPECT_EQ(q.MsUntilTimed(16), 16u) << "none pending";
+    PostTimed(q, 3, 0, 40);
+    PostTimed(q, 3, 1, 5);
+    EXPECT_EQ(q.MsUntilTimed(16), 5u);
+    EXPECT_EQ(q.MsUntilTimed(2), 2u);
+    os::Clock::Advance(9);
+    EXPECT_EQ(q.MsUntilTimed(16), 0u) << "one is overdue";
+}
+
 TEST_F(MessageQueueTest, MessageDueAtTimeZeroIsPendingAndTakenOnTime) {
     os::Clock::UseFake(0xFFFFFF9Cu, 0); // 100 ms before the wrap
     MessageQueue q;

@@ -224,7 +224,11 @@ TEST_F(GfxTest, DemoFontsCoverAsciiAndPolishAndDrawInTheLineBox) {
             if (palette < 0) palette = b.palette;
             EXPECT_EQ(b.palette, palette) << "one palette per font";
         }
-        // Every Polish letter draws inside the line box below the top.
+        // Every Polish letter draws inside the line box below the top. The
+        // shadow fonts (5 and 7) stand up to 6 pixels higher: the widgets
+        // draw a shadow 7 pixels below its text, and it is to land 1 to 2
+        // pixels off.
+        const int rise = font == 5 || font == 7 ? 6 : 0;
         Surface s = MakeSurface(48, lineHeight + 16, 16, 0x5A); // the shadow fonts are black
         GraphicServer::SetTarget(&s);
         for (unsigned char c : kPolish) {
@@ -240,7 +244,7 @@ TEST_F(GfxTest, DemoFontsCoverAsciiAndPolishAndDrawInTheLineBox) {
                         bottom = std::max(bottom, y);
                     }
             EXPECT_GT(drawn, 4) << "code " << int(c);
-            EXPECT_GE(top, 8) << "code " << int(c);
+            EXPECT_GE(top, 8 - rise) << "code " << int(c);
             EXPECT_LT(bottom, 8 + lineHeight) << "code " << int(c);
         }
         GraphicServer::SetTarget(nullptr);

@@ -2,33 +2,17 @@
 // display and fake clock), and its page layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
+#include "gfx2d/GraphicServer.h"
+#include "gfx2d/Surface.h"
 #include "menu/EndPages.h"
-#include "menu/MenuScreen.h"
 #include "menu/PlainPages.h"
-#include "sim/LevelFixture.h"
+#include "MenuFixture.h"
 
 namespace {
-
-using os::headless::KeyEvent;
-
-class MenuTest : public LevelTest {
-protected:
-    void SetUp() override {
-        LevelTest::SetUp();
-        if (IsSkipped()) return;
-        gMakeMenuScreen = MakeMenuScreen;
-    }
-    // Key presses one second apart, from now.
-    void PushKeys(std::initializer_list<SDL_Scancode> keys) {
-        uint32_t at = 0;
-        for (SDL_Scancode key : keys) {
-            source.Push(KeyEvent(key, true), at += 1000);
-            source.Push(KeyEvent(key, false), at += 10);
-        }
-    }
-};
 
 TEST_F(MenuTest, QuitConfirmedShowsTheGoodbyeAndEndsTheProgram) {
     // Escape: the quit confirmation; Escape: back to the main page; Escape
@@ -55,6 +39,202 @@ TEST_F(MenuTest, StartWalksTheDefaultLevelAndEscapeComesBackToTheMenu) {
     const std::string report = ReportText();
     EXPECT_NE(report.find("Loading default BSP file name"), std::string::npos) << report;
     EXPECT_EQ(gSettings.ReadInt("GameMode", "Player Type", -1), 0);
+}
+
+template <typename P>
+std::string Name() {
+    return typeid(P).name();
+}
+
+TEST_F(MenuTest, MainToConfigurationAndBackWithTheMouse) {
+    using os::headless::ButtonEvent;
+    using os::headless::RelativeMotionEvent;
+    // From (100, 100) onto the second button of the main page ...
+    source.Push(RelativeMotionEvent(220, 120), 1000);
+    source.Push(ButtonEvent(SDL_BUTTON_LEFT, true), 1100);
+    source.Push(ButtonEvent(SDL_BUTTON_LEFT, false), 1150);
+    // ... then onto the last button of the configuration page.
+    source.Push(RelativeMotionEvent(0, 125), 2000);
+    source.Push(ButtonEvent(SDL_BUTTON_LEFT, true), 2100);
+    source.Push(ButtonEvent(SDL_BUTTON_LEFT, false), 2150);
+    PushKeys({SDL_SCANCODE_ESCAPE, SDL_SCANCODE_RETURN, SDL_SCANCODE_A}, 2200);
+    const int result = RunDemo();
+    EXPECT_EQ(ProcessExitCode(result), 0);
+    EXPECT_EQ(gLevelsMade, 0);
+    const std::vector<std::string> want = {Name<MainMenuPage>(), Name<ConfigurationPage>(), Name<MainMenuPage>(),
+                                           Name<QuitConfirmPage>(), Name<GoodbyePage>()};
+    EXPECT_EQ(ScriptedMenu::pagesShown, want);
+    EXPECT_EQ(gSettings.ReadInt("MenuMousePosition", "XPosition", 0), 320);
+    EXPECT_EQ(gSettings.ReadInt("MenuMousePosition", "YPosition", 0), 345);
+}
+
+TEST_F(MenuTest, StoredPointerAndHiddenLogo) {
+    struct Case {
+        int32_t x, y, hide;
+        Point pointer, animation;
+        bool logo;
+    } cases[] = {
+            {5000, 5000, 0, {610, 450}, {510, 335}, true},
+            {-20, 30, 1, {0, 30}, {510, 385}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        PresetSettings([&] {
+            gSettings.WriteInt("MenuMousePosition", "XPosition", c.x);
+            gSettings.WriteInt("MenuMousePosition", "YPosition", c.y);
+            gSettings.WriteInt("Copyright Status", "Hide Tessaron", c.hide);
+        });
+        RunMenu([&](ScriptedMenu& menu) {
+            Point at{};
+            menu.pointerWidget.GetScreenPos(&at);
+            EXPECT_EQ(at.x, c.pointer.x);
+            EXPECT_EQ(at.y, c.pointer.y);
+            ASSERT_NE(menu.animation, nullptr);
+            menu.animation->GetScreenPos(&at);
+            EXPECT_EQ(at.x, c.animation.x);
+            EXPECT_EQ(at.y, c.animation.y);
+            EXPECT_EQ(menu.logo.IsVisible() != 0, c.logo);
+        });
+    }
+}
+
+// Every picture and font the menu and the level load is in the built file.
+TEST_F(MenuTest, TheDemoDataHoldsWhatTheMenuAndTheLevelLoad) {
+    RunMenu([&](ScriptedMenu&) {
+        for (int32_t set : {2, 3, 4}) EXPECT_EQ(GraphicServer::LoadSet(set), 1) << set;
+        EXPECT_EQ(GraphicServer::LoadFont(3), 1);
+        struct Pixmap {
+            int32_t id;
+            int32_t minFrames;
+        } pixmaps[] = {{1, 1}, {2, 1}, {3, 1}, {7, 1}, {19, 1}, {30, 1}, {31, 2}, {32, 1}, {33, 1}, {34, 1}, {35, 1}};
+        for (const Pixmap& p : pixmaps) EXPECT_GE(GraphicServer::GetFrameCount(p.id), p.minFrames) << p.id;
+        Size s{};
+        GraphicServer::GetPixmapRect(nullptr, &s, 0, 32, 0);
+        EXPECT_EQ(s.width, 640);
+        EXPECT_EQ(s.height, 480);
+        GraphicServer::GetPixmapRect(nullptr, &s, 0, 33, 0);
+        EXPECT_LE(s.height, 34);
+        GraphicServer::GetPixmapRect(nullptr, &s, 0, 34, 0);
+        EXPECT_EQ(s.width, 240);
+        // The animation fits where it stands, either way.
+        GraphicServer::GetPixmapRect(nullptr, &s, 0, 31, 0);
+        EXPECT_LE(510 + s.width, 640);
+        EXPECT_LE(385 + s.height, 480);
+        int32_t x = 0, y = 0;
+        GraphicServer::GetPixmapPosition(35, &x, &y, 0);
+        EXPECT_TRUE(x > 0 || y > 0);
+        // The Polish letters have glyphs in every menu font.
+        const char polish[] = "\xA5\xB9\xC6\xE6\xCA\xEA\xA3\xB3\xD1\xF1\xD3\xF3\x8C\x9C\x8F\x9F\xAF\xBF";
+        for (int32_t font : {3, 4, 5, 6, 7}) {
+            GraphicServer::PushFont(font);
+            for (const char* c = polish; *c; ++c) {
+                const char one[2] = {*c, 0};
+                int32_t w = 0, h = 0;
+                GraphicServer::MeasureTextExact(one, &w, &h, -1);
+                EXPECT_GT(w, 0) << font << " " << int(uint8_t(*c));
+            }
+            GraphicServer::PopTextState();
+        }
+        GraphicServer::UnloadFont(3);
+        for (int32_t set : {2, 3, 4}) GraphicServer::UnloadSet(set);
+    });
+}
+
+// The start page's choice of the level file, from the physics button to
+// the level's start: the level gets the file, the menu ended with code 4.
+struct StartCase {
+    const char* arguments;
+    int showList;
+    const char* report;
+    const char* file; // the end of the chosen name
+};
+
+class StartPageTest : public MenuTest {
+protected:
+    void Start(const StartCase& c) {
+        std::string started;
+        int code = -1;
+        gBeforeLevelStart = [&](ScriptedLevel& level) { started = level.result->GetName(); };
+        gLevelScript = [](ScriptedLevel&) {};
+        PresetSettings([&] { gSettings.WriteInt("Path", "Show File List", c.showList); });
+        gMenuScript = [&](ScriptedMenu& menu) {
+            menu.Show(10);
+            menu.Send(EV_ENTER);
+            menu.Pump();
+            if (c.showList) {
+                ASSERT_NE(dynamic_cast<BspFileListPage*>(menu.page.get()), nullptr);
+                menu.Send(MEV_FILE_FIRST + 100); // no such entry: nothing
+                menu.Pump();
+                EXPECT_EQ(menu.quitFlag, 0u);
+                ClickWidget(menu, menu.Find("Prez.bsp"));
+            }
+            // The start waits 300 ms.
+            os::Clock::Advance(301);
+            menu.Pump();
+            EXPECT_EQ(menu.quitFlag, 1u);
+            code = static_cast<int>(menu.result->GetCode());
+        };
+        RunDemo(c.arguments);
+        EXPECT_EQ(code, static_cast<int>(ST_START_LEVEL));
+        ASSERT_GE(started.size(), std::strlen(c.file));
+        EXPECT_EQ(started.substr(started.size() - std::strlen(c.file)), c.file);
+        EXPECT_EQ(gSettings.ReadInt("GameMode", "Player Type", -1), 0);
+        if (c.report) EXPECT_NE(ReportText().find(c.report), std::string::npos);
+    }
+};
+
+// The argument text is upper-cased; the file is found whatever its case.
+TEST_F(StartPageTest, TheCommandLineNamesTheFile) {
+    Start({"bsp/prez.bsp", 0, "Loading BSP file name from command line", "BSP/PREZ.BSP"});
+}
+
+TEST_F(StartPageTest, TheListChoosesTheFile) { Start({"", 1, nullptr, "bsp\\Prez.bsp"}); }
+
+TEST_F(StartPageTest, AnArgumentNamingNoFileGivesTheDefault) {
+    Start({"no-such-file.bsp", 0, "Loading default BSP file name", "bsp\\Prez.bsp"});
+}
+
+// The bounding box of the pixels a caption changes on a grey surface.
+constexpr uint16_t kGrey = 0x8410;
+Rect InkOf(int32_t font, const char* text, int32_t x, int32_t y) {
+    std::vector<uint16_t> pixels(200 * 100, kGrey);
+    Surface target{reinterpret_cast<uint8_t*>(pixels.data()), 200, 100, 16, 400, Rect{0, 0, 200, 100}, 0};
+    GraphicServer::SetTarget(&target);
+    GraphicServer::PushFont(font);
+    GraphicServer::DrawText(text, x, y, -1);
+    GraphicServer::PopTextState();
+    GraphicServer::SetTarget(nullptr);
+    Rect ink{200, 100, -1, -1};
+    for (int32_t py = 0; py < 100; ++py)
+        for (int32_t px = 0; px < 200; ++px)
+            if (pixels[size_t(py) * 200 + size_t(px)] != kGrey) {
+                ink.left = std::min(ink.left, px);
+                ink.top = std::min(ink.top, py);
+                ink.right = std::max(ink.right, px + 1);
+                ink.bottom = std::max(ink.bottom, py + 1);
+            }
+    return ink;
+}
+
+// The widgets draw a caption's shadow font 7 pixels right of and below
+// the caption: the shadow must still sit just beside the letters.
+TEST_F(MenuTest, ShadowFontsSitBesideTheirText) {
+    RunMenu([&](ScriptedMenu&) {
+        for (int32_t font : {4, 6}) {
+            SCOPED_TRACE(font);
+            const Rect text = InkOf(font, "Menu", 20, 20);
+            const Rect shadow = InkOf(font + 1, "Menu", 27, 27);
+            ASSERT_LT(text.left, text.right);
+            ASSERT_LT(shadow.left, shadow.right);
+            const int32_t dx = (shadow.left + shadow.right) - (text.left + text.right);
+            const int32_t dy = (shadow.top + shadow.bottom) - (text.top + text.bottom);
+            // Centres (doubled) 1 to 3 pixels right of and below the text's.
+            EXPECT_GE(dx, 2);
+            EXPECT_LE(dx, 6);
+            EXPECT_GE(dy, 2);
+            EXPECT_LE(dy, 6);
+        }
+    });
 }
 
 TEST(MenuLayout, FourButtonsAreCentredWithTheirTopAt156) {

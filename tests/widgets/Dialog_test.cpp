@@ -63,6 +63,15 @@ TEST_F(MessageBoxTest, OkAloneIgnoresEscapeAndAQuitEndsTheLoop) {
     EXPECT_EQ(gGame.acceleratorId, 0u); // the table in use before is back
 }
 
+// With nothing to do a turn waits for the next event (here: the fake clock
+// moves to it) instead of spinning until it comes.
+TEST_F(MessageBoxTest, AnIdleBoxWaitsForTheNextEvent) {
+    KeyLater(SDL_SCANCODE_RETURN, 5000);
+    Dialog box(&owner, 0, DLG_OK, kFrame);
+    EXPECT_EQ(box.Run(), 1);
+    EXPECT_LT(gPollCount, 1000u);
+}
+
 // A quit request ends the box too: passed on to the screen, with the table
 // in use before back.
 TEST_F(MessageBoxTest, AQuitRequestEndsTheBoxAndIsPassedOn) {

@@ -178,6 +178,11 @@ TEST_F(EditWidgetTest, DrawsTheCaretUnderTheTextInTheFieldsRectangle) {
     EXPECT_EQ(Pixel(16, 18), 0x404040u);
     EXPECT_EQ(Pixel(15, 12), 0u);
     EXPECT_EQ(Pixel(9, 12), 0u); // nothing left of the box
+    // A field over a dark background draws its text in a light colour.
+    f->SetTextColor(white);
+    f->Draw();
+    EXPECT_EQ(Pixel(15, 12), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(15, 18), 0xC0C0C0u);
 }
 
 TEST_F(EditWidgetTest, ReleasesOnlyTheFontsItLoaded) {

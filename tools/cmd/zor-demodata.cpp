@@ -195,14 +195,17 @@ void AddPointer(MetasetSpec& spec) {
     spec.pixmaps.push_back({1, 1, false, {MakeFrame(img, kTranslucent, 1, 1)}});
 }
 
-// Id 3: the frame of the dialogs and the console window, a dark panel with
-// a title band, a bevelled rim and a sunken text well.
+// Id 3: the frame of the dialogs and the console window, a slate panel
+// with a title band, a bevelled rim and a sunken text well. The dialogs
+// write their messages in black and the console its lines in white over
+// the same frame, so panel and well are a middle slate (relative luminance
+// near 0.18) on which both read at about 4.5:1.
 void AddDialogFrame(MetasetSpec& spec) {
     const int w = 440, h = 300;
     Image img(w, h);
     Shadow(img, 6, 8, w - 2, h - 1, 14, 6, 0.45f);
     FillShape(img, [&](float x, float y) { return RoundRect(x, y, 2, 2, w - 8, h - 8, 12); },
-              [&](float, float y) { return Mix(kPanelTop, kPanelBottom, y / h); });
+              [&](float, float y) { return Mix(Colour{0.47f, 0.52f, 0.60f, 1}, Colour{0.40f, 0.45f, 0.53f, 1}, y / h); });
     // Title band with an accent line under it; both end above y 30, where
     // the dialogs start writing.
     FillShape(img, [&](float x, float y) { return RoundRect(x, y, 6, 4, w - 12, 26, 8); },
@@ -211,7 +214,7 @@ void AddDialogFrame(MetasetSpec& spec) {
               [&](float x, float) { return Colour{kAccent.r, kAccent.g, kAccent.b, 1 - std::abs(x / w - 0.5f) * 1.6f}; });
     // Sunken well for the text lines.
     FillShape(img, [&](float x, float y) { return RoundRect(x, y, 16, 46, w - 22, h - 22, 6); },
-              [&](float, float y) { return Mix(Colour{0.03f, 0.04f, 0.07f, 1}, Colour{0.07f, 0.09f, 0.13f, 1}, y / h); });
+              [&](float, float y) { return Mix(Colour{0.41f, 0.46f, 0.54f, 1}, Colour{0.44f, 0.49f, 0.57f, 1}, y / h); });
     Bevel(img, 16, 46, w - 22, h - 22, 6, 2, 0.0f, 0.0f);
     Bevel(img, 16, 46, w - 22, h - 22, 6, 2, 0.05f, 0.0f);
     FillShape(img,
@@ -547,20 +550,53 @@ struct FontDef {
     const char* file; // in the DejaVu directory
     int pixelSize;
     uint8_t r, g, b; // the glyphs' own colour (each font its own palette)
+    // Rows above and below the baseline in the line box; 0 takes the
+    // face's own ascender and descender.
+    int ascent = 0, descent = 0;
 };
 
 // Fonts in file order: 1 the default; 2 a small font of its own; 3 the
-// dialogs, console and level texts; 4 and 5 the controls page's 18-pixel
+// dialogs, console and level texts, monospaced so that the console's
+// listings line up, in an 11-pixel line box (the console's lines are 10
+// apart in 12-pixel labels; the accents of the Polish capitals take the top
+// row, the underscore the bottom one); 4 and 5 the controls page's 18-pixel
 // rows and their shadow; 6 and 7 the 42-pixel menu buttons and their shadow.
 const FontDef kFonts[] = {
     {"Default", "DejaVuSans.ttf", 13, 255, 255, 255},
     {"Small", "DejaVuSans.ttf", 10, 236, 236, 236},
-    {"Dialog", "DejaVuSans.ttf", 11, 250, 240, 212},
+    {"Dialog", "DejaVuSansMono.ttf", 10, 250, 240, 212, 9, 2},
     {"Controls", "DejaVuSans-Bold.ttf", 13, 255, 255, 254},
     {"Controls shadow", "DejaVuSans-Bold.ttf", 13, 0, 0, 0},
     {"Menu", "DejaVuSans-Bold.ttf", 24, 255, 248, 232},
     {"Menu shadow", "DejaVuSans-Bold.ttf", 24, 0, 0, 1},
 };
+
+// The shadow fonts (5 and 7, by index): the widgets draw a shadow 7
+// pixels right of and below its text, so each shadow glyph is a soft
+// spread of its letter whose hot spot pulls it back to 2 pixels off.
+constexpr bool IsShadowFont(int index) { return index == 4 || index == 6; }
+constexpr int kShadowSpread = 1;
+constexpr int kShadowPull = 5;
+
+// The glyph's coverage spread by kShadowSpread on every side, at three
+// quarters of the letter's opacity.
+Image SpreadShadow(const Image& glyph) {
+    const int p = kShadowSpread;
+    Image out(glyph.width + 2 * p, glyph.height + 2 * p);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            int cover = 0;
+            for (int dy = -p; dy <= p; ++dy)
+                for (int dx = -p; dx <= p; ++dx) {
+                    const int gx = x - p + dx, gy = y - p + dy;
+                    if (gx >= 0 && gy >= 0 && gx < glyph.width && gy < glyph.height)
+                        cover = std::max(cover, int(glyph.At(gx, gy)[3]));
+                }
+            const uint8_t* c = glyph.At(0, 0);
+            out.Set(x, y, c[0], c[1], c[2], uint8_t(cover * 3 / 4));
+        }
+    return out;
+}
 
 // Sets from 8 on hold one font each (no screen loads them; the fonts do),
 // its glyphs at ids from kFirstGlyphId + 128 × (font - 1), clear of the
@@ -585,8 +621,8 @@ bool AddFonts(MetasetSpec& spec) {
             break;
         }
         FT_Set_Pixel_Sizes(face, 0, FT_UInt(def.pixelSize));
-        const int ascent = int((face->size->metrics.ascender + 63) >> 6);
-        const int descent = int((-face->size->metrics.descender + 63) >> 6);
+        const int ascent = def.ascent ? def.ascent : int((face->size->metrics.ascender + 63) >> 6);
+        const int descent = def.descent ? def.descent : int((-face->size->metrics.descender + 63) >> 6);
         FontHeaderSpec header;
         header.name = def.name;
         header.lineHeight = ascent + descent;
@@ -610,9 +646,11 @@ bool AddFonts(MetasetSpec& spec) {
                     // The opacity is the coverage; the writer stores 255 - it.
                     img.Set(x, y, def.r, def.g, def.b, inside ? g->bitmap.buffer[y * g->bitmap.pitch + x] : 0);
                 }
-            Frame frame = MakeFrame(img, Layout{Pixels::Palette8, Alpha::Block, false});
-            frame.hotX = -g->bitmap_left;
-            frame.hotY = g->bitmap.rows ? g->bitmap_top - ascent : 0;
+            const bool shadow = IsShadowFont(f) && g->bitmap.rows != 0;
+            const int shift = shadow ? kShadowSpread + kShadowPull : 0;
+            Frame frame = MakeFrame(shadow ? SpreadShadow(img) : img, Layout{Pixels::Palette8, Alpha::Block, false});
+            frame.hotX = -g->bitmap_left + shift;
+            frame.hotY = (g->bitmap.rows ? g->bitmap_top - ascent : 0) + shift;
             header.advance[code] = uint8_t(std::clamp(int((g->advance.x + 32) >> 6), 1, 255));
             header.glyphIndex[code] = uint8_t(index);
             spec.pixmaps.push_back({kFirstGlyphId + 128 * f + index, kFirstFontSet + f, false, {frame}});

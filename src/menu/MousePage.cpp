@@ -1,0 +1,49 @@
+#include "menu/MousePage.h"
+
+#include "core/MessageQueue.h"
+#include "core/Settings.h"
+#include "core/UiText.h"
+#include "menu/MenuEvents.h"
+#include "platform/Game.h"
+#include "widgets/SliderWidget.h"
+#include "widgets/TextButtonWidget.h"
+
+int32_t MousePage::SpeedToValue(float speed, int32_t w) {
+    const double v = (static_cast<double>(speed) - 0.5) * w;
+    // Out of range (or not a number) the slider clamps it.
+    if (!(v > -1e6 && v < 1e6)) return v > 0 ? kSliderMax : 0;
+    return static_cast<int32_t>(v);
+}
+
+float MousePage::ValueToSpeed(int32_t value, int32_t w) {
+    return static_cast<float>(static_cast<double>(value) / (w - 1) + 0.5);
+}
+
+MousePage::MousePage(MenuScreen* o) : MenuPage(o) {
+    trackWidth = TrackWidth();
+    AddOptionLabel({40, 0, 600, 34}, GetUiText(62));
+    const Rect r = SliderRect(34);
+    speedSlider = AddTrackSlider(new SliderWidget(&r, kThumbPixmap, MEV_MOUSE_SPEED), 319, 34, kSliderMax,
+                                 SpeedToValue(gGame.mouseSpeed, trackWidth));
+    reverseButtonsButton = AddOption({40, 68, 600, 102}, GetUiText(63), GetUiText2(64), MEV_REVERSE_BUTTONS);
+    reverseButtonsButton->SetPressed(gSettings.ReadInt("Mouse Status", "Reverse Mouse Buttons", 0) ? 1 : 0);
+    AddBackButtons(102);
+    Finish();
+}
+
+int MousePage::HandleEvent(const Message* m) {
+    switch (m->type) {
+        case MEV_REVERSE_BUTTONS: {
+            const uint32_t on = reverseButtonsButton->GetPressed() ? 0 : 1;
+            reverseButtonsButton->SetPressed(on);
+            gSettings.WriteInt("Mouse Status", "Reverse Mouse Buttons", static_cast<int32_t>(on));
+            gGame.reverseMouseButtons = on;
+            return 1;
+        }
+        case MEV_MOUSE_SPEED:
+            gGame.mouseSpeed = ValueToSpeed(speedSlider->GetValue(), trackWidth);
+            return 1;
+        default:
+            return HandleBack(m->type);
+    }
+}

@@ -1,0 +1,75 @@
+#include "menu/RendererPage.h"
+
+#include "core/MessageQueue.h"
+#include "core/Settings.h"
+#include "core/UiText.h"
+#include "menu/MenuEvents.h"
+#include "menu/MenuScreen.h"
+#include "widgets/SliderWidget.h"
+#include "widgets/TextButtonWidget.h"
+
+namespace {
+
+constexpr const char* kSection = "GameMode";
+constexpr int32_t kLine = 34;
+constexpr int32_t kSizeSteps = 15;
+// The sub-key name buffer: longer names end the list.
+constexpr size_t kNameSize = 49;
+
+} // namespace
+
+RendererPage::RendererPage(MenuScreen* o) : MenuPage(o) {
+    int32_t sizeValue = kSizeSteps - gSettings.ReadInt(kSection, "Renderer Size", 0);
+    if (sizeValue > kSizeSteps) sizeValue = kSizeSteps;
+    AddOptionLabel({40, 0, 600, 42}, GetUiText(86));
+    rendererButtons[0] = AddOption({40, 42, 600, 76}, GetUiText(87), nullptr, MEV_SOFTWARE_RENDERER);
+    int32_t line = 76;
+    SettingsKey section = gSettings.OpenSection("Renderer Status");
+    if (section) {
+        char name[kNameSize];
+        for (int32_t k = 0; k + 1 < kEntries && gSettings.EnumSubKey(section, k, name, sizeof name); ++k) {
+            rendererButtons[k + 1] = AddOption({40, line, 600, line + kLine}, name, nullptr,
+                                               MEV_RENDERER_FIRST + static_cast<uint32_t>(k));
+            line += kLine;
+        }
+        section.Close();
+    }
+    line += kLine;
+    AddOptionLabel({40, line, 600, line + kLine}, GetUiText(90));
+    line += kLine;
+    const Rect r = SliderRect(line);
+    sizeSlider = new SliderWidget(&r, kThumbPixmap, MEV_VIEW_SIZE);
+    AddTrackSlider(sizeSlider, 314, line, kSizeSteps + 1, sizeValue);
+    line += kLine;
+    AddBackButtons(line);
+    int32_t stored = gSettings.ReadInt(kSection, "Renderer", 0);
+    if (stored >= kEntries) stored = kEntries - 1;
+    // An index naming no entry shows the software renderer, as the level
+    // start will use it; nothing is written until the user chooses.
+    if (stored < 0 || !rendererButtons[stored]) stored = 0;
+    rendererButtons[stored]->SetPressed(1);
+    Finish();
+}
+
+RendererPage::~RendererPage() { gSettings.WriteInt(kSection, "Renderer Size", kSizeSteps - sizeSlider->GetValue()); }
+
+void RendererPage::Select(int32_t entry) {
+    for (TextButtonWidget* b : rendererButtons)
+        if (b) b->SetPressed(0);
+    rendererButtons[entry]->SetPressed(1);
+    gSettings.WriteInt(kSection, "Renderer", entry);
+}
+
+int RendererPage::HandleEvent(const Message* m) {
+    const uint32_t t = m->type;
+    if (t >= MEV_RENDERER_FIRST && t <= MEV_RENDERER_LAST) {
+        const auto entry = static_cast<int32_t>(t - MEV_RENDERER_FIRST + 1);
+        if (entry < kEntries && rendererButtons[entry]) Select(entry);
+        return 0;
+    }
+    if (t == MEV_SOFTWARE_RENDERER) {
+        Select(0);
+        return 1;
+    }
+    return HandleBack(t);
+}

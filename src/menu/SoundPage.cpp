@@ -1,0 +1,89 @@
+#include "menu/SoundPage.h"
+
+#include "core/MessageQueue.h"
+#include "core/MessageTypes.h"
+#include "core/Settings.h"
+#include "core/UiText.h"
+#include "menu/MenuEvents.h"
+#include "menu/MenuScreen.h"
+#include "menu/PreviewSlider.h"
+#include "platform/CdPlayer.h"
+#include "platform/SoundSystem.h"
+#include "widgets/TextButtonWidget.h"
+
+namespace {
+
+constexpr const char* kSection = "Sound Status";
+// The CD mixer's volume runs from 0 to 32.
+constexpr int32_t kCdSliderMax = 33;
+constexpr int32_t kEffectsSliderMax = 256;
+
+struct RateButton {
+    uint32_t textId;
+    int32_t left, right;
+};
+constexpr RateButton kRates[3] = {{59, 50, 230}, {60, 230, 410}, {61, 410, 590}};
+
+} // namespace
+
+SoundPage::SoundPage(MenuScreen* o) : MenuPage(o) {
+    AddOptionLabel({40, 0, 600, 34}, GetUiText(52));
+    const int32_t cdVolume = GetCdVolume();
+    const Rect cd = SliderRect(34);
+    cdVolumeSlider = AddTrackSlider(new SliderWidget(&cd, kThumbPixmap, MEV_CD_VOLUME), 319, 34, kCdSliderMax,
+                                    cdVolume < 0 ? 0 : cdVolume);
+    cdMusicButton = AddOption({40, 68, 600, 102}, GetUiText(53), GetUiText2(54), MEV_CD_MUSIC);
+    cdMusicButton->SetPressed(gCdPlayer.enabled ? 1 : 0);
+    AddOptionLabel({40, 102, 600, 136}, GetUiText(55));
+    const Rect effects = SliderRect(136);
+    effectsVolumeSlider = new PreviewSlider(&effects, kThumbPixmap, MEV_EFFECTS_VOLUME);
+    AddTrackSlider(effectsVolumeSlider, 319, 136, kEffectsSliderMax, static_cast<int32_t>(gSound.GetVolume()));
+    sound3DButton = AddOption({40, 170, 600, 204}, GetUiText(56), GetUiText2(57), MEV_SOUND_3D);
+    // The screen holds the choice until the menu ends: a second visit shows
+    // what the first one chose.
+    sound3DButton->SetPressed(owner->use3DSound ? 1 : 0);
+    AddOptionLabel({40, 204, 600, 238}, GetUiText(58));
+    for (uint32_t i = 0; i < 3; ++i)
+        rateButtons[i] = AddOption({kRates[i].left, 238, kRates[i].right, 272}, GetUiText(kRates[i].textId), nullptr,
+                                   MEV_RATE_11K + i);
+    int32_t rate = gSettings.ReadInt(kSection, "Sample Rate", 1);
+    if (rate > 2) rate = 0;
+    if (rate >= 0) rateButtons[rate]->SetPressed(1);
+    AddBackButtons(272);
+    Finish();
+}
+
+int SoundPage::HandleEvent(const Message* m) {
+    switch (m->type) {
+        case MEV_CD_MUSIC: {
+            const uint32_t on = cdMusicButton->GetPressed() ? 0 : 1;
+            cdMusicButton->SetPressed(on);
+            gSettings.WriteInt(kSection, "Play CDAudio Music", static_cast<int32_t>(on));
+            gCdPlayer.SetEnabled(on);
+            return 1;
+        }
+        case MEV_EFFECTS_VOLUME:
+            gSound.SetVolume(effectsVolumeSlider->GetValue());
+            gSettings.WriteInt(kSection, "Sound Volume", static_cast<int32_t>(gSound.GetVolume()));
+            return 1;
+        case MEV_CD_VOLUME:
+            SetCdVolume(cdVolumeSlider->GetValue());
+            return 1;
+        case MEV_RATE_11K:
+        case MEV_RATE_11K + 1:
+        case MEV_RATE_44K: {
+            const uint32_t chosen = m->type - MEV_RATE_11K;
+            for (uint32_t i = 0; i < 3; ++i) rateButtons[i]->SetPressed(i == chosen ? 1 : 0);
+            gSettings.WriteInt(kSection, "Sample Rate", static_cast<int32_t>(chosen));
+            return 1;
+        }
+        case MEV_SOUND_3D: {
+            const uint32_t on = sound3DButton->GetPressed() ? 0 : 1;
+            sound3DButton->SetPressed(on);
+            owner->use3DSound = on;
+            return 1;
+        }
+        default:
+            return HandleBack(m->type);
+    }
+}
