@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "ProgramDir.h"
+#include "HeadlessProgram.h"
 #include "core/StatusCode.h"
 #include "join/JoinSubsystems.h"
 #include "os/Clock.h"
@@ -67,46 +67,16 @@ public:
 // Runs the program from the build directory with the level's loop replaced
 // by work; false when the level did not start.
 bool RunInLevel(LevelWork work) {
-    const std::string dir = ProgramDir();
-    char scratch[] = "/tmp/zor-level-bench-XXXXXX";
-    if (!mkdtemp(scratch)) return false;
-    setenv("ZOR_DRIVE_C", (std::string(scratch) + "/drive_c").c_str(), 1);
-    setenv("ZOR_LOCK_DIR", scratch, 1);
-    setenv("ZOR_CONFIG_DIR", (std::string(scratch) + "/config").c_str(), 1);
-    const std::filesystem::path savedDir = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-
-    os::headless::HeadlessWindow window;
-    os::headless::ScriptedEventSource source;
-    os::EventTranslator translator{source};
-    os::HeadlessDisplay display;
-    display.SetCaptureLimit(0);
-    os::headless::HeadlessMouse mouse;
-    os::Clock::UseFake();
-    os::RecordMessageBoxes(true);
-    UsePlatformWindow(&window, &translator);
-    UseDisplay(&display);
-    UseMouseDevice(&mouse);
-    ResetStartupState();
-    JoinSubsystems();
-    gMakeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> { return std::make_unique<BenchMenu>(r); };
-    gMakeLevelScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> { return std::make_unique<BenchLevel>(r); };
-    gWork = std::move(work);
     gWorkRan = false;
-
-    const std::string line = "\"" + dir + "/zor\" ";
-    SetProcessCommandLine(line, line.size());
-    WinMain(nullptr, nullptr, GetArgumentText(), 0);
-
-    if (gGame.DisplayDevice()) gGame.ReleaseDirectDraw();
-    UseMouseDevice(nullptr);
-    UseDisplay(nullptr);
-    UsePlatformWindow(nullptr, nullptr);
-    os::RecordMessageBoxes(false);
-    os::Clock::UseReal();
-    ResetStartupState();
-    std::filesystem::current_path(savedDir);
-    std::filesystem::remove_all(scratch);
+    if (!RunHeadlessProgram("level", [&] {
+            gMakeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> { return std::make_unique<BenchMenu>(r); };
+            gMakeLevelScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
+                return std::make_unique<BenchLevel>(r);
+            };
+            gWork = std::move(work);
+            gWorkRan = false;
+        }))
+        return false;
     return gWorkRan;
 }
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "ProgramDir.h"
+#include "HeadlessProgram.h"
 #include "core/MessageQueue.h"
 #include "core/Settings.h"
 #include "core/StatusCode.h"
@@ -89,46 +89,14 @@ void WriteSets(int n) {
 // Runs the program from the build directory, the menu doing work when it
 // opens; false when the menu did not open.
 bool RunInMenu(MenuWork work, int sets = 0) {
-    const std::string dir = ProgramDir();
-    char scratch[] = "/tmp/zor-menu-bench-XXXXXX";
-    if (!mkdtemp(scratch)) return false;
-    setenv("ZOR_DRIVE_C", (std::string(scratch) + "/drive_c").c_str(), 1);
-    setenv("ZOR_LOCK_DIR", scratch, 1);
-    setenv("ZOR_CONFIG_DIR", (std::string(scratch) + "/config").c_str(), 1);
-    const std::filesystem::path savedDir = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-    if (sets) WriteSets(sets);
-
-    os::headless::HeadlessWindow window;
-    os::headless::ScriptedEventSource source;
-    os::EventTranslator translator{source};
-    os::HeadlessDisplay display;
-    display.SetCaptureLimit(0);
-    os::headless::HeadlessMouse mouse;
-    os::Clock::UseFake();
-    os::RecordMessageBoxes(true);
-    UsePlatformWindow(&window, &translator);
-    UseDisplay(&display);
-    UseMouseDevice(&mouse);
-    ResetStartupState();
-    JoinSubsystems();
-    gMakeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> { return std::make_unique<BenchMenu>(r); };
-    gWork = std::move(work);
     gWorkRan = false;
-
-    const std::string line = "\"" + dir + "/zor\" ";
-    SetProcessCommandLine(line, line.size());
-    WinMain(nullptr, nullptr, GetArgumentText(), 0);
-
-    if (gGame.DisplayDevice()) gGame.ReleaseDirectDraw();
-    UseMouseDevice(nullptr);
-    UseDisplay(nullptr);
-    UsePlatformWindow(nullptr, nullptr);
-    os::RecordMessageBoxes(false);
-    os::Clock::UseReal();
-    ResetStartupState();
-    std::filesystem::current_path(savedDir);
-    std::filesystem::remove_all(scratch);
+    if (!RunHeadlessProgram("menu", [&] {
+            if (sets) WriteSets(sets);
+            gMakeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> { return std::make_unique<BenchMenu>(r); };
+            gWork = std::move(work);
+            gWorkRan = false;
+        }))
+        return false;
     return gWorkRan;
 }
 

@@ -80,7 +80,9 @@ TEST_F(RendererPageTest, OneEntryPerSubKeyUpTo49) {
             ASSERT_NE(page, nullptr);
             EXPECT_EQ(Entries(page), c.entries);
             EXPECT_STREQ(page->rendererButtons[0]->GetText(), GetUiText(87));
-            if (c.subKeys > 0) EXPECT_STREQ(page->rendererButtons[1]->GetText(), SubKeyName(0).c_str());
+            if (c.subKeys > 0) {
+                EXPECT_STREQ(page->rendererButtons[1]->GetText(), SubKeyName(0).c_str());
+            }
             EXPECT_EQ(Pressed(page), 0);
             // An event without an entry does nothing.
             menu.Send(MEV_RENDERER_FIRST + static_cast<uint32_t>(c.entries - 1));
@@ -123,7 +125,9 @@ TEST_F(RendererPageTest, StoredChoiceAndSizeItCannotShow) {
             EXPECT_EQ(Pressed(page), c.pressed);
             EXPECT_EQ(page->sizeSlider->GetValue(), c.slider);
             // Nothing is written until a choice is made ...
-            if (std::string(c.renderer) != "abc") EXPECT_EQ(Stored("GameMode", "Renderer"), c.renderer);
+            if (std::string(c.renderer) != "abc") {
+                EXPECT_EQ(Stored("GameMode", "Renderer"), c.renderer);
+            }
             // ... and the size when the page is left.
             menu.Show(2);
             EXPECT_EQ(Stored("GameMode", "Renderer Size"), c.sizeAfter);

@@ -98,7 +98,9 @@ TEST_F(MenuTest, SoundPageShowsTheStoredRateAndKeepsItUntilOneIsChosen) {
             menu.Show(5);
             auto* page = PageAs<SoundPage>(menu);
             for (int i = 0; i < 3; ++i) EXPECT_EQ(page->rateButtons[i]->GetPressed(), i == c.pressed ? 1u : 0u) << i;
-            if (c.stored && std::string(c.stored) != "abc") EXPECT_EQ(Stored("Sound Status", "Sample Rate"), c.stored);
+            if (c.stored && std::string(c.stored) != "abc") {
+                EXPECT_EQ(Stored("Sound Status", "Sample Rate"), c.stored);
+            }
         }
         // The three buttons are one choice.
         auto* page = PageAs<SoundPage>(menu);

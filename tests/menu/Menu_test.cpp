@@ -179,7 +179,9 @@ protected:
         ASSERT_GE(started.size(), std::strlen(c.file));
         EXPECT_EQ(started.substr(started.size() - std::strlen(c.file)), c.file);
         EXPECT_EQ(gSettings.ReadInt("GameMode", "Player Type", -1), 0);
-        if (c.report) EXPECT_NE(ReportText().find(c.report), std::string::npos);
+        if (c.report) {
+            EXPECT_NE(ReportText().find(c.report), std::string::npos);
+        }
     }
 };
 

@@ -2,38 +2,11 @@
 // clock and keys pushed as SDL events: up the hall from the start, a turn,
 // the view made smaller; the frames are written beside the build
 // (level_walk_*.bmp) for a look.
-#include "LevelFixture.h"
-
-#include <SDL2/SDL.h>
+#include "OffscreenWalk.h"
 
 #include <cmath>
 
-#include "core/Bmp.h"
-#include "os/sdl/SdlEventSource.h"
-#include "os/sdl/SdlWindow.h"
-
 namespace {
-
-void Push(SDL_Scancode key, bool down) {
-    SDL_Event e = os::headless::KeyEvent(key, down);
-    SDL_PushEvent(&e);
-}
-
-// Turns of the level for about ms milliseconds of the real clock.
-void TurnsFor(ScriptedLevel& level, uint32_t ms) {
-    const uint32_t until = os::Clock::TimeGetTime() + ms;
-    while (!level.quitFlag && int32_t(os::Clock::TimeGetTime() - until) < 0) level.RunTurn();
-}
-
-void SaveFrame(const std::string& path) {
-    SurfaceDesc d;
-    ASSERT_TRUE(gGame.LockDrawSurface(&d));
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        WriteBmp(f, nullptr, d.pixels, d.pitch, 0, 0, d.width, d.height, gGame.realBitsPerPixel, 24);
-        std::fclose(f);
-    }
-    gGame.UnlockDrawSurface();
-}
 
 TEST_F(LevelTest, AWalkUpTheHallOnOffscreenSdl) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
@@ -55,9 +28,9 @@ TEST_F(LevelTest, AWalkUpTheHallOnOffscreenSdl) {
         level.player->GetPosition(&start);
         SaveFrame(buildDir + "/level_walk_start.bmp");
         // Up the hall: yaw 0 walks along +y.
-        Push(SDL_SCANCODE_UP, true);
+        PushKey(SDL_SCANCODE_UP, true);
         TurnsFor(level, 600);
-        Push(SDL_SCANCODE_UP, false);
+        PushKey(SDL_SCANCODE_UP, false);
         TurnsFor(level, 100);
         Vector3 there;
         level.player->GetPosition(&there);
@@ -65,15 +38,15 @@ TEST_F(LevelTest, AWalkUpTheHallOnOffscreenSdl) {
         EXPECT_LT(std::fabs(there.x - start.x), 5.0f);
         SaveFrame(buildDir + "/level_walk_hall.bmp");
         // F9 twice: a smaller view inside its bands.
-        Push(SDL_SCANCODE_F9, true);
-        Push(SDL_SCANCODE_F9, false);
-        Push(SDL_SCANCODE_F9, true);
-        Push(SDL_SCANCODE_F9, false);
+        PushKey(SDL_SCANCODE_F9, true);
+        PushKey(SDL_SCANCODE_F9, false);
+        PushKey(SDL_SCANCODE_F9, true);
+        PushKey(SDL_SCANCODE_F9, false);
         TurnsFor(level, 200);
         EXPECT_EQ(level.rendererSize, 2);
         SaveFrame(buildDir + "/level_walk_bands.bmp");
-        Push(SDL_SCANCODE_ESCAPE, true);
-        Push(SDL_SCANCODE_ESCAPE, false);
+        PushKey(SDL_SCANCODE_ESCAPE, true);
+        PushKey(SDL_SCANCODE_ESCAPE, false);
         TurnsFor(level, 2000);
         EXPECT_EQ(level.quitFlag, 1u);
         walked = true;

@@ -1,48 +1,16 @@
 // A walk recorded and replayed on SDL's offscreen video with the real
 // clock and keys pushed as SDL events, the recorder panel shown; the frames
 // are written beside the build (recorder_replay_*.bmp) for a look.
-#include "LevelFixture.h"
-
-#include <SDL2/SDL.h>
+#include "OffscreenWalk.h"
 
 #include <cmath>
 
-#include "core/Bmp.h"
-#include "os/sdl/SdlEventSource.h"
-#include "os/sdl/SdlWindow.h"
-
 namespace {
-
-void Stroke(SDL_Scancode key, uint16_t mod = KMOD_NONE) {
-    SDL_Event down = os::headless::KeyEvent(key, true, mod), up = os::headless::KeyEvent(key, false, mod);
-    SDL_PushEvent(&down);
-    SDL_PushEvent(&up);
-}
-
-void Hold(SDL_Scancode key, bool down) {
-    SDL_Event e = os::headless::KeyEvent(key, down);
-    SDL_PushEvent(&e);
-}
-
-void TurnsFor(ScriptedLevel& level, uint32_t ms) {
-    const uint32_t until = os::Clock::TimeGetTime() + ms;
-    while (!level.quitFlag && int32_t(os::Clock::TimeGetTime() - until) < 0) level.RunTurn();
-}
 
 // Turns until the replay has stopped, however slow the frames (at most 20 s).
 void TurnsUntilStopped(ScriptedLevel& level) {
     const uint32_t until = os::Clock::TimeGetTime() + 20000;
     while (level.recorder.IsReplaying() && int32_t(os::Clock::TimeGetTime() - until) < 0) level.RunTurn();
-}
-
-void SaveFrame(const std::string& path) {
-    SurfaceDesc d;
-    ASSERT_TRUE(gGame.LockDrawSurface(&d));
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        WriteBmp(f, nullptr, d.pixels, d.pitch, 0, 0, d.width, d.height, gGame.realBitsPerPixel, 24);
-        std::fclose(f);
-    }
-    gGame.UnlockDrawSurface();
 }
 
 float Distance(const Vector3& a, const Vector3& b) {
@@ -62,31 +30,31 @@ TEST_F(LevelTest, AWalkRecordedAndReplayedOnOffscreenSdl) {
     bool done = false;
     RunScript([&](ScriptedLevel& level) {
         TurnsFor(level, 200);
-        Stroke(SDL_SCANCODE_R, KMOD_LALT);
+        StrokeKey(SDL_SCANCODE_R, KMOD_LALT);
         TurnsFor(level, 100);
         ASSERT_EQ(level.recorder.panelShown, 1u);
         Vector3 start, end;
         level.player->GetEyePosition(&start);
-        Stroke(SDL_SCANCODE_R);
+        StrokeKey(SDL_SCANCODE_R);
         TurnsFor(level, 100);
         ASSERT_EQ(level.recorder.GetState(), REC_RECORD);
         // Up the hall and a turn to the right.
-        Hold(SDL_SCANCODE_UP, true);
+        PushKey(SDL_SCANCODE_UP, true);
         TurnsFor(level, 500);
-        Hold(SDL_SCANCODE_RIGHT, true);
+        PushKey(SDL_SCANCODE_RIGHT, true);
         TurnsFor(level, 300);
-        Hold(SDL_SCANCODE_RIGHT, false);
-        Hold(SDL_SCANCODE_UP, false);
+        PushKey(SDL_SCANCODE_RIGHT, false);
+        PushKey(SDL_SCANCODE_UP, false);
         TurnsFor(level, 200);
         level.player->GetEyePosition(&end);
         SaveFrame(buildDir + "/recorder_replay_recorded.bmp");
-        Stroke(SDL_SCANCODE_S);
+        StrokeKey(SDL_SCANCODE_S);
         TurnsFor(level, 100);
         ASSERT_EQ(level.recorder.GetState(), REC_STOP);
         ASSERT_GT(Distance(start, end), 50.0f);
 
         // Play: first at the start, then on the way, then at the end.
-        Stroke(SDL_SCANCODE_P);
+        StrokeKey(SDL_SCANCODE_P);
         TurnsFor(level, 80);
         ASSERT_EQ(level.recorder.GetState(), REC_PLAY);
         SaveFrame(buildDir + "/recorder_replay_start.bmp");
@@ -99,15 +67,15 @@ TEST_F(LevelTest, AWalkRecordedAndReplayedOnOffscreenSdl) {
         EXPECT_LT(Distance(eye, end), 10.0f);
         SaveFrame(buildDir + "/recorder_replay_end.bmp");
         // Fast forward to the end again.
-        Stroke(SDL_SCANCODE_F);
+        StrokeKey(SDL_SCANCODE_F);
         TurnsFor(level, 50);
         EXPECT_EQ(level.recorder.GetState(), REC_FAST_FORWARD);
         TurnsUntilStopped(level);
         EXPECT_EQ(level.recorder.GetState(), REC_STOP);
-        Stroke(SDL_SCANCODE_R, KMOD_LALT);
+        StrokeKey(SDL_SCANCODE_R, KMOD_LALT);
         TurnsFor(level, 100);
         EXPECT_EQ(level.recorder.panelShown, 0u);
-        Stroke(SDL_SCANCODE_ESCAPE);
+        StrokeKey(SDL_SCANCODE_ESCAPE);
         TurnsFor(level, 2000);
         EXPECT_EQ(level.quitFlag, 1u);
         done = true;
