@@ -9,17 +9,8 @@
 namespace {
 
 TEST_F(LevelTest, AWalkUpTheHallOnOffscreenSdl) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
-    // As in the program: video stays up and the GL library loaded to the end
-    // of the process (the driver loses memory when it is unloaded).
-    SDL_GL_LoadLibrary(nullptr);
-    os::SdlWindow sdlWindow;
-    os::SdlEventSource sdlEvents;
-    os::EventTranslator sdlTranslator(sdlEvents);
-    UsePlatformWindow(&sdlWindow, &sdlTranslator);
-    UseDisplay(nullptr);
-    UseDisplayFactory(MakeSdlMainWindowDisplay);
-    os::Clock::UseReal();
+    if (!StartOffscreenVideo()) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+    SdlProgramWindow sdl(window, translator);
     bool walked = false;
     RunScript([&](ScriptedLevel& level) {
         TurnsFor(level, 200);
@@ -52,8 +43,6 @@ TEST_F(LevelTest, AWalkUpTheHallOnOffscreenSdl) {
         walked = true;
     });
     EXPECT_TRUE(walked) << ReportText();
-    UseDisplayFactory(nullptr);
-    UsePlatformWindow(&window, &translator);
 }
 
 } // namespace

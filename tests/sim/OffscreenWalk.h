@@ -13,6 +13,42 @@
 #include "os/sdl/SdlEventSource.h"
 #include "os/sdl/SdlWindow.h"
 
+// SDL's offscreen video for the walks; false (the test skips) without it.
+// As in the program, video stays up and the GL library loaded to the end of
+// the process (the driver loses memory when it is unloaded).
+inline bool StartOffscreenVideo() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_GL_LoadLibrary(nullptr);
+    return true;
+}
+
+// The program's own SDL window, events and display in place of the
+// fixture's headless ones, on the real clock, for one test; the headless
+// window comes back when it goes.
+class SdlProgramWindow {
+public:
+    SdlProgramWindow(os::Window& headless, os::EventTranslator& headlessTranslator)
+        : headless_(headless), headlessTranslator_(headlessTranslator) {
+        UsePlatformWindow(&window_, &translator_);
+        UseDisplay(nullptr);
+        UseDisplayFactory(MakeSdlMainWindowDisplay);
+        os::Clock::UseReal();
+    }
+    ~SdlProgramWindow() {
+        UseDisplayFactory(nullptr);
+        UsePlatformWindow(&headless_, &headlessTranslator_);
+    }
+    SdlProgramWindow(const SdlProgramWindow&) = delete;
+    SdlProgramWindow& operator=(const SdlProgramWindow&) = delete;
+
+private:
+    os::Window& headless_;
+    os::EventTranslator& headlessTranslator_;
+    os::SdlWindow window_;
+    os::SdlEventSource events_;
+    os::EventTranslator translator_{events_};
+};
+
 inline void PushKey(SDL_Scancode key, bool down, uint16_t mod = KMOD_NONE) {
     SDL_Event e = os::headless::KeyEvent(key, down, mod);
     SDL_PushEvent(&e);

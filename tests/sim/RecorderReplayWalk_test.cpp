@@ -18,15 +18,8 @@ float Distance(const Vector3& a, const Vector3& b) {
 }
 
 TEST_F(LevelTest, AWalkRecordedAndReplayedOnOffscreenSdl) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
-    SDL_GL_LoadLibrary(nullptr);
-    os::SdlWindow sdlWindow;
-    os::SdlEventSource sdlEvents;
-    os::EventTranslator sdlTranslator(sdlEvents);
-    UsePlatformWindow(&sdlWindow, &sdlTranslator);
-    UseDisplay(nullptr);
-    UseDisplayFactory(MakeSdlMainWindowDisplay);
-    os::Clock::UseReal();
+    if (!StartOffscreenVideo()) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+    SdlProgramWindow sdl(window, translator);
     bool done = false;
     RunScript([&](ScriptedLevel& level) {
         TurnsFor(level, 200);
@@ -81,8 +74,6 @@ TEST_F(LevelTest, AWalkRecordedAndReplayedOnOffscreenSdl) {
         done = true;
     });
     EXPECT_TRUE(done) << ReportText();
-    UseDisplayFactory(nullptr);
-    UsePlatformWindow(&window, &translator);
 }
 
 } // namespace
