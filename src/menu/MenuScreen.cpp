@@ -220,13 +220,7 @@ int MenuScreen::Redraw() {
         gMessageQueue.PostCode(EV_REFRESH);
         return 0;
     }
-    Surface target{reinterpret_cast<uint8_t*>(desc.pixels),
-                   desc.width,
-                   desc.height,
-                   gGame.realBitsPerPixel,
-                   desc.pitch,
-                   Rect{0, 0, 0, 0},
-                   0};
+    Surface target = gGame.DrawTargetOver(desc);
     GraphicServer::SetTarget(&target);
     gGame.InvalidateFpsOverlay();
     gDirtyRects.BuildLists();

@@ -5,6 +5,7 @@
 #include "core/Report.h"
 #include "core/Settings.h"
 #include "core/StatusCode.h"
+#include "gfx2d/Surface.h"
 #include "os/Accelerators.h"
 #include "platform/AudioSetUp.h"
 #include "platform/CdPlayer.h"
@@ -261,4 +262,9 @@ int Game::RunMainLoop() {
     }
     ReleaseDirectDraw();
     return 1;
+}
+
+Surface Game::DrawTargetOver(const SurfaceDesc& d) const {
+    return Surface{
+            reinterpret_cast<uint8_t*>(d.pixels), d.width, d.height, realBitsPerPixel, d.pitch, Rect{0, 0, 0, 0}, 0};
 }

@@ -16,6 +16,7 @@ class MouseDevice;
 
 class ScreenResult;
 class SettingsKey;
+struct Surface;
 
 // A drawing surface as the lock hands it out: the pitch may exceed
 // width * 2, never assume otherwise.
@@ -111,6 +112,8 @@ public:
 
     // Frame presentation (GameDisplay.cpp).
     int LockDrawSurface(SurfaceDesc* desc);
+    // A locked drawing surface as the 2-D drawing target.
+    Surface DrawTargetOver(const SurfaceDesc& desc) const;
     void UnlockDrawSurface();
     int Present();
     int PresentAndSync();

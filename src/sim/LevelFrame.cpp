@@ -16,17 +16,6 @@
 
 namespace {
 
-// The drawing surface of the display as a 2-D target.
-Surface TargetOver(const SurfaceDesc& d) {
-    return Surface{reinterpret_cast<uint8_t*>(d.pixels),
-                   d.width,
-                   d.height,
-                   gGame.realBitsPerPixel,
-                   d.pitch,
-                   Rect{0, 0, 0, 0},
-                   0};
-}
-
 void DrawAll(const PtrArray<Widget>& widgets) {
     for (uint32_t i = 0; i < widgets.Count(); ++i)
         if (Widget* w = widgets[i]) w->Draw();
@@ -83,7 +72,7 @@ void LevelScreen::DrawLayers(Surface* target) {
 int LevelScreen::Redraw() {
     SurfaceDesc desc;
     if (!gGame.LockDrawSurface(&desc)) return 0;
-    Surface target = TargetOver(desc);
+    Surface target = gGame.DrawTargetOver(desc);
     GraphicServer::SetTarget(&target);
     gDirtyRects.BuildLists();
     DrawLayers(&target);
@@ -115,7 +104,7 @@ int LevelScreen::RenderFrame() {
     gDirtyRects.Current().Add(&port);
     SurfaceDesc desc;
     if (!gGame.LockDrawSurface(&desc)) return 0;
-    Surface target = TargetOver(desc);
+    Surface target = gGame.DrawTargetOver(desc);
     GraphicServer::SetTarget(&target);
     gDirtyRects.BuildLists();
     if (!freezeFrame) {

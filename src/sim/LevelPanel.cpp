@@ -214,14 +214,7 @@ void LevelScreen::PausePanel() {
     // A second press resumes: the recorder posts the interrupted mode's
     // message, whose handling presses its button again.
     PressModeButton(nullptr);
-    if (recorder.pauseHoldsPointer) {
-        recorder.pauseHoldsPointer = 0;
-        ShiftSimTime(os::Clock::TimeGetTime() - panelPauseStart);
-        pointerMode = 0;
-        pointerWidget.Hide();
-        Redraw();
-        LeaveModal();
-    }
+    LeavePanelPause();
     recorder.SetState(REC_RESUME);
 }
 
