@@ -25,7 +25,9 @@ int PrefaultFirstObject(dl_phdr_info* info, size_t, void* data) {
         const ElfW(Phdr)& ph = info->dlpi_phdr[i];
         // Writable segments are left alone: reading them in would only be
         // undone by the copy their first write makes.
-        if (ph.p_type != PT_LOAD || (ph.p_flags & PF_W) || ph.p_memsz == 0) continue;
+        // Segments that cannot be read (execute-only code) are skipped too:
+        // the fallback below reads them.
+        if (ph.p_type != PT_LOAD || (ph.p_flags & PF_W) || !(ph.p_flags & PF_R) || ph.p_memsz == 0) continue;
         const uintptr_t start = (info->dlpi_addr + ph.p_vaddr) & ~uintptr_t(pages->pageSize - 1);
         const uintptr_t end = info->dlpi_addr + ph.p_vaddr + ph.p_memsz;
         const size_t length = size_t(end - start);
