@@ -26,10 +26,6 @@ bool SetSection(const char* base, const char* arg, std::string& section, std::st
     return true;
 }
 
-void ValueName(char (&out)[128], const char* action, int k) {
-    std::snprintf(out, sizeof out, "Command %s - Key%d", action, k + 1);
-}
-
 } // namespace
 
 void Console::LoadConfiguration(const char* setName) {
@@ -94,7 +90,7 @@ void Console::LoadControls(const char* setName) {
             gGame.bindings[i].action = action.action;
             for (int k = 0; k < 3; ++k) {
                 char valueName[128];
-                ValueName(valueName, action.name, k);
+                BindingValueName(valueName, action.name, k);
                 char text[Settings::kValueSize];
                 gSettings.ReadString(key, valueName, text, KeyCodeToName(action.keys[k]));
                 gGame.bindings[i].keys[k] = static_cast<uint8_t>(KeyNameToCode(text));
@@ -122,7 +118,7 @@ void Console::SaveControls(const char* setName) {
             if (!ActionTable[i].name) continue;
             for (int k = 0; k < 3; ++k) {
                 char valueName[128];
-                ValueName(valueName, ActionTable[i].name, k);
+                BindingValueName(valueName, ActionTable[i].name, k);
                 gSettings.WriteString(key, valueName, KeyCodeToName(gGame.bindings[i].keys[k]));
             }
         }
