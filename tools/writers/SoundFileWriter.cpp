@@ -44,9 +44,8 @@ SoundFileSound Pcm16Sound(uint32_t rate, const std::vector<int16_t>& samples) {
 }
 
 std::vector<uint8_t> BuildSoundFile(const SoundFileImage& image) {
-    std::vector<uint8_t> out;
     const char magic[8] = {'m', 'a', 'g', 'i', 'c', ' ', ' ', 0};
-    out.insert(out.end(), magic, magic + 8);
+    std::vector<uint8_t> out(magic, magic + 8);
     Put32(out, 0);
     Put32(out, image.fileId);
     Put32(out, 0);
