@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int32_t kPanelSet = 4;
 constexpr uint32_t kPanelPixmap = 20;
 constexpr uint32_t kProgressTile = 28;
 constexpr uint32_t kSliderThumb = 29;

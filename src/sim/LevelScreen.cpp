@@ -35,7 +35,6 @@ constexpr int32_t kCornerPixmap = 2;
 constexpr int32_t kInfoPixmap = 19;
 constexpr int32_t kBandPixmap = 7;
 constexpr int32_t kPointerPixmap = 1;
-constexpr int32_t kPanelSet = 4;
 constexpr uint32_t kStartCdDelayMs = 500;
 
 void ReloadSet(int32_t set) {

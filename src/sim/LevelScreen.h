@@ -74,6 +74,8 @@ public:
     static constexpr int kZoneCount = 13;
     // The pixel value of the OpenGL overlay picture that shows the frame.
     static constexpr uint16_t kOverlayKey = 0xF81F;
+    // The recorder panel's pixmap set, loaded while the panel is shown.
+    static constexpr int32_t kPanelSet = 4;
 
     explicit LevelScreen(ScreenResult* result);
     ~LevelScreen() override;
