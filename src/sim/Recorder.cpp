@@ -215,25 +215,24 @@ void Recorder::ReadMarker(RecordHeader* out, uint32_t backward) {
     ++cursor;
 }
 
-uint32_t Recorder::ReadPosition(PositionRecord* out, uint32_t backward) {
+template <typename Record>
+uint32_t Recorder::ReadRecord(Record* out, uint8_t type, uint32_t backward, bool noteBackward) {
     const uint32_t at = backward ? cursor - 1 : cursor;
-    if ((backward && cursor == 0) || TypeAt(at) != REC_POSITION) return 0;
+    if ((backward && cursor == 0) || TypeAt(at) != type) return 0;
     std::memcpy(out, stream + index[at], sizeof *out);
     const bool fast = backward || state == REC_FAST_FORWARD;
-    out->header.time = Map(out->header.time, backward, fast, fast);
+    out->header.time = Map(out->header.time, backward, fast, fast && (noteBackward || !backward));
     cursor = backward ? cursor - 1 : cursor + 1;
     return 1;
 }
 
+uint32_t Recorder::ReadPosition(PositionRecord* out, uint32_t backward) {
+    return ReadRecord(out, REC_POSITION, backward, true);
+}
+
 uint32_t Recorder::ReadButton(ButtonRecord* out, uint32_t backward) {
-    const uint32_t at = backward ? cursor - 1 : cursor;
-    if ((backward && cursor == 0) || TypeAt(at) != REC_BUTTON) return 0;
-    std::memcpy(out, stream + index[at], sizeof *out);
     // Backward, a button's time does not count as the last record time.
-    const bool fast = backward || state == REC_FAST_FORWARD;
-    out->header.time = Map(out->header.time, backward, fast, fast && !backward);
-    cursor = backward ? cursor - 1 : cursor + 1;
-    return 1;
+    return ReadRecord(out, REC_BUTTON, backward, false);
 }
 
 uint32_t Recorder::PeekNextPosition(PositionRecord* out, uint32_t backward) {

@@ -143,6 +143,11 @@ private:
     // the clock for fast play and noting the time when asked.
     uint32_t Map(uint32_t stored, uint32_t backward, bool compress, bool note);
     uint32_t SizeAt(uint32_t i) const;
+    // The record of this type at the cursor (before it, backward), its time
+    // mapped; moves the cursor. 0 when the record there is of another type.
+    // noteBackward: a backward read notes its time as the last record time.
+    template <typename Record>
+    uint32_t ReadRecord(Record* out, uint8_t type, uint32_t backward, bool noteBackward);
     // Moves the clock that stood during the pause to now.
     void CatchUpPausedClock(uint32_t now);
     void StartRewind(uint32_t now);
