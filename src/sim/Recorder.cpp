@@ -39,17 +39,11 @@ constexpr ResumeRow kResume[] = {
 } // namespace
 
 Recorder::Recorder() {
+    // The other fields start from their declared values.
     Reset();
     Empty();
-    loop = 0;
     playBase = Now();
     pauseStart = Now();
-    fastForwardDivisor = 5;
-    rewindDivisor = 5;
-    reverseOrigin = 0;
-    atStart = 1;
-    pauseHoldsPointer = 0;
-    lastRecordTime = 0;
 }
 
 void Recorder::Reset() {
