@@ -22,8 +22,6 @@ uint32_t SizeOfType(uint8_t type) {
     }
 }
 
-bool IsReplaying(uint32_t s) { return s == REC_PLAY || s == REC_FAST_FORWARD || s == REC_REWIND; }
-
 // What resuming a pause posts, by the state the pause interrupted.
 struct ResumeRow {
     uint32_t state;
@@ -254,13 +252,13 @@ uint32_t Recorder::PeekNextPosition(PositionRecord* out, uint32_t backward) {
 
 void Recorder::ShiftRunningClock(uint32_t ms) {
     if (state == REC_RECORD) recordBase += ms;
-    if (::IsReplaying(state)) playBase += ms;
+    if (IsReplayingState(state)) playBase += ms;
 }
 
 void Recorder::CatchUpPausedClock(uint32_t now) {
     const uint32_t paused = now - pauseStart;
     if (stateBeforePause == REC_RECORD) recordBase += paused;
-    if (::IsReplaying(stateBeforePause)) playBase += paused;
+    if (IsReplayingState(stateBeforePause)) playBase += paused;
     pauseStart = now;
 }
 

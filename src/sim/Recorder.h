@@ -75,7 +75,8 @@ public:
 
     int32_t GetState() const { return static_cast<int32_t>(state); }
     // Playing in either direction: the level's turns replay.
-    bool IsReplaying() const { return state == REC_PLAY || state == REC_FAST_FORWARD || state == REC_REWIND; }
+    bool IsReplaying() const { return IsReplayingState(state); }
+    static bool IsReplayingState(uint32_t s) { return s == REC_PLAY || s == REC_FAST_FORWARD || s == REC_REWIND; }
     // Stopped or paused: the panel takes the mouse, the media pages stay shut.
     bool IsStoppedOrPaused() const { return state == REC_STOP || state == REC_PAUSE; }
     // Time the level stood (a modal window, an idle window) does not count
