@@ -107,6 +107,12 @@ TEST_F(Panel, AltROpensThePanelAtTheBottomRightAndAltRClosesIt) {
         // The next frame shows it: the red lamp at its left.
         level.RunTurn();
         EXPECT_TRUE(IsRed(Shown(level.panelX + 11, level.panelY + 12)));
+        // A display-mode change reloads the panel's set once: still loaded
+        // once, and the panel drawn from it.
+        level.OnDisplayEvent(4);
+        EXPECT_EQ(GraphicServer::GetSetRefCount(4), 1);
+        level.RunTurn();
+        EXPECT_TRUE(IsRed(Shown(level.panelX + 11, level.panelY + 12)));
 
         Key(level, SDL_SCANCODE_R, KMOD_LALT);
         EXPECT_EQ(level.recorder.panelShown, 0u);
