@@ -53,8 +53,7 @@ TEST_F(SlopeTest, AStandingBodyIsPushedDownhillWhateverItsYaw) {
 
     // Facing +x the same world push is to the body's left.
     CharacterBody turned;
-    turned.SetParams(&gEnvironmentParams, &gObjectParams, &gControlParams, &gSimulationParams);
-    turned.SetSoundEnvironment(&sound);
+    Wire(turned);
     turned.SetOrigin(0, 0, 59.93f);
     turned.SetAngles(0, 0, 16384);
     ControlRecord still;
@@ -72,8 +71,7 @@ TEST_F(SlopeTest, InLiquidOnlyAType5FloorCarries) {
         SCOPED_TRACE(c.planeType);
         SlopeWorld(-3, c.planeType).Install();
         CharacterBody swimmer;
-        swimmer.SetParams(&gEnvironmentParams, &gObjectParams, &gControlParams, &gSimulationParams);
-        swimmer.SetSoundEnvironment(&sound);
+        Wire(swimmer);
         swimmer.SetOrigin(0, 0, 59.93f);
         ControlRecord still;
         for (int i = 0; i < 30; ++i) swimmer.Tick(&still);
