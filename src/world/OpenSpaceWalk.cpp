@@ -206,7 +206,8 @@ std::vector<WalkPoint> PlanOpenSpaceWalk(const float start[3], const uint16_t st
     Grid grid(options);
     std::vector<Vec> route{first};
     Vec at = first;
-    int64_t atCell = grid.Nearest(first);
+    const int64_t firstCell = grid.Nearest(first);
+    int64_t atCell = firstCell;
     while (!places.empty() && atCell >= 0) {
         size_t best = 0;
         for (size_t i = 1; i < places.size(); ++i)
@@ -223,7 +224,7 @@ std::vector<WalkPoint> PlanOpenSpaceWalk(const float start[3], const uint16_t st
         atCell = goalCell;
     }
     if (route.size() > 1 && atCell >= 0) {
-        const std::vector<int64_t> back = grid.Path(atCell, grid.Nearest(first));
+        const std::vector<int64_t> back = grid.Path(atCell, firstCell);
         for (const Vec& v : Straighten(grid, back, options.clearance)) route.push_back(v);
         route.push_back(first);
     }
