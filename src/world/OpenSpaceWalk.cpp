@@ -56,7 +56,13 @@ public:
         const BspModel& m = gWorldModels[0];
         double cell = std::max(4.0, double(o.cell));
         for (;;) {
-            for (int k = 0; k < 3; ++k) size_[k] = std::max(1, int(std::ceil((m.maxs[k] - m.mins[k]) / cell)) + 1);
+            // Counted in double: bounds of a hostile level (not finite, or
+            // far apart) must not overflow the conversion to int.
+            for (int k = 0; k < 3; ++k) {
+                const float extent = m.maxs[k] - m.mins[k];
+                const double n = std::isfinite(extent) ? std::ceil(extent / cell) + 1 : 1.0;
+                size_[k] = int(std::clamp(n, 1.0, double(kMaxCells) + 1));
+            }
             if (int64_t(size_[0]) * size_[1] * size_[2] <= kMaxCells) break;
             cell *= 2.0;
         }
