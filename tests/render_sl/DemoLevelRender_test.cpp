@@ -213,6 +213,16 @@ TEST(ZorRender, WritesThePictureAndRefusesBadLevelsAndPositions) {
     EXPECT_EQ(RunRender("bsp/Prez.bsp --size 0x10", dir), 1);
     EXPECT_EQ(RunRender("bsp/Prez.bsp --bench 8 --size 64x48", dir), 0);
     EXPECT_NE(ReadWholeFile(dir / "out.txt").find("fps"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(dir / "out.txt").find("along the walk"), std::string::npos);
+    EXPECT_EQ(RunRender("bsp/Prez.bsp --bench 4 --size 64x48 --fixed-view", dir), 0);
+    EXPECT_NE(ReadWholeFile(dir / "out.txt").find("from the fixed view"), std::string::npos);
+    // Inside the hall but against its west wall: no room for the walk to start.
+    EXPECT_EQ(RunRender("bsp/Prez.bsp --bench 4 --size 64x48 --pos 2 96 60", dir), 1);
+    EXPECT_NE(ReadWholeFile(dir / "err.txt").find("no walk through open space"), std::string::npos)
+            << ReadWholeFile(dir / "err.txt");
+    EXPECT_EQ(RunRender("bsp/Prez.bsp --renderer sw", dir), 1);
+    EXPECT_NE(ReadWholeFile(dir / "err.txt").find("bad renderer sw"), std::string::npos);
+    EXPECT_EQ(RunRender("bsp/Prez.bsp --lighting 2", dir), 1);
 }
 
 // The command reads the program's settings (the user's level key) without
