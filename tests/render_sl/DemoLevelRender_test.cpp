@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "core/Bmp.h"
+#include "core/Report.h"
 #include "os/Clock.h"
 #include "render/RenderView.h"
 #include "render/Renderer.h"
 #include "render/View.h"
 #include "render_sl/RenderLevel.h"
+#include "render_sl/RendererSL.h"
 #include "render_sl/SurfaceCacheInstance.h"
 #include "support/TempDir.h"
 #include "world/BspKey.h"
@@ -153,6 +155,39 @@ TEST_F(DemoLevelRender, BenchWalkKeepsToOpenSpaceAndVisitsEveryRoom) {
 
     const float wall[3] = {-10, 100, 60}; // in the hall's west wall
     EXPECT_TRUE(PlanOpenSpaceWalk(wall, angles, 10).empty());
+}
+
+// A renderer the level cannot be prepared for: it draws nothing.
+class UnpreparedRenderer : public Renderer {
+public:
+    int32_t AddFace(int32_t, int32_t, int32_t) override { return 0; }
+    void DrawFaces() override {}
+    void DrawPoint(const float*, uint16_t) override {}
+    void DrawLine(const float*, const float*, uint16_t) override {}
+};
+
+TEST_F(DemoLevelRender, ARendererThatIsNotReadyLeavesTheLevelToTheSoftwareRenderer) {
+    CloseRenderLevel();
+    opened_ = false;
+    TempDir dir;
+    ReportRedirect((dir / "report.txt").c_str());
+    UnpreparedRenderer other;
+    RenderLevelOptions options;
+    options.textureDirs = {BuildDir() + "/data/"};
+    options.key = kDefaultBspKey;
+    options.renderer = &other;
+    const int32_t opened = OpenRenderLevel((BuildDir() + "/bsp/Prez.bsp").c_str(), options);
+    ReportRedirect(nullptr);
+    ASSERT_EQ(opened, 1);
+    opened_ = true;
+    EXPECT_EQ(gRenderer, SoftwareRenderer());
+    EXPECT_NE(dir.Read("report.txt")
+                      .find("The level is drawn by the software renderer: the renderer chosen is not ready"),
+              std::string::npos)
+            << dir.Read("report.txt");
+    const uint16_t angles[3] = {0, 0, 16384};
+    std::vector<uint16_t> pixels(64 * 48);
+    EXPECT_EQ(RenderLevelFrame(pixels.data(), 64, 48, Vector3{256, 96, 60}, angles), 1);
 }
 
 TEST_F(DemoLevelRender, LargestFrameWithTheWarpBorderStaysInItsTarget) {
