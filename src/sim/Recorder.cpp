@@ -148,15 +148,24 @@ uint32_t Recorder::AppendButton(uint32_t button, uint32_t buttonState) {
     return AppendButton(&record);
 }
 
+uint32_t Recorder::Compression(uint32_t t, uint32_t backward) const {
+    const int32_t d = backward ? rewindDivisor : fastForwardDivisor;
+    if (d <= 0 || lastRecordTime == 0 || lastRecordTime >= t) return 0;
+    const int64_t gap = static_cast<int32_t>(t - lastRecordTime);
+    return static_cast<uint32_t>(static_cast<int32_t>((d - 1) * gap / d));
+}
+
 uint32_t Recorder::Map(uint32_t stored, uint32_t backward, bool compress, bool note) {
     const uint32_t t = backward ? reverseOrigin - stored : stored;
-    const int32_t d = backward ? rewindDivisor : fastForwardDivisor;
-    if (compress && d > 0 && lastRecordTime != 0 && lastRecordTime < t) {
-        const int64_t gap = static_cast<int32_t>(t - lastRecordTime);
-        playBase -= static_cast<uint32_t>(static_cast<int32_t>((d - 1) * gap / d));
-    }
+    if (compress) playBase -= Compression(t, backward);
     if (note) lastRecordTime = t;
     return t + playBase;
+}
+
+uint32_t Recorder::Forecast(uint32_t stored, uint32_t backward) const {
+    const uint32_t t = backward ? reverseOrigin - stored : stored;
+    const bool fast = backward || state == REC_FAST_FORWARD;
+    return t + playBase - (fast ? Compression(t, backward) : 0);
 }
 
 void Recorder::PeekNext(RecordHeader* out, uint32_t backward) {
@@ -229,13 +238,14 @@ uint32_t Recorder::ReadButton(ButtonRecord* out, uint32_t backward) {
 
 uint32_t Recorder::PeekNextPosition(PositionRecord* out, uint32_t backward) {
     // The clock is left alone: only the reads that advance compress it, so
-    // fast play keeps its speed whatever the number of turns.
+    // fast play keeps its speed whatever the number of turns. The target's
+    // time is where it will fall due, so fast play slides at its own pace.
     if (backward) {
         for (uint32_t i = cursor < kIndexSize ? cursor : kIndexSize - 1; i > 0; --i) {
             if (index[i] == 0) return 0;
             if (TypeAt(i) != REC_POSITION) continue;
             std::memcpy(out, stream + index[i], sizeof *out);
-            out->header.time = Map(out->header.time, 1, false, false);
+            out->header.time = Forecast(out->header.time, 1);
             return 1;
         }
         return 0;
@@ -244,7 +254,7 @@ uint32_t Recorder::PeekNextPosition(PositionRecord* out, uint32_t backward) {
         if (index[i] == 0) return 0;
         if (TypeAt(i) != REC_POSITION) continue;
         std::memcpy(out, stream + index[i], sizeof *out);
-        out->header.time = Map(out->header.time, 0, false, false);
+        out->header.time = Forecast(out->header.time, 0);
         return 1;
     }
     return 0;

@@ -108,7 +108,8 @@ public:
     uint32_t ReadPosition(PositionRecord* out, uint32_t backward);
     uint32_t ReadButton(ButtonRecord* out, uint32_t backward);
     // The interpolation target: the next position record after the current
-    // one (time mapped, the clock left alone); 0 when there is none.
+    // one (its time where it will fall due, the clock left alone); 0 when
+    // there is none.
     uint32_t PeekNextPosition(PositionRecord* out, uint32_t backward);
 
     // The type of the record at index entry i; REC_END past the records.
@@ -143,6 +144,10 @@ private:
     // The stored time of a record mapped to the play clock, compressing
     // the clock for fast play and noting the time when asked.
     uint32_t Map(uint32_t stored, uint32_t backward, bool compress, bool note);
+    // How far a fast read of a record at play time t moves the play clock.
+    uint32_t Compression(uint32_t t, uint32_t backward) const;
+    // The due time a read of this record would give now, the clock left alone.
+    uint32_t Forecast(uint32_t stored, uint32_t backward) const;
     uint32_t SizeAt(uint32_t i) const;
     // The record of this type at the cursor (before it, backward), its time
     // mapped; moves the cursor. 0 when the record there is of another type.

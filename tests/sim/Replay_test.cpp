@@ -154,6 +154,30 @@ TEST_F(Replay, FastForwardTakesItsTimeWhateverTheTurnLength) {
     EXPECT_LE(took[1] - took[0], 17u);
 }
 
+// Fast forward aims at the record after next where it will fall due, so it
+// slides at its own pace as play does: records 100 ms apart come every
+// 20 ms, and 10 ms after one the pose lies halfway to the next.
+TEST_F(Replay, FastForwardSlidesBetweenThePositionsAtItsOwnPace) {
+    rec().SetState(REC_RECORD);
+    for (int i = 0; i < 8; ++i) {
+        if (i) os::Clock::Advance(100);
+        Append(float(i));
+    }
+    os::Clock::Advance(100);
+    rec().SetState(REC_STOP);
+    ASSERT_EQ(rec().SetState(REC_FAST_FORWARD), 1u);
+    // Record 1 falls due after 100 ms, each next one 20 ms later.
+    os::Clock::Advance(101);
+    level->ReplayStep();
+    os::Clock::Advance(9);
+    for (int k = 2; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        os::Clock::Advance(20);
+        level->ReplayStep();
+        EXPECT_NEAR(EyeX(), k + 0.5f, 1e-3);
+    }
+}
+
 TEST_F(Replay, AnEmptyRecordingEndsAtOnce) {
     rec().SetState(REC_STOP);
     ASSERT_EQ(rec().SetState(REC_PLAY), 1u);
