@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr GLenum kTexGenModes[4] = {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q};
-
 float Dot(const float* v, const float* axis) { return v[0] * axis[0] + v[1] * axis[1] + v[2] * axis[2]; }
 
 // The face's vertices as the passes send them: its edges from the last to
@@ -306,11 +304,7 @@ void RendererGL::DrawFaces() {
 
     gGl.glEnable(GL_TEXTURE_2D);
     gGl.glEnable(GL_DEPTH_TEST);
-    for (GLenum mode : kTexGenModes)
-        if (options.matrixMethod == MM_NO_MATRIX)
-            gGl.glDisable(mode);
-        else
-            gGl.glEnable(mode);
+    SetTextureGeneration(options.matrixMethod != MM_NO_MATRIX);
     gGl.glColor3f(1, 1, 1);
     gGl.glMatrixMode(GL_TEXTURE);
     if (options.reversedDepth) {

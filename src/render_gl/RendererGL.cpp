@@ -26,12 +26,11 @@ enum : uint32_t {
 };
 
 constexpr GLenum kTexGenCoords[4] = {GL_S, GL_T, GL_R, GL_Q};
+constexpr GLenum kTexGenModes[4] = {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q};
 
 } // namespace
 
-RendererGL::RendererGL() {
-    ResetFaceOrder();
-}
+RendererGL::RendererGL() { ResetFaceOrder(); }
 
 RendererGL::~RendererGL() = default;
 
@@ -116,6 +115,14 @@ void RendererGL::InitState() {
     GLint maxSize = 0;
     gGl.glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (maxSize > 0) maxTextureSize = maxSize;
+}
+
+void RendererGL::SetTextureGeneration(bool on) {
+    for (GLenum mode : kTexGenModes)
+        if (on)
+            gGl.glEnable(mode);
+        else
+            gGl.glDisable(mode);
 }
 
 void RendererGL::ReleaseContext() {

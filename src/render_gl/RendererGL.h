@@ -119,6 +119,8 @@ public:
 
 private:
     void InitState();
+    // Object-linear generation of S, T, R and Q switched on or off together.
+    static void SetTextureGeneration(bool on);
     bool MakeCurrent() const;
     void SetScissor(const GlRect& r) const;
     bool FailAttach(const char* reason, const char* detail);
