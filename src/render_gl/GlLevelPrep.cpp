@@ -234,8 +234,6 @@ int RendererGL::BuildLightmapAtlas() {
                maxTextureSize);
     if (!packed) return 0;
 
-    const bool bgr = options.textureType == TT_BGR;
-    const bool overlay = atlas.bytesPerTexel == 4;
     if (options.textureMethod == TM_NONE) {
         atlas.clientCopy.clear();
         atlas.built = false;
@@ -248,9 +246,7 @@ int RendererGL::BuildLightmapAtlas() {
             textures.BeginTextureDefinition(GL_TEXTURE_2D, textures.atlasName);
             gGl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             gGl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-            const GLenum format = overlay ? (bgr ? GL_BGRA_EXT : GL_RGBA) : (bgr ? GL_BGR_EXT : GL_RGB);
-            textures.UploadGlMipChain(atlas.width, atlas.height, atlas.clientCopy.data(), format, overlay ? 4 : 3,
-                                      GL_UNSIGNED_BYTE, atlas.bytesPerTexel);
+            UploadAtlasChain();
             textures.EndTextureDefinition(GL_TEXTURE_2D);
             gGl.glDisable(GL_TEXTURE_2D);
             ReportGlError(3);
@@ -260,6 +256,15 @@ int RendererGL::BuildLightmapAtlas() {
     if (options.matrixMethod == MM_DISPLAY_LIST)
         for (LightmapRecord& r : level.lightmaps) CompileMatrixList(r.matrix, &r.list);
     return atlas.built ? 1 : 0;
+}
+
+void RendererGL::UploadAtlasChain() {
+    const GlLightmapAtlas& atlas = level.atlas;
+    const bool bgr = options.textureType == TT_BGR;
+    const bool alpha = atlas.bytesPerTexel == 4;
+    const GLenum format = alpha ? (bgr ? GL_BGRA_EXT : GL_RGBA) : (bgr ? GL_BGR_EXT : GL_RGB);
+    textures.UploadGlMipChain(atlas.width, atlas.height, atlas.clientCopy.data(), format, atlas.bytesPerTexel,
+                              GL_UNSIGNED_BYTE, atlas.bytesPerTexel);
 }
 
 void RendererGL::DeleteLightmapRecords() {

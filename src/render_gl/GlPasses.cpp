@@ -128,15 +128,10 @@ void RendererGL::DrawLightmapOf(int32_t face, const LightmapRecord& record) cons
         EmitFacePolygon(face);
 }
 
-void RendererGL::BindAtlas(bool withAlpha) {
-    const GlLightmapAtlas& atlas = level.atlas;
+void RendererGL::BindAtlas() {
     if (options.textureMethod == TM_CLIENT_COPY) {
-        if (atlas.clientCopy.empty()) return;
-        const bool bgr = options.textureType == TT_BGR;
-        const GLenum format = withAlpha ? (bgr ? GL_BGRA_EXT : GL_RGBA) : (bgr ? GL_BGR_EXT : GL_RGB);
-        const int32_t components = withAlpha ? 4 : 3;
-        textures.UploadGlMipChain(atlas.width, atlas.height, atlas.clientCopy.data(), format, components,
-                                  GL_UNSIGNED_BYTE, components);
+        if (level.atlas.clientCopy.empty()) return;
+        UploadAtlasChain();
         // The copy shares the one texture with the level's: its own filters.
         gGl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gGl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -148,7 +143,7 @@ void RendererGL::BindAtlas(bool withAlpha) {
 void RendererGL::LightmapsFirstPass(PassState& state) {
     gGl.glDisable(GL_BLEND);
     gGl.glDisable(GL_DITHER);
-    BindAtlas(false);
+    BindAtlas();
     const GlLightmapAtlas& atlas = level.atlas;
     const int32_t subPasses = atlas.merged ? 1 : 2;
     static const GLubyte kWhite[3] = {255, 255, 255};
@@ -271,7 +266,7 @@ void RendererGL::OverlayPass(PassState& state) {
     gGl.glEnable(GL_DITHER);
     gGl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     state.Texturing(true);
-    BindAtlas(true);
+    BindAtlas();
     static const GLubyte kBlack[3] = {0, 0, 0};
     for (int32_t i = 0; i < drawCount; ++i) {
         const int32_t face = drawList[i];

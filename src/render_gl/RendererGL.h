@@ -129,7 +129,10 @@ private:
     struct PassState;
     void LoadMatrix(const float matrix[16], uint32_t list) const;
     void DrawLightmapOf(int32_t face, const LightmapRecord& record) const;
-    void BindAtlas(bool withAlpha);
+    // The atlas chain into the current texture, in the form it was built
+    // in (three bytes, four for the overlay) and the texture type's order.
+    void UploadAtlasChain();
+    void BindAtlas();
     void LightmapsFirstPass(PassState& state);
     void TexturePass(PassState& state, bool lightsFirst, bool blending);
     void OverlayPass(PassState& state);
