@@ -50,18 +50,8 @@ bool RendererGL::AttachWindow(os::Window* window) {
     if (!window || !window->Handle()) return FailAttach("the window has no display of its own", nullptr);
     if (!window->IsOpenGL()) return FailAttach("the window was made without OpenGL", nullptr);
     if (!gGl.glGetString) return FailAttach("no library loaded", nullptr);
-    auto dropContext = [this] {
-        if (SDL_GL_GetCurrentContext() == context_) SDL_GL_MakeCurrent(nullptr, nullptr);
-        SDL_GL_DeleteContext(context_);
-        context_ = nullptr;
-        window_ = nullptr;
-        windowId_ = 0;
-        overlayTexture_ = 0;
-        // The skins went with the context.
-        FreeSkins(false);
-    };
     if (!context_ || window->Id() != windowId_) {
-        if (context_) dropContext();
+        DropContext();
         context_ = SDL_GL_CreateContext(window->Handle());
         if (!context_) return FailAttach("no context", SDL_GetError());
         window_ = window;
@@ -69,17 +59,17 @@ bool RendererGL::AttachWindow(os::Window* window) {
     }
     if (!MakeCurrent()) {
         const std::string why = SDL_GetError();
-        dropContext();
+        DropContext();
         return FailAttach("the context cannot be made current", why.c_str());
     }
     if (!gGl.glGetString(GL_VERSION)) {
-        dropContext();
+        DropContext();
         return FailAttach("the library does not serve the window's context", nullptr);
     }
     GLint depthBits = 0;
     gGl.glGetIntegerv(GL_DEPTH_BITS, &depthBits);
     if (depthBits <= 0) {
-        dropContext();
+        DropContext();
         return FailAttach("no depth bits", nullptr);
     }
     InitState();
@@ -125,16 +115,22 @@ void RendererGL::SetTextureGeneration(bool on) {
             gGl.glDisable(mode);
 }
 
-void RendererGL::ReleaseContext() {
+void RendererGL::DropContext() {
     if (context_) {
-        FreeLevelObjects();
         if (SDL_GL_GetCurrentContext() == context_) SDL_GL_MakeCurrent(nullptr, nullptr);
         SDL_GL_DeleteContext(context_);
         context_ = nullptr;
-        overlayTexture_ = 0;
     }
     window_ = nullptr;
     windowId_ = 0;
+    overlayTexture_ = 0;
+    // The skins went with the context.
+    FreeSkins(false);
+}
+
+void RendererGL::ReleaseContext() {
+    if (context_) FreeLevelObjects();
+    DropContext();
 }
 
 void RendererGL::FreeLevelObjects() {

@@ -119,6 +119,9 @@ public:
 
 private:
     void InitState();
+    // Deletes the context without freeing its objects one by one (they go
+    // with it) and forgets the window, the overlay texture and the skins.
+    void DropContext();
     // Object-linear generation of S, T, R and Q switched on or off together.
     static void SetTextureGeneration(bool on);
     bool MakeCurrent() const;
