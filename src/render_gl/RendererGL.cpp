@@ -261,7 +261,9 @@ bool RendererGL::ReadPixels(int32_t width, int32_t height, uint8_t* rgba) {
 void RendererGL::DrawOverlay(const uint16_t* pixels, int32_t width, int32_t height, int32_t pitchBytes,
                              uint16_t keyColor) {
     if (!pixels || width <= 0 || height <= 0 || pitchBytes < width * 2 || !MakeCurrent()) return;
-    std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
+    // Kept from frame to frame: the overlay is converted every frame.
+    std::vector<uint8_t>& rgba = overlayRgba_;
+    rgba.resize(size_t(width) * size_t(height) * 4);
     for (int32_t y = 0; y < height; ++y) {
         const uint16_t* row = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(pixels) +
                                                                 size_t(y) * size_t(pitchBytes));

@@ -147,6 +147,7 @@ private:
     void* context_ = nullptr;
     int32_t fullClearPending_ = 0;
     uint32_t overlayTexture_ = 0;
+    std::vector<uint8_t> overlayRgba_;
     // The places (in the models' skin records) of every live skin name.
     std::vector<uint32_t*> skins_;
 };
