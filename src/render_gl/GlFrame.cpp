@@ -36,7 +36,6 @@ void RendererGL::SetCamera(View* view) {
     gGl.glDisable(GL_SCISSOR_TEST);
     gGl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     gGl.glClear(GL_COLOR_BUFFER_BIT);
-    fullClearPending_ = 0;
     const GlRect r = mapping.Map(vp.viewX, vp.viewY, vp.viewWidth, vp.viewHeight);
     SetScissor(r);
     gGl.glClearColor(0.3f, 0.3f, 0.3f, 1.0f);

@@ -63,7 +63,9 @@ public:
     void FreeLevelObjects();
     // The same but for the model skins.
     void FreePreparedLevel();
-    void RequestFullClear() { fullClearPending_ = 1; }
+    // Nothing to do: every frame clears the whole drawable (back buffers
+    // are undefined after a swap).
+    void RequestFullClear() {}
     bool HasContext() const { return context_ != nullptr; }
 
     void ReadOptions(const SettingsKey& key);
@@ -145,7 +147,6 @@ private:
     os::Window* window_ = nullptr;
     uint32_t windowId_ = 0;
     void* context_ = nullptr;
-    int32_t fullClearPending_ = 0;
     uint32_t overlayTexture_ = 0;
     std::vector<uint8_t> overlayRgba_;
     // The places (in the models' skin records) of every live skin name.
