@@ -12,13 +12,15 @@
 #include "render_gl/GlOptions.h"
 #include "render_gl/GlScreenMapping.h"
 #include "render_gl/GlTextures.h"
+#include "world/BspFile.h"
 
 class SettingsKey;
 namespace os {
 class Window;
 }
 
-constexpr int kGlMaxFaces = 20000;
+// The face marks and the face order cover every face a level may have.
+constexpr int kGlMaxFaces = int(MAX_WORLD_FACES);
 
 class RendererGL : public Renderer {
 public:
