@@ -27,6 +27,12 @@ int32_t TextureOfTexinfo(int32_t texInfo) {
     return texture >= 0 && uint32_t(texture) < gKelHeader.textureCount ? texture : -1;
 }
 
+// Textures planned frames that will not be made draw untextured.
+void DropPlannedFrames(GlLevelData* level) {
+    for (GlLevelTexture& t : level->textures)
+        if (t.kind == GLTEX_FRAMES) t.kind = GLTEX_NONE;
+}
+
 void CompileMatrixList(const float matrix[16], uint32_t* list) {
     *list = gGl.glGenLists(1);
     if (*list == 0) return;
@@ -118,8 +124,7 @@ int32_t RendererGL::PrepareLevel() {
         Report("OpenGL: the level is prepared without a context; its faces are drawn untextured");
         GlTexturePlanProblems ignored;
         PlanLevelTextures(&level, options.textureType, maxTextureSize, options.aspect8, &ignored);
-        for (GlLevelTexture& t : level.textures)
-            if (t.kind == GLTEX_FRAMES) t.kind = GLTEX_NONE;
+        DropPlannedFrames(&level);
         BuildTexinfoMatrices();
         level.faceLightmap.assign(level.faceOrder.size(), -1);
         return 1;
@@ -139,8 +144,7 @@ int RendererGL::UploadLevelTextures() {
     if (problems.keysDropped)
         Report("OpenGL: %d textures of 16-bit texels ask for a colour key; drawn without it", problems.keysDropped);
     if (options.textureMethod == TM_NONE) {
-        for (GlLevelTexture& t : level.textures)
-            if (t.kind == GLTEX_FRAMES) t.kind = GLTEX_NONE;
+        DropPlannedFrames(&level);
         return 1;
     }
     if (names == 0) return 1;
