@@ -4,6 +4,7 @@
 
 #include "core/MessageQueue.h"
 #include "core/MessageTypes.h"
+#include "core/StatusCode.h"
 #include "core/UiText.h"
 #include "gfx2d/GraphicServer.h"
 #include "menu/MenuEvents.h"
@@ -62,6 +63,13 @@ int MenuPage::GoTo(uint32_t id) {
     gMessageQueue.PostCode(EV_REDRAW);
     owner->nextPage = id;
     return 1;
+}
+
+int MenuPage::QuitOnGoodbyeTimer() {
+    gMessageQueue.PostCode(EV_REDRAW);
+    if (owner->result) owner->result->SetCode(ST_OK);
+    gMessageQueue.PostCode(EV_QUIT_NOW);
+    return 0;
 }
 
 Rect MenuPage::Next(int32_t height) {

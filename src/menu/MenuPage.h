@@ -34,6 +34,9 @@ public:
 protected:
     // Posts a redraw and asks the screen for page id.
     int GoTo(uint32_t id);
+    // The goodbye timer's end of the program: a redraw, result code 1
+    // (quit) and quit-now posted; 0, the message counts as not handled.
+    int QuitOnGoodbyeTimer();
     // The layout cursor: the next widget's rectangle.
     Rect Next(int32_t height);
     // A centred text button of the column (fonts 6 and 7).
