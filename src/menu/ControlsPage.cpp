@@ -156,14 +156,6 @@ void ControlsPage::RestoreDefaults() {
     }
 }
 
-int32_t ControlsPage::SwitchToggle(TextButtonWidget* button, const char* value, uint32_t* live) {
-    const uint32_t on = button->GetPressed() ? 0 : 1;
-    button->SetPressed(on);
-    gSettings.WriteInt(kSection, value, static_cast<int32_t>(on));
-    *live = on;
-    return 1;
-}
-
 int ControlsPage::HandleEvent(const Message* m) {
     const uint32_t t = m->type;
     if (ClearsSelection(t)) ClearSelection();
@@ -183,9 +175,11 @@ int ControlsPage::HandleEvent(const Message* m) {
         case MEV_MAIN_MENU:
             return GoTo(1);
         case MEV_MOUSE_CONTROL:
-            return SwitchToggle(useMouseButton, "Use Mouse Control", &gGame.useMouseControl);
+            gGame.useMouseControl = ToggleStored(useMouseButton, kSection, "Use Mouse Control");
+            return 1;
         case MEV_MOUSE_UP_DOWN:
-            return SwitchToggle(reverseUpDownButton, "Reverse Mouse Direction Up/Down", &gGame.reverseMouseUpDown);
+            gGame.reverseMouseUpDown = ToggleStored(reverseUpDownButton, kSection, "Reverse Mouse Direction Up/Down");
+            return 1;
         case MEV_CAPTURE_POLL:
             return Poll();
         case EV_LEFT_BUTTON:

@@ -59,6 +59,10 @@ protected:
     // The two closing buttons of an option page: the configuration page
     // (207) and the main page (208), 42 high from top.
     void AddBackButtons(int32_t top);
+    // Inverts a two-text switch; returns its new state, 1 or 0.
+    static uint32_t Toggle(TextButtonWidget* button);
+    // The same, storing the new state as the value of the section.
+    static uint32_t ToggleStored(TextButtonWidget* button, const char* section, const char* value);
     // Escape, Enter and 207 lead to the configuration page, 208 to the
     // main page; 0 for any other message.
     int HandleBack(uint32_t type);

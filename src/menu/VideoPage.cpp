@@ -114,14 +114,11 @@ int VideoPage::HandleEvent(const Message* m) {
     }
     switch (t) {
         case MEV_TRIPLE_BUFFER:
-        case MEV_SOFT_BUFFER: {
-            TextButtonWidget* b = t == MEV_TRIPLE_BUFFER ? tripleBufferButton : softBufferButton;
-            const uint32_t on = b->GetPressed() ? 0 : 1;
-            b->SetPressed(on);
-            gSettings.WriteInt(kSection, t == MEV_TRIPLE_BUFFER ? "Variant 2:1" : "SoftBuffer Variant",
-                               static_cast<int32_t>(on));
+            ToggleStored(tripleBufferButton, kSection, "Variant 2:1");
             return 1;
-        }
+        case MEV_SOFT_BUFFER:
+            ToggleStored(softBufferButton, kSection, "SoftBuffer Variant");
+            return 1;
         default:
             return HandleBack(t);
     }
