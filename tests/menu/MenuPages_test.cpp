@@ -84,6 +84,29 @@ P* PageAs(ScriptedMenu& menu) {
     return p;
 }
 
+// Escape, Enter and the first closing button lead every option page back
+// to the configuration page, the second closing button to the main page.
+TEST_F(MenuTest, OptionPagesCloseToTheConfigurationOrTheMainPage) {
+    struct Case {
+        uint32_t message;
+        bool toMain;
+    } cases[] = {{EV_ESCAPE, false}, {EV_ENTER, false}, {MEV_MAIN, false}, {MEV_MAIN_MENU, true}};
+    RunMenu([&](ScriptedMenu& menu) {
+        for (uint32_t id = 5; id <= 9; ++id)
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::to_string(id) + " " + std::to_string(c.message));
+                menu.Show(id);
+                menu.Send(c.message);
+                menu.Pump();
+                if (c.toMain) {
+                    EXPECT_NE(dynamic_cast<MainMenuPage*>(menu.page.get()), nullptr);
+                } else {
+                    EXPECT_NE(dynamic_cast<ConfigurationPage*>(menu.page.get()), nullptr);
+                }
+            }
+    });
+}
+
 // --- Sound page --------------------------------------------------------
 
 TEST_F(MenuTest, SoundPageShowsTheStoredRateAndKeepsItUntilOneIsChosen) {
