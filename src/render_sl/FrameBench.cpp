@@ -55,11 +55,11 @@ const std::vector<uint16_t>& FillTexture() {
     return texture;
 }
 
+// The place of rank q (0 first .. 1 last) among n > 0 sorted values.
+size_t RankPlace(size_t n, double q) { return std::min(n - 1, size_t(q * double(n - 1) + 0.5)); }
+
 // The frame at rank q (0 fastest .. 1 slowest) of the frames after sorting by time.
-size_t Rank(const std::vector<size_t>& bySeconds, double q) {
-    const size_t n = bySeconds.size();
-    return bySeconds[std::min(n - 1, size_t(q * double(n - 1) + 0.5))];
-}
+size_t Rank(const std::vector<size_t>& bySeconds, double q) { return bySeconds[RankPlace(bySeconds.size(), q)]; }
 
 double Fps(double seconds) { return seconds > 0 ? 1.0 / seconds : 0.0; }
 
@@ -142,7 +142,7 @@ FrameBenchSummary SummarizeFrameBench(const FrameBenchResult& result) {
         }
     }
     std::sort(fills.begin(), fills.end());
-    s.fillSeconds = fills[fills.size() / 2];
+    s.fillSeconds = fills[RankPlace(fills.size(), 0.5)];
     s.median = Rank(bySeconds, 0.5);
     s.p99 = Rank(bySeconds, 0.99);
     s.worst = bySeconds.back();
@@ -158,6 +158,8 @@ void PrintFrameBench(FILE* out, const FrameBenchResult& result, int32_t width, i
     const FrameBenchSummary summary = SummarizeFrameBench(result);
     double total = 0;
     FrameBenchCounts sum;
+    std::vector<double> walls;
+    std::vector<double> wallFills;
     for (const FrameBenchFrame& f : frames) {
         total += f.seconds;
         sum.surfacesBuilt += f.counts.surfacesBuilt;
@@ -166,18 +168,12 @@ void PrintFrameBench(FILE* out, const FrameBenchResult& result, int32_t width, i
         sum.edges += f.counts.edges;
         sum.spans += f.counts.spans;
         sum.pageFaults += f.counts.pageFaults;
-    }
-    std::vector<double> walls;
-    std::vector<double> wallFills;
-    for (const FrameBenchFrame& f : frames) {
         walls.push_back(f.wallSeconds);
         wallFills.push_back(f.fillWallSeconds);
     }
     std::sort(walls.begin(), walls.end());
     std::sort(wallFills.begin(), wallFills.end());
-    auto wallAt = [&](double q) {
-        return walls[std::min(walls.size() - 1, size_t(q * double(walls.size() - 1) + 0.5))];
-    };
+    auto wallAt = [&](double q) { return walls[RankPlace(walls.size(), q)]; };
     const double ratio = summary.p99OverMedian;
     const double share = summary.medianShareOfFill;
 
@@ -185,7 +181,8 @@ void PrintFrameBench(FILE* out, const FrameBenchResult& result, int32_t width, i
     std::fprintf(out, "fill ceiling (affine textured fill of every pixel, after each frame): median %.1f fps\n",
                  Fps(summary.fillSeconds));
     std::fprintf(out, "wall clock: median %.1f fps, 99th percentile %.1f fps, worst %.1f fps; fill median %.1f fps\n",
-                 Fps(wallAt(0.5)), Fps(wallAt(0.99)), Fps(walls.back()), Fps(wallFills[wallFills.size() / 2]));
+                 Fps(wallAt(0.5)), Fps(wallAt(0.99)), Fps(walls.back()),
+                 Fps(wallFills[RankPlace(wallFills.size(), 0.5)]));
     std::fprintf(out, "processor time of the thread:\n");
     std::fprintf(out, "%-16s %10s %9s %9s %10s %6s %7s %7s %6s\n", "frame", "fps", "ms", "surfaces", "pixels lit",
                  "pages", "edges", "spans", "faults");

@@ -56,7 +56,13 @@ public:
         const BspModel& m = gWorldModels[0];
         double cell = std::max(4.0, double(o.cell));
         for (;;) {
-            for (int k = 0; k < 3; ++k) size_[k] = std::max(1, int(std::ceil((m.maxs[k] - m.mins[k]) / cell)) + 1);
+            // Counted in double: bounds of a hostile level (not finite, or
+            // far apart) must not overflow the conversion to int.
+            for (int k = 0; k < 3; ++k) {
+                const float extent = m.maxs[k] - m.mins[k];
+                const double n = std::isfinite(extent) ? std::ceil(extent / cell) + 1 : 1.0;
+                size_[k] = int(std::clamp(n, 1.0, double(kMaxCells) + 1));
+            }
             if (int64_t(size_[0]) * size_[1] * size_[2] <= kMaxCells) break;
             cell *= 2.0;
         }
@@ -206,7 +212,8 @@ std::vector<WalkPoint> PlanOpenSpaceWalk(const float start[3], const uint16_t st
     Grid grid(options);
     std::vector<Vec> route{first};
     Vec at = first;
-    int64_t atCell = grid.Nearest(first);
+    const int64_t firstCell = grid.Nearest(first);
+    int64_t atCell = firstCell;
     while (!places.empty() && atCell >= 0) {
         size_t best = 0;
         for (size_t i = 1; i < places.size(); ++i)
@@ -223,7 +230,7 @@ std::vector<WalkPoint> PlanOpenSpaceWalk(const float start[3], const uint16_t st
         atCell = goalCell;
     }
     if (route.size() > 1 && atCell >= 0) {
-        const std::vector<int64_t> back = grid.Path(atCell, grid.Nearest(first));
+        const std::vector<int64_t> back = grid.Path(atCell, firstCell);
         for (const Vec& v : Straighten(grid, back, options.clearance)) route.push_back(v);
         route.push_back(first);
     }

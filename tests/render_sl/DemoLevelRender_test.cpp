@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "core/Bmp.h"
+#include "core/Report.h"
 #include "os/Clock.h"
 #include "render/RenderView.h"
 #include "render/Renderer.h"
 #include "render/View.h"
 #include "render_sl/RenderLevel.h"
+#include "render_sl/RendererSL.h"
 #include "render_sl/SurfaceCacheInstance.h"
 #include "support/TempDir.h"
 #include "world/BspKey.h"
@@ -155,6 +157,39 @@ TEST_F(DemoLevelRender, BenchWalkKeepsToOpenSpaceAndVisitsEveryRoom) {
     EXPECT_TRUE(PlanOpenSpaceWalk(wall, angles, 10).empty());
 }
 
+// A renderer the level cannot be prepared for: it draws nothing.
+class UnpreparedRenderer : public Renderer {
+public:
+    int32_t AddFace(int32_t, int32_t, int32_t) override { return 0; }
+    void DrawFaces() override {}
+    void DrawPoint(const float*, uint16_t) override {}
+    void DrawLine(const float*, const float*, uint16_t) override {}
+};
+
+TEST_F(DemoLevelRender, ARendererThatIsNotReadyLeavesTheLevelToTheSoftwareRenderer) {
+    CloseRenderLevel();
+    opened_ = false;
+    TempDir dir;
+    ReportRedirect((dir / "report.txt").c_str());
+    UnpreparedRenderer other;
+    RenderLevelOptions options;
+    options.textureDirs = {BuildDir() + "/data/"};
+    options.key = kDefaultBspKey;
+    options.renderer = &other;
+    const int32_t opened = OpenRenderLevel((BuildDir() + "/bsp/Prez.bsp").c_str(), options);
+    ReportRedirect(nullptr);
+    ASSERT_EQ(opened, 1);
+    opened_ = true;
+    EXPECT_EQ(gRenderer, SoftwareRenderer());
+    EXPECT_NE(dir.Read("report.txt")
+                      .find("The level is drawn by the software renderer: the renderer chosen is not ready"),
+              std::string::npos)
+            << dir.Read("report.txt");
+    const uint16_t angles[3] = {0, 0, 16384};
+    std::vector<uint16_t> pixels(64 * 48);
+    EXPECT_EQ(RenderLevelFrame(pixels.data(), 64, 48, Vector3{256, 96, 60}, angles), 1);
+}
+
 TEST_F(DemoLevelRender, LargestFrameWithTheWarpBorderStaysInItsTarget) {
     const int32_t w = 1600;
     const int32_t h = 1200;
@@ -213,6 +248,16 @@ TEST(ZorRender, WritesThePictureAndRefusesBadLevelsAndPositions) {
     EXPECT_EQ(RunRender("bsp/Prez.bsp --size 0x10", dir), 1);
     EXPECT_EQ(RunRender("bsp/Prez.bsp --bench 8 --size 64x48", dir), 0);
     EXPECT_NE(ReadWholeFile(dir / "out.txt").find("fps"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(dir / "out.txt").find("along the walk"), std::string::npos);
+    EXPECT_EQ(RunRender("bsp/Prez.bsp --bench 4 --size 64x48 --fixed-view", dir), 0);
+    EXPECT_NE(ReadWholeFile(dir / "out.txt").find("from the fixed view"), std::string::npos);
+    // Inside the hall but against its west wall: no room for the walk to start.
+    EXPECT_EQ(RunRender("bsp/Prez.bsp --bench 4 --size 64x48 --pos 2 96 60", dir), 1);
+    EXPECT_NE(ReadWholeFile(dir / "err.txt").find("no walk through open space"), std::string::npos)
+            << ReadWholeFile(dir / "err.txt");
+    EXPECT_EQ(RunRender("bsp/Prez.bsp --renderer sw", dir), 1);
+    EXPECT_NE(ReadWholeFile(dir / "err.txt").find("bad renderer sw"), std::string::npos);
+    EXPECT_EQ(RunRender("bsp/Prez.bsp --lighting 2", dir), 1);
 }
 
 // The command reads the program's settings (the user's level key) without

@@ -97,6 +97,24 @@ TEST_F(Pages, PagesComeFromOneBlockAndAnEvictedPageLeavesItsRoom) {
     EXPECT_EQ(gKelTextureStates[2].texels, first);
 }
 
+TEST_F(Pages, APageTooLargeForTheBlockComesFromTheHeapAndGoesBackThere) {
+    // The block is made for the limits at the open: two small pages and its slack.
+    gTexturePageLimits = TexturePageLimits{2 * kSmallPage, 0};
+    KelFileSpec spec = SmallTextures(1);
+    spec.textures.push_back(MakeKelTexture(128, 128, 0, 9)); // far more than the block holds
+    ASSERT_TRUE(Open(spec));
+    gTexturePageLimits = TexturePageLimits(); // a budget raised after the open
+    for (int round = 0; round < 2; ++round) {
+        TextureView view;
+        ASSERT_EQ(GetTextureView(&view, 1, 0, -1), 1) << round;
+        EXPECT_EQ(view.texels[0], 9);
+        EXPECT_EQ(view.texels[128 * 128 - 1], 9);
+        ASSERT_TRUE(Get(0)) << round;
+        EXPECT_EQ(EvictTexturePage(&gKelTextures[1]), 1) << round;
+    }
+    ASSERT_TRUE(Get(1)); // loaded at the close, which gives it back too
+}
+
 TEST_F(Pages, LeastRecentlyUsedPageGoesAtTheBudget) {
     ASSERT_TRUE(Open(SmallTextures(4)));
     gTexturePageLimits.budget = 2 * kSmallPage + 10;
