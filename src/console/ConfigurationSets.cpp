@@ -81,19 +81,7 @@ void Console::LoadControls(const char* setName) {
                 key, "Reverse Mouse Direction Up/Down", static_cast<int32_t>(gGame.reverseMouseUpDown)));
         gGame.useMouseControl = static_cast<uint32_t>(
                 gSettings.ReadInt(key, "Use Mouse Control", static_cast<int32_t>(gGame.useMouseControl)));
-        // The unnamed rows are left out, as the input layer leaves them out.
-        for (size_t i = 0; i < kActionRows; ++i) {
-            const ActionRow& action = ActionTable[i];
-            if (!action.name) continue;
-            gGame.bindings[i].action = action.action;
-            for (int k = 0; k < 3; ++k) {
-                char valueName[128];
-                BindingValueName(valueName, action.name, k);
-                char text[Settings::kValueSize];
-                gSettings.ReadString(key, valueName, text, KeyCodeToName(action.keys[k]));
-                gGame.bindings[i].keys[k] = static_cast<uint8_t>(KeyNameToCode(text));
-            }
-        }
+        gGame.ReadBindings(key);
         batch.Commit();
     }
     Reply("CONSOLE CONFIGURATION LOADED FROM %s", SetWords(name).c_str());
