@@ -268,3 +268,22 @@ TEST(RegistryFile, BatchWritesItsChangesOnceAtTheEnd) {
     EXPECT_EQ(dir.Read("notes.reg"), "just some notes\n");
     EXPECT_EQ(notes.Get(kKey, "A").type, os::kRegNone);
 }
+
+// A batch begun inside another joins it: the changes made before the inner
+// one began are written at the outer end, not dropped at the inner one.
+TEST(RegistryFile, InnerBatchJoinsTheOuterOne) {
+    TempDir dir;
+    dir.Write("registry.reg", "REGEDIT4\n\n[" + kKey + "]\n\"A\"=\"1\"\n\n");
+    RegistryFile file(dir / "registry.reg");
+    file.BeginBatch();
+    EXPECT_TRUE(file.SetString(kKey, "A", "2"));
+    file.BeginBatch();
+    EXPECT_EQ(file.Get(kKey, "A").text, "2");
+    EXPECT_TRUE(file.EndBatch());
+    EXPECT_TRUE(file.SetString(kKey, "B", "3"));
+    EXPECT_EQ(dir.Read("registry.reg"), "REGEDIT4\n\n[" + kKey + "]\n\"A\"=\"1\"\n\n");
+    EXPECT_TRUE(file.EndBatch());
+    RegistryFile other(dir / "registry.reg");
+    EXPECT_EQ(other.Get(kKey, "A").text, "2");
+    EXPECT_EQ(other.Get(kKey, "B").text, "3");
+}
