@@ -41,6 +41,9 @@ using Clock = std::chrono::steady_clock;
 using MenuWork = std::function<void(MenuScreen&)>;
 MenuWork gWork;
 bool gWorkRan = false;
+// When the program was handed over to: after the preparation, which the
+// start-up figure leaves out.
+Clock::time_point gStarted{};
 
 // A menu that does the benchmark's work once it is open (its first frame
 // presented), then ends the program.
@@ -95,23 +98,24 @@ bool RunInMenu(MenuWork work, int sets = 0) {
             gMakeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> { return std::make_unique<BenchMenu>(r); };
             gWork = std::move(work);
             gWorkRan = false;
+            gStarted = Clock::now();
         }))
         return false;
     return gWorkRan;
 }
 
 // Start to the first menu frame: the whole start-up, the menu's set-up and
-// its first full frame; the menu's end and the shutdown are not timed.
+// its first full frame; writing the sets beforehand, the menu's end and the
+// shutdown are not timed.
 void BM_MenuStartToFirstFrame(benchmark::State& state) {
     const int sets = static_cast<int>(state.range(0));
     for (auto _ : state) {
         Clock::time_point opened{};
-        const Clock::time_point start = Clock::now();
         if (!RunInMenu([&](MenuScreen&) { opened = Clock::now(); }, sets)) {
             state.SkipWithError("the menu did not open");
             return;
         }
-        state.SetIterationTime(std::chrono::duration<double>(opened - start).count());
+        state.SetIterationTime(std::chrono::duration<double>(opened - gStarted).count());
     }
 }
 BENCHMARK(BM_MenuStartToFirstFrame)->Arg(0)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -26,6 +26,9 @@ bool SetSection(const char* base, const char* arg, std::string& section, std::st
     return true;
 }
 
+// How the replies name a set: "DEFAULT SET" or "SET <name>".
+std::string SetWords(const std::string& name) { return name.empty() ? "DEFAULT SET" : "SET " + name; }
+
 } // namespace
 
 void Console::LoadConfiguration(const char* setName) {
@@ -43,10 +46,7 @@ void Console::LoadConfiguration(const char* setName) {
         for (const ConsoleState& row : ConsoleStateTable) *row.value = gSettings.ReadInt(key, row.name, *row.value);
         batch.Commit();
     }
-    if (name.empty())
-        Reply("CONFIGURATION LOADED FROM DEFAULT SET");
-    else
-        Reply("CONFIGURATION LOADED FROM SET %s", name.c_str());
+    Reply("CONFIGURATION LOADED FROM %s", SetWords(name).c_str());
 }
 
 void Console::SaveConfiguration(const char* setName) {
@@ -67,10 +67,8 @@ void Console::SaveConfiguration(const char* setName) {
     }
     if (!saved)
         Reply("CONFIGURATION NOT SAVED");
-    else if (name.empty())
-        Reply("CONFIGURATION SAVED IN DEFAULT SET");
     else
-        Reply("CONFIGURATION SAVED IN SET %s", name.c_str());
+        Reply("CONFIGURATION SAVED IN %s", SetWords(name).c_str());
 }
 
 void Console::LoadControls(const char* setName) {
@@ -83,25 +81,10 @@ void Console::LoadControls(const char* setName) {
                 key, "Reverse Mouse Direction Up/Down", static_cast<int32_t>(gGame.reverseMouseUpDown)));
         gGame.useMouseControl = static_cast<uint32_t>(
                 gSettings.ReadInt(key, "Use Mouse Control", static_cast<int32_t>(gGame.useMouseControl)));
-        // The unnamed rows are left out, as the input layer leaves them out.
-        for (size_t i = 0; i < kActionRows; ++i) {
-            const ActionRow& action = ActionTable[i];
-            if (!action.name) continue;
-            gGame.bindings[i].action = action.action;
-            for (int k = 0; k < 3; ++k) {
-                char valueName[128];
-                BindingValueName(valueName, action.name, k);
-                char text[Settings::kValueSize];
-                gSettings.ReadString(key, valueName, text, KeyCodeToName(action.keys[k]));
-                gGame.bindings[i].keys[k] = static_cast<uint8_t>(KeyNameToCode(text));
-            }
-        }
+        gGame.ReadBindings(key);
         batch.Commit();
     }
-    if (name.empty())
-        Reply("CONSOLE CONFIGURATION LOADED FROM DEFAULT SET");
-    else
-        Reply("CONSOLE CONFIGURATION LOADED FROM SET %s", name.c_str());
+    Reply("CONSOLE CONFIGURATION LOADED FROM %s", SetWords(name).c_str());
     ControlListing("CURRENT CONFIGURATION:");
 }
 
@@ -126,10 +109,8 @@ void Console::SaveControls(const char* setName) {
     }
     if (!saved)
         Reply("CONSOLE CONFIGURATION NOT SAVED");
-    else if (name.empty())
-        Reply("CONSOLE CONFIGURATION SAVED IN DEFAULT SET");
     else
-        Reply("CONSOLE CONFIGURATION SAVED IN SET %s", name.c_str());
+        Reply("CONSOLE CONFIGURATION SAVED IN %s", SetWords(name).c_str());
     ControlListing("CURRENT CONFIGURATION:");
 }
 

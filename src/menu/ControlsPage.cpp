@@ -29,9 +29,11 @@ int32_t EventRow(uint32_t type) { return type == MEV_ROW_SWIM_UP ? 10 : static_c
 
 void Click() { gSound.Play(kClickSound, 0, 0, 0, 1); }
 
+// The row buttons' events: 312 for row 10, 313 to 322 for rows 0 to 9.
+bool IsRowEvent(uint32_t t) { return t >= MEV_ROW_SWIM_UP && t <= MEV_ROW_FIRST + 9; }
+
 bool ClearsSelection(uint32_t t) {
-    return t == MEV_MAIN || t == MEV_MAIN_MENU || t == MEV_MOUSE_CONTROL || t == MEV_MOUSE_UP_DOWN ||
-           (t >= MEV_ROW_SWIM_UP && t <= MEV_ROW_FIRST + 9);
+    return t == MEV_MAIN || t == MEV_MAIN_MENU || t == MEV_MOUSE_CONTROL || t == MEV_MOUSE_UP_DOWN || IsRowEvent(t);
 }
 
 } // namespace
@@ -156,36 +158,27 @@ void ControlsPage::RestoreDefaults() {
     }
 }
 
-int32_t ControlsPage::SwitchToggle(TextButtonWidget* button, const char* value, uint32_t* live) {
-    const uint32_t on = button->GetPressed() ? 0 : 1;
-    button->SetPressed(on);
-    gSettings.WriteInt(kSection, value, static_cast<int32_t>(on));
-    *live = on;
-    return 1;
-}
-
 int ControlsPage::HandleEvent(const Message* m) {
     const uint32_t t = m->type;
     if (ClearsSelection(t)) ClearSelection();
-    if (t >= MEV_ROW_SWIM_UP && t <= MEV_ROW_FIRST + 9) {
+    if (IsRowEvent(t)) {
         Select(EventRow(t));
         return 1;
     }
     switch (t) {
         case EV_ESCAPE:
-            if (!selectedLabel) return GoTo(2);
+            if (!selectedLabel) return HandleBack(t);
             RemoveLastKey();
             return 1;
         case EV_ENTER:
-            return selectedLabel ? 1 : GoTo(2);
-        case MEV_MAIN:
-            return GoTo(2);
-        case MEV_MAIN_MENU:
-            return GoTo(1);
+            // A waiting row captures the Enter key instead.
+            return selectedLabel ? 1 : HandleBack(t);
         case MEV_MOUSE_CONTROL:
-            return SwitchToggle(useMouseButton, "Use Mouse Control", &gGame.useMouseControl);
+            gGame.useMouseControl = ToggleStored(useMouseButton, kSection, "Use Mouse Control");
+            return 1;
         case MEV_MOUSE_UP_DOWN:
-            return SwitchToggle(reverseUpDownButton, "Reverse Mouse Direction Up/Down", &gGame.reverseMouseUpDown);
+            gGame.reverseMouseUpDown = ToggleStored(reverseUpDownButton, kSection, "Reverse Mouse Direction Up/Down");
+            return 1;
         case MEV_CAPTURE_POLL:
             return Poll();
         case EV_LEFT_BUTTON:
@@ -201,6 +194,6 @@ int ControlsPage::HandleEvent(const Message* m) {
             RestoreDefaults();
             return 1;
         default:
-            return 0;
+            return HandleBack(t);
     }
 }

@@ -33,5 +33,4 @@ private:
     void ShowRow(int32_t row);
     // The row's three settings values from its keys.
     void StoreRow(int32_t row);
-    int32_t SwitchToggle(TextButtonWidget* button, const char* value, uint32_t* live);
 };

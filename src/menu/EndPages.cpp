@@ -109,10 +109,7 @@ int GoodbyePage::HandleEvent(const Message* m) {
             gMessageQueue.PostTimedCode(MEV_GOODBYE_TIMER, kGoodbyeDelayMs);
             return 1;
         case MEV_GOODBYE_TIMER:
-            gMessageQueue.PostCode(EV_REDRAW);
-            if (owner->result) owner->result->SetCode(ST_OK);
-            gMessageQueue.PostCode(EV_QUIT_NOW);
-            return 0;
+            return QuitOnGoodbyeTimer();
         default:
             return 0;
     }

@@ -4,6 +4,8 @@
 
 #include "core/MessageQueue.h"
 #include "core/MessageTypes.h"
+#include "core/Settings.h"
+#include "core/StatusCode.h"
 #include "core/UiText.h"
 #include "gfx2d/GraphicServer.h"
 #include "menu/MenuEvents.h"
@@ -62,6 +64,13 @@ int MenuPage::GoTo(uint32_t id) {
     gMessageQueue.PostCode(EV_REDRAW);
     owner->nextPage = id;
     return 1;
+}
+
+int MenuPage::QuitOnGoodbyeTimer() {
+    gMessageQueue.PostCode(EV_REDRAW);
+    if (owner->result) owner->result->SetCode(ST_OK);
+    gMessageQueue.PostCode(EV_QUIT_NOW);
+    return 0;
 }
 
 Rect MenuPage::Next(int32_t height) {
@@ -136,6 +145,18 @@ SliderWidget* MenuPage::AddTrackSlider(SliderWidget* slider, int32_t trackCentre
 void MenuPage::AddBackButtons(int32_t atTop) {
     AddButtonAt(WidgetRect(20, atTop, 320, atTop + 42), GetUiText(51), MEV_MAIN, 4, 5);
     AddButtonAt(WidgetRect(320, atTop, 620, atTop + 42), GetUiText(39), MEV_MAIN_MENU, 4, 5);
+}
+
+uint32_t MenuPage::Toggle(TextButtonWidget* button) {
+    const uint32_t on = button->GetPressed() ? 0 : 1;
+    button->SetPressed(on);
+    return on;
+}
+
+uint32_t MenuPage::ToggleStored(TextButtonWidget* button, const char* section, const char* value) {
+    const uint32_t on = Toggle(button);
+    gSettings.WriteInt(section, value, static_cast<int32_t>(on));
+    return on;
 }
 
 int MenuPage::HandleBack(uint32_t type) {

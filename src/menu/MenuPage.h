@@ -34,6 +34,9 @@ public:
 protected:
     // Posts a redraw and asks the screen for page id.
     int GoTo(uint32_t id);
+    // The goodbye timer's end of the program: a redraw, result code 1
+    // (quit) and quit-now posted; 0, the message counts as not handled.
+    int QuitOnGoodbyeTimer();
     // The layout cursor: the next widget's rectangle.
     Rect Next(int32_t height);
     // A centred text button of the column (fonts 6 and 7).
@@ -56,6 +59,10 @@ protected:
     // The two closing buttons of an option page: the configuration page
     // (207) and the main page (208), 42 high from top.
     void AddBackButtons(int32_t top);
+    // Inverts a two-text switch; returns its new state, 1 or 0.
+    static uint32_t Toggle(TextButtonWidget* button);
+    // The same, storing the new state as the value of the section.
+    static uint32_t ToggleStored(TextButtonWidget* button, const char* section, const char* value);
     // Escape, Enter and 207 lead to the configuration page, 208 to the
     // main page; 0 for any other message.
     int HandleBack(uint32_t type);

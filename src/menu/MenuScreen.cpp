@@ -134,11 +134,12 @@ void MenuScreen::SaveSoundChoice() {
 
 int MenuScreen::Done() {
     if (!graphicsLoaded) return 1;
+    // What the page stores as it goes and the menu's own values: one rewrite.
+    Settings::Batch batch(gSettings);
     page.reset();
     overlays.Clear();
     animation = nullptr;
     Screen::Done();
-    Settings::Batch batch(gSettings);
     Point at{0, 0};
     pointerWidget.GetScreenPos(&at);
     gSettings.WriteInt("MenuMousePosition", "XPosition", at.x);

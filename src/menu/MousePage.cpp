@@ -33,13 +33,9 @@ MousePage::MousePage(MenuScreen* o) : MenuPage(o) {
 
 int MousePage::HandleEvent(const Message* m) {
     switch (m->type) {
-        case MEV_REVERSE_BUTTONS: {
-            const uint32_t on = reverseButtonsButton->GetPressed() ? 0 : 1;
-            reverseButtonsButton->SetPressed(on);
-            gSettings.WriteInt("Mouse Status", "Reverse Mouse Buttons", static_cast<int32_t>(on));
-            gGame.reverseMouseButtons = on;
+        case MEV_REVERSE_BUTTONS:
+            gGame.reverseMouseButtons = ToggleStored(reverseButtonsButton, "Mouse Status", "Reverse Mouse Buttons");
             return 1;
-        }
         case MEV_MOUSE_SPEED:
             gGame.mouseSpeed = ValueToSpeed(speedSlider->GetValue(), trackWidth);
             return 1;

@@ -5,7 +5,6 @@
 #include "core/MessageQueue.h"
 #include "core/MessageTypes.h"
 #include "core/Settings.h"
-#include "core/StatusCode.h"
 #include "core/UiText.h"
 #include "menu/MenuEvents.h"
 #include "menu/MenuScreen.h"
@@ -91,10 +90,7 @@ int QuitConfirmPage::HandleEvent(const Message* m) {
         case EV_ESCAPE:
             return GoTo(1);
         case MEV_GOODBYE_TIMER:
-            gMessageQueue.PostCode(EV_REDRAW);
-            if (owner->result) owner->result->SetCode(ST_OK);
-            gMessageQueue.PostCode(EV_QUIT_NOW);
-            return 0;
+            return QuitOnGoodbyeTimer();
         default:
             return 0;
     }

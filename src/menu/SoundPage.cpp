@@ -55,13 +55,9 @@ SoundPage::SoundPage(MenuScreen* o) : MenuPage(o) {
 
 int SoundPage::HandleEvent(const Message* m) {
     switch (m->type) {
-        case MEV_CD_MUSIC: {
-            const uint32_t on = cdMusicButton->GetPressed() ? 0 : 1;
-            cdMusicButton->SetPressed(on);
-            gSettings.WriteInt(kSection, "Play CDAudio Music", static_cast<int32_t>(on));
-            gCdPlayer.SetEnabled(on);
+        case MEV_CD_MUSIC:
+            gCdPlayer.SetEnabled(ToggleStored(cdMusicButton, kSection, "Play CDAudio Music"));
             return 1;
-        }
         case MEV_EFFECTS_VOLUME:
             gSound.SetVolume(effectsVolumeSlider->GetValue());
             gSettings.WriteInt(kSection, "Sound Volume", static_cast<int32_t>(gSound.GetVolume()));
@@ -77,12 +73,9 @@ int SoundPage::HandleEvent(const Message* m) {
             gSettings.WriteInt(kSection, "Sample Rate", static_cast<int32_t>(chosen));
             return 1;
         }
-        case MEV_SOUND_3D: {
-            const uint32_t on = sound3DButton->GetPressed() ? 0 : 1;
-            sound3DButton->SetPressed(on);
-            owner->use3DSound = on;
+        case MEV_SOUND_3D:
+            owner->use3DSound = Toggle(sound3DButton);
             return 1;
-        }
         default:
             return HandleBack(m->type);
     }

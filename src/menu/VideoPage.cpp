@@ -29,7 +29,8 @@ int32_t WidthIndex(int32_t width) {
 
 int32_t VideoPage::AddModes(TextButtonWidget* (&buttons)[kWidths], uint32_t firstEvent, uint32_t count, ModeRow row,
                             int32_t lineTop, bool chosen, int32_t resolution, bool* found) {
-    int32_t column = 0, cellLeft = 50, cellTop = lineTop;
+    // The cell stands on the current line; only its left edge moves along it.
+    int32_t column = 0, cellLeft = 50;
     for (uint32_t i = 0; i < count; ++i) {
         int32_t w = 0, h = 0, bpp = 0;
         (gGame.*row)(i, &w, &h, &bpp);
@@ -39,7 +40,7 @@ int32_t VideoPage::AddModes(TextButtonWidget* (&buttons)[kWidths], uint32_t firs
         if (slot < 0 || buttons[slot]) continue;
         char text[32];
         std::snprintf(text, sizeof text, "%dx%d", w, h);
-        buttons[slot] = AddOption({cellLeft, cellTop, cellLeft + kCellWidth, cellTop + kLine}, text, nullptr,
+        buttons[slot] = AddOption({cellLeft, lineTop, cellLeft + kCellWidth, lineTop + kLine}, text, nullptr,
                                   firstEvent + static_cast<uint32_t>(slot));
         if (chosen && w == resolution) {
             buttons[slot]->SetPressed(1);
@@ -49,7 +50,6 @@ int32_t VideoPage::AddModes(TextButtonWidget* (&buttons)[kWidths], uint32_t firs
         if (++column == kColumns) {
             column = 0;
             cellLeft = 50;
-            cellTop += kLine;
             lineTop += kLine;
         }
     }
@@ -114,14 +114,11 @@ int VideoPage::HandleEvent(const Message* m) {
     }
     switch (t) {
         case MEV_TRIPLE_BUFFER:
-        case MEV_SOFT_BUFFER: {
-            TextButtonWidget* b = t == MEV_TRIPLE_BUFFER ? tripleBufferButton : softBufferButton;
-            const uint32_t on = b->GetPressed() ? 0 : 1;
-            b->SetPressed(on);
-            gSettings.WriteInt(kSection, t == MEV_TRIPLE_BUFFER ? "Variant 2:1" : "SoftBuffer Variant",
-                               static_cast<int32_t>(on));
+            ToggleStored(tripleBufferButton, kSection, "Variant 2:1");
             return 1;
-        }
+        case MEV_SOFT_BUFFER:
+            ToggleStored(softBufferButton, kSection, "SoftBuffer Variant");
+            return 1;
         default:
             return HandleBack(t);
     }

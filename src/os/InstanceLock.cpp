@@ -11,18 +11,31 @@
 
 namespace os {
 
-InstanceLock::~InstanceLock() { Release(); }
+namespace {
 
-std::string InstanceLock::DefaultPath() {
+// The directory of the default lock file; shared when it is the one of this
+// user's own in the temporary directory, which Acquire must prepare.
+struct LockPlace {
+    std::string dir;
+    bool shared;
+};
+
+LockPlace DefaultPlace() {
     const char* dir = std::getenv("ZOR_LOCK_DIR");
-    if (dir && *dir) return std::string(dir) + "/ZOR.lock";
+    if (dir && *dir) return {dir, false};
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime) return std::string(runtime) + "/ZOR.lock";
+    if (runtime && *runtime) return {runtime, false};
     // A shared directory: a directory of this user's own in it keeps other
     // users from making, owning or linking the lock file's name.
     const char* tmp = std::getenv("TMPDIR");
-    return std::string(tmp && *tmp ? tmp : "/tmp") + "/ZOR-" + std::to_string(::geteuid()) + "/ZOR.lock";
+    return {std::string(tmp && *tmp ? tmp : "/tmp") + "/ZOR-" + std::to_string(::geteuid()), true};
 }
+
+} // namespace
+
+InstanceLock::~InstanceLock() { Release(); }
+
+std::string InstanceLock::DefaultPath() { return DefaultPlace().dir + "/ZOR.lock"; }
 
 bool InstanceLock::PrepareOwnDirectory(const std::string& dir, std::string* why) {
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
@@ -42,15 +55,13 @@ bool InstanceLock::PrepareOwnDirectory(const std::string& dir, std::string* why)
 }
 
 InstanceLock::Result InstanceLock::Acquire() {
-    const std::string path = DefaultPath();
-    const char* lockDir = std::getenv("ZOR_LOCK_DIR");
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (!(lockDir && *lockDir) && !(runtime && *runtime)) {
+    const LockPlace place = DefaultPlace();
+    if (place.shared) {
         Release();
         error_.clear();
-        if (!PrepareOwnDirectory(path.substr(0, path.rfind('/')), &error_)) return Result::Failed;
+        if (!PrepareOwnDirectory(place.dir, &error_)) return Result::Failed;
     }
-    return Acquire(path);
+    return Acquire(place.dir + "/ZOR.lock");
 }
 
 InstanceLock::Result InstanceLock::Acquire(const std::string& path) {

@@ -511,20 +511,21 @@ bool RegistryFile::Save() {
 }
 
 bool RegistryFile::Commit() {
-    if (!batching_) return Save();
+    if (batchDepth_ == 0) return Save();
     batchChanged_ = true;
     return true;
 }
 
 void RegistryFile::BeginBatch() {
-    batching_ = true;
+    // A batch begun inside another joins it: the outermost one reads and writes.
+    if (batchDepth_++ > 0) return;
     batchChanged_ = false;
     batchUsable_ = Current() && !readOnly_ && Writable(Path());
 }
 
 bool RegistryFile::EndBatch() {
-    if (!batching_) return false;
-    batching_ = false;
+    if (batchDepth_ == 0) return false;
+    if (--batchDepth_ > 0) return batchUsable_;
     if (!batchUsable_) {
         // Nothing of the batch may stay in memory: the file holds none of it.
         docKept_ = false;

@@ -54,7 +54,9 @@ public:
     // Between these two the file is read once, every change is kept in
     // memory, and the end writes it once (when anything changed), so a group
     // of changes reaches the file whole or not at all. EndBatch is true when
-    // the file was usable and, if changed, written.
+    // the file was usable and, if changed, written. A batch inside another
+    // joins the outer one, whose end writes; the inner end is true when the
+    // file is usable.
     void BeginBatch();
     bool EndBatch();
 
@@ -140,7 +142,7 @@ private:
     std::string docPath_;
     Stamp docStamp_;
     std::set<std::string> swept_; // targets whose stale temporary files were removed
-    bool batching_ = false;
+    int batchDepth_ = 0;          // batches begun and not yet ended
     bool batchUsable_ = false;
     bool batchChanged_ = false;
 };

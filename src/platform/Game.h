@@ -130,6 +130,9 @@ public:
     // Input (GameInput.cpp).
     int InitDirectInput(int mouse, int keyboard, int joystick);
     void ShutdownDirectInput();
+    // The key bindings of every named action row from a settings section;
+    // a missing key takes the row's default. The unnamed rows stay as they are.
+    void ReadBindings(const SettingsKey& section);
     void SetMouseAcquired(int on);
     void SetKeyboardAcquired(int on);
     void ApplyMouseAcquired();

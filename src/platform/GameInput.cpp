@@ -87,6 +87,15 @@ int Game::InitDirectInput(int mouse, int keyboard, int joystick) {
         if (!joystickPresent) playWithJoystick = 0;
     }
 
+    ReadBindings(gSettings.OpenSection("Controls"));
+
+    reverseMouseUpDown = static_cast<uint32_t>(gSettings.ReadInt("Controls", "Reverse Mouse Direction Up/Down", 0));
+    useMouseControl = static_cast<uint32_t>(gSettings.ReadInt("Controls", "Use Mouse Control", 1));
+    Report("DirectInput initialization completed.");
+    return 1;
+}
+
+void Game::ReadBindings(const SettingsKey& section) {
     for (size_t row = 0; row < kActionRows; ++row) {
         const ActionRow& action = ActionTable[row];
         if (!action.name) continue;
@@ -95,15 +104,10 @@ int Game::InitDirectInput(int mouse, int keyboard, int joystick) {
             char valueName[128];
             BindingValueName(valueName, action.name, k);
             char text[Settings::kValueSize];
-            gSettings.ReadString("Controls", valueName, text, KeyCodeToName(action.keys[k]));
+            gSettings.ReadString(section, valueName, text, KeyCodeToName(action.keys[k]));
             bindings[row].keys[k] = static_cast<uint8_t>(KeyNameToCode(text));
         }
     }
-
-    reverseMouseUpDown = static_cast<uint32_t>(gSettings.ReadInt("Controls", "Reverse Mouse Direction Up/Down", 0));
-    useMouseControl = static_cast<uint32_t>(gSettings.ReadInt("Controls", "Use Mouse Control", 1));
-    Report("DirectInput initialization completed.");
-    return 1;
 }
 
 void Game::ShutdownDirectInput() {

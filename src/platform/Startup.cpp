@@ -279,16 +279,25 @@ int RegisterMainWindowClass(void*) {
     return 1;
 }
 
-int CreateMainWindow(void*, int) {
-    if (!gMainWindow) return 0;
-    os::WindowSpec spec;
-    spec.title = kTitle;
+namespace {
+
+// Makes the main window to the spec; the event translator follows it.
+int MakeMainWindow(const os::WindowSpec& spec) {
     if (!gMainWindow->Create(spec)) {
         Report("%s", gMainWindow->LastError().c_str());
         return 0;
     }
     if (gEventTranslator) gEventTranslator->SetWindowId(gMainWindow->Id());
     return 1;
+}
+
+} // namespace
+
+int CreateMainWindow(void*, int) {
+    if (!gMainWindow) return 0;
+    os::WindowSpec spec;
+    spec.title = kTitle;
+    return MakeMainWindow(spec);
 }
 
 int RecreateMainWindow(bool opengl) {
@@ -304,12 +313,7 @@ int RecreateMainWindow(bool opengl) {
         spec.height = client.bottom - client.top;
     }
     spec.opengl = opengl;
-    if (!gMainWindow->Create(spec)) {
-        Report("%s", gMainWindow->LastError().c_str());
-        return 0;
-    }
-    if (gEventTranslator) gEventTranslator->SetWindowId(gMainWindow->Id());
-    return 1;
+    return MakeMainWindow(spec);
 }
 
 int ShowMessageBox(const char* text, uint32_t flags) {

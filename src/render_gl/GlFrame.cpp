@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr GLenum kTexGenModes[4] = {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q};
-
 float Degrees(uint16_t angle) { return float(angle) * 360.0f / 65536.0f; }
 
 // The flags byte of the level texture a face shows; 0 (opaque) when the
@@ -38,7 +36,6 @@ void RendererGL::SetCamera(View* view) {
     gGl.glDisable(GL_SCISSOR_TEST);
     gGl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     gGl.glClear(GL_COLOR_BUFFER_BIT);
-    fullClearPending_ = 0;
     const GlRect r = mapping.Map(vp.viewX, vp.viewY, vp.viewWidth, vp.viewHeight);
     SetScissor(r);
     gGl.glClearColor(0.3f, 0.3f, 0.3f, 1.0f);
@@ -121,7 +118,7 @@ void RendererGL::Begin2D() {
     gGl.glDisable(GL_DEPTH_TEST);
     gGl.glDisable(GL_CULL_FACE);
     // Else the quads would get generated texture coordinates.
-    for (GLenum mode : kTexGenModes) gGl.glDisable(mode);
+    SetTextureGeneration(false);
     gGl.glEnable(GL_TEXTURE_2D);
     gGl.glColor3f(1, 1, 1);
     gGl.glEnable(GL_BLEND);

@@ -27,6 +27,12 @@ int32_t TextureOfTexinfo(int32_t texInfo) {
     return texture >= 0 && uint32_t(texture) < gKelHeader.textureCount ? texture : -1;
 }
 
+// Textures planned frames that will not be made draw untextured.
+void DropPlannedFrames(GlLevelData* level) {
+    for (GlLevelTexture& t : level->textures)
+        if (t.kind == GLTEX_FRAMES) t.kind = GLTEX_NONE;
+}
+
 void CompileMatrixList(const float matrix[16], uint32_t* list) {
     *list = gGl.glGenLists(1);
     if (*list == 0) return;
@@ -118,8 +124,7 @@ int32_t RendererGL::PrepareLevel() {
         Report("OpenGL: the level is prepared without a context; its faces are drawn untextured");
         GlTexturePlanProblems ignored;
         PlanLevelTextures(&level, options.textureType, maxTextureSize, options.aspect8, &ignored);
-        for (GlLevelTexture& t : level.textures)
-            if (t.kind == GLTEX_FRAMES) t.kind = GLTEX_NONE;
+        DropPlannedFrames(&level);
         BuildTexinfoMatrices();
         level.faceLightmap.assign(level.faceOrder.size(), -1);
         return 1;
@@ -139,8 +144,7 @@ int RendererGL::UploadLevelTextures() {
     if (problems.keysDropped)
         Report("OpenGL: %d textures of 16-bit texels ask for a colour key; drawn without it", problems.keysDropped);
     if (options.textureMethod == TM_NONE) {
-        for (GlLevelTexture& t : level.textures)
-            if (t.kind == GLTEX_FRAMES) t.kind = GLTEX_NONE;
+        DropPlannedFrames(&level);
         return 1;
     }
     if (names == 0) return 1;
@@ -234,8 +238,6 @@ int RendererGL::BuildLightmapAtlas() {
                maxTextureSize);
     if (!packed) return 0;
 
-    const bool bgr = options.textureType == TT_BGR;
-    const bool overlay = atlas.bytesPerTexel == 4;
     if (options.textureMethod == TM_NONE) {
         atlas.clientCopy.clear();
         atlas.built = false;
@@ -248,9 +250,7 @@ int RendererGL::BuildLightmapAtlas() {
             textures.BeginTextureDefinition(GL_TEXTURE_2D, textures.atlasName);
             gGl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             gGl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-            const GLenum format = overlay ? (bgr ? GL_BGRA_EXT : GL_RGBA) : (bgr ? GL_BGR_EXT : GL_RGB);
-            textures.UploadGlMipChain(atlas.width, atlas.height, atlas.clientCopy.data(), format, overlay ? 4 : 3,
-                                      GL_UNSIGNED_BYTE, atlas.bytesPerTexel);
+            UploadAtlasChain();
             textures.EndTextureDefinition(GL_TEXTURE_2D);
             gGl.glDisable(GL_TEXTURE_2D);
             ReportGlError(3);
@@ -260,6 +260,15 @@ int RendererGL::BuildLightmapAtlas() {
     if (options.matrixMethod == MM_DISPLAY_LIST)
         for (LightmapRecord& r : level.lightmaps) CompileMatrixList(r.matrix, &r.list);
     return atlas.built ? 1 : 0;
+}
+
+void RendererGL::UploadAtlasChain() {
+    const GlLightmapAtlas& atlas = level.atlas;
+    const bool bgr = options.textureType == TT_BGR;
+    const bool alpha = atlas.bytesPerTexel == 4;
+    const GLenum format = alpha ? (bgr ? GL_BGRA_EXT : GL_RGBA) : (bgr ? GL_BGR_EXT : GL_RGB);
+    textures.UploadGlMipChain(atlas.width, atlas.height, atlas.clientCopy.data(), format, atlas.bytesPerTexel,
+                              GL_UNSIGNED_BYTE, atlas.bytesPerTexel);
 }
 
 void RendererGL::DeleteLightmapRecords() {

@@ -2,20 +2,20 @@
 
 #include <cstddef>
 
-namespace {
-
-int32_t LevelSide(int32_t side, int level) { return (side + (1 << level) - 1) >> level; }
-
-} // namespace
+int32_t MipLevelCount(int32_t width, int32_t height) {
+    int32_t levels = 0;
+    while (levels < 30 && ((1 << levels) <= width || (1 << levels) <= height)) ++levels;
+    return levels;
+}
 
 void BuildMipmaps(uint8_t* chain, int32_t width, int32_t height, int firstLevel, int bytesPerTexel) {
     if (!chain || width <= 0 || height <= 0 || firstLevel < 0) return;
     const size_t bpt = size_t(bytesPerTexel);
     uint8_t* level = chain;
-    for (int l = 0; l < firstLevel; ++l) level += size_t(LevelSide(width, l)) * size_t(LevelSide(height, l)) * bpt;
-    for (int l = firstLevel; LevelSide(width, l) > 1 || LevelSide(height, l) > 1; ++l) {
-        const int32_t w = LevelSide(width, l), h = LevelSide(height, l);
-        const int32_t nw = LevelSide(width, l + 1), nh = LevelSide(height, l + 1);
+    for (int l = 0; l < firstLevel; ++l) level += size_t(MipSide(width, l)) * size_t(MipSide(height, l)) * bpt;
+    for (int l = firstLevel; MipSide(width, l) > 1 || MipSide(height, l) > 1; ++l) {
+        const int32_t w = MipSide(width, l), h = MipSide(height, l);
+        const int32_t nw = MipSide(width, l + 1), nh = MipSide(height, l + 1);
         uint8_t* next = level + size_t(w) * size_t(h) * bpt;
         for (int32_t y = 0; y < nh; ++y)
             for (int32_t x = 0; x < nw; ++x) {

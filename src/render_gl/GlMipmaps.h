@@ -1,8 +1,13 @@
-// The smaller levels of a mip chain of three- or four-byte texels made by
-// averaging: each texel of level l + 1 is the mean of the (up to four)
-// texels of level l it covers, byte by byte.
+// The levels of a mip chain, and its smaller levels of three- or four-byte
+// texels made by averaging: each texel of level l + 1 is the mean of the
+// (up to four) texels of level l it covers, byte by byte.
 #pragma once
 #include <cstdint>
+
+// The number of mip levels of a w x h chain: while 2^l is at most either side.
+int32_t MipLevelCount(int32_t width, int32_t height);
+// The side of level l: ceil(side / 2^l).
+inline int32_t MipSide(int32_t side, int level) { return (side + (1 << level) - 1) >> level; }
 
 // Fills the levels after firstLevel of a whole chain of width x height
 // texels (level after level in one buffer, level l being ceil(w / 2^l) x

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr GLenum kTexGenModes[4] = {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q};
-
 // The number of the last level the model code writes for a W x H skin: it
 // halves both sides rounded down, so it stops when the shorter side is 1.
 int32_t LastSkinLevel(int32_t width, int32_t height) {
@@ -101,7 +99,7 @@ void RendererGL::DrawModel(const Vector3* position, const uint16_t* angles, cons
     gGl.glMultMatrixf(rotation);
 
     gGl.glDisable(GL_BLEND);
-    for (GLenum mode : kTexGenModes) gGl.glDisable(mode);
+    SetTextureGeneration(false);
     gGl.glEnable(GL_TEXTURE_2D);
     gGl.glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     gGl.glDepthMask(GL_TRUE);

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr GLenum kTexGenModes[4] = {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q};
-
 float Dot(const float* v, const float* axis) { return v[0] * axis[0] + v[1] * axis[1] + v[2] * axis[2]; }
 
 // The face's vertices as the passes send them: its edges from the last to
@@ -130,15 +128,10 @@ void RendererGL::DrawLightmapOf(int32_t face, const LightmapRecord& record) cons
         EmitFacePolygon(face);
 }
 
-void RendererGL::BindAtlas(bool withAlpha) {
-    const GlLightmapAtlas& atlas = level.atlas;
+void RendererGL::BindAtlas() {
     if (options.textureMethod == TM_CLIENT_COPY) {
-        if (atlas.clientCopy.empty()) return;
-        const bool bgr = options.textureType == TT_BGR;
-        const GLenum format = withAlpha ? (bgr ? GL_BGRA_EXT : GL_RGBA) : (bgr ? GL_BGR_EXT : GL_RGB);
-        const int32_t components = withAlpha ? 4 : 3;
-        textures.UploadGlMipChain(atlas.width, atlas.height, atlas.clientCopy.data(), format, components,
-                                  GL_UNSIGNED_BYTE, components);
+        if (level.atlas.clientCopy.empty()) return;
+        UploadAtlasChain();
         // The copy shares the one texture with the level's: its own filters.
         gGl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gGl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -150,7 +143,7 @@ void RendererGL::BindAtlas(bool withAlpha) {
 void RendererGL::LightmapsFirstPass(PassState& state) {
     gGl.glDisable(GL_BLEND);
     gGl.glDisable(GL_DITHER);
-    BindAtlas(false);
+    BindAtlas();
     const GlLightmapAtlas& atlas = level.atlas;
     const int32_t subPasses = atlas.merged ? 1 : 2;
     static const GLubyte kWhite[3] = {255, 255, 255};
@@ -273,7 +266,7 @@ void RendererGL::OverlayPass(PassState& state) {
     gGl.glEnable(GL_DITHER);
     gGl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     state.Texturing(true);
-    BindAtlas(true);
+    BindAtlas();
     static const GLubyte kBlack[3] = {0, 0, 0};
     for (int32_t i = 0; i < drawCount; ++i) {
         const int32_t face = drawList[i];
@@ -306,11 +299,7 @@ void RendererGL::DrawFaces() {
 
     gGl.glEnable(GL_TEXTURE_2D);
     gGl.glEnable(GL_DEPTH_TEST);
-    for (GLenum mode : kTexGenModes)
-        if (options.matrixMethod == MM_NO_MATRIX)
-            gGl.glDisable(mode);
-        else
-            gGl.glEnable(mode);
+    SetTextureGeneration(options.matrixMethod != MM_NO_MATRIX);
     gGl.glColor3f(1, 1, 1);
     gGl.glMatrixMode(GL_TEXTURE);
     if (options.reversedDepth) {

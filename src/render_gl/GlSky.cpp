@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr GLenum kTexGenModes[4] = {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q};
-
 // Faces lie this far from the camera; their edges reach a little further,
 // so neighbouring faces overlap.
 constexpr float kNear = 2333.0f;
@@ -82,7 +80,7 @@ int RendererGL::DrawGlSkyBox() {
     gGl.glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     gGl.glDisable(GL_BLEND);
     gGl.glDepthMask(GL_FALSE);
-    for (GLenum mode : kTexGenModes) gGl.glDisable(mode);
+    SetTextureGeneration(false);
     for (const SkyQuad& quad : kSkyQuads) {
         BindSkyFace(quad.frame);
         gGl.glBegin(GL_QUADS);

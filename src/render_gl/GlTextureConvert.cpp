@@ -27,12 +27,6 @@ void SplitOffset(float d, int32_t* whole, uint32_t* fraction) {
 
 } // namespace
 
-int32_t MipLevelCount(int32_t width, int32_t height) {
-    int32_t levels = 0;
-    while (levels < 30 && ((1 << levels) <= width || (1 << levels) <= height)) ++levels;
-    return levels;
-}
-
 void BuildGlPaletteTables(const uint8_t palettes[][KEL_PALETTE_BYTES], int32_t count, const uint8_t ramps[3][256],
                           int32_t textureType, GlPaletteTables* out) {
     if (count > KEL_MAX_PALETTES) count = KEL_MAX_PALETTES;

@@ -8,12 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "render_gl/GlMipmaps.h"
 #include "world/KelFile.h"
-
-// The number of mip levels of a w x h chain: while 2^l is at most either side.
-int32_t MipLevelCount(int32_t width, int32_t height);
-// The side of level l: ceil(side / 2^l).
-inline int32_t MipSide(int32_t side, int level) { return (side + (1 << level) - 1) >> level; }
 
 // Per palette: the colour of each entry through the gamma ramps, in the
 // texture type's byte order, and its 5-5-5 value (first byte in bits 0-4).

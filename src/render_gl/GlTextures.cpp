@@ -1,6 +1,7 @@
 #include "render_gl/GlTextures.h"
 
 #include "render_gl/GlErrors.h"
+#include "render_gl/GlMipmaps.h"
 #include "render_gl/GlProcTable.h"
 
 int32_t FitTextureDimension(int32_t n, int32_t maxSize) {
@@ -35,10 +36,8 @@ void FitTextureSize(int32_t* width, int32_t* height, int enlarge, int32_t maxSiz
 
 size_t MipChainBytes(int32_t width, int32_t height, int32_t bytesPerTexel) {
     size_t bytes = 0;
-    for (int l = 0; (1 << l) <= width || (1 << l) <= height; ++l) {
-        const size_t w = size_t((width + (1 << l) - 1) >> l), h = size_t((height + (1 << l) - 1) >> l);
-        bytes += w * h * size_t(bytesPerTexel);
-    }
+    for (int l = 0; l < MipLevelCount(width, height); ++l)
+        bytes += size_t(MipSide(width, l)) * size_t(MipSide(height, l)) * size_t(bytesPerTexel);
     return bytes;
 }
 
@@ -94,8 +93,8 @@ int GlTextureStore::UploadGlTexture(int32_t width, int32_t height, const uint8_t
 int GlTextureStore::UploadGlMipChain(int32_t width, int32_t height, const uint8_t* chain, uint32_t format,
                                      int32_t components, uint32_t type, int32_t bytesPerTexel) {
     const uint8_t* data = chain;
-    for (int l = 0; (1 << l) <= width || (1 << l) <= height; ++l) {
-        const int32_t w = (width + (1 << l) - 1) >> l, h = (height + (1 << l) - 1) >> l;
+    for (int l = 0; l < MipLevelCount(width, height); ++l) {
+        const int32_t w = MipSide(width, l), h = MipSide(height, l);
         gGl.glTexImage2D(GL_TEXTURE_2D, l, components, w, h, 0, format, type, data);
         data += size_t(w) * size_t(h) * size_t(bytesPerTexel);
     }

@@ -26,12 +26,11 @@ enum : uint32_t {
 };
 
 constexpr GLenum kTexGenCoords[4] = {GL_S, GL_T, GL_R, GL_Q};
+constexpr GLenum kTexGenModes[4] = {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q};
 
 } // namespace
 
-RendererGL::RendererGL() {
-    ResetFaceOrder();
-}
+RendererGL::RendererGL() { ResetFaceOrder(); }
 
 RendererGL::~RendererGL() = default;
 
@@ -51,18 +50,8 @@ bool RendererGL::AttachWindow(os::Window* window) {
     if (!window || !window->Handle()) return FailAttach("the window has no display of its own", nullptr);
     if (!window->IsOpenGL()) return FailAttach("the window was made without OpenGL", nullptr);
     if (!gGl.glGetString) return FailAttach("no library loaded", nullptr);
-    auto dropContext = [this] {
-        if (SDL_GL_GetCurrentContext() == context_) SDL_GL_MakeCurrent(nullptr, nullptr);
-        SDL_GL_DeleteContext(context_);
-        context_ = nullptr;
-        window_ = nullptr;
-        windowId_ = 0;
-        overlayTexture_ = 0;
-        // The skins went with the context.
-        FreeSkins(false);
-    };
     if (!context_ || window->Id() != windowId_) {
-        if (context_) dropContext();
+        DropContext();
         context_ = SDL_GL_CreateContext(window->Handle());
         if (!context_) return FailAttach("no context", SDL_GetError());
         window_ = window;
@@ -70,17 +59,17 @@ bool RendererGL::AttachWindow(os::Window* window) {
     }
     if (!MakeCurrent()) {
         const std::string why = SDL_GetError();
-        dropContext();
+        DropContext();
         return FailAttach("the context cannot be made current", why.c_str());
     }
     if (!gGl.glGetString(GL_VERSION)) {
-        dropContext();
+        DropContext();
         return FailAttach("the library does not serve the window's context", nullptr);
     }
     GLint depthBits = 0;
     gGl.glGetIntegerv(GL_DEPTH_BITS, &depthBits);
     if (depthBits <= 0) {
-        dropContext();
+        DropContext();
         return FailAttach("no depth bits", nullptr);
     }
     InitState();
@@ -118,16 +107,30 @@ void RendererGL::InitState() {
     if (maxSize > 0) maxTextureSize = maxSize;
 }
 
-void RendererGL::ReleaseContext() {
+void RendererGL::SetTextureGeneration(bool on) {
+    for (GLenum mode : kTexGenModes)
+        if (on)
+            gGl.glEnable(mode);
+        else
+            gGl.glDisable(mode);
+}
+
+void RendererGL::DropContext() {
     if (context_) {
-        FreeLevelObjects();
         if (SDL_GL_GetCurrentContext() == context_) SDL_GL_MakeCurrent(nullptr, nullptr);
         SDL_GL_DeleteContext(context_);
         context_ = nullptr;
-        overlayTexture_ = 0;
     }
     window_ = nullptr;
     windowId_ = 0;
+    overlayTexture_ = 0;
+    // The skins went with the context.
+    FreeSkins(false);
+}
+
+void RendererGL::ReleaseContext() {
+    if (context_) FreeLevelObjects();
+    DropContext();
 }
 
 void RendererGL::FreeLevelObjects() {
@@ -258,7 +261,9 @@ bool RendererGL::ReadPixels(int32_t width, int32_t height, uint8_t* rgba) {
 void RendererGL::DrawOverlay(const uint16_t* pixels, int32_t width, int32_t height, int32_t pitchBytes,
                              uint16_t keyColor) {
     if (!pixels || width <= 0 || height <= 0 || pitchBytes < width * 2 || !MakeCurrent()) return;
-    std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
+    // Kept from frame to frame: the overlay is converted every frame.
+    std::vector<uint8_t>& rgba = overlayRgba_;
+    rgba.resize(size_t(width) * size_t(height) * 4);
     for (int32_t y = 0; y < height; ++y) {
         const uint16_t* row = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(pixels) +
                                                                 size_t(y) * size_t(pitchBytes));

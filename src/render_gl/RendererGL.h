@@ -12,13 +12,15 @@
 #include "render_gl/GlOptions.h"
 #include "render_gl/GlScreenMapping.h"
 #include "render_gl/GlTextures.h"
+#include "world/BspFile.h"
 
 class SettingsKey;
 namespace os {
 class Window;
 }
 
-constexpr int kGlMaxFaces = 20000;
+// The face marks and the face order cover every face a level may have.
+constexpr int kGlMaxFaces = int(MAX_WORLD_FACES);
 
 class RendererGL : public Renderer {
 public:
@@ -63,7 +65,9 @@ public:
     void FreeLevelObjects();
     // The same but for the model skins.
     void FreePreparedLevel();
-    void RequestFullClear() { fullClearPending_ = 1; }
+    // Nothing to do: every frame clears the whole drawable (back buffers
+    // are undefined after a swap).
+    void RequestFullClear() {}
     bool HasContext() const { return context_ != nullptr; }
 
     void ReadOptions(const SettingsKey& key);
@@ -119,6 +123,11 @@ public:
 
 private:
     void InitState();
+    // Deletes the context without freeing its objects one by one (they go
+    // with it) and forgets the window, the overlay texture and the skins.
+    void DropContext();
+    // Object-linear generation of S, T, R and Q switched on or off together.
+    static void SetTextureGeneration(bool on);
     bool MakeCurrent() const;
     void SetScissor(const GlRect& r) const;
     bool FailAttach(const char* reason, const char* detail);
@@ -127,7 +136,10 @@ private:
     struct PassState;
     void LoadMatrix(const float matrix[16], uint32_t list) const;
     void DrawLightmapOf(int32_t face, const LightmapRecord& record) const;
-    void BindAtlas(bool withAlpha);
+    // The atlas chain into the current texture, in the form it was built
+    // in (three bytes, four for the overlay) and the texture type's order.
+    void UploadAtlasChain();
+    void BindAtlas();
     void LightmapsFirstPass(PassState& state);
     void TexturePass(PassState& state, bool lightsFirst, bool blending);
     void OverlayPass(PassState& state);
@@ -137,8 +149,8 @@ private:
     os::Window* window_ = nullptr;
     uint32_t windowId_ = 0;
     void* context_ = nullptr;
-    int32_t fullClearPending_ = 0;
     uint32_t overlayTexture_ = 0;
+    std::vector<uint8_t> overlayRgba_;
     // The places (in the models' skin records) of every live skin name.
     std::vector<uint32_t*> skins_;
 };

@@ -31,6 +31,23 @@ TEST_F(ConsoleTest, SaveAndLoadRestoreEveryValueAlsoInAFreshStore) {
     EXPECT_EQ(gSimulationParams.S_FLY_MODE, 1);
 }
 
+// Without a name every set command works on the default set and says so.
+TEST_F(ConsoleTest, BlankSetNamesMeanTheDefaultSet) {
+    const struct {
+        const char* line;
+        const char* reply;
+    } cases[] = {
+            {"SAVE", "CONFIGURATION SAVED IN DEFAULT SET"},
+            {"LOAD   ", "CONFIGURATION LOADED FROM DEFAULT SET"},
+            {"CONSOLE_SAVE", "CONSOLE CONFIGURATION SAVED IN DEFAULT SET"},
+            {"CONSOLE_LOAD ", "CONSOLE CONFIGURATION LOADED FROM DEFAULT SET"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Type(c.line).at(0), c.reply) << c.line;
+    const std::string text = dir.Read("settings.reg");
+    EXPECT_NE(text.find("\\Game Name\\Enviroment]"), std::string::npos);
+    EXPECT_NE(text.find("\\Game Name\\Controls]"), std::string::npos);
+}
+
 TEST_F(ConsoleTest, LoadOfAMissingSetCreatesItWhole) {
     EXPECT_EQ(One("LOAD NEW"), "CONFIGURATION LOADED FROM SET NEW");
     EXPECT_EQ(gObjectParams.O_WIDTH, 16.0f);

@@ -103,6 +103,35 @@ TEST_F(RendererPageTest, OneEntryPerSubKeyUpTo49) {
     }
 }
 
+// The page takes 48 characters of a sub-key's name: a longer name ends
+// the list there, later sub-keys included.
+TEST_F(RendererPageTest, ASubKeyNameTooLongEndsTheList) {
+    struct Case {
+        size_t length;
+        int32_t entries;
+    } cases[] = {{48, 4}, {49, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        gOpenGl.loadLibrary = nullptr;
+        std::filesystem::remove_all(temp / "config");
+        const std::string name = "GL01" + std::string(c.length - 4, 'x');
+        PresetSettings([&] {
+            Settings::Batch batch(gSettings);
+            for (const std::string& key : {std::string("GL00"), name, std::string("GL02")})
+                gSettings.WriteString(gSettings.OpenSection(("Renderer Status\\" + key).c_str()), "dll", "libGL.so.1");
+        });
+        RunMenu([&](ScriptedMenu& menu) {
+            menu.Show(9);
+            auto* page = dynamic_cast<RendererPage*>(menu.page.get());
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(Entries(page), c.entries);
+            if (c.entries > 2) {
+                EXPECT_EQ(page->rendererButtons[2]->GetText(), name);
+            }
+        });
+    }
+}
+
 TEST_F(RendererPageTest, StoredChoiceAndSizeItCannotShow) {
     struct Case {
         const char* renderer;

@@ -18,6 +18,7 @@
 #include "platform/SoundSystem.h"
 #include "core/UiText.h"
 #include "menu/PlainPages.h"
+#include "os/MusicDevice.h"
 #include "os/RegistryFile.h"
 #include "platform/KeyTables.h"
 #include "widgets/SliderWidget.h"
@@ -82,6 +83,29 @@ P* PageAs(ScriptedMenu& menu) {
     auto* p = dynamic_cast<P*>(menu.page.get());
     EXPECT_NE(p, nullptr);
     return p;
+}
+
+// Escape, Enter and the first closing button lead every option page back
+// to the configuration page, the second closing button to the main page.
+TEST_F(MenuTest, OptionPagesCloseToTheConfigurationOrTheMainPage) {
+    struct Case {
+        uint32_t message;
+        bool toMain;
+    } cases[] = {{EV_ESCAPE, false}, {EV_ENTER, false}, {MEV_MAIN, false}, {MEV_MAIN_MENU, true}};
+    RunMenu([&](ScriptedMenu& menu) {
+        for (uint32_t id = 5; id <= 9; ++id)
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::to_string(id) + " " + std::to_string(c.message));
+                menu.Show(id);
+                menu.Send(c.message);
+                menu.Pump();
+                if (c.toMain) {
+                    EXPECT_NE(dynamic_cast<MainMenuPage*>(menu.page.get()), nullptr);
+                } else {
+                    EXPECT_NE(dynamic_cast<ConfigurationPage*>(menu.page.get()), nullptr);
+                }
+            }
+    });
 }
 
 // --- Sound page --------------------------------------------------------
@@ -185,6 +209,57 @@ TEST_F(MenuTest, ThePreviewSliderGoneStopsItsLoop) {
         menu.Pump();
         EXPECT_NE(dynamic_cast<ConfigurationPage*>(menu.page.get()), nullptr);
         EXPECT_EQ(loop->playing, 0u);
+    });
+}
+
+// The preview pauses enabled CD music for the drag and resumes it after,
+// also after a click elsewhere when no preview played; disabled music is
+// left alone.
+TEST_F(MenuTest, ThePreviewPausesEnabledCdMusicForTheDrag) {
+    RunMenu([&](ScriptedMenu& menu) {
+        // The demo's tracks, whatever directory an earlier run left the
+        // player's device on.
+        ASSERT_NE(SharedAudio().GetMixer(), nullptr);
+        os::MusicDevice music(SharedAudio().GetMixer(), buildDir + "/cdaudio");
+        // Gives the player its device back, also after a failed assertion.
+        struct Restore {
+            os::MusicDevice* device = gCdPlayer.Device();
+            uint32_t enabled = gCdPlayer.enabled;
+            ~Restore() {
+                gCdPlayer.Stop();
+                gCdPlayer.enabled = enabled;
+                gCdPlayer.SetDevice(device);
+                gCdPlayer.Init();
+            }
+        } restore;
+        gCdPlayer.SetDevice(&music);
+        gCdPlayer.Init();
+        gCdPlayer.SetEnabled(1);
+        gCdPlayer.PlayTrack(1);
+        ASSERT_EQ(gCdPlayer.state, CdPlayer::kPlaying) << "the demo's track directory plays";
+        menu.Show(5);
+        auto* page = PageAs<SoundPage>(menu);
+        Rect r{};
+        page->effectsVolumeSlider->GetScreenRect(&r);
+        const int32_t x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+        menu.Press(x, y);
+        EXPECT_EQ(gCdPlayer.state, CdPlayer::kPaused);
+        menu.Release();
+        EXPECT_EQ(gCdPlayer.state, CdPlayer::kResumed);
+
+        gCdPlayer.Pause();
+        ClickWidget(menu, page->rateButtons[1]);
+        EXPECT_EQ(page->effectsVolumeSlider->previewChannel, nullptr);
+        EXPECT_EQ(gCdPlayer.state, CdPlayer::kResumed);
+
+        // Disabled (the device left open): neither paused nor resumed.
+        gCdPlayer.enabled = 0;
+        menu.Press(x, y);
+        EXPECT_NE(page->effectsVolumeSlider->previewChannel, nullptr);
+        EXPECT_EQ(gCdPlayer.state, CdPlayer::kResumed);
+        gCdPlayer.Pause();
+        menu.Release();
+        EXPECT_EQ(gCdPlayer.state, CdPlayer::kPaused);
     });
 }
 

@@ -241,3 +241,49 @@ TEST(RegistryFile, TextIsStableAfterOneSave) {
         EXPECT_EQ(strings(again), strings(doc));
     }
 }
+
+// A batch keeps its changes in memory and writes them once at its end; on a
+// file the store may not use, the batch writes nothing and keeps nothing.
+TEST(RegistryFile, BatchWritesItsChangesOnceAtTheEnd) {
+    TempDir dir;
+    const std::string original = "REGEDIT4\n\n[" + kKey + "]\n\"A\"=\"1\"\n\n";
+    dir.Write("registry.reg", original);
+    RegistryFile file(dir / "registry.reg");
+    file.BeginBatch();
+    EXPECT_TRUE(file.SetString(kKey, "A", "2"));
+    EXPECT_TRUE(file.SetString(kKey + "\\Sub", "B", "3"));
+    EXPECT_EQ(file.Get(kKey, "A").text, "2");
+    EXPECT_EQ(dir.Read("registry.reg"), original);
+    EXPECT_TRUE(file.EndBatch());
+    RegistryFile other(dir / "registry.reg");
+    EXPECT_EQ(other.Get(kKey, "A").text, "2");
+    EXPECT_EQ(other.Get(kKey + "\\Sub", "B").text, "3");
+    EXPECT_FALSE(file.EndBatch()); // no batch open
+
+    dir.Write("notes.reg", "just some notes\n");
+    RegistryFile notes(dir / "notes.reg");
+    notes.BeginBatch();
+    EXPECT_FALSE(notes.SetString(kKey, "A", "2"));
+    EXPECT_FALSE(notes.EndBatch());
+    EXPECT_EQ(dir.Read("notes.reg"), "just some notes\n");
+    EXPECT_EQ(notes.Get(kKey, "A").type, os::kRegNone);
+}
+
+// A batch begun inside another joins it: the changes made before the inner
+// one began are written at the outer end, not dropped at the inner one.
+TEST(RegistryFile, InnerBatchJoinsTheOuterOne) {
+    TempDir dir;
+    dir.Write("registry.reg", "REGEDIT4\n\n[" + kKey + "]\n\"A\"=\"1\"\n\n");
+    RegistryFile file(dir / "registry.reg");
+    file.BeginBatch();
+    EXPECT_TRUE(file.SetString(kKey, "A", "2"));
+    file.BeginBatch();
+    EXPECT_EQ(file.Get(kKey, "A").text, "2");
+    EXPECT_TRUE(file.EndBatch());
+    EXPECT_TRUE(file.SetString(kKey, "B", "3"));
+    EXPECT_EQ(dir.Read("registry.reg"), "REGEDIT4\n\n[" + kKey + "]\n\"A\"=\"1\"\n\n");
+    EXPECT_TRUE(file.EndBatch());
+    RegistryFile other(dir / "registry.reg");
+    EXPECT_EQ(other.Get(kKey, "A").text, "2");
+    EXPECT_EQ(other.Get(kKey, "B").text, "3");
+}

@@ -203,6 +203,43 @@ TEST_F(GlPassesTest, EveryMethodDrawsTheSameLightAcrossTwoFrames) {
             }
 }
 
+// The light laid over the textures (the default lighting type) darkens the
+// lit room, and every way of holding textures and coordinates draws it alike.
+TEST_F(GlPassesTest, TheOverlayLightIsTheSameUnderEveryMethod) {
+    TempDir dir;
+    MakeBoxRoom(dir, true);
+    if (HasFatalFailure()) return;
+    const Camera view = {"back", {351, 170, 96}, {0, 0, 60000}};
+    gRendererGL.options.useLighting = 0;
+    ASSERT_EQ(Open(dir / "room.bsp", dir.path() + "/", true), 1);
+    const Picture unlit = Draw(view.position, view.angles);
+
+    Picture reference;
+    bool haveReference = false;
+    for (int32_t texture : {TM_DISPLAY_LIST, TM_TEXTURE_OBJECT, TM_CLIENT_COPY})
+        for (int32_t matrix : {MM_NO_MATRIX, MM_DISPLAY_LIST, MM_PRECALCULATED, MM_RUNTIME}) {
+            gRendererGL.options.useLighting = 1;
+            gRendererGL.options.lightingType = LT_ALPHA_OVERLAY;
+            gRendererGL.options.textureMethod = texture;
+            gRendererGL.options.matrixMethod = matrix;
+            ASSERT_EQ(Open(dir / "room.bsp", dir.path() + "/", true), 1);
+            ASSERT_TRUE(gRendererGL.level.atlas.built);
+            ASSERT_EQ(gRendererGL.level.atlas.bytesPerTexel, 4);
+            const Picture lit = Draw(view.position, view.angles);
+            const std::string what = "texture " + std::to_string(texture) + " matrix " + std::to_string(matrix);
+            if (!haveReference) {
+                reference = lit;
+                haveReference = true;
+                Keep("overlay", unlit, lit);
+                EXPECT_GT(ComparePictures(unlit, lit, 255).worst, 40) << what;
+                continue;
+            }
+            const PictureDiff d = ComparePictures(reference, lit, 12);
+            EXPECT_LE(d.worst, 2) << what << " at " << d.x << "," << d.y;
+            EXPECT_GT(d.compared, kW * kH / 2) << what;
+        }
+}
+
 // The four views of the software renderer's golden test, both renderers
 // side by side in the build directory.
 TEST_F(GlPassesTest, TheDemoViewsInBothRenderersAreSavedSideBySide) {

@@ -1,3 +1,5 @@
+#include <dlfcn.h>
+
 #include <array>
 #include <climits>
 #include <cmath>
@@ -254,6 +256,97 @@ TEST_F(RendererGLTest, KeyedOverlayPixelsShowTheFrameBeneath) {
     EXPECT_TRUE(Near(At(shot, 500, 240), {255, 0, 0}, 0)) << At(shot, 500, 240);
     EXPECT_TRUE(Near(At(shot, 100, 20), {0, 255, 0}, 0)) << At(shot, 100, 20);
     Keep(shot, "gl-overlay");
+}
+
+// The filters of the current texture: magnified without interpolation when
+// asked (a colour key) or under GL_NEAREST_MIPMAP_NEAREST, minified by the
+// option.
+TEST_F(RendererGLTest, TextureFiltersFollowTheKeyAndTheFilterOption) {
+    using GetTexParameteriv = void (*)(GLenum, GLenum, GLint*);
+    const auto getParameter =
+            reinterpret_cast<GetTexParameteriv>(dlsym(gOpenGlLibrary.Module(), "glGetTexParameteriv"));
+    ASSERT_NE(getParameter, nullptr);
+    struct Row {
+        int nearest;
+        int32_t filter;
+        GLint magnification;
+    };
+    const Row rows[] = {
+            {0, GL_NEAREST, GL_LINEAR},
+            {1, GL_NEAREST, GL_NEAREST},
+            {0, GL_LINEAR, GL_LINEAR},
+            {0, GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST},
+            {0, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR},
+            {1, GL_LINEAR_MIPMAP_LINEAR, GL_NEAREST},
+    };
+    GLuint name = 0;
+    gGl.glGenTextures(1, &name);
+    gGl.glBindTexture(GL_TEXTURE_2D, name);
+    for (const Row& row : rows) {
+        gRendererGL.options.filterMethod = row.filter;
+        gRendererGL.textures.SetTextureFilters(row.nearest);
+        GLint magnification = 0, minification = 0;
+        getParameter(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magnification);
+        getParameter(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minification);
+        EXPECT_EQ(magnification, row.magnification) << row.nearest << " " << row.filter;
+        EXPECT_EQ(minification, row.filter) << row.nearest << " " << row.filter;
+    }
+    gGl.glBindTexture(GL_TEXTURE_2D, 0);
+    gGl.glDeleteTextures(1, &name);
+}
+
+// Without textures every name operation leaves OpenGL alone and the
+// release only forgets the names; a slot holding 0 binds nothing under any
+// method.
+TEST_F(RendererGLTest, NoTextureMethodAndEmptySlotsLeaveTheBindingAlone) {
+    using IsTexture = GLboolean (*)(GLuint);
+    const auto isTexture = reinterpret_cast<IsTexture>(dlsym(gOpenGlLibrary.Module(), "glIsTexture"));
+    ASSERT_NE(isTexture, nullptr);
+    auto bound = [] {
+        GLint name = 0;
+        gGl.glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
+        return GLuint(name);
+    };
+    GLuint name = 0;
+    gGl.glGenTextures(1, &name);
+    gGl.glBindTexture(GL_TEXTURE_2D, name);
+    ASSERT_EQ(bound(), name);
+    GlTextureStore& store = gRendererGL.textures;
+
+    for (int32_t method : {TM_DISPLAY_LIST, TM_TEXTURE_OBJECT, TM_NONE, TM_CLIENT_COPY}) {
+        gRendererGL.options.textureMethod = method;
+        store.BindLevelTexture(0);
+        store.BindImage(0);
+        EXPECT_EQ(bound(), name) << method;
+    }
+
+    gRendererGL.options.textureMethod = TM_NONE;
+    uint32_t made[2] = {0, 0};
+    store.GenTextureNames(2, made);
+    EXPECT_EQ(made[0], 0u);
+    EXPECT_EQ(made[1], 0u);
+    store.BeginTextureDefinition(GL_TEXTURE_2D, name + 1);
+    store.EndTextureDefinition(GL_TEXTURE_2D);
+    store.BindTextureName(GL_TEXTURE_2D, name + 1);
+    store.UnbindTexture(GL_TEXTURE_2D);
+    EXPECT_EQ(bound(), name);
+    GLint listIndex = -1;
+    gGl.glGetIntegerv(GL_LIST_INDEX, &listIndex);
+    EXPECT_EQ(listIndex, 0);
+
+    store.names[0] = name;
+    store.names[kGlTextureSlots - 1] = name;
+    store.nameCount = 1;
+    store.atlasName = name;
+    store.DeleteLevelTextures();
+    EXPECT_EQ(store.names[0], 0u);
+    EXPECT_EQ(store.names[kGlTextureSlots - 1], 0u);
+    EXPECT_EQ(store.nameCount, 0);
+    EXPECT_EQ(store.atlasName, 0u);
+    EXPECT_TRUE(isTexture(name));
+    EXPECT_EQ(gGl.glGetError(), GLenum(GL_NO_ERROR));
+    gGl.glBindTexture(GL_TEXTURE_2D, 0);
+    gGl.glDeleteTextures(1, &name);
 }
 
 // Marks: one bit per face in the face order, by the accept mask and the

@@ -41,6 +41,7 @@ TEST(LevelCommand, LevelsTheLoaderRefusesFailWithTheReason) {
         EXPECT_EQ(r.status, 1) << r.out;
         EXPECT_NE(r.out.find(c.reason), std::string::npos) << r.out;
         EXPECT_FALSE(std::filesystem::exists(dir / "level.bsp"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "kel.kel"));
     }
     TempDir dir;
     const CommandResult demo = Compile(dir, DemoLevelJson());
