@@ -37,13 +37,17 @@ void Console::LoadConfiguration(const char* setName) {
     {
         Settings::Batch batch(gSettings);
         SettingsKey key = gSettings.OpenSection(section.c_str());
+        // A stored value outside its row's range is brought into it, as SET
+        // would: the steps, sounds and bodies rely on the ranges.
         for (const ConsoleVariable& row : ConsoleVariableTable) {
             if (row.isInteger)
-                *row.intValue = gSettings.ReadInt(key, row.name, *row.intValue);
+                *row.intValue = gSettings.ReadIntInRange(key, row.name, *row.intValue, row.minInt, row.maxInt);
             else
-                *row.floatValue = gSettings.ReadFloat(key, row.name, *row.floatValue);
+                *row.floatValue =
+                        gSettings.ReadFloatInRange(key, row.name, *row.floatValue, row.minFloat, row.maxFloat);
         }
-        for (const ConsoleState& row : ConsoleStateTable) *row.value = gSettings.ReadInt(key, row.name, *row.value);
+        for (const ConsoleState& row : ConsoleStateTable)
+            *row.value = gSettings.ReadIntInRange(key, row.name, *row.value, row.min, row.max);
         batch.Commit();
     }
     Reply("CONFIGURATION LOADED FROM %s", SetWords(name).c_str());

@@ -4,6 +4,7 @@
 
 #include "console/Console.h"
 #include "console/ConsoleNumbers.h"
+#include "core/Range.h"
 #include "core/MessageQueue.h"
 #include "sim/ParameterTables.h"
 
@@ -23,14 +24,12 @@ void Console::SetVariable(const char* arg) {
     if (row->isInteger) {
         int32_t v;
         if (!ParseConsoleInt(number, v)) return Reply("BAD ARGUMENT");
-        *row->intValue = v < row->minInt ? row->minInt : v > row->maxInt ? row->maxInt : v;
+        *row->intValue = ClampToRange(v, row->minInt, row->maxInt);
         Reply("NEW VALUE IS %d", *row->intValue);
     } else {
         double v;
         if (!ParseConsoleNumber(number, v) || !std::isfinite(v)) return Reply("BAD ARGUMENT");
-        if (v < row->minFloat) v = row->minFloat;
-        if (v > row->maxFloat) v = row->maxFloat;
-        *row->floatValue = static_cast<float>(v);
+        *row->floatValue = static_cast<float>(ClampToRange<double>(v, row->minFloat, row->maxFloat));
         Reply("NEW VALUE IS %.2f", *row->floatValue);
     }
 }
@@ -76,7 +75,7 @@ void Console::StateCommand(const char* arg, int32_t id) {
     }
     int32_t v;
     if (!ParseConsoleInt(arg, v)) return Reply("BAD ARGUMENT");
-    *row->value = v < row->min ? row->min : v > row->max ? row->max : v;
+    *row->value = ClampToRange(v, row->min, row->max);
     // The sound environment re-applies its ambient levels on 701.
     if (id == 205) gMessageQueue.PostCode(701);
     Reply("NEW VALUE IS %d", *row->value);

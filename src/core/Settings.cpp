@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/Range.h"
 #include "core/Report.h"
-
 
 namespace {
 
@@ -128,6 +128,24 @@ float Settings::ReadFloat(const SettingsKey& key, const char* name, float def) {
     return ParseFloat(value, number) ? number : def;
 }
 
+int32_t Settings::ReadIntInRange(const SettingsKey& key, const char* name, int32_t def, int32_t min, int32_t max) {
+    const int32_t read = ReadInt(key, name, def);
+    const int32_t used = ClampToRange(read, min, max);
+    if (used != read)
+        Report("Settings: value \"%s\" in %s is %d, outside %d to %d; %d is used", name, key.path_.c_str(), read, min,
+               max, used);
+    return used;
+}
+
+float Settings::ReadFloatInRange(const SettingsKey& key, const char* name, float def, float min, float max) {
+    const float read = ReadFloat(key, name, def);
+    const float used = ClampToRange(read, min, max);
+    if (used != read)
+        Report("Settings: value \"%s\" in %s is %g, outside %g to %g; %g is used", name, key.path_.c_str(),
+               double(read), double(min), double(max), double(used));
+    return used;
+}
+
 bool Settings::ParseInt(const char* text, int32_t& out) {
     const char* p = text;
     while (IsCSpace(*p)) ++p;
@@ -187,4 +205,9 @@ int32_t Settings::ReadInt(const char* section, const char* name, int32_t def) {
 float Settings::ReadFloat(const char* section, const char* name, float def) {
     SettingsKey key = OpenSection(section);
     return ReadFloat(key, name, def);
+}
+
+int32_t Settings::ReadIntInRange(const char* section, const char* name, int32_t def, int32_t min, int32_t max) {
+    SettingsKey key = OpenSection(section);
+    return ReadIntInRange(key, name, def, min, max);
 }

@@ -79,6 +79,10 @@ public:
     void ReadString(const SettingsKey& key, const char* name, char* out, size_t outSize, const char* def);
     int32_t ReadInt(const SettingsKey& key, const char* name, int32_t def);
     float ReadFloat(const SettingsKey& key, const char* name, float def);
+    // The same, brought into [min, max]: a value outside gets one report line
+    // naming it and the number used instead. The file keeps what it holds.
+    int32_t ReadIntInRange(const SettingsKey& key, const char* name, int32_t def, int32_t min, int32_t max);
+    float ReadFloatInRange(const SettingsKey& key, const char* name, float def, float min, float max);
 
     int WriteString(const char* section, const char* name, const char* text);
     int WriteInt(const char* section, const char* name, int32_t number);
@@ -86,6 +90,7 @@ public:
     void ReadString(const char* section, const char* name, char* out, size_t outSize, const char* def);
     int32_t ReadInt(const char* section, const char* name, int32_t def);
     float ReadFloat(const char* section, const char* name, float def);
+    int32_t ReadIntInRange(const char* section, const char* name, int32_t def, int32_t min, int32_t max);
 
     template <size_t N>
     void ReadString(const SettingsKey& key, const char* name, char (&out)[N], const char* def) {

@@ -80,14 +80,91 @@ TEST_F(ConsoleTest, DamagedSetLoadsWhatParsesAndLosesNoLine) {
     EXPECT_EQ(gObjectParams.O_RADIAL, radial);
     EXPECT_EQ(gEnvironmentParams.E_GRAV_MEM, gravMem);
     EXPECT_EQ(gEnvironmentParams.E_FLOOR_MEM, floorMem);
-    // Loaded unclamped, as stored.
-    EXPECT_EQ(gEnvironmentParams.E_GRAVITY, 0.5f);
-    EXPECT_EQ(gSimulationParams.S_SIM_PER_SEC, 0);
+    // Numbers that parse but lie outside their ranges are brought into them,
+    // each with a line; the file keeps what it holds.
+    EXPECT_EQ(gEnvironmentParams.E_GRAVITY, 0.15f);
+    EXPECT_EQ(gSimulationParams.S_SIM_PER_SEC, 50);
+    const std::string report = ReportText();
+    EXPECT_NE(report.find("\"E_GRAVITY\" in HKEY_CURRENT_USER\\Software\\Company\\Game Name\\Enviroment-BAD is 0.5, "
+                          "outside 0.06 to 0.15; 0.15 is used"),
+              std::string::npos)
+            << report;
+    EXPECT_NE(report.find("\"S_SIM_PER_SEC\" in HKEY_CURRENT_USER\\Software\\Company\\Game Name\\Enviroment-BAD is 0, "
+                          "outside 50 to 200; 50 is used"),
+              std::string::npos)
+            << report;
     const std::string text = dir.Read("settings.reg");
-    for (const char* kept :
-         {"\"O_WIDTH\"=\"abc\"", "\"O_HEIGHT\"=\"nan\"", "\"E_GRAV_MEM\"=\"99999999999\"", "\"O_MASS\"="})
+    for (const char* kept : {"\"O_WIDTH\"=\"abc\"", "\"O_HEIGHT\"=\"nan\"", "\"E_GRAV_MEM\"=\"99999999999\"",
+                             "\"O_MASS\"=", "\"E_GRAVITY\"=\"0.5\"", "\"S_SIM_PER_SEC\"=\"0\""})
         EXPECT_NE(text.find(kept), std::string::npos) << kept;
     EXPECT_NE(text.find(tail), std::string::npos);
+}
+
+// What a loaded set holds is brought into each row's range as SET brings a
+// typed number: one report line per value moved, none for a value inside
+// its range or at one of its ends.
+TEST_F(ConsoleTest, LoadedValuesAreBroughtIntoTheirRanges) {
+    const struct {
+        const char* name;
+        const char* stored;
+        double used;
+        const char* line; // after "Settings: value "; null for none
+    } cases[] = {
+            {"S_SIM_PER_SEC", "2147483647", 200, "\"S_SIM_PER_SEC\" in @ is 2147483647, outside 50 to 200; 200 is used"},
+            {"S_AMBIENT_LEVEL", "2147483647", 100,
+             "\"S_AMBIENT_LEVEL\" in @ is 2147483647, outside 10 to 100; 100 is used"},
+            {"S_SIM_PER_REC", "0", 1, "\"S_SIM_PER_REC\" in @ is 0, outside 1 to 50; 1 is used"},
+            {"S_AMBIENT_FADE", "-2147483648", 5, "\"S_AMBIENT_FADE\" in @ is -2147483648, outside 5 to 255; 5 is used"},
+            {"S_FLY_MODE", "7", 1, "\"S_FLY_MODE\" in @ is 7, outside 0 to 1; 1 is used"},
+            {"S_MULTI_AMBIENT_COUNT", "10", 10, nullptr},
+            {"C_ANG_LR", "1e30", 150, "\"C_ANG_LR\" in @ is 1e+30, outside 25 to 150; 150 is used"},
+            {"C_ANG_LOOK_UD", "1e30", 150, "\"C_ANG_LOOK_UD\" in @ is 1e+30, outside 25 to 150; 150 is used"},
+            {"C_ANG_LR_MOUSE", "-1e30", 5, "\"C_ANG_LR_MOUSE\" in @ is -1e+30, outside 5 to 30; 5 is used"},
+            {"E_GRAVITY", "1e30", 0.15, "\"E_GRAVITY\" in @ is 1e+30, outside 0.06 to 0.15; 0.15 is used"},
+            {"E_RESISTANCE", "-1e30", 0.1, "\"E_RESISTANCE\" in @ is -1e+30, outside 0.1 to 1; 0.1 is used"},
+            {"E_FRICTION", "1e30", 1, "\"E_FRICTION\" in @ is 1e+30, outside 0.8 to 1; 1 is used"},
+            {"E_AIR_FRICTION", "-1e30", 0.8, "\"E_AIR_FRICTION\" in @ is -1e+30, outside 0.8 to 1; 0.8 is used"},
+            {"E_W_FRICTION", "1e30", 1, "\"E_W_FRICTION\" in @ is 1e+30, outside 0.8 to 1; 1 is used"},
+            {"E_W_JUMP_FRICTION", "-1e30", 0.8,
+             "\"E_W_JUMP_FRICTION\" in @ is -1e+30, outside 0.8 to 0.97; 0.8 is used"},
+            {"E_W_DISP", "1e30", 3, "\"E_W_DISP\" in @ is 1e+30, outside 0.5 to 3; 3 is used"},
+            {"E_GRAV_MEM", "2147483647", 50, "\"E_GRAV_MEM\" in @ is 2147483647, outside 0 to 50; 50 is used"},
+            {"E_FLOOR_MEM", "-2147483648", 0, "\"E_FLOOR_MEM\" in @ is -2147483648, outside 0 to 50; 0 is used"},
+            {"O_WIDTH", "32", 32, nullptr},
+            {"O_HEIGHT", "42.5", 42.5, nullptr},
+    };
+    for (const auto& c : cases) gSettings.WriteString("Enviroment-T", c.name, c.stored);
+    EXPECT_EQ(One("LOAD T"), "CONFIGURATION LOADED FROM SET T");
+    const std::string report = ReportText();
+    const std::string section = "HKEY_CURRENT_USER\\Software\\Company\\Game Name\\Enviroment-T";
+    int moved = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        double loaded = 0;
+        if (const ConsoleVariable* row = FindConsoleVariable(c.name))
+            loaded = row->isInteger ? *row->intValue : *row->floatValue;
+        for (const ConsoleState& row : ConsoleStateTable)
+            if (std::string(row.name) == c.name) loaded = *row.value;
+        EXPECT_EQ(loaded, double(float(c.used)));
+        const std::string name = std::string("\"") + c.name + "\" in ";
+        if (!c.line) {
+            EXPECT_EQ(report.find(name), std::string::npos) << report;
+            continue;
+        }
+        ++moved;
+        std::string line = std::string("Settings: value ") + c.line;
+        line.replace(line.find('@'), 1, section);
+        EXPECT_NE(report.find(line + "\n"), std::string::npos) << report;
+        EXPECT_NE(dir.Read("settings.reg").find("\"" + std::string(c.name) + "\"=\"" + c.stored + "\""),
+                  std::string::npos);
+    }
+    size_t lines = 0;
+    for (size_t at = report.find("Settings: value "); at != std::string::npos; at = report.find("Settings: value ", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, size_t(moved));
+    // SET of the same numbers gives what the set loaded.
+    EXPECT_EQ(One("SET C_ANG_LR 1e30"), "NEW VALUE IS 150.00");
+    EXPECT_EQ(One("SET E_FLOOR_MEM -2147483648"), "NEW VALUE IS 0");
 }
 
 TEST_F(ConsoleTest, SaveIntoAnUnwritableFileSaysSoAndLeavesIt) {

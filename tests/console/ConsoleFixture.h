@@ -10,6 +10,7 @@
 
 #include "console/Console.h"
 #include "core/MessageQueue.h"
+#include "core/Report.h"
 #include "core/Settings.h"
 #include "platform/Game.h"
 #include "sim/ParameterBlocks.h"
@@ -22,6 +23,7 @@ protected:
         // The names a fresh store has (a run of the program sets others).
         gSettings.SetNames("Company", "Game Name");
         gSettings.SetFilePath(dir / "settings.reg");
+        ReportRedirect((dir / "report.txt").c_str());
         savedReverse = gGame.reverseMouseUpDown;
         savedUseMouse = gGame.useMouseControl;
         savedSpeed = gGame.mouseSpeed;
@@ -31,6 +33,7 @@ protected:
     }
     void TearDown() override {
         gSettings.SetFilePath("");
+        ReportRedirect(nullptr);
         gGame.reverseMouseUpDown = savedReverse;
         gGame.useMouseControl = savedUseMouse;
         gGame.mouseSpeed = savedSpeed;
@@ -60,6 +63,8 @@ protected:
         auto r = Type(line);
         return r.size() == 1 ? r[0] : "(" + std::to_string(r.size()) + " lines)";
     }
+
+    std::string ReportText() const { return dir.Read("report.txt"); }
 
     TempDir dir;
     PhysicsBody body;
