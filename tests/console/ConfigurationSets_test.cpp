@@ -110,7 +110,8 @@ TEST_F(ConsoleTest, LoadedValuesAreBroughtIntoTheirRanges) {
         double used;
         const char* line; // after "Settings: value "; null for none
     } cases[] = {
-            {"S_SIM_PER_SEC", "2147483647", 200, "\"S_SIM_PER_SEC\" in @ is 2147483647, outside 50 to 200; 200 is used"},
+            {"S_SIM_PER_SEC", "2147483647", 200,
+             "\"S_SIM_PER_SEC\" in @ is 2147483647, outside 50 to 200; 200 is used"},
             {"S_AMBIENT_LEVEL", "2147483647", 100,
              "\"S_AMBIENT_LEVEL\" in @ is 2147483647, outside 10 to 100; 100 is used"},
             {"S_SIM_PER_REC", "0", 1, "\"S_SIM_PER_REC\" in @ is 0, outside 1 to 50; 1 is used"},
@@ -159,7 +160,8 @@ TEST_F(ConsoleTest, LoadedValuesAreBroughtIntoTheirRanges) {
                   std::string::npos);
     }
     size_t lines = 0;
-    for (size_t at = report.find("Settings: value "); at != std::string::npos; at = report.find("Settings: value ", at + 1))
+    for (size_t at = report.find("Settings: value "); at != std::string::npos;
+         at = report.find("Settings: value ", at + 1))
         ++lines;
     EXPECT_EQ(lines, size_t(moved));
     // SET of the same numbers gives what the set loaded.

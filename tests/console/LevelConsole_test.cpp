@@ -1,6 +1,7 @@
 // The console in the running demo level (the whole program in-process on
 // the headless platform): the window opened and used with keys, QUIT, the
 // world statistics of the level and states that the level guards.
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "console/Console.h"
 #include "core/Bmp.h"
 #include "render/VisibleFaceWalk.h"
+#include "sim/ParameterTables.h"
 #include "sim/LevelFixture.h"
 #include "widgets/EditWidget.h"
 #include "widgets/LabelWidget.h"
@@ -16,6 +18,7 @@
 namespace {
 
 using os::headless::KeyEvent;
+using os::headless::QuitEvent;
 using os::headless::TextEvent;
 
 class LevelConsoleTest : public LevelTest {
@@ -178,18 +181,34 @@ TEST_F(LevelConsoleTest, WorldInfoCountsTheDemoLevel) {
 }
 
 // A stored set can hold what the state commands would clamp: the rates and
-// the ambient fade at 0 stop the steps and make fades jump, but the level
-// keeps running and drawing.
+// the ambient fade at 0 are loaded as their lowest values, with a report
+// line, and the level keeps running and drawing. Put at 0 by other means,
+// the level still guards them.
 TEST_F(LevelConsoleTest, StatesLoadedAtZeroKeepTheLevelRunning) {
     RunScript([&](ScriptedLevel& level) {
         level.RunTurn();
-        for (const char* name : {"S_SIM_PER_SEC", "S_SIM_PER_REC", "S_AMBIENT_FADE"}) {
+        const struct {
+            const char* name;
+            int32_t used;
+            const char* range;
+        } states[] = {
+                {"S_SIM_PER_SEC", 50, "50 to 200"}, {"S_SIM_PER_REC", 1, "1 to 50"}, {"S_AMBIENT_FADE", 5, "5 to 255"}};
+        for (const auto& state : states) {
+            const char* name = state.name;
             SCOPED_TRACE(name);
             // The states are not variables: SET does not reach them.
             EXPECT_EQ(Type((std::string("SET ") + name + " 0").c_str())[17], "BAD PARAMETER");
             gSettings.WriteInt((std::string("Enviroment-") + name).c_str(), name, 0);
             EXPECT_EQ(Type((std::string("LOAD ") + name).c_str())[17],
                       std::string("CONFIGURATION LOADED FROM SET ") + name);
+            for (const ConsoleState& row : ConsoleStateTable)
+                if (std::string(row.name) == name) {
+                    EXPECT_EQ(*row.value, state.used);
+                }
+            const std::string line = std::string("Settings: value \"") + name + "\" in HKEY_CURRENT_USER\\Software\\" +
+                                     gSettings.company + "\\" + gSettings.game + "\\Enviroment-" + name +
+                                     " is 0, outside " + state.range + "; " + std::to_string(state.used) + " is used";
+            EXPECT_NE(ReportText().find(line), std::string::npos) << ReportText();
             for (int i = 0; i < 20; ++i) {
                 const uint32_t presented = paced.PresentedCount();
                 level.RunTurn();
@@ -205,6 +224,38 @@ TEST_F(LevelConsoleTest, StatesLoadedAtZeroKeepTheLevelRunning) {
         for (int i = 0; i < 20; ++i) level.RunTurn();
         EXPECT_FALSE(level.quitFlag);
     });
+}
+
+// The largest rate a settings file can hold is loaded as the largest the
+// level runs: the character walks at it, and the first close request ends
+// the level in the turn it arrives.
+TEST_F(LevelConsoleTest, TheLargestStoredSimulationRateWalksAndClosesOnTheFirstRequest) {
+    gBeforeLevelStart = [](ScriptedLevel&) { gSettings.WriteString("Enviroment", "S_SIM_PER_SEC", "2147483647"); };
+    bool walked = false;
+    RunScript([&](ScriptedLevel& level) {
+        // Outside its range the rate would hold the first turn for ever.
+        ASSERT_EQ(gSimulationParams.S_SIM_PER_SEC, 200);
+        level.RunTurn();
+        Vector3 start;
+        level.player->GetPosition(&start);
+        source.Push(KeyEvent(SDL_SCANCODE_UP, true));
+        for (int i = 0; i < 50; ++i) level.RunTurn();
+        Vector3 there;
+        level.player->GetPosition(&there);
+        EXPECT_GT(std::hypot(there.x - start.x, there.y - start.y), 50.0f);
+        source.Push(QuitEvent());
+        int turns = 0;
+        while (!level.quitFlag && turns < 10) {
+            level.RunTurn();
+            ++turns;
+        }
+        EXPECT_EQ(turns, 1);
+        EXPECT_FALSE(translator.HasPendingClose());
+        walked = true;
+    });
+    EXPECT_TRUE(walked) << ReportText();
+    EXPECT_EQ(ProcessExitCode(gStatus.GetCode()), 0);
+    EXPECT_NE(ReportText().find("\"S_SIM_PER_SEC\" in "), std::string::npos);
 }
 
 } // namespace
