@@ -84,15 +84,9 @@ int MenuScreen::Init() {
     const int32_t w = gGame.GetWidth(), h = gGame.GetHeight();
     const auto margin = static_cast<int32_t>(pointerMargin);
     pointerWidget.Init(kPointerPixmap);
-    int32_t x = gSettings.ReadInt("MenuMousePosition", "XPosition", 100);
-    int32_t y = gSettings.ReadInt("MenuMousePosition", "YPosition", 100);
-    if (x + margin > w) x = w - margin;
-    if (y + margin > h) y = h - margin;
-    // A stored position left of or above the screen comes back onto it.
-    if (x < 0) x = 0;
-    if (y < 0) y = 0;
+    const Point at = StoredPointerPosition(w, h);
     pointerWidget.SetLimitsScreen(0, 0, w + margin, h + margin);
-    pointerWidget.MoveToScreen(x, y);
+    pointerWidget.MoveToScreen(at.x, at.y);
     pointerWidget.releaseAtEdge = 1;
     pointer = &pointerAdapter;
 

@@ -19,8 +19,7 @@ constexpr size_t kNameSize = 49;
 } // namespace
 
 RendererPage::RendererPage(MenuScreen* o) : MenuPage(o) {
-    int32_t sizeValue = kSizeSteps - gSettings.ReadInt(kSection, "Renderer Size", 0);
-    if (sizeValue > kSizeSteps) sizeValue = kSizeSteps;
+    const int32_t sizeValue = kSizeSteps - gSettings.ReadIntInRange(kSection, "Renderer Size", 0, 0, kSizeSteps);
     AddOptionLabel({40, 0, 600, 42}, GetUiText(86));
     rendererButtons[0] = AddOption({40, 42, 600, 76}, GetUiText(87), nullptr, MEV_SOFTWARE_RENDERER);
     int32_t line = 76;

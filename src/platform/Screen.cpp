@@ -1,6 +1,8 @@
 #include "core/Bmp.h"
 #include "platform/Screen.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -248,8 +250,17 @@ int Screen::TranslateMenuCommandBase(uint32_t id) {
     return 0;
 }
 
+Point Screen::StoredPointerPosition(int32_t w, int32_t h) const {
+    // A display narrower than the margin puts the pointer at its left or top.
+    const auto margin = static_cast<int32_t>(pointerMargin);
+    return {gSettings.ReadIntInRange("MenuMousePosition", "XPosition", 100, 0, std::max(w - margin, 0)),
+            gSettings.ReadIntInRange("MenuMousePosition", "YPosition", 100, 0, std::max(h - margin, 0))};
+}
+
 int Screen::TakeScreenShot() {
-    const int32_t n = gSettings.ReadInt("GameConfiguration", "ScreenShot", 1);
+    // A count from 0; the number after it is stored, so the largest is one
+    // below the top.
+    const int32_t n = gSettings.ReadIntInRange("GameConfiguration", "ScreenShot", 1, 0, INT32_MAX - 1);
     char name[Screen::kMaxShotName + 1];
     if (!FormatScreenShotName(screenshotTemplate, n, name, sizeof name)) {
         Report("Screen shot name from \"%s\" is longer than %zu characters, nothing written", screenshotTemplate,

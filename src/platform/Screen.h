@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/Geometry.h"
 #include "core/MessageQueue.h"
 
 class ScreenResult;
@@ -80,6 +81,10 @@ public:
 
     // The fallback of every derived TranslateMenuCommand.
     int TranslateMenuCommandBase(uint32_t id);
+    // The pointer position the last screen left ("MenuMousePosition"), kept
+    // on a display of w by h pixels, pointerMargin inside its right and
+    // bottom edges.
+    Point StoredPointerPosition(int32_t w, int32_t h) const;
     // The screen shot of EV_SCREENSHOT; 1 when a file was written.
     int TakeScreenShot();
     // Under OpenGL the shot waits for the next frame's presentation, which

@@ -91,16 +91,10 @@ int LevelScreen::Init() {
     for (TiledPictureWidget& band : borders) band.Init(&empty, kBandPixmap);
 
     pointerWidget.Init(kPointerPixmap);
-    int32_t x = gSettings.ReadInt("MenuMousePosition", "XPosition", 100);
-    int32_t y = gSettings.ReadInt("MenuMousePosition", "YPosition", 100);
     const auto margin = static_cast<int32_t>(pointerMargin);
-    if (x + margin > w) x = w - margin;
-    if (y + margin > h) y = h - margin;
-    // A stored position left of or above the screen comes back onto it.
-    if (x < 0) x = 0;
-    if (y < 0) y = 0;
+    const Point at = StoredPointerPosition(w, h);
     pointerWidget.SetLimitsScreen(0, 0, w + margin, h + margin);
-    pointerWidget.MoveToScreen(x, y);
+    pointerWidget.MoveToScreen(at.x, at.y);
     pointerWidget.releaseAtEdge = 1;
     pointerWidget.Hide();
     pointer = &pointerAdapter;
@@ -182,7 +176,7 @@ int LevelScreen::StartLevel() {
     gMessageQueue.PostTimedCode(EV_CD_START, kStartCdDelayMs);
     CreatePlayer();
     gView->SetRenderMode(gSettings.ReadInt("GameMode", "Renderer Mode", 0));
-    rendererSize = std::clamp(gSettings.ReadInt("GameMode", "Renderer Size", 0), 0, 15);
+    rendererSize = gSettings.ReadIntInRange("GameMode", "Renderer Size", 0, 0, 15);
     LayoutView();
     return 1;
 }

@@ -2,6 +2,10 @@
 // fixed steps, the zones, leaving the level, and what bad input does.
 #include "LevelFixture.h"
 
+#include <climits>
+#include <string>
+#include <vector>
+
 #include "core/UiText.h"
 #include "os/MessageBox.h"
 #include "platform/SoundSystem.h"
@@ -352,25 +356,63 @@ TEST_F(LevelTest, ARefusedMouseEndsTheLevelBlamingTheInput) {
     EXPECT_EQ(os::TakeRecordedMessageBoxes().size(), 1u);
 }
 
+// Each stored number outside its range is used at the nearer end of it,
+// with a report line that names it.
 TEST_F(LevelTest, StoredSizesAndPointerPositionsAreClamped) {
-    struct Case {
+    struct Values {
         int32_t size, x, y;
-        int32_t wantSize, wantX, wantY;
-    } cases[] = {{99, 2000, 2000, 15, 610, 450}, {-5, -50, -50, 0, 0, 0}};
+    };
+    struct Case {
+        Values stored, used;
+        std::vector<std::string> lines; // after "Settings: value "
+    } cases[] = {
+            {{99, 2000, 2000},
+             {15, 610, 450},
+             {"\"Renderer Size\" in @GameMode is 99, outside 0 to 15; 15 is used",
+              "\"XPosition\" in @MenuMousePosition is 2000, outside 0 to 610; 610 is used",
+              "\"YPosition\" in @MenuMousePosition is 2000, outside 0 to 450; 450 is used"}},
+            {{-5, -50, -50},
+             {0, 0, 0},
+             {"\"Renderer Size\" in @GameMode is -5, outside 0 to 15; 0 is used",
+              "\"XPosition\" in @MenuMousePosition is -50, outside 0 to 610; 0 is used",
+              "\"YPosition\" in @MenuMousePosition is -50, outside 0 to 450; 0 is used"}},
+            {{INT32_MIN, INT32_MAX, INT32_MIN},
+             {0, 610, 0},
+             {"\"Renderer Size\" in @GameMode is -2147483648, outside 0 to 15; 0 is used",
+              "\"XPosition\" in @MenuMousePosition is 2147483647, outside 0 to 610; 610 is used",
+              "\"YPosition\" in @MenuMousePosition is -2147483648, outside 0 to 450; 0 is used"}},
+            {{INT32_MAX, 610, 450},
+             {15, 610, 450},
+             {"\"Renderer Size\" in @GameMode is 2147483647, outside 0 to 15; 15 is used"}},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.size);
+        SCOPED_TRACE(c.stored.size);
+        const size_t reportedBefore = ReportText().size();
         gBeforeLevelStart = [&](ScriptedLevel&) {
-            gSettings.WriteInt("GameMode", "Renderer Size", c.size);
-            gSettings.WriteInt("MenuMousePosition", "XPosition", c.x);
-            gSettings.WriteInt("MenuMousePosition", "YPosition", c.y);
+            gSettings.WriteInt("GameMode", "Renderer Size", c.stored.size);
+            gSettings.WriteInt("MenuMousePosition", "XPosition", c.stored.x);
+            gSettings.WriteInt("MenuMousePosition", "YPosition", c.stored.y);
         };
         RunScript([&](ScriptedLevel& level) {
-            EXPECT_EQ(level.rendererSize, c.wantSize);
+            EXPECT_EQ(level.rendererSize, c.used.size);
             Point at{};
             level.pointerWidget.GetScreenPos(&at);
-            EXPECT_EQ(at.x, c.wantX);
-            EXPECT_EQ(at.y, c.wantY);
+            EXPECT_EQ(at.x, c.used.x);
+            EXPECT_EQ(at.y, c.used.y);
         });
+        const std::string report = ReportText().substr(reportedBefore);
+        const std::string sections =
+                std::string("HKEY_CURRENT_USER\\Software\\") + gSettings.company + "\\" + gSettings.game + "\\";
+        for (std::string line : c.lines) {
+            line.replace(line.find('@'), 1, sections);
+            EXPECT_NE(report.find("Settings: value " + line + "\n"), std::string::npos) << line << "\n" << report;
+        }
+        // Values in range have no line.
+        size_t lines = 0;
+        for (size_t at = report.find("Settings: value "); at != std::string::npos;
+             at = report.find("Settings: value ", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, c.lines.size()) << report;
         ResetStartupState();
         StartScreenDouble::ResetFirstRun();
     }
