@@ -412,12 +412,10 @@ int Game::SetDisplayModeInWindow(int32_t w, int32_t h, int32_t bpp, int reload) 
         const os::WindowRect frame = gMainWindow->FrameRect();
         const os::WindowRect client = gMainWindow->ClientRect();
         const int32_t frameW = frame.right - frame.left, frameH = frame.bottom - frame.top;
-        int32_t x = gSettings.ReadInt("GameMode", "XPosition", 0);
-        int32_t y = gSettings.ReadInt("GameMode", "YPosition", 0);
-        if (x + frameW > work.right) x = work.right - frameW;
-        if (x <= 0) x = 0;
-        if (y + frameH > work.bottom) y = work.bottom - frameH;
-        if (y <= 0) y = 0;
+        // Kept on the work area: no further right or down than the frame
+        // fits, and not left of or above 0 even when it does not fit.
+        const int32_t x = gSettings.ReadIntInRange("GameMode", "XPosition", 0, 0, std::max(work.right - frameW, 0));
+        const int32_t y = gSettings.ReadIntInRange("GameMode", "YPosition", 0, 0, std::max(work.bottom - frameH, 0));
         gMainWindow->SetPosition(x + (client.left - frame.left), y + (client.top - frame.top));
     }
     RefreshWindowRects(*this);

@@ -139,8 +139,9 @@ TEST_F(RendererPageTest, StoredChoiceAndSizeItCannotShow) {
         int32_t pressed, slider;
         const char* sizeAfter;
     } cases[] = {
-            {"1", "0", 1, 15, "0"},     {"99", "15", 0, 0, "15"}, {"-5", "-3", 0, 15, "0"},
-            {"abc", "abc", 0, 15, "0"}, {"1", "7", 1, 8, "7"},
+            {"1", "0", 1, 15, "0"},          {"99", "15", 0, 0, "15"}, {"-5", "-3", 0, 15, "0"},
+            {"abc", "abc", 0, 15, "0"},      {"1", "7", 1, 8, "7"},    {"1", "-2147483648", 1, 15, "0"},
+            {"1", "2147483647", 1, 0, "15"},
     };
     RunMenu([&](ScriptedMenu& menu) {
         WriteRenderers(1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -76,9 +77,11 @@ TEST_F(MenuTest, StoredPointerAndHiddenLogo) {
     } cases[] = {
             {5000, 5000, 0, {610, 450}, {510, 335}, true},
             {-20, 30, 1, {0, 30}, {510, 385}, false},
+            {INT32_MAX, INT32_MIN, 0, {610, 0}, {510, 335}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
+        const size_t reportedBefore = ReportText().size();
         PresetSettings([&] {
             gSettings.WriteInt("MenuMousePosition", "XPosition", c.x);
             gSettings.WriteInt("MenuMousePosition", "YPosition", c.y);
@@ -95,6 +98,15 @@ TEST_F(MenuTest, StoredPointerAndHiddenLogo) {
             EXPECT_EQ(at.y, c.animation.y);
             EXPECT_EQ(menu.logo.IsVisible() != 0, c.logo);
         });
+        // Each number moved onto the screen says so; 30 needs no line.
+        const std::string report = ReportText().substr(reportedBefore);
+        const std::string section = std::string("\" in HKEY_CURRENT_USER\\Software\\") + gSettings.company + "\\" +
+                                    gSettings.game + "\\MenuMousePosition is ";
+        EXPECT_NE(report.find("Settings: value \"XPosition" + section + std::to_string(c.x) + ", outside 0 to 610; " +
+                              std::to_string(c.pointer.x) + " is used\n"),
+                  std::string::npos)
+                << report;
+        EXPECT_EQ(report.find("\"YPosition" + section) != std::string::npos, c.y != 30) << report;
     }
 }
 

@@ -249,6 +249,30 @@ TEST_F(GameDisplay, TheStoredWindowPositionIsKeptOnTheWorkArea) {
         EXPECT_EQ(gGame.windowRect.top, 60);
         gGame.ReleaseSurfaces();
     }
+    // The largest numbers a file can hold land on the work area's edges,
+    // each with a line naming it and what was used.
+    const int32_t right = 1024 - (gGame.windowRect.right - gGame.windowRect.left), bottom = 738 - frameHeight;
+    const struct {
+        int32_t x, y, left, top;
+    } cases[] = {{INT32_MAX, INT32_MIN, right, 0}, {INT32_MIN, INT32_MAX, 0, bottom}};
+    const std::string section = std::string("\" in HKEY_CURRENT_USER\\Software\\") + gSettings.company + "\\" +
+                                gSettings.game + "\\GameMode is ";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        gSettings.WriteInt("GameMode", "XPosition", c.x);
+        gSettings.WriteInt("GameMode", "YPosition", c.y);
+        ASSERT_EQ(gGame.SetDisplayModeInWindow(0, 0, 0, 0), 1);
+        EXPECT_EQ(gGame.windowRect.left, c.left);
+        EXPECT_EQ(gGame.windowRect.top, c.top);
+        const std::string report = ReportText();
+        EXPECT_TRUE(Contains(report, "Settings: value \"XPosition" + section + std::to_string(c.x) + ", outside 0 to " +
+                                             std::to_string(right) + "; " + std::to_string(c.left) + " is used"))
+                << report;
+        EXPECT_TRUE(Contains(report, "Settings: value \"YPosition" + section + std::to_string(c.y) + ", outside 0 to " +
+                                             std::to_string(bottom) + "; " + std::to_string(c.top) + " is used"))
+                << report;
+        gGame.ReleaseSurfaces();
+    }
 }
 
 TEST_F(GameDisplay, ARefusedWindowModeLeavesAWorkingFullScreen) {
@@ -529,6 +553,31 @@ TEST_F(GameDisplay, AScreenShotShowsTheFrameOnScreen) {
             }
         gGame.ReleaseDirectDraw();
     }
+}
+
+// The next screen-shot number is stored after each shot, so the largest a
+// file can hold is used as one below it; a negative one starts from 0.
+TEST_F(GameDisplay, TheScreenShotNumberStaysBelowTheLargest) {
+    SetUpPresentation(1, 1, false);
+    const struct {
+        int32_t stored, used;
+    } cases[] = {{INT32_MAX, INT32_MAX - 1}, {-7, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ShotScreen screen;
+        const std::string name = temp / "shot%d.bmp";
+        std::snprintf(screen.screenshotTemplate, sizeof screen.screenshotTemplate, "%s", name.c_str());
+        gSettings.WriteInt("GameConfiguration", "ScreenShot", c.stored);
+        ASSERT_EQ(screen.TakeScreenShot(), 1);
+        EXPECT_TRUE(std::filesystem::exists(temp / ("shot" + std::to_string(c.used) + ".bmp")));
+        EXPECT_EQ(gSettings.ReadInt("GameConfiguration", "ScreenShot", 0), c.used + 1);
+        EXPECT_TRUE(Contains(ReportText(), "Settings: value \"ScreenShot\" in HKEY_CURRENT_USER\\Software\\" +
+                                                   std::string(gSettings.company) + "\\" + gSettings.game +
+                                                   "\\GameConfiguration is " + std::to_string(c.stored) +
+                                                   ", outside 0 to 2147483646; " + std::to_string(c.used) + " is used"))
+                << ReportText();
+    }
+    gGame.ReleaseDirectDraw();
 }
 
 // --- On the SDL display under the offscreen driver ---------------------------
