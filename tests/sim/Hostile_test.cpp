@@ -1,8 +1,8 @@
-// Stored parameter sets are loaded unchecked, so every value a set can hold
-// must leave the bodies finite: each variable and state at 0, negative,
-// huge and with crossed limits, over many ticks of walking, turning,
-// jumping and swimming. Either the body stays finite or it stands still,
-// with one report line per body.
+// Stored parameter sets are brought into their ranges, but the bodies do not
+// rely on it: whatever the blocks hold must leave them finite. Each variable
+// and state at 0, negative, huge and with crossed limits, over many ticks of
+// walking, turning, jumping and swimming. Either the body stays finite or it
+// stands still, with one report line per body.
 #include <gtest/gtest.h>
 
 #include <climits>
