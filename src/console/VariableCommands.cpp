@@ -4,8 +4,8 @@
 
 #include "console/Console.h"
 #include "console/ConsoleNumbers.h"
-#include "core/Range.h"
 #include "core/MessageQueue.h"
+#include "core/Range.h"
 #include "sim/ParameterTables.h"
 
 void Console::GetVariable(const char* arg) {
