@@ -1040,9 +1040,8 @@ private:
 constexpr size_t kKelNameRoom = 100;
 
 // The level names the texture file it is written with (its worldspawn
-// "kel", which the loader looks for): the key is added when the
-// description has none, and a description that names another file is
-// refused.
+// "kel", which the loader looks for), whatever the description says; a
+// name the loader cannot hold is refused.
 bool NameTextureFile(const std::string& kelPath, LevelKeys& worldspawn, std::string& error) {
     const size_t slash = kelPath.find_last_of('/');
     const std::string name = slash == std::string::npos ? kelPath : kelPath.substr(slash + 1);
@@ -1051,12 +1050,10 @@ bool NameTextureFile(const std::string& kelPath, LevelKeys& worldspawn, std::str
                 " characters";
         return false;
     }
-    for (const auto& [key, value] : worldspawn)
+    for (auto& [key, value] : worldspawn)
         if (key == "kel") {
-            if (value == name) return true;
-            error = "worldspawn \"kel\" names \"" + value + "\", but the texture file is written as \"" + name +
-                    "\"";
-            return false;
+            value = name;
+            return true;
         }
     worldspawn.push_back({"kel", name});
     return true;
