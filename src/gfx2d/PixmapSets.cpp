@@ -68,9 +68,12 @@ int GraphicServer::LoadSet(int32_t n) {
         return 1;
     }
     const SetRecord& rec = s.setRecords[n - 1];
-    if (fseeko(s.metasetFile, off_t(rec.dataOffset), SEEK_SET) != 0) return 0;
     std::vector<uint8_t> data(rec.storedSize, 0);
-    if (fread(data.data(), 1, data.size(), s.metasetFile) != data.size()) return 0;
+    if (fseeko(s.metasetFile, off_t(rec.dataOffset), SEEK_SET) != 0 ||
+        fread(data.data(), 1, data.size(), s.metasetFile) != data.size()) {
+        Report("[GraphicServer] Set %d refused: its %u bytes cannot be read", n, rec.storedSize);
+        return 0;
+    }
     SetLayout layout;
     if (!CheckSetData(n, rec, data.data(), rec.storedSize, uint32_t(s.paletteSlots.size()), &layout)) return 0;
     if (layout.chainEnd != rec.storedSize)
