@@ -1,6 +1,7 @@
 // Fonts and text: loading fonts by reference count, the current font, its
 // colour (the tint of its glyphs' palette), the text-state stack, and
 // measuring and drawing strings one glyph picture per character.
+#include <cstdint>
 #include <cstring>
 #include <strings.h>
 
@@ -32,8 +33,10 @@ int32_t FirstGlyphId(const uint8_t* h) {
     return set < s.setRecords.size() ? int32_t(s.setRecords[set].firstPlainId) : 0;
 }
 
+// A glyph index past the largest id gives -1, which names no pixmap.
 int32_t GlyphId(const uint8_t* h, char c) {
-    return FirstGlyphId(h) + h[kFontGlyphIndexOffset + uint8_t(c)];
+    const int64_t id = int64_t(FirstGlyphId(h)) + h[kFontGlyphIndexOffset + uint8_t(c)];
+    return id <= INT32_MAX ? int32_t(id) : -1;
 }
 
 // The palette slot of font n's first glyph when that glyph is a plain

@@ -115,7 +115,7 @@ public:
     // the written block's size and format are updated. Always 1.
     static int ConvertBlock(const uint8_t** entry, uint8_t* dest, int sourceFormat, int targetFormat);
     // Bytes ConvertBlock writes for this (already checked) block.
-    static uint32_t ConvertedBlockSize(const uint8_t* block, int sourceFormat, int targetFormat);
+    static uint64_t ConvertedBlockSize(const uint8_t* block, int sourceFormat, int targetFormat);
 
     // --- Fonts and text -------------------------------------------------
     // Fonts are numbered from 1 in file order; 0 means none. Text positions

@@ -1,6 +1,7 @@
 // Opening and closing the graphics metaset: header, name directory, the
 // selected record, font headers and set records, each checked against the
 // file before use.
+#include <cerrno>
 #include <cstring>
 #include <strings.h>
 
@@ -45,6 +46,20 @@ int Fail() {
     return 0;
 }
 
+// Every offset in the file is 32 bits wide: nothing past 4 GiB can be
+// reached, and a larger file is not one the writer makes.
+constexpr uint64_t kLargestFile = UINT32_MAX;
+// Hot spot corners lie on or near a page picture, whose sides are 16-bit.
+constexpr int32_t kLargestHotSpotCoordinate = 65535;
+// A font's lines are no taller than the tallest picture.
+constexpr uint32_t kLargestLineHeight = 65535;
+
+// A file that cannot be taken at all: one line naming it and why.
+int Refuse(const char* fileName, const char* why) {
+    Report("[GraphicServer] Metaset %s: %s", fileName, why);
+    return Fail();
+}
+
 bool ReadAt(FILE* f, uint64_t offset, void* buffer, size_t bytes) {
     return fseeko(f, off_t(offset), SEEK_SET) == 0 && fread(buffer, 1, bytes, f) == bytes;
 }
@@ -83,6 +98,11 @@ bool ParseNames() {
             spot.top = int32_t(Get32(q + 8));
             spot.right = int32_t(Get32(q + 12));
             spot.bottom = int32_t(Get32(q + 16));
+            for (int32_t v : {spot.left, spot.top, spot.right, spot.bottom})
+                if (v < -kLargestHotSpotCoordinate || v > kLargestHotSpotCoordinate) {
+                    Report("[GraphicServer] Hot spot %u of name entry %u has corner value %d", h + 1, i + 1, v);
+                    return false;
+                }
             if (spot.target < 1 || spot.target > s.nameOffsets.size()) {
                 Report("[GraphicServer] Hot spot %u of name entry %u leads to entry %u", h + 1, i + 1,
                        spot.target);
@@ -125,14 +145,18 @@ int GraphicServer::OpenMetaset(int32_t r, const char* fileName, int) {
     if (r < 1) return 0;
     CloseMetaset();
     State& s = GS();
-    s.metasetFile = os::OpenFile(fileName ? fileName : "", "rb");
-    if (!s.metasetFile) return 0;
-    if (fseeko(s.metasetFile, 0, SEEK_END) != 0) return Fail();
-    s.fileSize = uint64_t(ftello(s.metasetFile));
+    if (!fileName) fileName = "";
+    s.metasetFile = os::OpenFile(fileName, "rb");
+    if (!s.metasetFile) return Refuse(fileName, errno == EINVAL ? "not a regular file" : strerror(errno));
+    const off_t size = fseeko(s.metasetFile, 0, SEEK_END) == 0 ? ftello(s.metasetFile) : -1;
+    if (size < 0) return Refuse(fileName, "cannot be read");
+    s.fileSize = uint64_t(size);
     uint8_t raw[kHeaderSize];
-    if (!ReadAt(s.metasetFile, 0, raw, sizeof raw)) return Fail();
+    if (s.fileSize < kHeaderSize || !ReadAt(s.metasetFile, 0, raw, sizeof raw))
+        return Refuse(fileName, "shorter than its header");
     s.header = ReadHeader(raw);
-    if (memcmp(s.header.magic, kMagic, sizeof kMagic) != 0) return Fail();
+    if (memcmp(s.header.magic, kMagic, sizeof kMagic) != 0) return Refuse(fileName, "no metaset (wrong magic)");
+    if (s.fileSize > kLargestFile) return Refuse(fileName, "larger than its 32-bit offsets can reach");
     const MetasetHeader& h = s.header;
 
     // Every table the header announces must fit in the file.
@@ -203,6 +227,11 @@ int GraphicServer::OpenMetaset(int32_t r, const char* fileName, int) {
             Put32(&s.fontHeaders[i][kFontFirstIdOffset], 0);
             const uint32_t glyphSet = Get32(&s.fontHeaders[i][kFontGlyphSetOffset]);
             const uint32_t shadow = Get32(&s.fontHeaders[i][kFontShadowOffset]);
+            const uint32_t lineHeight = Get32(&s.fontHeaders[i][kFontLineHeightOffset]);
+            if (lineHeight > kLargestLineHeight) {
+                Report("[GraphicServer] Font %u has line height %u", i + 1, lineHeight);
+                return Fail();
+            }
             if (glyphSet >= h.setCount || shadow > h.fontCount) {
                 Report("[GraphicServer] Font %u names glyph set %u and shadow font %u", i + 1, glyphSet + 1,
                        shadow);

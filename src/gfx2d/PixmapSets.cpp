@@ -1,6 +1,7 @@
 // Pixmap sets: reading and checking them on demand, converting the blocks
 // of an indirect record, reference counts, and the translation of a pixmap
 // id and frame into its blocks.
+#include <cstdint>
 #include <cstring>
 
 #include "core/Report.h"
@@ -19,29 +20,37 @@ SetSlot* LoadedSetOf(int32_t id, const SetRecord** record) {
     return &s.setSlots[n - 1];
 }
 
+// The largest set the 32-bit block offsets and sizes can describe.
+constexpr uint64_t kLargestConvertedSet = UINT32_MAX;
+
 // Rewrites the blocks of a checked set for the selected record into a new
 // buffer sized by a first pass; the offsets in layout follow the blocks.
-std::vector<uint8_t> ConvertSet(int n, const std::vector<uint8_t>& stored, SetLayout* layout) {
+// False (with a report line) when the rewritten set would not fit 32 bits.
+bool ConvertSet(int n, const std::vector<uint8_t>& stored, SetLayout* layout, std::vector<uint8_t>* out) {
     GraphicServer::State& s = GS();
     const int from = int(s.sourceRecord.pixelFormat), to = int(s.selectedRecord.pixelFormat);
     const uint32_t head = layout->blocks.empty() ? layout->chainEnd : layout->blocks[0];
     uint64_t total = head;
     for (uint32_t offset : layout->blocks) total += GraphicServer::ConvertedBlockSize(&stored[offset], from, to);
+    if (total > kLargestConvertedSet) {
+        Report("[GraphicServer] Set %d refused: converts to %llu bytes", n, (unsigned long long)total);
+        return false;
+    }
     const SetRecord& rec = s.setRecords[n - 1];
     if (to == 24 && total != rec.convertedSize)
         Report("[GraphicServer] Set %d converts to %llu bytes, the file says %u", n, (unsigned long long)total,
                rec.convertedSize);
-    std::vector<uint8_t> out(total, 0);
-    if (head) memcpy(out.data(), stored.data(), head);
+    out->assign(total, 0);
+    if (head) memcpy(out->data(), stored.data(), head);
     uint64_t write = head;
     for (uint32_t& offset : layout->blocks) {
         const uint8_t* block = &stored[offset];
-        GraphicServer::ConvertBlock(&block, out.data() + write, from, to);
+        GraphicServer::ConvertBlock(&block, out->data() + write, from, to);
         offset = uint32_t(write);
-        write += Get32(out.data() + write);
+        write += Get32(out->data() + write);
     }
     layout->chainEnd = uint32_t(write);
-    return out;
+    return true;
 }
 
 } // namespace
@@ -59,14 +68,21 @@ int GraphicServer::LoadSet(int32_t n) {
         return 1;
     }
     const SetRecord& rec = s.setRecords[n - 1];
-    if (fseeko(s.metasetFile, off_t(rec.dataOffset), SEEK_SET) != 0) return 0;
     std::vector<uint8_t> data(rec.storedSize, 0);
-    if (fread(data.data(), 1, data.size(), s.metasetFile) != data.size()) return 0;
+    if (fseeko(s.metasetFile, off_t(rec.dataOffset), SEEK_SET) != 0 ||
+        fread(data.data(), 1, data.size(), s.metasetFile) != data.size()) {
+        Report("[GraphicServer] Set %d refused: its %u bytes cannot be read", n, rec.storedSize);
+        return 0;
+    }
     SetLayout layout;
     if (!CheckSetData(n, rec, data.data(), rec.storedSize, uint32_t(s.paletteSlots.size()), &layout)) return 0;
     if (layout.chainEnd != rec.storedSize)
         Report("Error start %d start1 %d end %d", int(layout.chainEnd), int(layout.chainEnd), int(rec.storedSize));
-    if (s.converting) data = ConvertSet(n, data, &layout);
+    if (s.converting) {
+        std::vector<uint8_t> converted;
+        if (!ConvertSet(n, data, &layout, &converted)) return 0;
+        data = std::move(converted);
+    }
 
     // A set's palettes are referenced once per block that names them.
     std::vector<int> palettes;

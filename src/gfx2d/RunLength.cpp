@@ -183,8 +183,9 @@ uint32_t ConvertPixel(const uint8_t* in, uint8_t format, int target, uint8_t* ou
     return w;
 }
 
-// The conversion of a checked block; dest null only measures.
-uint32_t Convert(const uint8_t* b, uint8_t* dest, int source, int target) {
+// The conversion of a checked block; dest null only measures. A block of
+// 5-6-5 pixels grows by half, past 32 bits for the largest blocks.
+uint64_t Convert(const uint8_t* b, uint8_t* dest, int source, int target) {
     const BlockHeader h = ReadBlockHeader(b);
     if ((h.format & kFormatBitsMask) != source) {
         if (dest && dest != b) memmove(dest, b, h.size);
@@ -233,7 +234,7 @@ uint32_t Convert(const uint8_t* b, uint8_t* dest, int source, int target) {
         dest[4] = newFormat;
         dest[w - 1] = 0;
     }
-    return uint32_t(w);
+    return w;
 }
 
 } // namespace
@@ -244,6 +245,6 @@ int GraphicServer::ConvertBlock(const uint8_t** entry, uint8_t* dest, int source
     return 1;
 }
 
-uint32_t GraphicServer::ConvertedBlockSize(const uint8_t* block, int sourceFormat, int targetFormat) {
+uint64_t GraphicServer::ConvertedBlockSize(const uint8_t* block, int sourceFormat, int targetFormat) {
     return Convert(block, nullptr, sourceFormat, targetFormat);
 }

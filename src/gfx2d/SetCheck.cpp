@@ -1,11 +1,16 @@
 #include "gfx2d/SetCheck.h"
 
+#include <cstdint>
+
 #include "core/Report.h"
 #include "gfx2d/PixelLayout.h"
 
 using namespace metaset;
 
 namespace {
+
+// Pixmap ids are signed 32-bit values in every call that takes one.
+constexpr uint32_t kLargestPixmapId = INT32_MAX;
 
 // Walks one row of runs [p, end) and checks that it covers exactly width
 // pixels without reading past its end. A colour block's end code stops the
@@ -67,6 +72,7 @@ const char* CheckRunLength(const uint8_t* block, uint32_t size, const BlockHeade
 
 const char* CheckSetRecord(const SetRecord& r) {
     if (r.firstPlainId > r.firstAnimatedId || r.firstAnimatedId > r.endId) return "id ranges out of order";
+    if (r.endId > kLargestPixmapId) return "ids past the largest pixmap id";
     if (r.firstAnimatedId - r.firstPlainId > r.entryCount) return "plain ids past the entries";
     if (r.endId - r.firstAnimatedId > r.frameListCount) return "animated ids past the frame lists";
     const uint64_t least = uint64_t(r.entryCount) * kEntrySize + uint64_t(r.frameListCount) * (kFrameListHeader + 2) +

@@ -260,6 +260,30 @@ TEST(ZorRender, WritesThePictureAndRefusesBadLevelsAndPositions) {
     EXPECT_EQ(RunRender("bsp/Prez.bsp --lighting 2", dir), 1);
 }
 
+// The level's texture file is found from the level's path, whatever the
+// current directory: the repository root (the build directory's parent),
+// the build directory, its bsp/, and the root of the file system.
+TEST(ZorRender, FindsTheTextureFileFromAnyDirectory) {
+    const std::filesystem::path build = std::filesystem::canonical(BuildDir());
+    const std::string name = build.filename().string();
+    TempDir dir;
+    const struct {
+        std::string cwd, level;
+    } cases[] = {
+            {build.parent_path().string(), name + "/bsp/Prez.bsp"},
+            {build.string(), "bsp/Prez.bsp"},
+            {(build / "bsp").string(), "Prez.bsp"},
+            {"/", (build / "bsp/Prez.bsp").string()},
+            {(build / "data").string(), "../bsp/Prez.bsp"},
+    };
+    for (const auto& c : cases) {
+        const std::string command = "cd '" + c.cwd + "' && '" + (build / "zor-render").string() + "' '" + c.level +
+                                    "' --size 32x24 --out '" + (dir / "frame.bmp") + "' > /dev/null 2> '" +
+                                    (dir / "err.txt") + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << c.cwd << ": " << c.level << "\n" << ReadWholeFile(dir / "err.txt");
+    }
+}
+
 // The command reads the program's settings (the user's level key) without
 // writing them (a missing value gets no default written), keeps its report lines out of the program's report file,
 // and prints the loader's reason when a level does not open.

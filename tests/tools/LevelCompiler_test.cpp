@@ -243,6 +243,54 @@ TEST_F(LevelCompilerTest, RefusedDescriptions) {
     }
 }
 
+// A row per value of the description that reached arithmetic unchecked, at
+// its worst: integers past the int range (which narrowing took modulo 2^32:
+// 2^32 + 64 became 64) and light values past a double's range.
+TEST_F(LevelCompilerTest, DescriptionValuesAtTheirWorst) {
+    const std::string start = R"({"classname": "info_player_start", "origin": [32,32,32], "angle": 0})";
+    const std::string room = R"("boxes": [{"min": [0,0,0], "max": [64,64,64]}])";
+    auto withLight = [&](const std::string& keys) {
+        return "{" + room + R"(, "entities": [)" + start + R"(, {"classname": "light", )" + keys + "}]}";
+    };
+    auto withTexture = [&](const std::string& size) {
+        return R"({"textures": [{"name": "bricks", "size": )" + size + "}], " + room + R"(, "entities": [)" + start +
+               "]}";
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"texture width, largest", withTexture("[4294967360, 64]"),
+         "size 2147483647 x 64 is not a power of two"},
+        {"texture height, smallest", withTexture("[64, -4294967232]"),
+         "size 64 x -2147483648 is not a power of two"},
+        {"texture width, largest unsigned", withTexture("[18446744073709551615, 64]"),
+         "size 2147483647 x 64 is not a power of two"},
+        {"hull, largest", R"({"options": {"hull": 4294967328}, )" + room + R"(, "entities": [)" + start + "]}",
+         "the hull size must be 1 to 256"},
+        {"ambient, largest", R"({"options": {"ambient": 4294967344}, )" + room + R"(, "entities": [)" + start + "]}",
+         "the ambient light must be 0 to 255"},
+        {"light style, largest", withLight(R"("origin": [8,8,8], "style": "4294967296")"),
+         "a light style must be 0 to 127"},
+        {"light style, smallest", withLight(R"("origin": [8,8,8], "style": "-4294967296")"),
+         "a light style must be 0 to 127"},
+        {"light intensity, largest", withLight(R"("origin": [8,8,8], "light": "1e400")"),
+         "must be finite numbers"},
+        {"light colour, smallest", withLight(R"("origin": [8,8,8], "_color": "1 -1e400 1")"),
+         "must be finite numbers"},
+        {"light origin, largest", withLight(R"("origin": "1e400 8 8")"), "must be finite numbers"},
+    };
+    for (const auto& c : cases) {
+        LevelDescription d;
+        std::string error;
+        CompiledLevel level;
+        const bool compiled = ParseLevelDescription(c.text, d, error) && CompileLevel(d, level, error);
+        EXPECT_FALSE(compiled) << c.what;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+    }
+}
+
 TEST_F(LevelCompilerTest, DemoLevelLoads) {
     ASSERT_EQ(CompileAndLoad(DemoLevelJson()), 1) << ReportText();
     float origin[3];

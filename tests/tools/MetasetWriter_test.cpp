@@ -108,6 +108,12 @@ TEST(MetaDump, SetRecordsPastTheirTablesAreRefused) {
              }},
             {"huge counts", [](metaset::SetRecord& s) { s.frameListCount = s.blockCount = 0xFFFFFFFFu; }},
             {"huge entry count", [](metaset::SetRecord& s) { s.entryCount = 0xFFFFFFF0u; }},
+            {"ids past the largest pixmap id",
+             [](metaset::SetRecord& s) {
+                 s.firstPlainId += 0x80000000u;
+                 s.firstAnimatedId += 0x80000000u;
+                 s.endId += 0x80000000u;
+             }},
     };
     TempDir dir;
     for (const Case& c : cases) {

@@ -35,6 +35,7 @@
 #include "world/EntityDef.h"
 #include "world/OpenSpaceWalk.h"
 #include "world/WorldArrays.h"
+#include "writers/LevelPaths.h"
 #include "writers/ToolReport.h"
 
 namespace {
@@ -253,8 +254,7 @@ int main(int argc, char** argv) {
     RenderLevelOptions open;
     open.pixel555 = o.format == 555;
     open.textureDirs = KelDirs(o.kel);
-    if (open.textureDirs.empty()) open.textureDirs = TextureSearchDirs();
-    if (open.textureDirs.empty()) open.textureDirs = {"data/", "./"};
+    if (open.textureDirs.empty()) open.textureDirs = LevelTextureDirs(o.level);
     os::Clock::UseFake(0x10000000u, o.time);
     // The OpenGL renderer is current for the load, which prepares the level
     // for it.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "Image.h"
 #include "core/ByteOrder.h"
@@ -10,12 +11,22 @@ namespace writers {
 
 namespace {
 
+// The largest side either reader takes: artwork is far smaller, and a
+// header may claim anything.
+constexpr uint32_t kLargestSide = 16384;
+
 bool ReadPng(const std::string& path, Image* out, std::string* error) {
     png_image image;
     memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) {
         *error = path + ": " + image.message;
+        return false;
+    }
+    if (image.width == 0 || image.height == 0 || image.width > kLargestSide || image.height > kLargestSide) {
+        *error = path + ": a PNG of " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                 " pixels (at most " + std::to_string(kLargestSide) + " a side)";
+        png_image_free(&image);
         return false;
     }
     image.format = PNG_FORMAT_RGBA;
@@ -38,8 +49,10 @@ bool ReadBmp(const std::vector<uint8_t>& f, const std::string& path, Image* out,
     const int bits = f[28] | f[29] << 8;
     const uint32_t compression = Get32(&f[30]);
     const bool bottomUp = hRaw > 0;
-    const int32_t h = bottomUp ? hRaw : -hRaw;
-    if (w <= 0 || h <= 0 || w > 16384 || h > 16384 || (bits != 24 && bits != 32) ||
+    // A top-down height is negative; its size is taken in 64 bits, where the
+    // most negative height has one.
+    const int64_t h = bottomUp ? int64_t(hRaw) : -int64_t(hRaw);
+    if (w <= 0 || h <= 0 || uint32_t(w) > kLargestSide || h > int64_t(kLargestSide) || (bits != 24 && bits != 32) ||
         (compression != 0 && compression != 3)) {
         *error = path + ": only uncompressed 24- and 32-bit BMP files are read";
         return false;
@@ -49,7 +62,7 @@ bool ReadBmp(const std::vector<uint8_t>& f, const std::string& path, Image* out,
         *error = path + ": BMP pixels past the end of the file";
         return false;
     }
-    *out = Image(w, h);
+    *out = Image(w, int(h));
     for (int32_t y = 0; y < h; ++y) {
         const uint8_t* p = &f[dataAt + row * size_t(bottomUp ? h - 1 - y : y)];
         for (int32_t x = 0; x < w; ++x, p += bits / 8) out->Set(x, y, p[2], p[1], p[0], bits == 32 ? p[3] : 255);

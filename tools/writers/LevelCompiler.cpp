@@ -29,6 +29,26 @@ bool FiniteNumbers(const std::string& text, int count) {
     return *p == '\0';
 }
 
+// Reads up to `count` leading numbers of text into out (the rest stay as
+// they were); the number read. Numbers too large for a double read as
+// infinite, which the callers refuse.
+int LeadingNumbers(const std::string& text, double* out, int count) {
+    const char* p = text.c_str();
+    int read = 0;
+    for (; read < count; ++read) {
+        char* end = nullptr;
+        const double v = std::strtod(p, &end);
+        if (end == p) break;
+        out[read] = v;
+        p = end;
+    }
+    return read;
+}
+
+// A light sample as its byte: clamped to 0 to 255, and 0 for a sum with no
+// value (the opposite infinities of two lights).
+uint8_t LightByte(double v) { return std::isnan(v) ? 0 : uint8_t(std::clamp(v, 0.0, 255.0)); }
+
 constexpr double kMaxCoordinate = 32000.0;
 constexpr double kRootMargin = 16.0;
 constexpr int kMaxTreeDepth = MAX_NODE_STACK - 1;
@@ -629,17 +649,28 @@ private:
             const std::string* cls = e.Find("classname");
             if (!cls || cls->compare(0, 5, "light") != 0) continue;
             LightSource s = {{0, 0, 0}, 300, {1, 1, 1}, 0};
+            const std::string where = "entity " + std::to_string(i);
             const std::string* origin = e.Find("origin");
-            if (!origin || std::sscanf(origin->c_str(), "%lf %lf %lf", &s.origin[0], &s.origin[1], &s.origin[2]) != 3) {
-                ok = Fail("entity " + std::to_string(i) + ": a light needs an origin");
+            if (!origin || LeadingNumbers(*origin, s.origin, 3) != 3) {
+                ok = Fail(where + ": a light needs an origin");
                 return {};
             }
-            if (const std::string* v = e.Find("light")) s.intensity = std::atof(v->c_str());
-            if (const std::string* v = e.Find("_color"))
-                std::sscanf(v->c_str(), "%lf %lf %lf", &s.colour[0], &s.colour[1], &s.colour[2]);
-            if (const std::string* v = e.Find("style")) s.style = std::atoi(v->c_str());
+            if (const std::string* v = e.Find("light")) {
+                s.intensity = 0;
+                LeadingNumbers(*v, &s.intensity, 1);
+            }
+            if (const std::string* v = e.Find("_color")) LeadingNumbers(*v, s.colour, 3);
+            for (double v : {s.origin[0], s.origin[1], s.origin[2], s.intensity, s.colour[0], s.colour[1], s.colour[2]})
+                if (!std::isfinite(v)) {
+                    ok = Fail(where + ": a light's origin, \"light\" and \"_color\" must be finite numbers");
+                    return {};
+                }
+            if (const std::string* v = e.Find("style")) {
+                const long style = std::strtol(v->c_str(), nullptr, 10);
+                s.style = style < 0 || style > 127 ? -1 : int(style);
+            }
             if (s.style < 0 || s.style > 127) {
-                ok = Fail("entity " + std::to_string(i) + ": a light style must be 0 to 127");
+                ok = Fail(where + ": a light style must be 0 to 127");
                 return {};
             }
             lights.push_back(s);
@@ -729,7 +760,7 @@ private:
             for (const auto& [style, values] : styles) {
                 rec.styles[slot++] = uint8_t(style);
                 for (int c = 0; c < 3; ++c)
-                    for (const auto& sample : values) light.push_back(char(uint8_t(std::clamp(sample[c], 0.0, 255.0))));
+                    for (const auto& sample : values) light.push_back(char(LightByte(sample[c])));
             }
             lightmapRecords += slot;
         }
@@ -1005,6 +1036,29 @@ private:
     }
 };
 
+// The loader's room for the texture file's name, its terminator included.
+constexpr size_t kKelNameRoom = 100;
+
+// The level names the texture file it is written with (its worldspawn
+// "kel", which the loader looks for), whatever the description says; a
+// name the loader cannot hold is refused.
+bool NameTextureFile(const std::string& kelPath, LevelKeys& worldspawn, std::string& error) {
+    const size_t slash = kelPath.find_last_of('/');
+    const std::string name = slash == std::string::npos ? kelPath : kelPath.substr(slash + 1);
+    if (name.empty() || name.size() >= kKelNameRoom) {
+        error = "the texture file's name \"" + name + "\" needs 1 to " + std::to_string(kKelNameRoom - 1) +
+                " characters";
+        return false;
+    }
+    for (auto& [key, value] : worldspawn)
+        if (key == "kel") {
+            value = name;
+            return true;
+        }
+    worldspawn.push_back({"kel", name});
+    return true;
+}
+
 } // namespace
 
 bool CompileLevel(const LevelDescription& description, CompiledLevel& out, std::string& error) {
@@ -1018,6 +1072,7 @@ bool CompileLevelFiles(const std::string& descriptionText, const std::string& bs
                        const std::string& key, std::string& error, std::string* counts) {
     LevelDescription description;
     if (!ParseLevelDescription(descriptionText, description, error)) return false;
+    if (!NameTextureFile(kelPath, description.worldspawn, error)) return false;
     CompiledLevel level;
     if (!CompileLevel(description, level, error)) return false;
     if (counts) *counts = level.counts;

@@ -1,6 +1,9 @@
 #include "writers/LevelDescription.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -10,6 +13,14 @@ using nlohmann::json;
 namespace {
 
 const std::map<std::string, int> kContents = {{"empty", -1}, {"water", -3}, {"slime", -4}, {"lava", -5}};
+
+// A JSON integer as an int, brought into the int range first: narrowing
+// would take it modulo 2^32 and turn a size of 2^32 + 64 into 64. The
+// checks of the values' own ranges then refuse what lies outside them.
+int IntegerOf(const json& v) {
+    if (v.is_number_unsigned()) return int(std::min<uint64_t>(v.get<uint64_t>(), INT_MAX));
+    return int(std::clamp<int64_t>(v.get<int64_t>(), INT_MIN, INT_MAX));
+}
 
 std::string NumberText(double v) {
     if (v == std::floor(v) && std::fabs(v) < 1e9) return std::to_string(static_cast<long long>(v));
@@ -168,8 +179,8 @@ bool ReadTextures(const json& list, LevelDescription& out, std::string& error) {
                 error = where + ": \"size\" must be two integers";
                 return false;
             }
-            texture.width = (*size)[0].get<int>();
-            texture.height = (*size)[1].get<int>();
+            texture.width = IntegerOf((*size)[0]);
+            texture.height = IntegerOf((*size)[1]);
         } else if (texture.kind == "sky") {
             texture.width = texture.height = 256;
         }
@@ -212,8 +223,8 @@ bool ParseLevelDescription(const std::string& text, LevelDescription& out, std::
     }
     if (root.contains("options")) {
         const json& o = root["options"];
-        if (o.contains("hull") && o["hull"].is_number_integer()) out.hullSize = o["hull"].get<int>();
-        if (o.contains("ambient") && o["ambient"].is_number_integer()) out.ambient = o["ambient"].get<int>();
+        if (o.contains("hull") && o["hull"].is_number_integer()) out.hullSize = IntegerOf(o["hull"]);
+        if (o.contains("ambient") && o["ambient"].is_number_integer()) out.ambient = IntegerOf(o["ambient"]);
         if (o.contains("scrambled") && o["scrambled"].is_boolean()) out.scrambled = o["scrambled"].get<bool>();
     }
     const struct {
