@@ -101,7 +101,7 @@ void MusicDevice::CancelPending(uint32_t flags) {
 }
 
 void MusicDevice::QueueAhead() {
-    while (held_.size() < kPiecesAhead) {
+    for (size_t decoded = 0; decoded < kPiecesPerCall && held_.size() < kPiecesAhead;) {
         if (!decoder_.IsOpen()) {
             if (nextTrack_ >= rangeEnd_) break;
             const int track = nextTrack_++;
@@ -113,6 +113,7 @@ void MusicDevice::QueueAhead() {
         }
         auto piece = decoder_.Read(std::max<uint64_t>(1, uint64_t(decoder_.Rate()) * kPieceMs / 1000));
         if (!piece) continue;  // the track ended early; the decoder closed
+        ++decoded;
         held_.push_back(piece);
         mixer_->MusicQueue(piece, 0, !decoder_.IsOpen() && nextTrack_ >= rangeEnd_);
     }

@@ -104,6 +104,9 @@ public:
     static constexpr uint32_t kPieceMs = 250;
     static constexpr size_t kPiecesAhead = 12;
     static constexpr uint32_t kBufferMs = kPieceMs * kPiecesAhead;
+    // Pieces decoded in one call at most, so no call holds the window long
+    // (more than a wait of the inactive window plays, so it keeps up).
+    static constexpr size_t kPiecesPerCall = 6;
     uint32_t BufferedMs() const;
 
     // The auxiliary CD volume: one device (while a mixer exists) of the CD
