@@ -308,7 +308,8 @@ bool RegistryFile::Current() {
     if (!StampOf(path, &stamp)) {
         // A link loop, a directory on the way that is not one, no search
         // permission: the file is there but cannot be used.
-        ReportOnce("Settings file " + path + " cannot be read: " + std::strerror(errno));
+        const int err = errno;
+        ReportOnce("Settings file " + path + " cannot be read: " + std::strerror(err));
         docKept_ = false;
         doc_ = Document{};
         return false;
