@@ -371,7 +371,7 @@ MusicBusState Mixer::GetMusicState() {
     MusicBusState s;
     if (!music_.empty()) {
         s.track = music_.front().data->track;
-        s.frame = musicPos_ >> 32;
+        s.frame = music_.front().data->firstFrame + (musicPos_ >> 32);
     }
     s.queued = music_.size();
     s.ended = musicEnded_;
@@ -466,23 +466,29 @@ void Mixer::MixMusic(float* out, size_t frames) {
             return;
         }
         const MusicTrackData& t = *music_.front().data;
+        // The next piece of the same track carries on where this one ends:
+        // the last frame interpolates towards its first, and the position
+        // keeps its fraction.
+        const MusicTrackData* follow =
+                music_.size() > 1 && t.ContinuedBy(*music_[1].data) ? music_[1].data.get() : nullptr;
         const uint64_t n = t.FrameCount();
         const uint64_t end = n << 32;
         const uint64_t step = Step(t.rate, deviceRate_);
         const int16_t* d = t.frames.data();
         for (; i < frames && musicPos_ < end; ++i) {
             const uint64_t idx = musicPos_ >> 32;
-            const uint64_t next = idx + 1 < n ? idx + 1 : idx;
+            const int16_t* at = d + 2 * idx;
+            const int16_t* after = idx + 1 < n ? at + 2 : (follow ? follow->frames.data() : at);
             const float frac = float(double(musicPos_ & 0xFFFFFFFFu) * kInvOne);
-            const float l0 = d[2 * idx], l1 = d[2 * next];
-            const float r0 = d[2 * idx + 1], r1 = d[2 * next + 1];
+            const float l0 = at[0], l1 = after[0];
+            const float r0 = at[1], r1 = after[1];
             out[2 * i] += (l0 + (l1 - l0) * frac) * (musicGainL_ / 32768.0f);
             out[2 * i + 1] += (r0 + (r1 - r0) * frac) * (musicGainR_ / 32768.0f);
             musicPos_ += step;
         }
         if (musicPos_ >= end) {
             music_.pop_front();  // the main thread keeps its own reference
-            musicPos_ = 0;
+            musicPos_ = follow ? musicPos_ - end : 0;
         }
     }
 }

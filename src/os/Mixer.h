@@ -51,18 +51,24 @@ enum class Mode3D { Normal, Disabled };
 // Voice handles; 0 is never a valid handle.
 using BufferId = uint32_t;
 
-// One decoded music track (or the rest of one), interleaved stereo 16-bit.
+// One decoded piece of a music track, interleaved stereo 16-bit. Pieces
+// of one track queued one after the other play as one stream.
 struct MusicTrackData {
     int track = 0;
     uint32_t rate = 0;
+    uint64_t firstFrame = 0;      // where in its track the piece begins
     std::vector<int16_t> frames;  // left, right, left, right...
     uint64_t FrameCount() const { return frames.size() / 2; }
+    // Whether `next` is the piece of the same track that follows this one.
+    bool ContinuedBy(const MusicTrackData& next) const {
+        return next.track == track && next.firstFrame == firstFrame + FrameCount();
+    }
 };
 
 // What the music bus is doing, read by the music device.
 struct MusicBusState {
     int track = 0;               // track of the segment playing (0: none)
-    uint64_t frame = 0;          // frame within that track
+    uint64_t frame = 0;          // frame within that track (not within the piece)
     size_t queued = 0;           // segments queued, the playing one included
     bool ended = false;          // ran out of data after the last segment
     bool starved = false;        // ran out of data while more was to come
@@ -125,8 +131,9 @@ public:
     // is not affected. Meant for the window losing focus.
     void SetMuted(bool muted);
 
-    // The music bus. Segments play one after the other; `last` marks the
-    // segment after which the bus reports `ended` instead of `starved`.
+    // The music bus. Segments play one after the other (a piece followed by
+    // the next piece of its track without a seam); `last` marks the segment
+    // after which the bus reports `ended` instead of `starved`.
     // startFrame: where to begin within the first segment queued.
     void MusicQueue(std::shared_ptr<const MusicTrackData> data, uint64_t startFrame, bool last);
     void MusicSetLast(bool last);  // whether the queued segments end the play

@@ -13,8 +13,8 @@ namespace {
 
 constexpr int kMaxTracks = 99;
 constexpr uint32_t kMaxRate = 384000;
-constexpr uint64_t kMaxSeconds = 2 * 60 * 60;  // longer files are cut there
-constexpr size_t kChunkFrames = 4096;
+// Longer files are cut there (their lengths in milliseconds stay small).
+constexpr uint64_t kMaxSeconds = 2 * 60 * 60;
 
 // "trackNN.wav" / ".flac" / ".ogg" in any case: NN, else 0.
 int TrackNumber(const std::string& name) {
@@ -100,60 +100,36 @@ void MusicDevice::CancelPending(uint32_t flags) {
     pending_ = false;
 }
 
-std::shared_ptr<const MusicTrackData> MusicDevice::Decode(int track) {
-    for (const auto& d : reuse_)
-        if (d->track == track) return d;
-    const Track& t = tracks_[size_t(track - 1)];
-    if (t.path.empty()) return nullptr;
-    SF_INFO info{};
-    SNDFILE* f = sf_open(t.path.c_str(), SFM_READ, &info);
-    if (!f) return nullptr;
-    auto data = std::make_shared<MusicTrackData>();
-    data->track = track;
-    data->rate = uint32_t(info.samplerate);
-    const int channels = info.channels;
-    if (channels < 1 || info.samplerate < 1 || uint32_t(info.samplerate) > kMaxRate) {
-        sf_close(f);
-        return nullptr;
-    }
-    const uint64_t cap = std::min<uint64_t>(t.frames, kMaxSeconds * data->rate);
-    data->frames.reserve(size_t(cap) * 2);
-    std::vector<short> chunk(kChunkFrames * size_t(channels));
-    uint64_t total = 0;
-    while (total < cap) {
-        const sf_count_t want = sf_count_t(std::min<uint64_t>(kChunkFrames, cap - total));
-        const sf_count_t got = sf_readf_short(f, chunk.data(), want);
-        if (got <= 0) break;
-        for (sf_count_t i = 0; i < got; ++i) {
-            const short* frame = &chunk[size_t(i) * size_t(channels)];
-            data->frames.push_back(frame[0]);
-            data->frames.push_back(channels > 1 ? frame[1] : frame[0]);
+void MusicDevice::QueueAhead() {
+    for (size_t decoded = 0; decoded < kPiecesPerCall && held_.size() < kPiecesAhead;) {
+        if (!decoder_.IsOpen()) {
+            if (nextTrack_ >= rangeEnd_) break;
+            const int track = nextTrack_++;
+            const Track& t = tracks_[size_t(track - 1)];
+            const uint64_t start = startFrame_;
+            startFrame_ = 0;
+            // A silent track (or one that cannot be read) passes at once.
+            if (t.path.empty() || !decoder_.Open(t.path, track, start, t.frames)) continue;
         }
-        total += uint64_t(got);
+        auto piece = decoder_.Read(std::max<uint64_t>(1, uint64_t(decoder_.Rate()) * kPieceMs / 1000));
+        if (!piece) continue;  // the track ended early; the decoder closed
+        ++decoded;
+        held_.push_back(piece);
+        mixer_->MusicQueue(piece, 0, !decoder_.IsOpen() && nextTrack_ >= rangeEnd_);
     }
-    sf_close(f);
-    if (data->FrameCount() == 0) return nullptr;
-    return data;
+    // Only silent tracks left: what is queued ends the play.
+    if (!decoder_.IsOpen() && nextTrack_ >= rangeEnd_ && !held_.empty()) mixer_->MusicSetLast(true);
 }
 
-void MusicDevice::QueueAhead(uint64_t startFrame) {
-    // One segment playing and one ready behind it.
-    while (held_.size() < 2 && nextTrack_ < rangeEnd_) {
-        const int track = nextTrack_++;
-        auto data = Decode(track);
-        if (!data) {
-            startFrame = 0;
-            continue;  // a silent track passes at once
-        }
-        held_.push_back(data);
-        mixer_->MusicQueue(data, startFrame, nextTrack_ >= rangeEnd_);
-        startFrame = 0;
-    }
-    reuse_.clear();
+uint32_t MusicDevice::BufferedMs() const {
+    uint64_t ms = 0;
+    for (const auto& piece : held_) ms += piece->FrameCount() * 1000 / piece->rate;
+    return uint32_t(ms);
 }
 
 void MusicDevice::Finish() {
     mode_ = MusicMode::Stopped;
+    decoder_.Close();
     held_.clear();
     mixer_->MusicClear();
     const int count = int(tracks_.size());
@@ -175,12 +151,12 @@ void MusicDevice::Update() {
         posTrack_ = s.track;
         posFrame_ = s.frame;
     }
-    if (held_.size() < 2 && nextTrack_ < rangeEnd_) {
-        QueueAhead(0);
+    if (held_.size() < kPiecesAhead && (decoder_.IsOpen() || nextTrack_ < rangeEnd_)) {
+        QueueAhead();
         s = mixer_->GetMusicState();
         while (held_.size() > s.queued) held_.pop_front();
     }
-    if (held_.empty() && nextTrack_ >= rangeEnd_) Finish();
+    if (held_.empty() && !decoder_.IsOpen() && nextTrack_ >= rangeEnd_) Finish();
 }
 
 bool MusicDevice::Play(int from, int to, bool notify) {
@@ -200,16 +176,17 @@ bool MusicDevice::Play(int from, int to, bool notify) {
     if (end <= startTrack) return false;
 
     CancelPending(kMusicNotifySuperseded);
-    reuse_.assign(held_.begin(), held_.end());  // the current track need not be decoded again
-    held_.clear();
     mixer_->MusicClear();
+    held_.clear();
+    decoder_.Close();
     rangeEnd_ = end;
     nextTrack_ = startTrack;
+    startFrame_ = startFrame;
     posTrack_ = startTrack;
     posFrame_ = startFrame;
     mode_ = MusicMode::Playing;
     pending_ = notify;
-    QueueAhead(startFrame);
+    QueueAhead();
     Update();  // a range of silent tracks ends at once
     return true;
 }
@@ -255,6 +232,7 @@ bool MusicDevice::Stop(bool notify) {
         }
         mixer_->MusicClear();
         held_.clear();
+        decoder_.Close();
         mode_ = MusicMode::Stopped;
         CancelPending(kMusicNotifyAborted);
     }

@@ -2,7 +2,10 @@
 // played like an audio disc through the mixer's music bus, with the verbs
 // of a disc device (open, play from/to, pause, resume, stop, status, door)
 // and notifications delivered on the main thread. Tracks are decoded on the
-// main thread, one ahead of the one playing; the audio thread only mixes.
+// main thread as they play, a few seconds ahead of what is heard (pieces of
+// a bounded length, a bounded number of them held), so a track of any
+// length costs the same memory and time per call; the audio thread only
+// mixes.
 // Also the auxiliary CD volume over the music bus gain.
 #pragma once
 #include <cstdint>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "os/Mixer.h"
+#include "os/MusicDecoder.h"
 
 namespace os {
 
@@ -86,11 +90,24 @@ public:
     uint32_t TrackLengthMs(int track);  // 0 for a missing track
 
     // Takes the next notification (main thread); false when there is none.
-    // It also decodes the next track ahead and notices the end of a play,
-    // so the main loop should call it regularly (the SDL backend's music
-    // event is the hint that one is due). By the time a Successful
-    // notification is taken, Mode already reads Stopped.
+    // It also decodes ahead and notices the end of a play, so the main loop
+    // should call it regularly (the SDL backend's music event is the hint
+    // that the bus ran dry). By the time a Successful notification is
+    // taken, Mode already reads Stopped.
     bool PollNotification(MusicNotification* out);
+    // Decodes ahead and notices the end of a play without taking a
+    // notification: for a main loop that waits without handling them.
+    void Feed() { Update(); }
+
+    // How much decoded music the device holds (queued in the bus, the
+    // piece playing included): never more than kBufferMs.
+    static constexpr uint32_t kPieceMs = 250;
+    static constexpr size_t kPiecesAhead = 12;
+    static constexpr uint32_t kBufferMs = kPieceMs * kPiecesAhead;
+    // Pieces decoded in one call at most, so no call holds the window long
+    // (more than a wait of the inactive window plays, so it keeps up).
+    static constexpr size_t kPiecesPerCall = 6;
+    uint32_t BufferedMs() const;
 
     // The auxiliary CD volume: one device (while a mixer exists) of the CD
     // type with volume and left/right support; the value's low 16 bits are
@@ -109,11 +126,10 @@ private:
 
     bool Scan();
     void Update();
-    void QueueAhead(uint64_t startFrame);
+    void QueueAhead();
     void Finish();
     void Post(uint32_t flags);
     void CancelPending(uint32_t flags);
-    std::shared_ptr<const MusicTrackData> Decode(int track);
 
     Mixer* mixer_;
     std::string directory_;
@@ -124,13 +140,14 @@ private:
     std::vector<Track> tracks_;  // track n at n - 1
     MusicMode mode_ = MusicMode::Stopped;
     int rangeEnd_ = 0;    // exclusive track number of the play
-    int nextTrack_ = 0;   // next track to queue into the bus
+    int nextTrack_ = 0;   // next track to open once the decoder's is done
+    uint64_t startFrame_ = 0;  // where the next track opened begins (a play from the current position)
     bool pending_ = false;
     int posTrack_ = 1;
     uint64_t posFrame_ = 0;
+    MusicDecoder decoder_;  // the track being decoded
     // What the bus plays, held here so the audio thread never frees it.
     std::deque<std::shared_ptr<const MusicTrackData>> held_;
-    std::vector<std::shared_ptr<const MusicTrackData>> reuse_;
     std::deque<MusicNotification> notifications_;
 };
 

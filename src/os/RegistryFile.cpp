@@ -14,7 +14,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "os/Path.h"
@@ -25,6 +27,8 @@ namespace {
 // A settings file larger than this is not one the program wrote.
 constexpr size_t kMaxFileSize = 16u << 20;
 const char* const kHeader = "REGEDIT4";
+// Up to this many values in a key, a name is looked for by comparing.
+constexpr size_t kValuesComparedOneByOne = 64;
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -45,10 +49,16 @@ bool LessNoCase(const std::string& a, const std::string& b) {
     return a.size() < b.size();
 }
 
-std::string TrimRight(const std::string& s) {
+std::string_view TrimRight(std::string_view s) {
     size_t end = s.size();
     while (end > 0 && (s[end - 1] == ' ' || s[end - 1] == '\t' || s[end - 1] == '\r')) --end;
     return s.substr(0, end);
+}
+
+std::string LowerCopy(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = Lower(c);
+    return out;
 }
 
 bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
@@ -65,7 +75,7 @@ std::string Escape(const std::string& s) {
 
 // Reads a quoted text starting at s[pos] == '"'; pos ends after the closing
 // quote. Only \\ and \" are escapes; anything else makes the line unreadable.
-bool ReadQuoted(const std::string& s, size_t& pos, std::string& out) {
+bool ReadQuoted(std::string_view s, size_t& pos, std::string& out) {
     if (pos >= s.size() || s[pos] != '"') return false;
     out.clear();
     for (size_t i = pos + 1; i < s.size(); ++i) {
@@ -84,7 +94,7 @@ bool ReadQuoted(const std::string& s, size_t& pos, std::string& out) {
 }
 
 // The type of a non-string value ("dword:", "hex:", "hex(n):"), or kRegNone.
-uint32_t OtherType(const std::string& rhs) {
+uint32_t OtherType(std::string_view rhs) {
     if (rhs.rfind("dword:", 0) == 0) return kRegDword;
     if (rhs.rfind("hex:", 0) == 0) return kRegBinary;
     if (rhs.rfind("hex(", 0) == 0) {
@@ -224,6 +234,7 @@ void RegistryFile::SetReporter(std::function<void(const std::string&)> reporter)
 
 void RegistryFile::SetWritableProbe(std::function<bool(const std::string&)> probe) {
     writableProbe_ = probe ? std::move(probe) : PermissionBitsAllowWriting;
+    docKept_ = false; // the kept answer came from the other probe
 }
 
 bool RegistryFile::PermissionBitsAllowWriting(const std::string& path) {
@@ -276,36 +287,51 @@ void RegistryFile::RemoveStaleTemporaries() {
     for (const auto& name : stale) ::unlink((dirPath + "/" + name).c_str());
 }
 
-RegistryFile::Stamp RegistryFile::StampOf(const std::string& path) {
+bool RegistryFile::StampOf(const std::string& path, Stamp* stamp) {
+    *stamp = Stamp{};
     struct stat st;
-    Stamp s;
-    if (::stat(path.c_str(), &st) != 0) return s;
-    s.exists = true;
-    s.device = st.st_dev;
-    s.inode = st.st_ino;
-    s.size = static_cast<uint64_t>(st.st_size);
-    s.modifiedNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return s;
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT;
+    stamp->exists = true;
+    stamp->device = st.st_dev;
+    stamp->inode = st.st_ino;
+    stamp->size = static_cast<uint64_t>(st.st_size);
+    stamp->modifiedNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp->mode = st.st_mode;
+    stamp->owner = st.st_uid;
+    stamp->group = st.st_gid;
+    return true;
 }
 
 bool RegistryFile::Current() {
     const std::string path = Path();
-    if (!Writable(FollowLinks(path))) {
+    Stamp stamp;
+    if (!StampOf(path, &stamp)) {
+        // A link loop, a directory on the way that is not one, no search
+        // permission: the file is there but cannot be used.
+        const int err = errno;
+        ReportOnce("Settings file " + path + " cannot be read: " + std::strerror(err));
         docKept_ = false;
         doc_ = Document{};
         return false;
     }
+    if (docKept_ && docPath_ == path && docStamp_ == stamp) return docUsable_;
+    // The stamp is taken before the read: a change in between shows as a
+    // changed stamp at the next call, which reads again.
+    docPath_ = path;
+    docStamp_ = stamp;
+    docKept_ = true;
+    docUsable_ = false;
+    doc_ = Document{};
+    if (!Writable(FollowLinks(path))) return false;
     if (swept_.insert(path).second) RemoveStaleTemporaries();
-    const Stamp stamp = StampOf(path);
-    if (!docKept_ || docPath_ != path || !(docStamp_ == stamp)) {
-        // The stamp is taken before the read: a change in between shows as a
-        // changed stamp at the next call, which reads again.
-        docResult_ = Load(doc_);
-        docPath_ = path;
-        docStamp_ = stamp;
-        docKept_ = true;
+    if (Load(path, stamp, doc_) == LoadResult::Refused) {
+        doc_ = Document{};
+        return false;
     }
-    return docResult_ != LoadResult::Refused;
+    // Another writer changed the file under a batch: its changes go on top.
+    for (const Change& change : batchChanges_) Apply(change);
+    docUsable_ = true;
+    return true;
 }
 
 bool RegistryFile::Parse(const std::string& text, Document& doc) {
@@ -313,47 +339,81 @@ bool RegistryFile::Parse(const std::string& text, Document& doc) {
     if (text.empty()) return true; // an empty file holds nothing to lose
     if (text.find('\0') != std::string::npos) return false;
 
-    std::vector<std::string> lines;
+    // Lines as views into the text, no copy of a line that is not kept.
+    std::vector<std::string_view> lines;
+    const std::string_view all(text);
+    lines.reserve(static_cast<size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
     size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
+    while (start < all.size()) {
+        size_t end = all.find('\n', start);
+        if (end == std::string_view::npos) end = all.size();
+        std::string_view line = all.substr(start, end - start);
         // Line ends of either kind; carriage returns at the end of a line
         // are never content (a line kept as it was is written with "\n").
-        while (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
+        while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
         start = end + 1;
     }
-    std::string first = TrimRight(lines[0]);
-    if (first.rfind("\xEF\xBB\xBF", 0) == 0) first.erase(0, 3);
+    std::string_view first = TrimRight(lines[0]);
+    if (first.substr(0, 3) == "\xEF\xBB\xBF") first.remove_prefix(3);
     if (first != kHeader) return false;
 
-    Key* current = nullptr;
-    // Keys by their lower-case path, so a file of many keys parses in one pass.
-    std::unordered_map<std::string, size_t> keyIndex;
-    auto lowerPath = [](std::string p) {
-        for (char& c : p) c = Lower(c);
-        return p;
+    auto isKeyLine = [](std::string_view trimmed) {
+        return trimmed.size() > 2 && trimmed[0] == '[' && trimmed.back() == ']';
     };
-    auto addUnparsed = [&](const std::string& line) {
+    // Room for every key and, at each key line, for the lines up to the
+    // next one: the document's vectors are not grown (and copied) line by
+    // line, which on a large file costs more than the parsing.
+    doc.keys.reserve(static_cast<size_t>(std::count_if(
+            lines.begin() + 1, lines.end(), [&](std::string_view l) { return isKeyLine(TrimRight(l)); })));
+    auto linesOfKey = [&](size_t keyLine) {
+        size_t n = 0;
+        for (size_t j = keyLine + 1; j < lines.size() && !isKeyLine(TrimRight(lines[j])); ++j) ++n;
+        return n;
+    };
+
+    Key* current = nullptr;
+    size_t currentIndex = 0;
+    // Keys by their lower-case path, so a file of many keys parses in one
+    // pass.
+    std::unordered_map<std::string, size_t> keyIndex;
+    keyIndex.reserve(doc.keys.capacity());
+    // Whether the current key already has a value of that name: among a few
+    // values by comparing, among many (a key that grew large) by the
+    // lower-case names of its values, so one huge key parses in one pass too.
+    std::unordered_map<size_t, std::unordered_set<std::string>> namesOfLargeKeys;
+    auto seenBefore = [&](const std::string& name) {
+        auto it = namesOfLargeKeys.find(currentIndex);
+        if (it == namesOfLargeKeys.end()) {
+            if (current->entries.size() < kValuesComparedOneByOne) return FindEntry(*current, name) != nullptr;
+            it = namesOfLargeKeys.emplace(currentIndex, std::unordered_set<std::string>{}).first;
+            for (const Entry& e : current->entries)
+                if (e.kind != Entry::Unparsed) it->second.insert(LowerCopy(e.name));
+        }
+        return !it->second.insert(LowerCopy(name)).second;
+    };
+    auto addUnparsed = [&](std::string_view line) {
         if (current) {
             Entry e;
-            e.raw.push_back(line);
+            e.raw.emplace_back(line);
             current->entries.push_back(std::move(e));
         } else {
-            doc.leading.push_back(line);
+            doc.leading.emplace_back(line);
         }
     };
     for (size_t i = 1; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        std::string trimmed = TrimRight(line);
+        const std::string_view line = lines[i];
+        const std::string_view trimmed = TrimRight(line);
         if (trimmed.empty()) continue;
-        if (trimmed[0] == '[' && trimmed.back() == ']' && trimmed.size() > 2) {
-            std::string path = trimmed.substr(1, trimmed.size() - 2);
-            auto [at, added] = keyIndex.emplace(lowerPath(path), doc.keys.size());
-            if (added) doc.keys.push_back(Key{path, {}});
-            current = &doc.keys[at->second];
+        if (isKeyLine(trimmed)) {
+            const std::string_view path = trimmed.substr(1, trimmed.size() - 2);
+            auto [at, added] = keyIndex.emplace(LowerCopy(path), doc.keys.size());
+            if (added) {
+                doc.keys.push_back(Key{std::string(path), {}});
+                doc.keys.back().entries.reserve(linesOfKey(i));
+            }
+            currentIndex = at->second;
+            current = &doc.keys[currentIndex];
             continue;
         }
         Entry e;
@@ -377,23 +437,23 @@ bool RegistryFile::Parse(const std::string& text, Document& doc) {
                 continue;
             }
             e.kind = Entry::Other;
-            e.raw.push_back(line);
+            e.raw.emplace_back(line);
             // Long binary values go on over lines that end with a backslash.
-            auto goesOn = [](const std::string& l) {
-                std::string t = TrimRight(l);
+            auto goesOn = [](std::string_view l) {
+                const std::string_view t = TrimRight(l);
                 return !t.empty() && t.back() == '\\';
             };
             // A blank line ends the value whatever came before: the blank line
             // written after every key must not join a value cut short at
             // the end of the file when the file is read again.
             while (goesOn(e.raw.back()) && i + 1 < lines.size() && !TrimRight(lines[i + 1]).empty())
-                e.raw.push_back(lines[++i]);
+                e.raw.emplace_back(lines[++i]);
         }
-        if (FindEntry(*current, e.name)) {
+        if (seenBefore(e.name)) {
             // A second value of the same name: the first one counts; keep the
             // line as it is.
             Entry dup;
-            dup.raw = e.raw.empty() ? std::vector<std::string>{line} : e.raw;
+            dup.raw = e.raw.empty() ? std::vector<std::string>{std::string(line)} : std::move(e.raw);
             current->entries.push_back(std::move(dup));
             continue;
         }
@@ -417,7 +477,7 @@ std::string RegistryFile::Format(const Document& doc) {
                 // A value cut short after a continuation backslash stays cut:
                 // without a blank line the next entry would join it when the
                 // file is read again, and that entry would be lost.
-                const std::string last = e.raw.empty() ? std::string() : TrimRight(e.raw.back());
+                const std::string_view last = e.raw.empty() ? std::string_view() : TrimRight(e.raw.back());
                 if (!last.empty() && last.back() == '\\') out += "\n";
             }
         }
@@ -426,30 +486,35 @@ std::string RegistryFile::Format(const Document& doc) {
     return out;
 }
 
-RegistryFile::LoadResult RegistryFile::Load(Document& doc) {
+RegistryFile::LoadResult RegistryFile::Load(const std::string& path, const Stamp& stamp, Document& doc) {
     doc = Document{};
-    const std::string path = Path();
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT) return LoadResult::Missing;
-        ReportOnce("Settings file " + path + " cannot be read: " + std::strerror(errno));
-        return LoadResult::Refused;
-    }
-    if (!S_ISREG(st.st_mode) || static_cast<size_t>(st.st_size) > kMaxFileSize) {
+    if (!stamp.exists) return LoadResult::Missing;
+    if (!S_ISREG(stamp.mode) || stamp.size > kMaxFileSize) {
         ReportOnce("Settings file " + path + " is no registry export; it is left as it is");
         return LoadResult::Refused;
     }
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         ReportOnce("Settings file " + path + " cannot be read: " + std::strerror(errno));
         return LoadResult::Refused;
     }
-    std::string text;
-    char buffer[8192];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && text.size() <= kMaxFileSize) text.append(buffer, n);
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
+    // Read up to one byte past the limit, so a file that grew shows.
+    std::string text(static_cast<size_t>(stamp.size) + 1, '\0');
+    size_t done = 0;
+    bool failed = false;
+    for (;;) {
+        if (done == text.size()) {
+            if (text.size() > kMaxFileSize) break;
+            text.resize(std::min(text.size() * 2, kMaxFileSize + 1));
+        }
+        const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failed = true;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    text.resize(done);
     if (failed) {
         ReportOnce("Settings file " + path + " cannot be read");
         return LoadResult::Refused;
@@ -479,6 +544,12 @@ bool RegistryFile::Save() {
         return false;
     };
     if (readOnly_) return fail("the store is read-only");
+    // The one permission check of a write (a file the store may not write
+    // is left alone without a line, as the reads give defaults for it).
+    if (!Writable(target)) {
+        docKept_ = false;
+        return false;
+    }
     if (!CreateParentDirectories(target)) return fail("its directory cannot be made");
     std::string temp = TemporaryPrefix(target) + std::to_string(::getpid()) + ".XXXXXX";
     int fd = ::mkstemp(temp.data());
@@ -504,15 +575,10 @@ bool RegistryFile::Save() {
         ::unlink(temp.c_str());
         return fail(std::strerror(err));
     }
+    // What was written is what is kept: the next call needs no read.
     docPath_ = path;
-    docStamp_ = StampOf(path);
-    docResult_ = LoadResult::Loaded;
-    return true;
-}
-
-bool RegistryFile::Commit() {
-    if (batchDepth_ == 0) return Save();
-    batchChanged_ = true;
+    docUsable_ = true;
+    if (!StampOf(path, &docStamp_)) docKept_ = false;
     return true;
 }
 
@@ -520,18 +586,57 @@ void RegistryFile::BeginBatch() {
     // A batch begun inside another joins it: the outermost one reads and writes.
     if (batchDepth_++ > 0) return;
     batchChanged_ = false;
-    batchUsable_ = Current() && !readOnly_ && Writable(Path());
+    batchChanges_.clear();
+    batchUsable_ = Current() && !readOnly_;
 }
 
 bool RegistryFile::EndBatch() {
     if (batchDepth_ == 0) return false;
-    if (--batchDepth_ > 0) return batchUsable_;
-    if (!batchUsable_) {
-        // Nothing of the batch may stay in memory: the file holds none of it.
-        docKept_ = false;
-        return false;
+    if (batchDepth_ > 1) {
+        --batchDepth_;
+        return batchUsable_;
     }
-    return !batchChanged_ || Save();
+    // Read once more before writing: a change another writer made since the
+    // batch's last access gets the batch's changes on top, not overwritten.
+    const bool written = batchUsable_ && (!batchChanged_ || (Current() && Save()));
+    batchDepth_ = 0;
+    batchChanges_.clear();
+    // Nothing of a failed batch may stay in memory: the file holds none of it.
+    if (!written) docKept_ = false;
+    return written;
+}
+
+bool RegistryFile::Apply(const Change& change) {
+    Key* k = FindKey(doc_, change.key);
+    if (!change.isValue) {
+        if (k || HasKeysBelow(doc_, change.key)) return false;
+        doc_.keys.push_back(Key{Spelled(doc_, change.key), {}});
+        return true;
+    }
+    if (!k) {
+        doc_.keys.push_back(Key{Spelled(doc_, change.key), {}});
+        k = &doc_.keys.back();
+    }
+    Entry* e = FindEntry(*k, change.name);
+    if (e && e->kind == Entry::String && e->text == change.text) return false;
+    if (!e) {
+        k->entries.push_back(Entry{});
+        e = &k->entries.back();
+        e->name = change.name;
+    }
+    e->kind = Entry::String;
+    e->type = kRegString;
+    e->text = change.text;
+    e->raw.clear();
+    return true;
+}
+
+bool RegistryFile::Make(Change change) {
+    if (!Apply(change)) return true; // nothing changes: nothing to write
+    if (batchDepth_ == 0) return Save();
+    batchChanged_ = true;
+    batchChanges_.push_back(std::move(change));
+    return true;
 }
 
 bool RegistryFile::Usable() { return Current(); }
@@ -546,8 +651,7 @@ bool RegistryFile::CreateKey(const std::string& key) {
     if (!Current()) return false;
     if (FindKey(doc_, key) || HasKeysBelow(doc_, key)) return true;
     if (readOnly_) return false;
-    doc_.keys.push_back(Key{Spelled(doc_, key), {}});
-    return Commit();
+    return Make(Change{key, false, {}, {}});
 }
 
 RegistryFile::Value RegistryFile::Get(const std::string& key, const std::string& name) {
@@ -565,23 +669,7 @@ RegistryFile::Value RegistryFile::Get(const std::string& key, const std::string&
 bool RegistryFile::SetString(const std::string& key, const std::string& name, const std::string& text) {
     if (key.empty() || HasLineBreak(key) || HasLineBreak(name) || HasLineBreak(text)) return false;
     if (!Current() || readOnly_) return false;
-    Key* k = FindKey(doc_, key);
-    if (!k) {
-        doc_.keys.push_back(Key{Spelled(doc_, key), {}});
-        k = &doc_.keys.back();
-    }
-    Entry* e = FindEntry(*k, name);
-    if (e && e->kind == Entry::String && e->text == text) return true; // nothing changes
-    if (!e) {
-        k->entries.push_back(Entry{});
-        e = &k->entries.back();
-        e->name = name;
-    }
-    e->kind = Entry::String;
-    e->type = kRegString;
-    e->text = text;
-    e->raw.clear();
-    return Commit();
+    return Make(Change{key, true, name, text});
 }
 
 std::vector<std::string> RegistryFile::SubKeys(const std::string& key) {

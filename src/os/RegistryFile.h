@@ -2,7 +2,9 @@
 // ("REGEDIT4", "[key path]" lines, "Name"="text" values), standing in for
 // the per-user registry. The file is parsed once and kept in memory; it is
 // read again only when it changed on disk (so two stores on one file still
-// see each other's writes). Every change is written to disk at once through
+// see each other's writes); a read costs one look at the file's stamp, and
+// the permission check is made when the file changed and before each write.
+// Every change is written to disk at once through
 // a temporary file beside it and rename, so a crash never truncates it; a
 // change that changes nothing writes nothing. A settings file that is a
 // symbolic link stays one: the link's target is written.
@@ -51,10 +53,12 @@ public:
     // the file and nothing written to it.
     bool Usable();
 
-    // Between these two the file is read once, every change is kept in
-    // memory, and the end writes it once (when anything changed), so a group
-    // of changes reaches the file whole or not at all. EndBatch is true when
-    // the file was usable and, if changed, written. A batch inside another
+    // Between these two every change is kept in memory, and the end writes
+    // the file once (when anything changed), so a group of changes reaches
+    // the file whole or not at all. When another writer changes the file
+    // during the batch, the batch's changes are applied again on top of what
+    // the file then holds (a value both changed keeps the batch's text).
+    // EndBatch is true when the file was usable and, if changed, written. A batch inside another
     // joins the outer one, whose end writes; the inner end is true when the
     // file is usable.
     void BeginBatch();
@@ -111,22 +115,35 @@ public:
 private:
     enum class LoadResult { Missing, Loaded, Refused };
     // What identifies one version of the file on disk.
+    // Owner and mode (with the file type) are part of it, so a chmod shows
+    // as a change.
     struct Stamp {
         bool exists = false;
         uint64_t device = 0, inode = 0, size = 0;
         int64_t modifiedNs = 0;
+        uint32_t mode = 0, owner = 0, group = 0;
         bool operator==(const Stamp&) const = default;
     };
-    static Stamp StampOf(const std::string& path);
+    // The stamp of the file as it is now (through its links; missing is a
+    // stamp too); false, with errno, when the path cannot be looked at.
+    static bool StampOf(const std::string& path, Stamp* stamp);
+    // One change the store makes: a key created, or a string value set.
+    struct Change {
+        std::string key;
+        bool isValue = false;
+        std::string name, text;
+    };
     // The document as the file holds it now, in doc_; refused (and empty)
     // when the store cannot use the file.
     bool Current();
-    LoadResult Load(Document& doc);
-    // Writes doc_; on failure the kept copy is dropped, so the next call
-    // reads what the disk holds.
+    LoadResult Load(const std::string& path, const Stamp& stamp, Document& doc);
+    // Writes doc_ when the file may be written; on failure the kept copy is
+    // dropped, so the next call reads what the disk holds.
     bool Save();
-    // Saves doc_ now, or at the end of the batch.
-    bool Commit();
+    // Applies a change to doc_; false when it changes nothing.
+    bool Apply(const Change& change);
+    // Applies a change and saves it now, or keeps it for the end of the batch.
+    bool Make(Change change);
     bool Writable(const std::string& path);
     void ReportOnce(const std::string& line);
 
@@ -137,7 +154,7 @@ private:
     bool readOnly_ = false;
 
     Document doc_;
-    LoadResult docResult_ = LoadResult::Missing;
+    bool docUsable_ = false; // the kept document may be used (and written)
     bool docKept_ = false;
     std::string docPath_;
     Stamp docStamp_;
@@ -145,6 +162,7 @@ private:
     int batchDepth_ = 0;          // batches begun and not yet ended
     bool batchUsable_ = false;
     bool batchChanged_ = false;
+    std::vector<Change> batchChanges_; // applied again when the file changes under the batch
 };
 
 } // namespace os

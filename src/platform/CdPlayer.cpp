@@ -153,6 +153,10 @@ void CdPlayer::Poll() {
     for (int i = 0; i < 8 && device_->PollNotification(&n); ++i) OnNotify(n.flags, n.deviceId);
 }
 
+void CdPlayer::Feed() {
+    if (device_) device_->Feed();
+}
+
 void CdPlayer::NextTrack() {
     if (!available || !enabled) return;
     Stop();

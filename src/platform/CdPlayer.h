@@ -45,6 +45,9 @@ public:
     int OnNotify(uint32_t flags, uint32_t deviceId);
     // Hands the device's pending notifications to OnNotify (a few per call).
     void Poll();
+    // Keeps the device's music decoded ahead without taking notifications:
+    // for the wait of an inactive window, where music plays on.
+    void Feed();
 
     uint32_t enabled = 1;
     uint32_t available = 0;

@@ -186,6 +186,9 @@ int PumpMessages(uint32_t* idle) {
         const uint32_t start = os::Clock::TimeGetTime();
         gEventTranslator->Wait(kInactiveWaitMs);
         *idle += os::Clock::TimeGetTime() - start;
+        // Music plays on while inactive: each wait (at most a second, or
+        // until the bus ran dry) decodes what it played.
+        gCdPlayer.Feed();
         if (gAppActive) return 1;
     }
 }

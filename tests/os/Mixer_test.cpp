@@ -284,3 +284,49 @@ TEST_F(MixerTest, MuteSilencesVoicesThatKeepRunning) {
 }
 
 } // namespace
+
+namespace {
+
+// A music track queued in pieces sounds exactly as the whole track does:
+// the seams interpolate across and keep the position's fraction, and the
+// bus reports the frame within the track, not within the piece.
+TEST(MixerMusic, PiecesOfATrackPlayAsTheWholeTrack) {
+    constexpr uint32_t kRate = 8000, kDevice = 22050;
+    constexpr size_t kFrames = 3001;
+    const std::vector<int16_t> mono = Tone(kRate, 440, kFrames);
+    auto piece = [&](size_t first, size_t count) {
+        auto data = std::make_shared<os::MusicTrackData>();
+        data->track = 2;
+        data->rate = kRate;
+        data->firstFrame = first;
+        for (size_t i = first; i < first + count; ++i) {
+            data->frames.push_back(mono[i]);
+            data->frames.push_back(int16_t(-mono[i]));
+        }
+        return data;
+    };
+    auto play = [&](size_t pieceFrames, std::vector<uint64_t>* positions) {
+        os::Mixer mixer(kDevice);
+        for (size_t first = 0; first < kFrames; first += pieceFrames)
+            mixer.MusicQueue(piece(first, std::min(pieceFrames, kFrames - first)), 0, first + pieceFrames >= kFrames);
+        std::vector<float> out, block(2 * 100);
+        for (int b = 0; b < 90; ++b) {
+            mixer.PullLocked(block.data(), 100);
+            out.insert(out.end(), block.begin(), block.end());
+            positions->push_back(mixer.GetMusicState().frame);
+        }
+        EXPECT_TRUE(mixer.GetMusicState().ended);
+        return out;
+    };
+    std::vector<uint64_t> wholeAt;
+    const std::vector<float> whole = play(kFrames, &wholeAt);
+    for (size_t pieceFrames : {size_t(1), size_t(7), size_t(1000)}) {
+        SCOPED_TRACE(pieceFrames);
+        std::vector<uint64_t> at;
+        const std::vector<float> pieces = play(pieceFrames, &at);
+        EXPECT_EQ(pieces, whole);
+        EXPECT_EQ(at, wholeAt);
+    }
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -29,6 +30,36 @@ void WriteTone(const std::string& path, int format, uint32_t rate, double hz, ui
         for (int c = 0; c < channels; ++c) s[i * size_t(channels) + size_t(c)] = short(std::lround(16000 * std::sin(2 * kPi * hz * double(i) / rate)));
     ASSERT_EQ(sf_writef_short(f, s.data(), sf_count_t(frames)), sf_count_t(frames));
     sf_close(f);
+}
+
+// A 44-byte header of 16-bit stereo PCM claiming `dataBytes` of sound at
+// `rate`, over a sparse file of that real size (silence).
+void WriteClaimingHeader(const std::string& path, uint32_t rate, uint32_t dataBytes) {
+    std::string h;
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) h += char((v >> (8 * i)) & 0xFF);
+    };
+    auto u16 = [&](uint16_t v) {
+        h += char(v & 0xFF);
+        h += char(v >> 8);
+    };
+    h += "RIFF";
+    u32(dataBytes > 0xFFFFFFFFu - 36 ? 0xFFFFFFFFu : dataBytes + 36);
+    h += "WAVEfmt ";
+    u32(16);
+    u16(1);  // PCM
+    u16(2);
+    u32(rate);
+    u32(rate * 4);
+    u16(4);
+    u16(16);
+    h += "data";
+    u32(dataBytes);
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(h.data(), std::streamsize(h.size()));
+    }
+    std::filesystem::resize_file(path, h.size() + dataBytes);
 }
 
 const int kWav = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
@@ -268,6 +299,49 @@ TEST_F(MusicTest, AuxVolumeScalesEachChannel) {
     os::MusicDevice none(nullptr, dir / "cdaudio");
     EXPECT_EQ(none.AuxDeviceCount(), 0);
     EXPECT_FALSE(none.AuxSetVolume(0, 0));
+}
+
+// A track is decoded as it plays: whatever its length, the device holds at
+// most a few seconds of it, and the pieces play as one stream (no gap, the
+// position running on). A header claiming 4 GiB at 384 kHz over a file of
+// that size plays the same way.
+TEST_F(MusicTest, TracksOfAnyLengthPlayFromABoundedBuffer) {
+    WriteTone(dir / "cdaudio/track04.wav", kWav, 8000, 800, 20000, 1);  // 20 s
+    WriteClaimingHeader(dir / "cdaudio/track05.wav", 384000, 0xFFFFFFF0u);
+    music->Open();
+    ASSERT_EQ(music->TrackCount(), 5);
+    EXPECT_EQ(music->TrackLengthMs(4), 20000u);
+    EXPECT_EQ(music->TrackLengthMs(5), uint32_t(uint64_t(0xFFFFFFF0u / 4) * 1000 / 384000));
+
+    ASSERT_TRUE(music->Play(4, 5, true));
+    uint32_t most = 0;
+    for (const Heard& h : Listen(100)) {  // 2 s: eight pieces and more
+        EXPECT_EQ(h.tone, 800);
+        EXPECT_TRUE(h.notes.empty());
+        most = std::max(most, music->BufferedMs());
+    }
+    EXPECT_LE(most, os::MusicDevice::kBufferMs);
+    EXPECT_GT(music->BufferedMs(), 0u);
+    EXPECT_NEAR(double(music->Position().millis), 2000, 25);
+
+    ASSERT_TRUE(music->Play(5, os::kMusicToEnd, true));
+    EXPECT_EQ(music->Mode(), os::MusicMode::Playing);
+    most = 0;
+    for (const Heard& h : Listen(50)) {
+        EXPECT_TRUE(h.notes.empty() || h.notes[0].flags == os::kMusicNotifySuperseded);
+        most = std::max(most, music->BufferedMs());
+    }
+    EXPECT_LE(most, os::MusicDevice::kBufferMs);
+    EXPECT_GT(music->BufferedMs(), 0u);
+    EXPECT_EQ(music->Mode(), os::MusicMode::Playing);
+    EXPECT_EQ(music->Position().track, 5);
+    EXPECT_NEAR(double(music->Position().millis), 1000, 25);
+    // From the current position after a stop: the decoder seeks, it does
+    // not read the track up to there.
+    ASSERT_TRUE(music->Stop(false));
+    ASSERT_TRUE(music->Play(os::kMusicFromCurrent, os::kMusicToEnd, false));
+    EXPECT_LE(music->BufferedMs(), os::MusicDevice::kBufferMs);
+    EXPECT_NEAR(double(music->Position().millis), 1000, 25);
 }
 
 } // namespace

@@ -287,3 +287,83 @@ TEST(RegistryFile, InnerBatchJoinsTheOuterOne) {
     EXPECT_EQ(other.Get(kKey, "A").text, "2");
     EXPECT_EQ(other.Get(kKey, "B").text, "3");
 }
+
+// Another writer changes the file between two changes of one batch, and
+// again before its end: nothing either wrote is lost, and a value both
+// changed keeps the batch's text.
+TEST(RegistryFile, BatchKeepsItsChangesWhenAnotherWriterChangesTheFile) {
+    TempDir dir;
+    dir.Write("registry.reg", "REGEDIT4\n\n[" + kKey + "]\n\"A\"=\"1\"\n\"Both\"=\"0\"\n\n");
+    RegistryFile file(dir / "registry.reg");
+    RegistryFile other(dir / "registry.reg");
+    file.BeginBatch();
+    EXPECT_TRUE(file.SetString(kKey, "A", "2"));
+    EXPECT_TRUE(file.SetString(kKey, "Both", "batch"));
+    EXPECT_TRUE(file.CreateKey(kKey + "\\Made"));
+    ASSERT_TRUE(other.SetString(kKey, "Other", "x"));
+    ASSERT_TRUE(other.SetString(kKey, "Both", "other"));
+    EXPECT_TRUE(file.SetString(kKey, "B", "3"));
+    EXPECT_EQ(file.Get(kKey, "Other").text, "x");  // the batch sees the other writer's values
+    EXPECT_EQ(file.Get(kKey, "A").text, "2");      // and keeps its own
+    ASSERT_TRUE(other.SetString(kKey, "Late", "y"));
+    EXPECT_TRUE(file.EndBatch());
+
+    RegistryFile fresh(dir / "registry.reg");
+    for (auto [name, text] : {std::pair{"A", "2"}, {"B", "3"}, {"Both", "batch"}, {"Other", "x"}, {"Late", "y"}})
+        EXPECT_EQ(fresh.Get(kKey, name).text, text) << name;
+    EXPECT_TRUE(fresh.KeyExists(kKey + "\\Made"));
+}
+
+// A settings file that is there but cannot be looked at is refused with a
+// line that says why, once.
+TEST(RegistryFile, FileThatCannotBeLookedAtIsRefusedWithItsReason) {
+    TempDir dir;
+    std::filesystem::create_symlink(dir / "loop-b.reg", dir / "loop-a.reg");
+    std::filesystem::create_symlink(dir / "loop-a.reg", dir / "loop-b.reg");
+    dir.Write("plain", "a file, not a directory");
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+            {dir / "loop-a.reg", "Too many levels of symbolic links"},
+            {dir / "plain/registry.reg", "Not a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::vector<std::string> lines;
+        RegistryFile file(c.path);
+        file.SetReporter([&](const std::string& line) { lines.push_back(line); });
+        EXPECT_FALSE(file.Usable());
+        EXPECT_EQ(file.Get(kKey, "A").type, os::kRegNone);
+        EXPECT_FALSE(file.SetString(kKey, "A", "1"));
+        EXPECT_EQ(lines, std::vector<std::string>{"Settings file " + c.path + " cannot be read: " + c.reason});
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "loop-a.reg"));
+}
+
+// Reads look at the file's stamp only; the permissions are looked at when
+// the file changed and once for each write.
+TEST(RegistryFile, PermissionsAreCheckedOncePerWriteNotPerRead) {
+    TempDir dir;
+    dir.Write("registry.reg", "REGEDIT4\n\n[" + kKey + "]\n\"A\"=\"1\"\n\n");
+    RegistryFile file(dir / "registry.reg");
+    int checks = 0;
+    file.SetWritableProbe([&](const std::string& path) {
+        ++checks;
+        return RegistryFile::PermissionBitsAllowWriting(path);
+    });
+    EXPECT_EQ(file.Get(kKey, "A").text, "1");
+    checks = 0;
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(file.Get(kKey, "A").text, "1");
+        EXPECT_TRUE(file.KeyExists(kKey));
+    }
+    EXPECT_EQ(checks, 0);
+    ASSERT_TRUE(file.SetString(kKey, "A", "2"));
+    EXPECT_EQ(checks, 2);  // the file and its directory
+    file.BeginBatch();
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(file.SetString(kKey, "N" + std::to_string(i), "v"));
+    ASSERT_TRUE(file.EndBatch());
+    EXPECT_EQ(checks, 4);
+    EXPECT_EQ(RegistryFile(dir / "registry.reg").Get(kKey, "N19").text, "v");
+}
