@@ -201,6 +201,11 @@ void Game::FallBackToSoftware() {
     Report("OpenGL renderer not usable: the level runs with the software renderer.");
 }
 
+int Game::SwitchLevelToSoftware(ScreenResult* result) {
+    FallBackToSoftware();
+    return ChangeDisplayMode(width, height, 1, result);
+}
+
 int Game::RunMainLoop() {
     ScreenResult result;
     while (!quitRequested) {
@@ -246,7 +251,8 @@ int Game::RunMainLoop() {
         SetAccelerators(os::kAccelLevel);
         int ran = RunScreen(gMakeLevelScreen, &result);
         if (!ran) NoteFailedRun();
-        if (openGl) {
+        // The level may have gone over to the software renderer.
+        if (openGl && gOpenGlRendererCurrent) {
             LeaveOpenGlMode();
             if (gOpenGl.freeLevelObjects) gOpenGl.freeLevelObjects();
             RecreateMainWindow(false);

@@ -181,8 +181,14 @@ int Screen::OnEvent(const Message* m) {
         PostUrgentRedraw();
         break;
     case EV_SCREENSHOT:
-        if (gOpenGlRendererCurrent) shotPending = 1;
-        else TakeScreenShot();
+        // Under OpenGL the next frame is read before its swap: a still
+        // screen (a dialog) is drawn again for it.
+        if (gOpenGlRendererCurrent) {
+            shotPending = 1;
+            PostUrgentRedraw();
+        } else {
+            TakeScreenShot();
+        }
         break;
     case EV_TOGGLE_WINDOW: gGame.ToggleWindowMode(); break;
     case EV_SAVE_GL_OPTIONS:
