@@ -159,7 +159,9 @@ int Game::ChangeOpenGlDisplayMode(int32_t w, int32_t h, ScreenResult* result) {
 // 640x480 and is written back, as is a window mode the desktop refuses.
 int Game::SetModeWindowedOrFull(int32_t w, int32_t h, ScreenResult* result, ModeQuery hasMode, ModeSetter setMode) {
     if (windowed) {
-        if (!CanUseWindowMode()) {
+        // The OpenGL window is made with the display released: only the
+        // work area can refuse it, as when it is toggled.
+        if (!(gOpenGlRendererCurrent ? FitsWorkArea() : CanUseWindowMode())) {
             gSettings.WriteInt("GameMode", "Game In Window", 0);
             windowed = 0;
         } else {

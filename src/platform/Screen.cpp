@@ -181,11 +181,12 @@ int Screen::OnEvent(const Message* m) {
         PostUrgentRedraw();
         break;
     case EV_SCREENSHOT:
-        // Under OpenGL the next frame is read before its swap: a still
-        // screen (a dialog) is drawn again for it.
+        // Under OpenGL a frame is read before its swap: the screen is drawn
+        // again for the shot now, as it stands (a key that closes a dialog
+        // may come next).
         if (gOpenGlRendererCurrent) {
             shotPending = 1;
-            PostUrgentRedraw();
+            Redraw();
         } else {
             TakeScreenShot();
         }

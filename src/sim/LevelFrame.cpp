@@ -70,7 +70,9 @@ void LevelScreen::DrawLayerStack(Surface* target) {
 }
 
 int LevelScreen::Redraw() {
-    if (gOpenGlRendererCurrent) return OpenGlFrame(nullptr);
+    // An OpenGL frame keeps nothing from the one before: the view is drawn
+    // again from where the viewer stands (or the freeze frame stands for it).
+    if (gOpenGlRendererCurrent) return OpenGlFrame(CameraOf(player.get()));
     SurfaceDesc desc;
     if (!gGame.LockDrawSurface(&desc)) return 0;
     Surface target = gGame.DrawTargetOver(desc);
@@ -87,7 +89,7 @@ int LevelScreen::Redraw() {
 int LevelScreen::RenderFrame() {
     const Camera camera = CameraOf(player.get());
     UpdateEntities(camera.eye);
-    if (gOpenGlRendererCurrent) return OpenGlFrame(&camera);
+    if (gOpenGlRendererCurrent) return OpenGlFrame(camera);
     const int32_t w = gGame.GetWidth(), h = gGame.GetHeight();
     const int32_t k = WIDGET_COORD_BIAS;
     const Rect port{viewX + k, viewY + k, viewX + viewWidth + k, viewY + viewHeight + k};
@@ -112,15 +114,15 @@ int LevelScreen::RenderFrame() {
 }
 
 // The OpenGL frame is drawn whole: the view (unless a freeze frame stands
-// for it, or only the layers are asked for), then the 2-D layers as one
-// picture in the renderer's 2-D mode, then the buffer swap.
-int LevelScreen::OpenGlFrame(const Camera* live) {
+// for it), then the 2-D layers as one picture in the renderer's 2-D mode,
+// then the buffer swap.
+int LevelScreen::OpenGlFrame(const Camera& camera) {
     Renderer* r = gRenderer;
     if (!r) return 0;
     const int32_t w = gGame.GetWidth(), h = gGame.GetHeight();
     r->BeginScene();
-    if (live && !freezeFrame)
-        RenderView(nullptr, w, h, viewX, viewY, viewWidth, viewHeight, w, live->eye, live->angles);
+    if (!freezeFrame)
+        RenderView(nullptr, w, h, viewX, viewY, viewWidth, viewHeight, w, camera.eye, camera.angles);
     else
         // The 2-D mode places the screen by the stored screen size.
         r->SetViewport(w, h, viewX, viewY, viewWidth, viewHeight, nullptr, w);

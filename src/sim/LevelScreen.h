@@ -185,6 +185,8 @@ public:
     int32_t lastRate = 0;
     // The level loaded, so the destructor has something to close.
     bool levelOpen = false;
+    // The OpenGL frame's 2-D layers, kept so that only changes are sent.
+    LayerPicture glLayers;
 
 private:
     int HandlePanelEvent(const Message* m);
@@ -203,14 +205,12 @@ private:
     void DrawLayers(Surface* target);
     // The 2-D layers in their order, into target within its clip.
     void DrawLayerStack(Surface* target);
-    // A whole OpenGL frame; with a null camera the layers alone (over the
-    // freeze frame, if any).
-    int OpenGlFrame(const Camera* live);
+    // A whole OpenGL frame: the view from the camera, or the freeze frame,
+    // and the 2-D layers.
+    int OpenGlFrame(const Camera& camera);
     void DrawOpenGlLayers();
     void CaptureOpenGlView(const Camera& camera);
     int RunModal(bool console);
-    // The OpenGL frame's 2-D layers, kept so that only changes are sent.
-    LayerPicture glLayers;
 };
 
 std::unique_ptr<Screen> MakeLevelScreen(ScreenResult* result);
