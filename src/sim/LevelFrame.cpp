@@ -117,8 +117,9 @@ int LevelScreen::RenderFrame() {
 // for it), then the 2-D layers as one picture in the renderer's 2-D mode,
 // then the buffer swap.
 int LevelScreen::OpenGlFrame(const Camera& camera) {
+    // Before the level has opened for it, nothing draws.
     Renderer* r = gRenderer;
-    if (!r) return 0;
+    if (!r || r != gOpenGl.renderer) return 0;
     const int32_t w = gGame.GetWidth(), h = gGame.GetHeight();
     r->BeginScene();
     if (!freezeFrame)
@@ -171,7 +172,7 @@ void LevelScreen::CaptureOpenGlView(const Camera& camera) {
     const int32_t w = gGame.GetWidth(), h = gGame.GetHeight();
     Renderer* r = gRenderer;
     std::vector<uint8_t> rgba(size_t(std::max(w, 0)) * size_t(std::max(h, 0)) * 4);
-    if (!r || rgba.empty() || !gOpenGl.readPixels || BytesPerPixel(freezeFrame->bitsPerPixel) != 2) {
+    if (!r || r != gOpenGl.renderer || rgba.empty() || !gOpenGl.readPixels || BytesPerPixel(freezeFrame->bitsPerPixel) != 2) {
         ReleaseFreezeFrame();
         return;
     }
