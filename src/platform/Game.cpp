@@ -159,7 +159,9 @@ int Game::ChangeOpenGlDisplayMode(int32_t w, int32_t h, ScreenResult* result) {
 // 640x480 and is written back, as is a window mode the desktop refuses.
 int Game::SetModeWindowedOrFull(int32_t w, int32_t h, ScreenResult* result, ModeQuery hasMode, ModeSetter setMode) {
     if (windowed) {
-        if (!CanUseWindowMode()) {
+        // The OpenGL window is made with the display released: only the
+        // work area can refuse it, as when it is toggled.
+        if (!(gOpenGlRendererCurrent ? FitsWorkArea() : CanUseWindowMode())) {
             gSettings.WriteInt("GameMode", "Game In Window", 0);
             windowed = 0;
         } else {
@@ -199,6 +201,11 @@ void Game::FallBackToSoftware() {
     gSettings.WriteInt("GameMode", "Renderer", 0);
     RecreateMainWindow(false);
     Report("OpenGL renderer not usable: the level runs with the software renderer.");
+}
+
+int Game::SwitchLevelToSoftware(ScreenResult* result) {
+    FallBackToSoftware();
+    return ChangeDisplayMode(width, height, 1, result);
 }
 
 int Game::RunMainLoop() {
@@ -246,7 +253,8 @@ int Game::RunMainLoop() {
         SetAccelerators(os::kAccelLevel);
         int ran = RunScreen(gMakeLevelScreen, &result);
         if (!ran) NoteFailedRun();
-        if (openGl) {
+        // The level may have gone over to the software renderer.
+        if (openGl && gOpenGlRendererCurrent) {
             LeaveOpenGlMode();
             if (gOpenGl.freeLevelObjects) gOpenGl.freeLevelObjects();
             RecreateMainWindow(false);

@@ -75,6 +75,9 @@ public:
     int ChangeOpenGlDisplayMode(int32_t w, int32_t h, ScreenResult* result);
     void LeaveOpenGlMode();
     void FallBackToSoftware();
+    // The level's renderer turned out to be the software one after the
+    // display was made for OpenGL: the display is made again for it.
+    int SwitchLevelToSoftware(ScreenResult* result);
     int RunMainLoop();
     int32_t GetWidth() const { return width; }
     int32_t GetHeight() const { return height; }
@@ -121,6 +124,12 @@ public:
     void ToggleFpsOverlay();
     void InvalidateFpsOverlay();
     void DrawFpsOverlay();
+    // The frame-rate lines, when shown, into a 16-bit 5-6-5 picture of the
+    // screen (the OpenGL frame's 2-D layers).
+    void DrawFpsOverlayInto(uint8_t* pixels, int32_t pitch, int32_t width, int32_t height) const;
+    // Counts a frame shown by other means than Present (the OpenGL
+    // renderer's buffer swap) for the frame-rate lines.
+    void CountPresentedFrame();
     // What a screen shot reads: the front buffer in full screen without a
     // soft buffer (what is on screen), else the drawing surface. Locked
     // and unlocked here.

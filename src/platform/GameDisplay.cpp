@@ -723,6 +723,11 @@ int Game::Present() {
             break;
         }
     }
+    CountPresentedFrame();
+    return r == DisplayResult::Ok;
+}
+
+void Game::CountPresentedFrame() {
     ++frameCount;
     const uint32_t now = os::Clock::TimeGetTime();
     if (now - lastFpsTime > 1000) {
@@ -737,7 +742,6 @@ int Game::Present() {
         lastFpmTime = lastPresentTime;
         framesAtLastFpm = fpmFrameCount;
     }
-    return r == DisplayResult::Ok;
 }
 
 int Game::PresentAndSync() {
@@ -787,31 +791,46 @@ void Game::InvalidateFpsOverlay() {
     gDirtyRects.Current().Add(&r);
 }
 
+namespace {
+
+// The frame-rate lines in yellow over a black shadow, clipped to their box.
+void DrawFpsLines(const Game& game, uint8_t* pixels, int32_t pitch, int32_t width, int32_t height, uint16_t yellow) {
+    char lines[3][64];
+    if (game.windowed)
+        std::snprintf(lines[0], sizeof lines[0], "%dx%dx%d-%d  WIN", int(game.width), int(game.height),
+                      int(game.bitsPerPixel), int(game.realBitsPerPixel));
+    else
+        std::snprintf(lines[0], sizeof lines[0], "%dx%dx%d-%d  %s%s", int(game.width), int(game.height),
+                      int(game.bitsPerPixel), int(game.realBitsPerPixel), game.tripleBuffer ? "3" : "2",
+                      game.softBufferMode ? "M" : "");
+    std::snprintf(lines[1], sizeof lines[1], "FPS %03u  %05u", game.fps, game.frameCount);
+    std::snprintf(lines[2], sizeof lines[2], "FPM %03u  %05u %u", game.fpm, game.fpmFrameCount,
+                  (game.lastPresentTime - game.lastFpmTime) / 1000u);
+    const os::DisplayRect clip{kOverlayRect.left, kOverlayRect.top, kOverlayRect.right, kOverlayRect.bottom};
+    for (int i = 0; i < 3; ++i) {
+        const int32_t y = kOverlayRect.top + i * os::kOverlayLineHeight;
+        os::DrawOverlayText(pixels, pitch, width, height, 11, y, lines[i], 0, &clip);
+        os::DrawOverlayText(pixels, pitch, width, height, 10, y, lines[i], yellow, &clip);
+    }
+}
+
+} // namespace
+
 void Game::DrawFpsOverlay() {
     if (!fpsOverlayOn || !directDraw || lockedSurface) return;
     os::Surface* surface = windowed ? softBuffer : backBuffer;
     if (!surface) return;
     os::SurfaceDesc desc{};
     if (directDraw->Lock(surface, &desc) != DisplayResult::Ok) return;
-    char lines[3][64];
-    if (windowed)
-        std::snprintf(lines[0], sizeof lines[0], "%dx%dx%d-%d  WIN", int(width), int(height), int(bitsPerPixel),
-                      int(realBitsPerPixel));
-    else
-        std::snprintf(lines[0], sizeof lines[0], "%dx%dx%d-%d  %s%s", int(width), int(height), int(bitsPerPixel),
-                      int(realBitsPerPixel), tripleBuffer ? "3" : "2", softBufferMode ? "M" : "");
-    std::snprintf(lines[1], sizeof lines[1], "FPS %03u  %05u", fps, frameCount);
-    std::snprintf(lines[2], sizeof lines[2], "FPM %03u  %05u %u", fpm, fpmFrameCount,
-                  (lastPresentTime - lastFpmTime) / 1000u);
     // Yellow in the display's format: full red and green, no blue.
-    const uint16_t yellow = uint16_t(desc.format.redMask | desc.format.greenMask);
-    const os::DisplayRect clip{kOverlayRect.left, kOverlayRect.top, kOverlayRect.right, kOverlayRect.bottom};
-    for (int i = 0; i < 3; ++i) {
-        const int32_t y = kOverlayRect.top + i * os::kOverlayLineHeight;
-        os::DrawOverlayText(desc.pixels, desc.pitch, desc.width, desc.height, 11, y, lines[i], 0, &clip);
-        os::DrawOverlayText(desc.pixels, desc.pitch, desc.width, desc.height, 10, y, lines[i], yellow, &clip);
-    }
+    DrawFpsLines(*this, desc.pixels, desc.pitch, desc.width, desc.height,
+                 uint16_t(desc.format.redMask | desc.format.greenMask));
     directDraw->Unlock(surface);
+}
+
+void Game::DrawFpsOverlayInto(uint8_t* pixels, int32_t pitch, int32_t w, int32_t h) const {
+    constexpr uint16_t kYellow565 = 0xFFE0;
+    if (fpsOverlayOn) DrawFpsLines(*this, pixels, pitch, w, h, kYellow565);
 }
 
 int Game::LockScreenShotSurface(SurfaceDesc* desc) {

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/Geometry.h"
+
 class Renderer;
 class SettingsKey;
 namespace os {
@@ -25,10 +27,10 @@ struct OpenGlServices {
     // What the level screen needs of the OpenGL renderer.
     // The renderer object, made current for a level's load and frames.
     Renderer* renderer = nullptr;
-    // Draws the 2-D layers (overlays and pointer), given as one screen-sized
-    // 5-6-5 picture; pixels of the key colour show the frame beneath.
-    void (*drawOverlay)(const uint16_t* pixels, int32_t width, int32_t height, int32_t pitchBytes,
-                        uint16_t keyColor) = nullptr;
+    // Draws the 2-D layers over the frame, given as one screen-sized picture
+    // of premultiplied R, G, B, A rows top-down; `changed` is the rectangle
+    // that differs from the picture drawn last.
+    void (*drawLayers)(const uint8_t* rgba, int32_t width, int32_t height, const Rect& changed) = nullptr;
     // The level's renderer-option commands (message types); 1 when handled.
     int32_t (*optionCommand)(uint32_t messageType) = nullptr;
     // The next frame clears the whole drawable, bars included.

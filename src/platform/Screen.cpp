@@ -183,8 +183,15 @@ int Screen::OnEvent(const Message* m) {
         PostUrgentRedraw();
         break;
     case EV_SCREENSHOT:
-        if (gOpenGlRendererCurrent) shotPending = 1;
-        else TakeScreenShot();
+        // Under OpenGL a frame is read before its swap: the screen is drawn
+        // again for the shot now, as it stands (a key that closes a dialog
+        // may come next).
+        if (gOpenGlRendererCurrent) {
+            shotPending = 1;
+            Redraw();
+        } else {
+            TakeScreenShot();
+        }
         break;
     case EV_TOGGLE_WINDOW: gGame.ToggleWindowMode(); break;
     case EV_SAVE_GL_OPTIONS:

@@ -71,6 +71,7 @@ bool ResolveGlProcTable(void* module, GlProcTable* table, std::string* missing) 
     take("glTexImage2D", &GlProcTable::glTexImage2D);
     take("glTexParameterf", &GlProcTable::glTexParameterf);
     take("glTexParameteri", &GlProcTable::glTexParameteri);
+    take("glTexSubImage2D", &GlProcTable::glTexSubImage2D);
     take("glTranslatef", &GlProcTable::glTranslatef);
     take("glVertex3f", &GlProcTable::glVertex3f);
     take("glVertex3fv", &GlProcTable::glVertex3fv);

@@ -55,6 +55,7 @@ struct GlProcTable {
     decltype(&::glTexGeniv) glTexGeniv = nullptr;
     decltype(&::glTexImage2D) glTexImage2D = nullptr;
     decltype(&::glTexParameterf) glTexParameterf = nullptr;
+    decltype(&::glTexSubImage2D) glTexSubImage2D = nullptr;
     decltype(&::glTexParameteri) glTexParameteri = nullptr;
     decltype(&::glTranslatef) glTranslatef = nullptr;
     decltype(&::glVertex3f) glVertex3f = nullptr;

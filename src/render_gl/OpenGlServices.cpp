@@ -15,8 +15,8 @@ void InstallOpenGlServices() {
     gOpenGl.readPixels = [](int32_t w, int32_t h, uint8_t* rgba) { return gRendererGL.ReadPixels(w, h, rgba); };
     gOpenGl.attachWindow = [](os::Window* window) { return gRendererGL.AttachWindow(window); };
     gOpenGl.renderer = &gRendererGL;
-    gOpenGl.drawOverlay = [](const uint16_t* pixels, int32_t w, int32_t h, int32_t pitch, uint16_t key) {
-        gRendererGL.DrawOverlay(pixels, w, h, pitch, key);
+    gOpenGl.drawLayers = [](const uint8_t* rgba, int32_t w, int32_t h, const Rect& changed) {
+        gRendererGL.DrawLayers(rgba, w, h, changed);
     };
     gOpenGl.optionCommand = [](uint32_t type) { return gRendererGL.OptionCommand(type); };
     gOpenGl.requestFullClear = [] { gRendererGL.RequestFullClear(); };

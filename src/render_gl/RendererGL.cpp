@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/Report.h"
@@ -123,7 +124,8 @@ void RendererGL::DropContext() {
     }
     window_ = nullptr;
     windowId_ = 0;
-    overlayTexture_ = 0;
+    layerTexture_ = 0;
+    layerWidth_ = layerHeight_ = 0;
     // The skins went with the context.
     FreeSkins(false);
 }
@@ -258,32 +260,33 @@ bool RendererGL::ReadPixels(int32_t width, int32_t height, uint8_t* rgba) {
     return true;
 }
 
-void RendererGL::DrawOverlay(const uint16_t* pixels, int32_t width, int32_t height, int32_t pitchBytes,
-                             uint16_t keyColor) {
-    if (!pixels || width <= 0 || height <= 0 || pitchBytes < width * 2 || !MakeCurrent()) return;
-    // Kept from frame to frame: the overlay is converted every frame.
-    std::vector<uint8_t>& rgba = overlayRgba_;
-    rgba.resize(size_t(width) * size_t(height) * 4);
-    for (int32_t y = 0; y < height; ++y) {
-        const uint16_t* row = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(pixels) +
-                                                                size_t(y) * size_t(pitchBytes));
-        for (int32_t x = 0; x < width; ++x) {
-            const uint16_t p = row[x];
-            uint8_t* to = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
-            const uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
-            to[0] = uint8_t(r << 3 | r >> 2);
-            to[1] = uint8_t(g << 2 | g >> 4);
-            to[2] = uint8_t(b << 3 | b >> 2);
-            to[3] = p == keyColor ? 0 : 255;
-        }
-    }
+void RendererGL::DrawLayers(const uint8_t* rgba, int32_t width, int32_t height, const Rect& changed) {
+    if (!rgba || width <= 0 || height <= 0 || !MakeCurrent()) return;
+    // Without texture objects the one unnamed texture is shared with the
+    // level's, so the picture is sent whole every time.
+    const bool kept = caps.textureObjects && layerTexture_ && width == layerWidth_ && height == layerHeight_;
     if (caps.textureObjects) {
-        if (!overlayTexture_) gGl.glGenTextures(1, &overlayTexture_);
-        gGl.glBindTexture(GL_TEXTURE_2D, overlayTexture_);
+        if (!layerTexture_) gGl.glGenTextures(1, &layerTexture_);
+        gGl.glBindTexture(GL_TEXTURE_2D, layerTexture_);
     }
     gGl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     gGl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    gGl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    if (!kept) {
+        gGl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        layerWidth_ = caps.textureObjects ? width : 0;
+        layerHeight_ = caps.textureObjects ? height : 0;
+    } else {
+        const int32_t left = std::max(changed.left, 0), top = std::max(changed.top, 0);
+        const int32_t right = std::min(changed.right, width), bottom = std::min(changed.bottom, height);
+        if (left < right && top < bottom) {
+            gGl.glPixelStorei(GL_UNPACK_ROW_LENGTH, width);
+            gGl.glTexSubImage2D(GL_TEXTURE_2D, 0, left, top, right - left, bottom - top, GL_RGBA, GL_UNSIGNED_BYTE,
+                                rgba + (size_t(top) * size_t(width) + size_t(left)) * 4);
+            gGl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        }
+    }
+    // Premultiplied: the view shows through by the coverage left over.
+    gGl.glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gGl.glBegin(GL_QUADS);
     gGl.glTexCoord2f(0, 0);
     gGl.glVertex3f(0, 0, 0);
@@ -294,7 +297,15 @@ void RendererGL::DrawOverlay(const uint16_t* pixels, int32_t width, int32_t heig
     gGl.glTexCoord2f(1, 0);
     gGl.glVertex3f(float(width), 0, 0);
     gGl.glEnd();
+    gGl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     if (caps.textureObjects) gGl.glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void RendererGL::BeginScene() {
+    if (!MakeCurrent()) return;
+    gGl.glDisable(GL_SCISSOR_TEST);
+    gGl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gGl.glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void RendererGL::Present() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/Geometry.h"
 #include "render/Renderer.h"
 #include "render_gl/GlExtensions.h"
 #include "render_gl/GlLevelData.h"
@@ -41,6 +42,9 @@ public:
                    const ModelFrameInfo* frame, int32_t skin) override;
     void Begin2D() override;
     void End2D() override;
+    // Clears the whole drawable: back buffers are undefined after a swap,
+    // and a frame of 2-D layers alone draws no view.
+    void BeginScene() override;
     void Present() override;
 
     // One skin texture of a model (a whole mip chain of 3-byte texels, 4
@@ -80,9 +84,11 @@ public:
     // The game screen as w x h pixels, rows bottom-up in R, G, B, A, taken
     // from the drawable through the screen mapping.
     bool ReadPixels(int32_t width, int32_t height, uint8_t* rgba);
-    // The 2-D layers: a screen-sized 5-6-5 picture, key-coloured pixels
-    // transparent, on one quad between Begin2D and End2D.
-    void DrawOverlay(const uint16_t* pixels, int32_t width, int32_t height, int32_t pitchBytes, uint16_t keyColor);
+    // The 2-D layers between Begin2D and End2D: a screen-sized picture of
+    // premultiplied R, G, B, A rows top-down on one quad. The texture is
+    // kept from frame to frame; only the changed rectangle is sent again
+    // while it holds the picture.
+    void DrawLayers(const uint8_t* rgba, int32_t width, int32_t height, const Rect& changed);
 
     // The game screen's place on the drawable for the stored viewport.
     GlScreenMapping Mapping() const;
@@ -124,7 +130,7 @@ public:
 private:
     void InitState();
     // Deletes the context without freeing its objects one by one (they go
-    // with it) and forgets the window, the overlay texture and the skins.
+    // with it) and forgets the window, the layer texture and the skins.
     void DropContext();
     // Object-linear generation of S, T, R and Q switched on or off together.
     static void SetTextureGeneration(bool on);
@@ -149,8 +155,9 @@ private:
     os::Window* window_ = nullptr;
     uint32_t windowId_ = 0;
     void* context_ = nullptr;
-    uint32_t overlayTexture_ = 0;
-    std::vector<uint8_t> overlayRgba_;
+    uint32_t layerTexture_ = 0;
+    // The size of the picture the layer texture holds; 0 when it holds none.
+    int32_t layerWidth_ = 0, layerHeight_ = 0;
     // The places (in the models' skin records) of every live skin name.
     std::vector<uint32_t*> skins_;
 };

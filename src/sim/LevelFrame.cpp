@@ -3,6 +3,7 @@
 // and the freeze frame that stands for the view behind a dialog.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "gfx2d/GraphicServer.h"
 #include "platform/DirtyRectSet.h"
@@ -21,13 +22,8 @@ void DrawAll(const PtrArray<Widget>& widgets) {
         if (Widget* w = widgets[i]) w->Draw();
 }
 
-struct Camera {
-    Vector3 eye;
-    uint16_t angles[3] = {0, 0, 0};
-};
-
-Camera CameraOf(PhysicsBody* body) {
-    Camera c;
+LevelScreen::Camera CameraOf(PhysicsBody* body) {
+    LevelScreen::Camera c;
     if (!body) return c;
     body->GetEyePosition(&c.eye);
     Angles a;
@@ -59,17 +55,24 @@ void LevelScreen::DrawLayers(Surface* target) {
         Rect r{};
         if (!list.GetRect(&r, i)) continue;
         *clip = r;
-        for (TiledPictureWidget& band : borders) band.Draw();
-        DrawFreezeFrame(target);
-        DrawAll(overlays);
-        DrawAll(dialogWidgets);
-        if (recorder.panelShown) DrawAll(panelWidgets);
-        infoPicture.Draw();
-        pointerWidget.Draw();
+        DrawLayerStack(target);
     }
 }
 
+void LevelScreen::DrawLayerStack(Surface* target) {
+    for (TiledPictureWidget& band : borders) band.Draw();
+    DrawFreezeFrame(target);
+    DrawAll(overlays);
+    DrawAll(dialogWidgets);
+    if (recorder.panelShown) DrawAll(panelWidgets);
+    infoPicture.Draw();
+    pointerWidget.Draw();
+}
+
 int LevelScreen::Redraw() {
+    // An OpenGL frame keeps nothing from the one before: the view is drawn
+    // again from where the viewer stands (or the freeze frame stands for it).
+    if (gOpenGlRendererCurrent) return OpenGlFrame(CameraOf(player.get()));
     SurfaceDesc desc;
     if (!gGame.LockDrawSurface(&desc)) return 0;
     Surface target = gGame.DrawTargetOver(desc);
@@ -86,19 +89,8 @@ int LevelScreen::Redraw() {
 int LevelScreen::RenderFrame() {
     const Camera camera = CameraOf(player.get());
     UpdateEntities(camera.eye);
+    if (gOpenGlRendererCurrent) return OpenGlFrame(camera);
     const int32_t w = gGame.GetWidth(), h = gGame.GetHeight();
-    if (gOpenGlRendererCurrent) {
-        Renderer* r = gRenderer;
-        if (r) r->BeginScene();
-        RenderView(nullptr, w, h, viewX, viewY, viewWidth, viewHeight, w, camera.eye, camera.angles);
-        if (r) r->Begin2D();
-        DrawOpenGlOverlay();
-        if (r) {
-            r->End2D();
-            r->Present();
-        }
-        return 1;
-    }
     const int32_t k = WIDGET_COORD_BIAS;
     const Rect port{viewX + k, viewY + k, viewX + viewWidth + k, viewY + viewHeight + k};
     gDirtyRects.Current().Add(&port);
@@ -121,17 +113,41 @@ int LevelScreen::RenderFrame() {
     return 1;
 }
 
-void LevelScreen::DrawOpenGlOverlay() {
-    if (!gOpenGl.drawOverlay) return;
+// The OpenGL frame is drawn whole: the view (unless a freeze frame stands
+// for it), then the 2-D layers as one picture in the renderer's 2-D mode,
+// then the buffer swap.
+int LevelScreen::OpenGlFrame(const Camera& camera) {
+    // Before the level has opened for it, nothing draws.
+    Renderer* r = gRenderer;
+    if (!r || r != gOpenGl.renderer) return 0;
+    const int32_t w = gGame.GetWidth(), h = gGame.GetHeight();
+    r->BeginScene();
+    if (!freezeFrame)
+        RenderView(nullptr, w, h, viewX, viewY, viewWidth, viewHeight, w, camera.eye, camera.angles);
+    else
+        // The 2-D mode places the screen by the stored screen size.
+        r->SetViewport(w, h, viewX, viewY, viewWidth, viewHeight, nullptr, w);
+    r->Begin2D();
+    DrawOpenGlLayers();
+    r->End2D();
+    r->Present();
+    gGame.CountPresentedFrame();
+    return 1;
+}
+
+void LevelScreen::DrawOpenGlLayers() {
     const int32_t w = gGame.GetWidth(), h = gGame.GetHeight();
     if (w <= 0 || h <= 0) return;
-    overlayPixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), kOverlayKey);
-    Surface target{reinterpret_cast<uint8_t*>(overlayPixels.data()), w, h, 16, w * 2, Rect{0, 0, w, h}, 0};
-    GraphicServer::SetTarget(&target);
-    DrawAll(overlays);
-    pointerWidget.Draw();
-    GraphicServer::SetTarget(nullptr);
-    gOpenGl.drawOverlay(overlayPixels.data(), w, h, w * 2, kOverlayKey);
+    glLayers.Begin(w, h);
+    for (int ground = 0; ground < 2; ++ground) {
+        Surface target = glLayers.Ground(ground);
+        GraphicServer::SetTarget(&target);
+        DrawLayerStack(&target);
+        GraphicServer::SetTarget(nullptr);
+        gGame.DrawFpsOverlayInto(target.pixels, target.pitch, w, h);
+    }
+    const Rect changed = glLayers.Finish();
+    if (gOpenGl.drawLayers) gOpenGl.drawLayers(glLayers.Rgba(), w, h, changed);
 }
 
 void LevelScreen::CaptureFreezeFrame() {
@@ -140,8 +156,42 @@ void LevelScreen::CaptureFreezeFrame() {
     freezeFrame = GraphicServer::CreateSurface(viewWidth, viewHeight, bpp);
     if (!freezeFrame) return;
     const Camera camera = CameraOf(player.get());
+    if (gOpenGlRendererCurrent) {
+        CaptureOpenGlView(camera);
+        return;
+    }
     RenderView(freezeFrame->pixels, gGame.GetWidth(), gGame.GetHeight(), 0, 0, freezeFrame->width, freezeFrame->height,
                freezeFrame->pitch, camera.eye, camera.angles);
+}
+
+// The view is rendered once more into the back buffer (not shown) and read
+// back into the freeze frame, so the still view is a 2-D layer as in the
+// software path: under the dialogs, in screen shots, and kept across every
+// redraw without rendering again.
+void LevelScreen::CaptureOpenGlView(const Camera& camera) {
+    const int32_t w = gGame.GetWidth(), h = gGame.GetHeight();
+    Renderer* r = gRenderer;
+    std::vector<uint8_t> rgba(size_t(std::max(w, 0)) * size_t(std::max(h, 0)) * 4);
+    if (!r || r != gOpenGl.renderer || rgba.empty() || !gOpenGl.readPixels || BytesPerPixel(freezeFrame->bitsPerPixel) != 2) {
+        ReleaseFreezeFrame();
+        return;
+    }
+    r->BeginScene();
+    RenderView(nullptr, w, h, viewX, viewY, viewWidth, viewHeight, w, camera.eye, camera.angles);
+    if (!gOpenGl.readPixels(w, h, rgba.data())) {
+        ReleaseFreezeFrame();
+        return;
+    }
+    const bool is555 = freezeFrame->bitsPerPixel == 15;
+    const int32_t rows = std::min(freezeFrame->height, h - viewY), columns = std::min(freezeFrame->width, w - viewX);
+    for (int32_t y = 0; y < rows; ++y) {
+        // The read-back's rows run bottom-up.
+        const uint8_t* from = &rgba[(size_t(h - 1 - (viewY + y)) * size_t(w) + size_t(viewX)) * 4];
+        auto* into = reinterpret_cast<uint16_t*>(freezeFrame->pixels + ptrdiff_t(y) * freezeFrame->pitch);
+        for (int32_t x = 0; x < columns; ++x, from += 4)
+            into[x] = is555 ? uint16_t((from[0] >> 3) << 10 | (from[1] >> 3) << 5 | from[2] >> 3)
+                            : uint16_t((from[0] >> 3) << 11 | (from[1] >> 2) << 5 | from[2] >> 3);
+    }
 }
 
 void LevelScreen::ReleaseFreezeFrame() {

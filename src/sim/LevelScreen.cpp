@@ -15,6 +15,7 @@
 #include "platform/MainWindow.h"
 #include "platform/RendererChoice.h"
 #include "platform/SoundSystem.h"
+#include "render/Renderer.h"
 #include "render/View.h"
 #include "render_sl/RenderLevel.h"
 #include "render_sl/ShadeTables.h"
@@ -161,6 +162,18 @@ int LevelScreen::StartLevel() {
         // The sound groups go back, so a later start loads them afresh.
         ReleaseSounds();
         return 0;
+    }
+    // A level the OpenGL renderer could not be prepared for is drawn by
+    // the software renderer: the display follows, so every frame path
+    // sees one renderer.
+    if (gOpenGlRendererCurrent && gRenderer != gOpenGl.renderer) {
+        ScreenResult display;
+        if (!gGame.SwitchLevelToSoftware(&display)) {
+            if (result) result->SetCode(display.GetCode());
+            ReleaseSounds();
+            return 0;
+        }
+        OnDisplayEvent(4);
     }
     if (!gGame.SetMouseAxisMode(1)) {
         Report("The mouse cannot be read directly.");

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/PtrArray.h"
+#include "core/Vector3.h"
+#include "gfx2d/LayerPicture.h"
 #include "gfx2d/Surface.h"
 #include "platform/Screen.h"
 #include "sim/ControlRecord.h"
@@ -72,8 +74,11 @@ struct MediaZone {
 class LevelScreen : public Screen, public DialogOwner {
 public:
     static constexpr int kZoneCount = 13;
-    // The pixel value of the OpenGL overlay picture that shows the frame.
-    static constexpr uint16_t kOverlayKey = 0xF81F;
+    // Where the viewer looks from.
+    struct Camera {
+        Vector3 eye;
+        uint16_t angles[3] = {0, 0, 0};
+    };
     // The recorder panel's pixmap set, loaded while the panel is shown.
     static constexpr int32_t kPanelSet = 4;
 
@@ -180,6 +185,8 @@ public:
     int32_t lastRate = 0;
     // The level loaded, so the destructor has something to close.
     bool levelOpen = false;
+    // The OpenGL frame's 2-D layers, kept so that only changes are sent.
+    LayerPicture glLayers;
 
 private:
     int HandlePanelEvent(const Message* m);
@@ -196,9 +203,14 @@ private:
     void ShiftSimTime(uint32_t ms);
     // The 2-D layers into target, clipped to each rectangle of the redraw list.
     void DrawLayers(Surface* target);
-    void DrawOpenGlOverlay();
+    // The 2-D layers in their order, into target within its clip.
+    void DrawLayerStack(Surface* target);
+    // A whole OpenGL frame: the view from the camera, or the freeze frame,
+    // and the 2-D layers.
+    int OpenGlFrame(const Camera& camera);
+    void DrawOpenGlLayers();
+    void CaptureOpenGlView(const Camera& camera);
     int RunModal(bool console);
-    std::vector<uint16_t> overlayPixels;
 };
 
 std::unique_ptr<Screen> MakeLevelScreen(ScreenResult* result);

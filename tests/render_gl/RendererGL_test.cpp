@@ -238,24 +238,47 @@ TEST_F(RendererGLTest, TheFullWindowCentresThePictureAndAShotIsTheGameSize) {
     Keep(shot, "gl-full-window-shot");
 }
 
-// Key-coloured overlay pixels let the frame show through; the others
-// cover it.
-TEST_F(RendererGLTest, KeyedOverlayPixelsShowTheFrameBeneath) {
+// The layers' picture is premultiplied: clear pixels show the frame, half
+// covered ones add to half of it, opaque ones hide it. A later frame sends
+// only its changed rectangle; the rest of the kept picture stays.
+TEST_F(RendererGLTest, LayerPixelsCoverTheFrameByTheirAlphaAndOnlyChangesAreSent) {
+    auto pixel = [](std::vector<uint8_t>& p, int x, int y, std::array<uint8_t, 4> c) {
+        std::copy(c.begin(), c.end(), &p[(size_t(y) * kW + size_t(x)) * 4]);
+    };
+    std::vector<uint8_t> layers(size_t(kW) * kH * 4, 0);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            if (y < 40) pixel(layers, x, y, {0, 255, 0, 255});
+            else if (x >= kW / 2) pixel(layers, x, y, {255, 0, 0, 255});
+            else if (x >= 200) pixel(layers, x, y, {100, 0, 0, 128});
+        }
+    struct Probe {
+        int x, y;
+        Rgb colour;
+    };
+    auto check = [&](const std::vector<Probe>& probes, const char* name) {
+        const std::vector<uint8_t> shot = Shot();
+        for (const Probe& p : probes)
+            EXPECT_TRUE(Near(At(shot, p.x, p.y), p.colour, 1)) << name << " at " << p.x << "," << p.y << ": "
+                                                                << At(shot, p.x, p.y);
+        Keep(shot, name);
+    };
     View view;
     Frame(view, 0, 0, kW, kH);
-    constexpr uint16_t kKey = 0xF81F;
-    std::vector<uint16_t> overlay(size_t(kW) * kH, kKey);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
-            if (x >= kW / 2 || y < 40) overlay[size_t(y) * kW + size_t(x)] = y < 40 ? 0x07E0 : 0xF800;
     gRendererGL.Begin2D();
-    gRendererGL.DrawOverlay(overlay.data(), kW, kH, kW * 2, kKey);
+    gRendererGL.DrawLayers(layers.data(), kW, kH, Rect{0, 0, kW, kH});
     gRendererGL.End2D();
-    const std::vector<uint8_t> shot = Shot();
-    EXPECT_TRUE(Near(At(shot, 100, 240), {76, 76, 76}, 0)) << At(shot, 100, 240);
-    EXPECT_TRUE(Near(At(shot, 500, 240), {255, 0, 0}, 0)) << At(shot, 500, 240);
-    EXPECT_TRUE(Near(At(shot, 100, 20), {0, 255, 0}, 0)) << At(shot, 100, 20);
-    Keep(shot, "gl-overlay");
+    check({{100, 240, {76, 76, 76}}, {250, 240, {138, 38, 38}}, {500, 240, {255, 0, 0}}, {100, 20, {0, 255, 0}}},
+          "gl-layers");
+    // Blue in the rectangle sent, and in a place outside it that is not.
+    for (int y = 100; y < 200; ++y)
+        for (int x = 0; x < kW; ++x) pixel(layers, x, y, {0, 0, 255, 255});
+    Frame(view, 0, 0, kW, kH);
+    gRendererGL.Begin2D();
+    gRendererGL.DrawLayers(layers.data(), kW, kH, Rect{50, 100, 150, 200});
+    gRendererGL.End2D();
+    check({{100, 150, {0, 0, 255}}, {20, 150, {76, 76, 76}}, {500, 150, {255, 0, 0}}, {100, 240, {76, 76, 76}}},
+          "gl-layers-changed");
 }
 
 // The filters of the current texture: magnified without interpolation when
