@@ -26,9 +26,6 @@ constexpr uint32_t kLogoPixmap = 30;
 constexpr uint32_t kAnimationPixmap = 31;
 constexpr uint32_t kAnimationMs = 50;
 constexpr uint32_t kMenuSoundGroup = 2;
-// A turn with nothing queued waits at most this long, so the menu does not
-// hold a core while nothing happens.
-constexpr uint32_t kTurnWaitMs = 16;
 constexpr uint32_t kPressed = 0x80;
 
 void SelectMenuFont() {
@@ -160,7 +157,8 @@ int MenuScreen::Run() {
     const auto after = [this] {
         AnimateOverlays();
         Message next;
-        if (!quitFlag && gEventTranslator && !gMessageQueue.Peek(&next)) gEventTranslator->Wait(kTurnWaitMs);
+        if (!quitFlag && gEventTranslator && !gMessageQueue.Peek(&next))
+            gEventTranslator->Wait(gMessageQueue.MsUntilTimed(kTurnWaitMs));
     };
     // The window's quit message ends the program as a quit does.
     if (!RunScreenTurns(1, poll, after) && result) result->SetCode(ST_OK);
