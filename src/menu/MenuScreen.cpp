@@ -249,7 +249,10 @@ void MenuScreen::OnDisplayEvent(int kind) {
         Screen::OnDisplayEvent(kind);
         return;
     }
-    for (int32_t set : {7, 1, 5, 6}) GraphicServer::LoadSet(set);
-    for (int32_t font : kFonts) GraphicServer::LoadFont(font);
+    // The new display gets the sets and fonts loaded afresh; what the menu
+    // holds is given back first, so no count grows with a toggle.
+    if (!graphicsLoaded) return;
+    ReleaseGraphics();
+    LoadGraphics();
     SelectMenuFont();
 }

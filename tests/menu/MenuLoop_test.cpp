@@ -83,4 +83,56 @@ TEST_F(MenuTest, ARowWaitingForAKeyTurnsNoMoreThanAnIdleMenu) {
     EXPECT_GE(waiting.polls, waiting.turns - 2);
 }
 
+// The reference counts of every set and palette of the open metaset.
+std::vector<int> GraphicsCounts() {
+    constexpr int32_t kSets = 64, kPalettes = 256; // beyond the metaset's: 0
+    std::vector<int> counts;
+    for (int32_t n = 1; n <= kSets; ++n) counts.push_back(GraphicServer::GetSetRefCount(n));
+    for (int32_t n = 1; n <= kPalettes; ++n) counts.push_back(GraphicServer::GetPaletteRefCount(n));
+    return counts;
+}
+
+// The counts before the menu starts and after its run has ended.
+class GraphicsCountingMenu : public ScriptedMenu {
+public:
+    using ScriptedMenu::ScriptedMenu;
+    int Run() override {
+        before = GraphicsCounts();
+        const int ran = ScriptedMenu::Run();
+        after = GraphicsCounts();
+        return ran;
+    }
+    static inline std::vector<int> before, after;
+};
+
+// Every window-mode toggle loads the menu's sets and fonts afresh for the
+// new display: what the menu held is given back first, so no count grows,
+// and at the menu's end every count is where it was before the menu. The
+// toggles here open the picture file again (which drops every set); the
+// display's notice alone, without that, must not grow the counts either.
+TEST_F(MenuTest, WindowModeTogglesLeaveTheGraphicsCountsAsTheyWere) {
+    gMakeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
+        auto menu = std::make_unique<GraphicsCountingMenu>(r, gMenuScript);
+        gMenuScript = nullptr;
+        return menu;
+    };
+    constexpr int kToggles = 3;
+    constexpr int kReloadNotice = 4;
+    std::vector<int> open, toggled, noticed;
+    RunMenu([&](ScriptedMenu& menu) {
+        open = GraphicsCounts();
+        const uint32_t windowed = gGame.windowed;
+        for (int i = 0; i < kToggles; ++i) ASSERT_EQ(gGame.ToggleWindowMode(), 1) << i;
+        EXPECT_NE(gGame.windowed, windowed);
+        toggled = GraphicsCounts();
+        for (int i = 0; i < kToggles; ++i) menu.OnDisplayEvent(kReloadNotice);
+        noticed = GraphicsCounts();
+    });
+    ASSERT_FALSE(open.empty());
+    EXPECT_NE(open, GraphicsCountingMenu::before) << "the menu holds its graphics while open";
+    EXPECT_EQ(toggled, open);
+    EXPECT_EQ(noticed, open);
+    EXPECT_EQ(GraphicsCountingMenu::after, GraphicsCountingMenu::before);
+}
+
 } // namespace
