@@ -102,6 +102,11 @@ void ControlsPage::Select(int32_t row) {
     gMessageQueue.PostTimedCode(MEV_CAPTURE_POLL, kCapturePollMs);
 }
 
+int ControlsPage::PollNow() {
+    gMessageQueue.RemoveTimedType(MEV_CAPTURE_POLL);
+    return Poll();
+}
+
 int ControlsPage::Poll() {
     if (!selectedLabel) return 1;
     for (uint32_t code = 0; code < 256; ++code) {
@@ -179,7 +184,9 @@ int ControlsPage::HandleEvent(const Message* m) {
             return 1;
         case EV_ENTER:
             // A waiting row captures the Enter key instead.
-            return selectedLabel ? 1 : HandleBack(t);
+            return selectedLabel ? PollNow() : HandleBack(t);
+        case EV_KEY:
+            return selectedLabel ? PollNow() : HandleBack(t);
         case MEV_MOUSE_CONTROL:
             gGame.useMouseControl = ToggleStored(useMouseButton, kSection, "Use Mouse Control");
             return 1;

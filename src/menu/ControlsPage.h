@@ -26,6 +26,9 @@ private:
     void ClearSelection();
     void Select(int32_t row);
     int Poll();
+    // A key message: the key state has just changed, so it is read at
+    // once instead of at the next poll, which this one replaces.
+    int PollNow();
     void Bind(uint32_t key);
     void RemoveLastKey();
     void RestoreDefaults();

@@ -458,6 +458,11 @@ TEST_F(MenuTest, ControlsPageCapturesKeysIntoTheSelectedRow) {
         menu.Send(EV_RIGHT_BUTTON, 0);
         EXPECT_EQ(RowKeys(kWalkForward), (Keys{"Num0", "RMouse", ""}));
         EXPECT_EQ(RowKeys(kMouseLook), (Keys{"Z", "", ""}));
+        // A key message reads the key state at once, before the next poll.
+        gGame.keyState[KeyNameToCode("D")] = 0x80;
+        menu.Send(EV_KEY, 'D');
+        gGame.keyState[KeyNameToCode("D")] = 0;
+        EXPECT_EQ(RowKeys(kWalkForward), (Keys{"Num0", "RMouse", "D"}));
         // Leaving the selection: the accelerators are back.
         ClickWidget(menu, page->useMouseButton);
         EXPECT_EQ(page->selectedRow, -1);
