@@ -20,6 +20,7 @@ void MessageQueue::Clear() {
     earliestDue_ = 0;
     earliestIndex_ = -1;
     freeHead_ = -1;
+    ahead_.clear();
 }
 
 void MessageQueue::Post(const Message* m) {
@@ -46,7 +47,19 @@ void MessageQueue::PostCode(uint32_t type) {
     Post(&m);
 }
 
+void MessageQueue::PostAhead(const Message* m) { ahead_.push_back(*m); }
+
+void MessageQueue::PostAheadCode(uint32_t type) {
+    Message m{type, 0, 0};
+    PostAhead(&m);
+}
+
 int MessageQueue::Get(Message* out) {
+    if (!ahead_.empty()) {
+        *out = ahead_.front();
+        ahead_.pop_front();
+        return 1;
+    }
     if (urgentPending_) {
         *out = urgent_;
         urgentPending_ = 0;
@@ -60,6 +73,10 @@ int MessageQueue::Get(Message* out) {
 }
 
 int MessageQueue::Peek(Message* out) const {
+    if (!ahead_.empty()) {
+        *out = ahead_.front();
+        return 1;
+    }
     if (urgentPending_) {
         *out = urgent_;
         return 1;
@@ -71,6 +88,7 @@ int MessageQueue::Peek(Message* out) const {
 }
 
 void MessageQueue::RemoveType(uint32_t type) {
+    std::erase_if(ahead_, [type](const Message& m) { return m.type == type; });
     uint32_t i = head_;
     while (i != tail_) {
         if (ring_[i].type != type) {

@@ -1,10 +1,12 @@
 // The one queue through which the window procedure, the input poll,
 // widgets, dialogs and timers talk to the live screen: a ring of messages
 // in posting order that grows when full, one urgent slot for redraw
-// requests, and timed messages that fall due at a millisecond of
-// os::Clock::TimeGetTime(). Window thread only.
+// requests, timed messages that fall due at a millisecond of
+// os::Clock::TimeGetTime(), and the window's own changes (close request,
+// window mode, focus), which go ahead of everything. Window thread only.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "core/MessageTypes.h"
@@ -33,18 +35,25 @@ public:
     MessageQueue(const MessageQueue&) = delete;
     MessageQueue& operator=(const MessageQueue&) = delete;
 
-    // Empties all three stores; the capacities stay.
+    // Empties every store; the capacities stay.
     void Clear();
 
     // Appends a copy; EV_REDRAW_URGENT replaces the urgent slot instead.
     void Post(const Message* m);
     void PostCode(uint32_t type);
-    // 1 and the next message (urgent, then a due timed one, then the
-    // ring), removed; 0 when none is available.
+    // Appends a copy to the messages that go ahead of all others, in their
+    // own order: what the window itself asks for (a close request, the
+    // picture after a window-mode or focus change) must not wait behind
+    // typed keys that a screen takes one a turn.
+    void PostAhead(const Message* m);
+    void PostAheadCode(uint32_t type);
+    // 1 and the next message (ahead, then urgent, then a due timed one, then
+    // the ring), removed; 0 when none is available.
     int Get(Message* out);
     // The same choice as Get without removing anything.
     int Peek(Message* out) const;
-    // Removes every ring message of that type, keeping the others' order.
+    // Removes every ahead and ring message of that type, keeping the
+    // others' order.
     void RemoveType(uint32_t type);
 
     // Adds a copy due at TimeGetTime() + delay.
@@ -63,6 +72,7 @@ public:
     // Inspection, for the display of state and for tests.
     uint32_t Capacity() const { return capacity_; }
     uint32_t RingCount() const { return (tail_ + capacity_ - head_) % capacity_; }
+    uint32_t AheadCount() const { return static_cast<uint32_t>(ahead_.size()); }
     uint32_t Head() const { return head_; }
     uint32_t Tail() const { return tail_; }
     uint32_t TimedCapacity() const { return timedCapacity_; }
@@ -93,6 +103,8 @@ private:
 
     Message urgent_{};
     uint32_t urgentPending_ = 0;
+
+    std::deque<Message> ahead_;
 };
 
 extern MessageQueue gMessageQueue;

@@ -32,6 +32,10 @@ void Click() { gSound.Play(kClickSound, 0, 0, 0, 1); }
 // The row buttons' events: 312 for row 10, 313 to 322 for rows 0 to 9.
 bool IsRowEvent(uint32_t t) { return t >= MEV_ROW_SWIM_UP && t <= MEV_ROW_FIRST + 9; }
 
+// A waiting row looks at the key state as often as an idle menu turns: the
+// poll is a timed message, so the turns in between wait as idle ones do.
+constexpr uint32_t kCapturePollMs = MenuScreen::kTurnWaitMs;
+
 bool ClearsSelection(uint32_t t) {
     return t == MEV_MAIN || t == MEV_MAIN_MENU || t == MEV_MOUSE_CONTROL || t == MEV_MOUSE_UP_DOWN || IsRowEvent(t);
 }
@@ -92,7 +96,15 @@ void ControlsPage::Select(int32_t row) {
     // state; keys held from before do not count as pressed for this row.
     gGame.SetAccelerators(0);
     gGame.ClearKeys();
-    gMessageQueue.PostCode(MEV_CAPTURE_POLL);
+    // One poll at a time, however often a row is chosen.
+    gMessageQueue.RemoveTimedType(MEV_CAPTURE_POLL);
+    gMessageQueue.RemoveType(MEV_CAPTURE_POLL);
+    gMessageQueue.PostTimedCode(MEV_CAPTURE_POLL, kCapturePollMs);
+}
+
+int ControlsPage::PollNow() {
+    gMessageQueue.RemoveTimedType(MEV_CAPTURE_POLL);
+    return Poll();
 }
 
 int ControlsPage::Poll() {
@@ -102,7 +114,7 @@ int ControlsPage::Poll() {
         if (code != kEscapeCode) Bind(code);
         break;
     }
-    gMessageQueue.PostCode(MEV_CAPTURE_POLL);
+    gMessageQueue.PostTimedCode(MEV_CAPTURE_POLL, kCapturePollMs);
     return 1;
 }
 
@@ -172,7 +184,9 @@ int ControlsPage::HandleEvent(const Message* m) {
             return 1;
         case EV_ENTER:
             // A waiting row captures the Enter key instead.
-            return selectedLabel ? 1 : HandleBack(t);
+            return selectedLabel ? PollNow() : HandleBack(t);
+        case EV_KEY:
+            return selectedLabel ? PollNow() : HandleBack(t);
         case MEV_MOUSE_CONTROL:
             gGame.useMouseControl = ToggleStored(useMouseButton, kSection, "Use Mouse Control");
             return 1;

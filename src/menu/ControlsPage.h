@@ -1,6 +1,6 @@
 // Page 8: the two mouse switches and the keys of binding rows 0 to 10.
 // A selected row captures keys and mouse buttons (polled from the key
-// state through a message that posts itself once per turn); Escape takes
+// state through a timed message that posts itself again); Escape takes
 // the row's last key off; a button restores every row's defaults. Every
 // change is live and stored at once.
 #pragma once
@@ -26,6 +26,9 @@ private:
     void ClearSelection();
     void Select(int32_t row);
     int Poll();
+    // A key message: the key state has just changed, so it is read at
+    // once instead of at the next poll, which this one replaces.
+    int PollNow();
     void Bind(uint32_t key);
     void RemoveLastKey();
     void RestoreDefaults();

@@ -26,9 +26,6 @@ constexpr uint32_t kLogoPixmap = 30;
 constexpr uint32_t kAnimationPixmap = 31;
 constexpr uint32_t kAnimationMs = 50;
 constexpr uint32_t kMenuSoundGroup = 2;
-// A turn with nothing queued waits at most this long, so the menu does not
-// hold a core while nothing happens.
-constexpr uint32_t kTurnWaitMs = 16;
 constexpr uint32_t kPressed = 0x80;
 
 void SelectMenuFont() {
@@ -154,7 +151,8 @@ int MenuScreen::Run() {
     const auto after = [this] {
         AnimateOverlays();
         Message next;
-        if (!quitFlag && gEventTranslator && !gMessageQueue.Peek(&next)) gEventTranslator->Wait(kTurnWaitMs);
+        if (!quitFlag && gEventTranslator && !gMessageQueue.Peek(&next))
+            gEventTranslator->Wait(gMessageQueue.MsUntilTimed(kTurnWaitMs));
     };
     // The window's quit message ends the program as a quit does.
     if (!RunScreenTurns(1, poll, after) && result) result->SetCode(ST_OK);
@@ -245,7 +243,10 @@ void MenuScreen::OnDisplayEvent(int kind) {
         Screen::OnDisplayEvent(kind);
         return;
     }
-    for (int32_t set : {7, 1, 5, 6}) GraphicServer::LoadSet(set);
-    for (int32_t font : kFonts) GraphicServer::LoadFont(font);
+    // The new display gets the sets and fonts loaded afresh; what the menu
+    // holds is given back first, so no count grows with a toggle.
+    if (!graphicsLoaded) return;
+    ReleaseGraphics();
+    LoadGraphics();
     SelectMenuFont();
 }

@@ -16,6 +16,10 @@ class MenuPage;
 
 class MenuScreen : public Screen {
 public:
+    // A turn with nothing to do waits at most this long (less when a timed
+    // message falls due sooner), so the menu does not hold a core.
+    static constexpr uint32_t kTurnWaitMs = 16;
+
     explicit MenuScreen(ScreenResult* result);
     ~MenuScreen() override;
 

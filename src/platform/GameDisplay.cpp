@@ -97,8 +97,9 @@ void FinishToggle(Game& game) {
     if (gCurrentScreen) gCurrentScreen->OnDisplayEvent(4);
     gMessageQueue.RemoveType(EV_REDRAW);
     gMessageQueue.RemoveType(EV_REDRAW_URGENT);
-    gMessageQueue.PostCode(EV_REFRESH);
-    gMessageQueue.PostCode(EV_POINTER_SHOW);
+    // The new display's first picture does not wait behind queued input.
+    gMessageQueue.PostAheadCode(EV_REFRESH);
+    gMessageQueue.PostAheadCode(EV_POINTER_SHOW);
     gSettings.WriteInt("GameMode", "Game In Window", int32_t(game.windowed));
 }
 
@@ -520,7 +521,7 @@ int Game::ToggleWindowMode() {
             // Checked before the full window is left, so a refusal keeps it.
             if (directDraw) workArea = directDraw->Desktop().workArea;
             if (!FitsWorkArea()) {
-                gMessageQueue.PostCode(EV_WINDOW_MODE_FAILED);
+                gMessageQueue.PostAheadCode(EV_WINDOW_MODE_FAILED);
                 return 0;
             }
             RestoreDisplaySettings();
@@ -543,7 +544,7 @@ int Game::ToggleWindowMode() {
         if (!directDraw) return 0;
         workArea = directDraw->Desktop().workArea;
         if (!CanUseWindowMode()) {
-            gMessageQueue.PostCode(EV_WINDOW_MODE_FAILED);
+            gMessageQueue.PostAheadCode(EV_WINDOW_MODE_FAILED);
             windowed = 0;
             return 0;
         }

@@ -28,6 +28,14 @@ void PostMessage(uint32_t type, int32_t a, int32_t b = 0) {
     gMessageQueue.Post(&m);
 }
 
+// What a focus change or a close request posts goes ahead of queued input:
+// a screen that takes one message a turn would otherwise answer it only
+// after every key typed before it.
+void PostAheadMessage(uint32_t type, int32_t a = 0, int32_t b = 0) {
+    const Message m{type, a, b};
+    gMessageQueue.PostAhead(&m);
+}
+
 void SendDisplayEvent(int kind) {
     if (gCurrentScreen) gCurrentScreen->OnDisplayEvent(kind);
 }
@@ -41,8 +49,6 @@ bool CursorInClient(int& x, int& y) {
     const int32_t h = client.bottom - client.top;
     return x > 0 && x < w && y > 0 && y < h;
 }
-
-void PostPointerAt(int x, int y) { PostMessage(EV_POINTER_AT, x, y); }
 
 void Activate(uint32_t state) {
     const bool active = state != 0;
@@ -62,7 +68,7 @@ void Activate(uint32_t state) {
             SendDisplayEvent(2);
             int x = 0, y = 0;
             if (CursorInClient(x, y)) {
-                PostPointerAt(x, y);
+                PostAheadMessage(EV_POINTER_AT, x, y);
                 gGame.SetMouseAcquired(1);
                 gGame.SetKeyboardAcquired(1);
             }
@@ -77,7 +83,7 @@ void Activate(uint32_t state) {
             if (gGame.softBufferMode == 0) gGame.ClearAllBuffers();
             else gDirtyRects.Reset();
         }
-        gMessageQueue.PostCode(EV_REFRESH);
+        PostAheadMessage(EV_REFRESH);
         gCdPlayer.Resume();
     } else {
         gGame.OnDeactivateFullWindow();
@@ -94,6 +100,11 @@ int32_t Default(const WindowMessage& msg) {
 void UsePlatformWindow(os::Window* window, os::EventTranslator* translator) {
     gMainWindow = window;
     gEventTranslator = translator;
+}
+
+void ClearMessagesKeepingClose() {
+    gMessageQueue.Clear();
+    if (gEventTranslator && gEventTranslator->HasPendingClose()) PostAheadMessage(EV_QUIT);
 }
 
 void PostQuitMessage(uint32_t code) {
@@ -115,7 +126,7 @@ int32_t MainWindowProc(const WindowMessage& msg) {
             SendDisplayEvent(2);
         }
         return 1;
-    case Msg::Close: gMessageQueue.PostCode(EV_QUIT); return 1;
+    case Msg::Close: PostAheadMessage(EV_QUIT); return 1;
     case Msg::EraseBackground: gRepaintPending = 1; return 0;
     case Msg::SetCursor:
         if (!gGame.windowed) return 1;
@@ -143,7 +154,7 @@ int32_t MainWindowProc(const WindowMessage& msg) {
     case Msg::MouseMove: {
         int x = 0, y = 0;
         if (gAppActive && !gGame.mouseAcquired && CursorInClient(x, y)) {
-            PostPointerAt(x, y);
+            PostMessage(EV_POINTER_AT, x, y);
             gGame.SetMouseAcquired(1);
             gGame.SetKeyboardAcquired(1);
         }

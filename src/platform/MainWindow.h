@@ -26,5 +26,9 @@ int32_t MainWindowProc(const os::WindowMessage& msg);
 // waited to idle. 0 when the quit message was met, else 1.
 int PumpMessages(uint32_t* idle);
 
+// Empties the message queue, as a screen or a dialog does when it starts;
+// a close request not yet answered is posted again, ahead of what comes.
+void ClearMessagesKeepingClose();
+
 // Puts the quit message in the window's queue.
 void PostQuitMessage(uint32_t code);

@@ -95,10 +95,8 @@ int Screen::Done() {
 }
 
 int Screen::Run() {
-    gMessageQueue.Clear();
+    ClearMessagesKeepingClose();
     gDirtyRects.Reset();
-    // A close request that came in between screens must still be answered.
-    if (gEventTranslator && gEventTranslator->HasPendingClose()) gMessageQueue.PostCode(EV_QUIT);
     return 1;
 }
 
@@ -135,9 +133,12 @@ void Screen::ShiftTime(uint32_t idleMs) {
 int Screen::OnEvent(const Message* m) {
     switch (m->type) {
     case EV_QUIT:
-        // The screen has taken the close request: it is answered.
+        // The screen has taken the close request: it is answered, and the
+        // screen ends next, before any input still queued.
         if (gEventTranslator) gEventTranslator->ClearPendingClose();
-        [[fallthrough]];
+        if (result) result->SetCode(ST_OK);
+        gMessageQueue.PostAheadCode(EV_QUIT_NOW);
+        break;
     case EV_ESCAPE:
         if (result) result->SetCode(ST_OK);
         gMessageQueue.PostCode(EV_QUIT_NOW);

@@ -49,7 +49,7 @@ void Dialog::Clear() {
 }
 
 int Dialog::Run() {
-    gMessageQueue.Clear();
+    ClearMessagesKeepingClose();
     if (!Build()) return 0;
     gMessageQueue.PostCode(EV_DIALOG_START);
     TurnLoop loop;
@@ -145,8 +145,9 @@ int Dialog::Build() {
 int Dialog::HandleEvent(const Message* m) {
     switch (m->type) {
     case EV_QUIT:
+        // The owner gets the close request next, before any queued input.
         done = 1;
-        gMessageQueue.PostCode(EV_QUIT);
+        gMessageQueue.PostAheadCode(EV_QUIT);
         return 1;
     case EV_ESCAPE:
         if (flags & DLG_CANCEL) gMessageQueue.PostCode(EV_DIALOG_CANCEL);

@@ -60,6 +60,24 @@ TEST_F(MessageQueueTest, UrgentThenEarliestDueTimedWithTiesByIndexThenRing) {
     EXPECT_EQ(q.TimedCount(), 0u);
 }
 
+// Messages posted ahead come before everything else, in their own order;
+// RemoveType takes them out as it does ring messages.
+TEST_F(MessageQueueTest, AheadMessagesComeFirstInTheirOwnOrder) {
+    MessageQueue q;
+    Post(q, 500, 1);
+    PostTimed(q, 600, 1, 0);
+    Post(q, EV_REDRAW_URGENT, 1);
+    const Message quit{EV_QUIT, 7, 0}, refresh{EV_REFRESH, 8, 0};
+    q.PostAhead(&quit);
+    q.PostAhead(&refresh);
+    q.PostAheadCode(EV_POINTER_SHOW);
+    Message m;
+    ASSERT_EQ(q.Peek(&m), 1);
+    EXPECT_EQ(m.type, EV_QUIT);
+    q.RemoveType(EV_REFRESH);
+    EXPECT_EQ(Drain(q), (Seq{{EV_QUIT, 7}, {EV_POINTER_SHOW, 0}, {EV_REDRAW_URGENT, 1}, {600, 1}, {500, 1}}));
+}
+
 TEST_F(MessageQueueTest, TiesGoToLowestIndexEvenWhenAFreedRecordIsReused) {
     MessageQueue q;
     PostTimed(q, 1, 0, 5);  // record 0
@@ -209,9 +227,11 @@ TEST_F(MessageQueueTest, ClearEmptiesEverythingAndKeepsCapacities) {
     for (int i = 0; i < 100; ++i) Post(q, 1, i);
     Post(q, EV_REDRAW_URGENT);
     PostTimed(q, 2, 0, 0);
+    q.PostAheadCode(EV_QUIT);
     q.Clear();
     Message m;
     EXPECT_EQ(q.Get(&m), 0);
+    EXPECT_EQ(q.AheadCount(), 0u);
     EXPECT_EQ(q.Capacity(), 110u);
     EXPECT_EQ(q.TimedCount(), 0u);
     PostTimed(q, 2, 1, 0);

@@ -55,8 +55,8 @@ public:
         const Message m{type, a, 0};
         OnEvent(&m);
     }
-    // Handles what is queued (not the timed messages), a few turns' worth:
-    // a row waiting for a key re-posts its poll every turn.
+    // Handles what is queued and due, a few turns' worth (a row waiting for
+    // a key re-posts its poll, due one menu wait later).
     void Pump(int turns = 40) {
         Message m;
         for (int i = 0; i < turns && gMessageQueue.Get(&m); ++i) OnEvent(&m);

@@ -383,11 +383,15 @@ std::vector<std::string> RowKeys(int32_t row) {
     return keys;
 }
 
-// Holds a key down for one poll, as the window procedure marks it.
-void HoldKey(ScriptedMenu& menu, const char* name) {
+// Holds a key down, as the window procedure marks it, while the waiting
+// row polls the given number of times (one poll per menu wait).
+void HoldKey(ScriptedMenu& menu, const char* name, int polls = 1) {
     const uint32_t code = KeyNameToCode(name);
     gGame.keyState[code] = 0x80;
-    menu.Pump(3);
+    for (int i = 0; i < polls; ++i) {
+        os::Clock::Advance(MenuScreen::kTurnWaitMs);
+        menu.Pump(3);
+    }
     gGame.keyState[code] = 0;
 }
 
@@ -409,9 +413,7 @@ TEST_F(MenuTest, ControlsPageCapturesKeysIntoTheSelectedRow) {
         EXPECT_EQ(RowKeys(kStrafeLeft), (Keys{"Left", "A", ""}));
         EXPECT_EQ(KeyValue(kStrafeLeft, 1), "A");
         EXPECT_STREQ(page->keyLabels[kStrafeLeft]->GetText(), "Left  A  ");
-        gGame.keyState[KeyNameToCode("A")] = 0x80;
-        menu.Pump(5);
-        gGame.keyState[KeyNameToCode("A")] = 0;
+        HoldKey(menu, "A", 5);
         EXPECT_EQ(RowKeys(kStrafeLeft), (Keys{"Left", "A", ""}));
         // Up, an accelerator of the menu, is captured too; Escape never is.
         HoldKey(menu, "Up");
@@ -456,6 +458,11 @@ TEST_F(MenuTest, ControlsPageCapturesKeysIntoTheSelectedRow) {
         menu.Send(EV_RIGHT_BUTTON, 0);
         EXPECT_EQ(RowKeys(kWalkForward), (Keys{"Num0", "RMouse", ""}));
         EXPECT_EQ(RowKeys(kMouseLook), (Keys{"Z", "", ""}));
+        // A key message reads the key state at once, before the next poll.
+        gGame.keyState[KeyNameToCode("D")] = 0x80;
+        menu.Send(EV_KEY, 'D');
+        gGame.keyState[KeyNameToCode("D")] = 0;
+        EXPECT_EQ(RowKeys(kWalkForward), (Keys{"Num0", "RMouse", "D"}));
         // Leaving the selection: the accelerators are back.
         ClickWidget(menu, page->useMouseButton);
         EXPECT_EQ(page->selectedRow, -1);

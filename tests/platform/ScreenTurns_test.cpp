@@ -2,7 +2,10 @@
 // around them, the ways out, and messages taken into records of their own.
 #include "HeadlessPlatform.h"
 
+#include <functional>
 #include <vector>
+
+#include "os/headless/SyntheticEvents.h"
 
 namespace {
 
@@ -122,6 +125,83 @@ TEST_F(ScreenTurns, AScreenTurnsUntilItsQuitFlagAndShiftsTimeEveryTurn) {
     EXPECT_EQ(screen.quitFlag, 1u);
     EXPECT_EQ(frames, 3);
     EXPECT_EQ(screen.shifts, (std::vector<uint32_t>{0, 0, 0, 0}));
+}
+
+// What the window itself asks for does not wait behind typed keys: with a
+// thousand key presses queued, a screen taking one message a turn takes a
+// close request, or the picture after a focus or window-mode change, in the
+// turn the event arrives, and a close ends the screen in the next turn.
+class BackloggedScreen : public Screen {
+public:
+    explicit BackloggedScreen(uint32_t awaited) : Screen(nullptr), awaited(awaited) {}
+    int TranslateMenuCommand(uint32_t id) override { return TranslateMenuCommandBase(id); }
+    int OnEvent(const Message* m) override {
+        if (m->type == EV_KEY || m->type == EV_CHAR) ++inputTaken;
+        if (m->type == awaited && takenTurn < 0) takenTurn = turn;
+        Screen::OnEvent(m);
+        // A close ends the screen by itself; the others end it here.
+        if (m->type == awaited && awaited != EV_QUIT) quitFlag = 1;
+        return 1;
+    }
+    const uint32_t awaited;
+    int turn = 0;
+    int takenTurn = -1;
+    int inputTaken = 0;
+};
+
+TEST_F(ScreenTurns, WindowChangesGoAheadOfAThousandQueuedKeys) {
+    using os::headless::KeyEvent;
+    using os::headless::WindowEvent;
+    constexpr int kKeys = 1000;
+    constexpr uint32_t kTurnMs = 16, kArrivalMs = 100;
+    constexpr int kTurnLimit = 5 * kKeys;
+    struct Case {
+        const char* name;
+        uint32_t awaited;
+        std::function<void(os::headless::ScriptedEventSource&)> arrive;
+    };
+    const Case cases[] = {
+        {"close request", EV_QUIT, [](auto& s) { s.Push(os::headless::QuitEvent(), kArrivalMs); }},
+        {"focus lost and back", EV_REFRESH,
+         [](auto& s) {
+             s.Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), kArrivalMs);
+             s.Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+         }},
+        {"Alt+Enter", EV_REFRESH,
+         [](auto& s) {
+             s.Push(KeyEvent(SDL_SCANCODE_LALT, true), kArrivalMs);
+             s.Push(KeyEvent(SDL_SCANCODE_RETURN, true, KMOD_LALT));
+             s.Push(KeyEvent(SDL_SCANCODE_RETURN, false, KMOD_LALT));
+             s.Push(KeyEvent(SDL_SCANCODE_LALT, false, KMOD_LALT));
+         }},
+    };
+    gGame.keyMessagesOn = 1;
+    gSettings.WriteInt("GameMode", "Game In Window", 0);
+    ASSERT_EQ(gGame.InitDirectDraw(), 1);
+    ASSERT_EQ(gGame.SetDisplayMode(640, 480, 16, 1), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gMessageQueue.Clear();
+        translator.ClearPendingClose();
+        for (int i = 0; i < kKeys; ++i) source.PushKeyPress(SDL_SCANCODE_A, KMOD_NONE, "a");
+        c.arrive(source);
+        BackloggedScreen screen(c.awaited);
+        int arrivalTurn = -1;
+        const bool ended = screen.RunScreenTurns(
+                1,
+                [&] {
+                    ++screen.turn;
+                    if (arrivalTurn < 0 && source.Pending() == 0) arrivalTurn = screen.turn;
+                    if (screen.turn > kTurnLimit) screen.quitFlag = 1;
+                },
+                [&] { os::Clock::Advance(kTurnMs); });
+        EXPECT_TRUE(ended);
+        ASSERT_GT(arrivalTurn, 1) << "the keys came first";
+        EXPECT_LT(screen.inputTaken, kKeys) << "the keys were still queued";
+        EXPECT_EQ(screen.takenTurn, arrivalTurn);
+        EXPECT_LE(screen.turn, arrivalTurn + 1);
+        EXPECT_FALSE(translator.HasPendingClose());
+    }
 }
 
 } // namespace

@@ -85,6 +85,20 @@ TEST_F(MessageBoxTest, AQuitRequestEndsTheBoxAndIsPassedOn) {
     EXPECT_TRUE(quitPassedOn);
 }
 
+// A close request the owner's turn pumped just before the box opened is
+// not lost to the box's queue clear: it ends the box in its first turn.
+TEST_F(MessageBoxTest, ACloseRequestPumpedBeforeTheBoxOpensEndsItAtOnce) {
+    source.Push(os::headless::QuitEvent());
+    uint32_t idle = 0;
+    ASSERT_EQ(PumpMessages(&idle), 1);
+    Dialog box(&owner, 0, DLG_OK | DLG_CANCEL, kFrame);
+    EXPECT_EQ(box.Run(), 8);
+    EXPECT_EQ(gPollCount, 1u);
+    Message m{};
+    ASSERT_EQ(gMessageQueue.Get(&m), 1);
+    EXPECT_EQ(m.type, EV_QUIT) << "passed on to the owner first";
+}
+
 TEST_F(MessageBoxTest, ConfirmClosesOnAnyOtherKey) {
     Key(SDL_SCANCODE_A, KMOD_NONE, "a");
     ConfirmDialog box(&owner, 0, DLG_YES | DLG_NO, kFrame);
