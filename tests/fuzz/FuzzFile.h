@@ -31,7 +31,12 @@ inline const std::string& FuzzDirectory() {
             const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
             if (pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ec);
         }
-        const std::string own = (base / (prefix + std::to_string(getpid()))).string();
+        // The process id at a fixed width: every run of a target then works
+        // with paths of the same length, one thing less to differ between
+        // two runs of the same seed.
+        char pid[16];
+        std::snprintf(pid, sizeof pid, "%010ld", long(getpid()));
+        const std::string own = (base / (prefix + pid)).string();
         fs::remove_all(own, ec);
         ::mkdir(own.c_str(), 0700);
         std::atexit([] {
