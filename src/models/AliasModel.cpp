@@ -220,7 +220,8 @@ int AliasModel::ReadMdl(const uint8_t* data, size_t size) {
     }
     // Where each (s, t) pair first stands in the list, filled on the first
     // seam vertex: a search from the start of the list for every back
-    // corner would take hours over the triangles a large file can hold.
+    // corner would hold the load for minutes over the millions of
+    // triangles a file of the largest size read can hold.
     std::unordered_map<uint32_t, uint16_t> firstIndex;
     auto pairKey = [](uint16_t s, uint16_t t) { return uint32_t(s) | uint32_t(t) << 16; };
     triangles.resize(size_t(triangleCount));
