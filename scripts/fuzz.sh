@@ -36,6 +36,17 @@ rm -rf "$dir/seeds"
 export TMPDIR=/tmp
 # The same order of the inputs everywhere.
 export LC_ALL=C
+# Scratch directories of fuzz processes that are gone (a crash leaves its
+# own) are removed before each target, so that no run starts with more to
+# clean up than another.
+remove_dead_scratch() {
+  for d in "$TMPDIR"/zor_fuzz_*; do
+    [ -d "$d" ] || continue
+    pid=$(echo "${d##*/zor_fuzz_}" | sed 's/^0*//')
+    case "$pid" in *[!0-9]* | "") continue ;; esac
+    kill -0 "$pid" 2>/dev/null || rm -rf "$d"
+  done
+}
 # Heap addresses reach what a target does (things kept in address order),
 # so the same seed repeats its run only with address-space randomisation
 # off and the same command line: the targets run that way where the system
@@ -91,6 +102,7 @@ for t in $targets; do
   artifacts="$dir/artifacts/$t"
   rm -rf "$artifacts" && mkdir -p "$artifacts"
   log="$artifacts/log.txt"
+  remove_dead_scratch
   if [ -z "$FUZZ_SECONDS" ]; then
     count=$(inputs_of "$t" | wc -l)
     echo "== $t: replaying $count stored seeds and regression inputs"
