@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "core/Pcx.h"
 #include "core/Report.h"
@@ -217,6 +218,12 @@ int AliasModel::ReadMdl(const uint8_t* data, size_t size) {
         skinCoords[size_t(i) * 2] = uint16_t(texVertices[size_t(i)].s);
         skinCoords[size_t(i) * 2 + 1] = uint16_t(texVertices[size_t(i)].t);
     }
+    // Where each (s, t) pair first stands in the list, filled on the first
+    // seam vertex: a search from the start of the list for every back
+    // corner would hold the load for minutes over the millions of
+    // triangles a file of the largest size read can hold.
+    std::unordered_map<uint32_t, uint16_t> firstIndex;
+    auto pairKey = [](uint16_t s, uint16_t t) { return uint32_t(s) | uint32_t(t) << 16; };
     triangles.resize(size_t(triangleCount));
     for (int32_t i = 0; i < triangleCount; ++i) {
         const MdlTriangle& in = fileTriangles[size_t(i)];
@@ -227,17 +234,21 @@ int AliasModel::ReadMdl(const uint8_t* data, size_t size) {
             out.vertex[k] = uint16_t(v);
             out.texCoord[k] = uint16_t(v);
             if (in.facesFront || !texVertices[size_t(v)].onSeam) continue;
-            // The back half of the skin lies half its width to the right.
-            uint16_t s = uint16_t(texVertices[size_t(v)].s + skinWidth / 2);
+            // The back half of the skin lies half its width to the right;
+            // the coordinates are kept to 16 bits, so the sum is taken in
+            // unsigned arithmetic, which wraps where a file's s would not fit.
+            uint16_t s = uint16_t(uint32_t(texVertices[size_t(v)].s) + uint32_t(skinWidth / 2));
             uint16_t t = uint16_t(texVertices[size_t(v)].t);
-            size_t count = skinCoords.size() / 2;
-            size_t found = 0;
-            while (found < count && !(skinCoords[found * 2] == s && skinCoords[found * 2 + 1] == t)) ++found;
-            if (found == count) {
+            if (firstIndex.empty())
+                for (size_t c = skinCoords.size() / 2; c-- > 0;)
+                    firstIndex[pairKey(skinCoords[c * 2], skinCoords[c * 2 + 1])] = uint16_t(c);
+            // At most twice the vertex count (65536) pairs: every index fits.
+            const auto [entry, added] = firstIndex.emplace(pairKey(s, t), uint16_t(skinCoords.size() / 2));
+            if (added) {
                 skinCoords.push_back(s);
                 skinCoords.push_back(t);
             }
-            out.texCoord[k] = uint16_t(found);
+            out.texCoord[k] = entry->second;
         }
     }
     texCoordCount = int32_t(skinCoords.size() / 2);

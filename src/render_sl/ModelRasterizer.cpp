@@ -25,10 +25,11 @@ struct ModelEdge {
     int32_t depthStep = 0;
     int32_t shade = 0; // 16.16
     int32_t shadeStep = 0;
-    int32_t s = 0; // 16.16
-    int32_t sStep = 0;
-    int32_t t = 0; // 16.16
-    int32_t tStep = 0;
+    // Skin coordinates run to 65535, past what 16.16 holds in 32 bits.
+    int64_t s = 0; // 16.16
+    int64_t sStep = 0;
+    int64_t t = 0; // 16.16
+    int64_t tStep = 0;
 
     void Step() {
         x += dx;
@@ -54,10 +55,10 @@ bool MakeEdge(const ModelVertex& top, const ModelVertex& bottom, ModelEdge* e) {
     e->depthStep = RoundStep(double(bottom.depth - top.depth) * r);
     e->shade = top.shade * 65536;
     e->shadeStep = int32_t(int64_t(bottom.shade - top.shade) * fixedR);
-    e->s = top.s * 65536;
-    e->sStep = int32_t(int64_t(bottom.s - top.s) * fixedR);
-    e->t = top.t * 65536;
-    e->tStep = int32_t(int64_t(bottom.t - top.t) * fixedR);
+    e->s = int64_t(top.s) * 65536;
+    e->sStep = int64_t(bottom.s - top.s) * fixedR;
+    e->t = int64_t(top.t) * 65536;
+    e->tStep = int64_t(bottom.t - top.t) * fixedR;
     return true;
 }
 
@@ -154,12 +155,12 @@ void RasterizeModelTriangle(int32_t n, ModelVertex* const* v, const ModelSkin& s
             if (count > 0) {
                 const int32_t dDepth = (R.depth - L.depth) / count;
                 const int32_t dShade = (R.shade - L.shade) / count;
-                const int32_t dS = (R.s - L.s) / count;
-                const int32_t dT = (R.t - L.t) / count;
+                const int64_t dS = (R.s - L.s) / count;
+                const int64_t dT = (R.t - L.t) / count;
                 int32_t depth = L.depth;
                 int32_t shade = L.shade;
-                int32_t s = L.s;
-                int32_t t = L.t;
+                int64_t s = L.s;
+                int64_t t = L.t;
                 uint16_t* row = target + int64_t(y) * pitch;
                 uint16_t* zrow = gRenderDepthBuffer + int64_t(y) * depthPitch;
                 for (int32_t x = x0; x < x1; ++x, depth += dDepth, shade += dShade, s += dS, t += dT) {
@@ -167,8 +168,8 @@ void RasterizeModelTriangle(int32_t n, ModelVertex* const* v, const ModelSkin& s
                     const int32_t z = std::clamp(depth, 0, 65535);
                     if (zrow[x] > z) continue;
                     zrow[x] = uint16_t(z);
-                    const int32_t ts = std::clamp(s >> 16, 0, skin.width - 1);
-                    const int32_t tt = std::clamp(t >> 16, 0, skin.height - 1);
+                    const int64_t ts = std::clamp<int64_t>(s >> 16, 0, skin.width - 1);
+                    const int64_t tt = std::clamp<int64_t>(t >> 16, 0, skin.height - 1);
                     const uint8_t texel = skin.pixels[int64_t(tt) * skin.width + ts];
                     const int32_t level = std::clamp(shade >> 19, 0, kModelShadeLevels - 1);
                     row[x] = gModelShade16[texel * kModelShadeLevels + level];

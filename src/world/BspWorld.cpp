@@ -1,7 +1,9 @@
 #include "world/BspWorld.h"
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "core/Report.h"
 #include "core/StrDup.h"
@@ -61,6 +63,21 @@ void ReadLumps(FILE* file, const BspHeader& header, const LumpTarget* targets, s
         const LumpTarget& t = targets[i];
         *t.count = BspWorld::ReadLump(file, &header.lumps[t.lump], t.array, t.recordSize, t.capacity);
     }
+}
+
+// Why a level that did not open cannot be read. A missing file gets no
+// line of its own: the caller says the level was not found.
+void ReportUnopened(const char* name) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status st = fs::status(os::ResolvePath(name), ec);
+    if (st.type() == fs::file_type::not_found) return;
+    if (st.type() == fs::file_type::none)
+        Report("Level %s: cannot be read (%s)", name, ec.message().c_str());
+    else if (st.type() != fs::file_type::regular)
+        Report("Level %s: not a regular file", name);
+    else
+        Report("Level %s: cannot be opened", name);
 }
 
 bool CountsAllPositive() {
@@ -137,7 +154,10 @@ int BspWorld::Load(const char* fileName, const BspLoadInputs& inputs) {
     if (!gWorldFileName) return 0;
 
     FILE* file = os::OpenFile(gWorldFileName, "rb");
-    if (!file) return 0;
+    if (!file) {
+        ReportUnopened(gWorldFileName);
+        return 0;
+    }
     BspHeader header;
     if (!ReadHeader(file, header)) {
         Report("Level %s: header shorter than %d bytes", gWorldFileName, int(sizeof(BspHeader)));

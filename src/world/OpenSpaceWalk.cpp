@@ -38,11 +38,19 @@ bool Open(const Vec& v, float clearance) {
     return IsOpenSpace(p, clearance);
 }
 
+// Samples of one segment at most. Points of a level lie within 65536 of
+// its centre, so no segment between them needs a fifth of this; a longer
+// one ends at a place far beyond any level (an entity's origin) and counts
+// as closed, which also keeps the count an int.
+constexpr double kMaxSegmentSamples = double(1 << 20);
+
 // A straight segment whose every point (sampled at a quarter of the
 // clearance) is open.
 bool SegmentOpen(const Vec& a, const Vec& b, float clearance) {
     const double step = std::max(1.0, double(clearance) * 0.25);
-    const int n = int(std::ceil(Distance(a, b) / step));
+    const double samples = std::ceil(Distance(a, b) / step);
+    if (!(samples <= kMaxSegmentSamples)) return false;
+    const int n = int(samples);
     for (int i = 0; i <= n; ++i) {
         if (!Open(Lerp(a, b, n ? double(i) / n : 0.0), clearance)) return false;
     }

@@ -3,6 +3,7 @@
 // removed when the process exits. A process that crashed cannot remove its
 // own, so each start removes the directories of processes that are gone.
 #pragma once
+#include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -24,14 +26,27 @@ inline const std::string& FuzzDirectory() {
         const char* tmp = std::getenv("TMPDIR");
         const fs::path base = tmp && *tmp ? tmp : "/tmp";
         const std::string prefix = "zor_fuzz_";
-        for (const auto& entry : fs::directory_iterator(base, ec)) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind(prefix, 0) != 0 || name.find_first_not_of("0123456789", prefix.size()) != std::string::npos)
-                continue;
-            const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
-            if (pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ec);
+        // Read with readdir, which allocates nothing per entry: what else
+        // lies in the temporary directory then leaves the heap as it was,
+        // and a run of a fixed seed goes the same way (heap addresses reach
+        // what the readers do).
+        if (DIR* d = ::opendir(base.c_str())) {
+            while (const dirent* entry = ::readdir(d)) {
+                const char* name = entry->d_name;
+                if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0) continue;
+                const char* digits = name + prefix.size();
+                if (*digits == 0 || digits[std::strspn(digits, "0123456789")] != 0) continue;
+                const long pid = std::strtol(digits, nullptr, 10);
+                if (pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH) fs::remove_all(base / name, ec);
+            }
+            ::closedir(d);
         }
-        const std::string own = (base / (prefix + std::to_string(getpid()))).string();
+        // The process id at a fixed width: every run of a target then works
+        // with paths of the same length, one thing less to differ between
+        // two runs of the same seed.
+        char pid[16];
+        std::snprintf(pid, sizeof pid, "%010ld", long(getpid()));
+        const std::string own = (base / (prefix + pid)).string();
         fs::remove_all(own, ec);
         ::mkdir(own.c_str(), 0700);
         std::atexit([] {

@@ -2,6 +2,7 @@
 // tables.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <set>
 #include <string>
@@ -169,6 +170,36 @@ TEST_F(ModelsTest, BackFacingSeamVerticesUseTheBackHalfOfTheSkin) {
     EXPECT_EQ(model.GetTriangles()[1].texCoord[2], 3); // reused
     EXPECT_EQ(model.GetTriangles()[2].texCoord[0], 0); // front: the vertex's own
     EXPECT_EQ(model.GetTriangles()[0].texCoord[1], 1);
+}
+
+// Coordinates are kept to 16 bits whatever the file holds: the back half's
+// coordinate of a seam vertex at the ends of the 32-bit range wraps like
+// the others instead of overflowing.
+TEST_F(ModelsTest, SeamCoordinatesAtTheEndsOfTheirRangeWrapTo16Bits) {
+    struct Case {
+        const char* what;
+        int32_t s;
+        uint16_t back; // (s + 8) kept to 16 bits on a 16-wide skin
+    } cases[] = {
+        {"largest s", INT32_MAX, 7},
+        {"smallest s", INT32_MIN, 8},
+        {"s -1", -1, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MdlSpec spec = SmallMdl();
+        spec.skinWidth = 16;
+        spec.skinHeight = 16;
+        spec.texVertices = {{1, c.s, 3}, {0, 1, 3}, {0, 2, 3}};
+        spec.triangles = {{0, {0, 1, 2}}};
+        for (auto& group : spec.frames) group[0].vertices.resize(3);
+        AliasModel model;
+        ASSERT_EQ(LoadBytes(model, WriteMdlBytes(spec)), 1);
+        ASSERT_EQ(model.texCoordCount, 4);
+        EXPECT_EQ(model.GetSkinCoords()[0], uint16_t(c.s));
+        EXPECT_EQ(model.GetSkinCoords()[6], c.back);
+        EXPECT_EQ(model.GetTriangles()[0].texCoord[0], 3);
+    }
 }
 
 TEST_F(ModelsTest, FrameGroupKeepsItsFirstFrameAndLookupsClamp) {

@@ -100,4 +100,33 @@ TEST(ModelRasterizer, TrianglesBeyondTheViewWriteOnlyInsideIt) {
     EXPECT_EQ(s.Target()[10 * s.pitch + 20], 0x1234);
 }
 
+// Skin coordinates come from the model file as 16-bit values: at 65535 the
+// texel held at the skin's far edge is drawn (the coordinate is clamped to
+// the skin), the whole triangle in the one colour.
+TEST(ModelRasterizer, SkinCoordinatesAtTheirLargestSampleTheFarEdge) {
+    const uint8_t texels[2] = {4, 5};
+    struct Case {
+        const char* what;
+        int32_t s, t;
+        ModelSkin skin;
+    } cases[] = {
+        {"largest s on a skin 2 wide", 65535, 0, {texels, 2, 1}},
+        {"largest t on a skin 2 high", 0, 65535, {texels, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModelScene s;
+        s.skin = c.skin;
+        s.renderer->AttachDepthBuffer(s.depth.data(), 2 * kW);
+        ModelVertex corners[3] = {Corner(10, 10, 1000), Corner(50, 10, 1000), Corner(30, 40, 1000)};
+        for (ModelVertex& v : corners) {
+            v.s = c.s;
+            v.t = c.t;
+        }
+        s.Draw(corners[0], corners[1], corners[2]);
+        EXPECT_EQ(s.Target()[20 * s.pitch + 30], 0x1234);
+        EXPECT_EQ(s.Target()[12 * s.pitch + 15], 0x1234);
+    }
+}
+
 } // namespace

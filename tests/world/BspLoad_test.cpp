@@ -4,6 +4,8 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "world/BspKey.h"
 #include "world/BspScramble.h"
@@ -219,6 +221,35 @@ TEST_F(BspLoad, ShortHeaderMissingFileAndStaleValidity) {
     EXPECT_EQ(gWorldValid, 0);
     EXPECT_EQ(gVisibilityChanged, 1);
     EXPECT_STREQ(gWorldFileName, (dir / "missing.bsp").c_str());
+}
+
+// A path that is there but no regular file is refused with its reason; a
+// missing file leaves the "not found" line to the caller.
+TEST_F(BspLoad, PathsThatAreNoRegularFileSayWhy) {
+    ASSERT_EQ(::mkdir((dir / "folder.bsp").c_str(), 0700), 0);
+    ASSERT_EQ(::mkfifo((dir / "pipe.bsp").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("loop.bsp", (dir / "loop.bsp").c_str()), 0);
+    struct Case {
+        const char* name;
+        const char* line; // null: no line of the loader's
+    } cases[] = {
+        {"folder.bsp", "folder.bsp: not a regular file"},
+        {"pipe.bsp", "pipe.bsp: not a regular file"},
+        {"loop.bsp", "loop.bsp: cannot be read ("},
+        {"missing.bsp", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = ReportText().size();
+        EXPECT_EQ(BspWorld::Load((dir / c.name).c_str(), inputs), 0);
+        EXPECT_EQ(gWorldValid, 0);
+        const std::string lines = ReportText().substr(before);
+        if (c.line) {
+            EXPECT_NE(lines.find(c.line), std::string::npos) << lines;
+        } else {
+            EXPECT_EQ(lines, "");
+        }
+    }
 }
 
 TEST_F(BspLoad, EntityTextWithoutTerminatorOrTooLong) {
