@@ -88,6 +88,24 @@ protected:
     std::unique_ptr<SoundEnvironment> env = std::make_unique<SoundEnvironment>();
 };
 
+// b x (level x 0.01) with the single-precision 0.01 in double-precision
+// products, truncated: just under the whole number at 60 and 100 percent.
+TEST(LeafAmbientVolume, TruncatesTheProductOfTheByteAndTheLevel) {
+    const struct {
+        int32_t level;
+        uint8_t b;
+        int want;
+    } cases[] = {
+            {0, 0, 0},   {0, 128, 0},    {0, 255, 0},
+            {60, 0, 0},  {60, 128, 76},  {60, 255, 152},
+            {100, 0, 0}, {100, 128, 127}, {100, 255, 254},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " " + std::to_string(c.b));
+        EXPECT_EQ(LeafAmbientVolume(c.b, c.level), c.want);
+    }
+}
+
 TEST_F(SoundEnvironmentTest, ARampRisesByTheFadeEvery25MsAndLandsOnItsTarget) {
     env->Init();
     // Level 60 of a leaf byte of 200: 119.
