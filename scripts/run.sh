@@ -1,9 +1,10 @@
 #!/bin/sh
-# Builds the program and its demo data (when needed) and starts it.
-# Arguments are passed to the program.
+# Builds the program, its demo data and the commands (when needed; not the
+# tests, which ./scripts/test.sh builds) and starts it. Arguments are passed
+# to the program.
 set -e
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
-./scripts/build.sh build -DZOR_BENCH=OFF
+./scripts/build.sh build --target program -DZOR_BENCH=OFF
 cd build
 exec ./zor "$@"

@@ -25,3 +25,5 @@ constexpr uint32_t EV_WINDOW_MODE_FAILED = 122;
 constexpr uint32_t EV_SCREENSHOT = 123;
 constexpr uint32_t EV_TOGGLE_WINDOW = 124;
 constexpr uint32_t EV_SAVE_GL_OPTIONS = 340;
+// 341 to 344: the current renderer's adjustable value +1, -1, +0.1, -0.1.
+constexpr uint32_t EV_ADJUST_RENDER_PARAM = 341;

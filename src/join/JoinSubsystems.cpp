@@ -5,8 +5,10 @@
 #include "menu/MenuScreen.h"
 #include "models/ModelList.h"
 #include "models/ModelTables.h"
+#include "platform/RendererChoice.h"
 #include "platform/ScreenFactories.h"
 #include "platform/Startup.h"
+#include "render/Renderer.h"
 #include "render_gl/OpenGlServices.h"
 #include "render_sl/RendererLoadHooks.h"
 #include "render_sl/ShadeTables.h"
@@ -25,5 +27,8 @@ void JoinSubsystems() {
     gMakeMenuScreen = MakeMenuScreen;
     gMakeLevelScreen = MakeLevelScreen;
     InstallOpenGlServices();
+    gAdjustRendererValue = [](float delta) {
+        if (gRenderer) gRenderer->AdjustValue(delta);
+    };
     gMakeLevelConsole = MakeLevelConsole;
 }

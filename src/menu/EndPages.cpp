@@ -96,7 +96,7 @@ GoodbyePage::GoodbyePage(MenuScreen* o) : MenuPage(o) {
     auto* picture = new PictureWidget(kGoodbyePixmap);
     picture->PlaceFromPixmap();
     owner->widgets.Append(picture);
-    picture->Invalidate();
+    Finish();
 }
 
 int GoodbyePage::HandleEvent(const Message* m) {

@@ -19,6 +19,7 @@
 
 OpenGlServices gOpenGl;
 int32_t gSelectedRenderer = 0;
+void (*gAdjustRendererValue)(float delta) = nullptr;
 bool gOpenGlRendererCurrent = false;
 void (*gAcceleratorsChanged)(uint32_t id) = nullptr;
 

@@ -42,6 +42,9 @@ extern OpenGlServices gOpenGl;
 extern int32_t gSelectedRenderer;
 // The current renderer is the OpenGL one.
 extern bool gOpenGlRendererCurrent;
+// Adds delta to the current renderer's adjustable value; joined at start-up
+// (null, or no current renderer: nothing changes).
+extern void (*gAdjustRendererValue)(float delta);
 
 // With the OpenGL renderer built in and no renderer listed under
 // "Renderer Status" (no installer writes one here), lists "OpenGL" with

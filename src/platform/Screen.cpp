@@ -198,6 +198,14 @@ int Screen::OnEvent(const Message* m) {
     case EV_SAVE_GL_OPTIONS:
         if (gOpenGl.saveOptions) gOpenGl.saveOptions();
         break;
+    case EV_ADJUST_RENDER_PARAM:
+    case EV_ADJUST_RENDER_PARAM + 1:
+    case EV_ADJUST_RENDER_PARAM + 2:
+    case EV_ADJUST_RENDER_PARAM + 3: {
+        static constexpr float kSteps[] = {1.0f, -1.0f, 0.1f, -0.1f};
+        if (gAdjustRendererValue) gAdjustRendererValue(kSteps[m->type - EV_ADJUST_RENDER_PARAM]);
+        break;
+    }
     default: break;
     }
     return 1;
@@ -247,7 +255,8 @@ int Screen::TranslateMenuCommandBase(uint32_t id) {
     static constexpr CommandRow kCommands[] = {
         {40001, EV_QUIT},   {40005, 0},         {40006, EV_SCREENSHOT}, {40007, EV_FOCUS_NEXT},
         {40008, EV_FOCUS_PREV}, {40024, 322},   {40029, EV_ESCAPE},     {40042, 325},
-        {40070, EV_SAVE_GL_OPTIONS},
+        {40070, EV_SAVE_GL_OPTIONS}, {40071, EV_ADJUST_RENDER_PARAM}, {40072, EV_ADJUST_RENDER_PARAM + 1},
+        {40073, EV_ADJUST_RENDER_PARAM + 2}, {40074, EV_ADJUST_RENDER_PARAM + 3},
     };
     for (const CommandRow& row : kCommands) {
         if (row.command != id) continue;

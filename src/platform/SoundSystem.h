@@ -88,6 +88,9 @@ public:
     uint32_t GetVolume() const { return initialised ? volume : 256; }
     int SetListenerPosition(float x, float y, float z);
     int SetListenerOrientation(uint16_t a0, uint16_t a1, uint16_t a2);
+    // The 3-D listener's Doppler factor (1 until set). Only kept: no source
+    // has a velocity, so nothing heard depends on it.
+    void SetListenerDopplerFactor(float factor) { listenerDopplerFactor = factor; }
     void OnSoundDone(uint32_t id);
     int RestoreLost();
 
@@ -107,6 +110,7 @@ public:
     SoundGroup groups[kMaxGroups]{};
     uint32_t repeatGuardMs = 5;
     uint32_t volume = 256;
+    float listenerDopplerFactor = 1.0f;
 
 private:
     void CreateChannel(uint32_t id);

@@ -47,8 +47,16 @@ public:
     virtual void BeginScene() {}
     virtual void Present() {}
 
+    // A value of each renderer that Alt+Insert, Alt+Delete, Alt+Home and
+    // Alt+End step; nothing reads it.
+    float GetAdjustableValue() const { return adjustableValue_; }
+    void AdjustValue(float delta) { adjustableValue_ += delta; }
+
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
+
+private:
+    float adjustableValue_ = 0.0f;
 };
 
 // Screen width, screen height, view x, view y, view width, view height,

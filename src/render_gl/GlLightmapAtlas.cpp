@@ -173,6 +173,10 @@ bool PackLightmapAtlas(const GlAtlasParams& params, GlLevelData* level, GlAtlasP
 
     // 7-10: the chain, the maps, the overlay and the mip levels.
     std::vector<uint8_t> chain(MipChainBytes(width, int32_t(height), bpt), 0);
+    if (chain.empty()) {
+        problems->tooLarge = true;
+        return false;
+    }
     for (const LightmapRect& r : rects) FillRect(r, merged, params.textureType, bpt, width, chain.data());
     if (overlay)
         for (const LightmapRect& r : rects) {

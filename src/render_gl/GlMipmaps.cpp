@@ -8,12 +8,20 @@ int32_t MipLevelCount(int32_t width, int32_t height) {
     return levels;
 }
 
-void BuildMipmaps(uint8_t* chain, int32_t width, int32_t height, int firstLevel, int bytesPerTexel) {
-    if (!chain || width <= 0 || height <= 0 || firstLevel < 0) return;
+bool IsMipChainSize(int32_t width, int32_t height) {
+    constexpr int32_t kLongestSide = 1 << 29;
+    const auto fits = [](int32_t side) { return side >= 1 && side <= kLongestSide && (side & (side - 1)) == 0; };
+    return fits(width) && fits(height);
+}
+
+bool BuildMipmaps(uint8_t* chain, int32_t width, int32_t height, int firstLevel, int bytesPerTexel) {
+    if (!chain || !IsMipChainSize(width, height) || firstLevel < 0 || bytesPerTexel < 1) return false;
+    const int32_t levels = MipLevelCount(width, height);
     const size_t bpt = size_t(bytesPerTexel);
     uint8_t* level = chain;
-    for (int l = 0; l < firstLevel; ++l) level += size_t(MipSide(width, l)) * size_t(MipSide(height, l)) * bpt;
-    for (int l = firstLevel; MipSide(width, l) > 1 || MipSide(height, l) > 1; ++l) {
+    for (int l = 0; l < firstLevel && l < levels; ++l)
+        level += size_t(MipSide(width, l)) * size_t(MipSide(height, l)) * bpt;
+    for (int l = firstLevel; l + 1 < levels; ++l) {
         const int32_t w = MipSide(width, l), h = MipSide(height, l);
         const int32_t nw = MipSide(width, l + 1), nh = MipSide(height, l + 1);
         uint8_t* next = level + size_t(w) * size_t(h) * bpt;
@@ -33,4 +41,5 @@ void BuildMipmaps(uint8_t* chain, int32_t width, int32_t height, int firstLevel,
             }
         level = next;
     }
+    return true;
 }

@@ -32,6 +32,7 @@ int RendererGL::CreateImage(uint32_t* name, const uint8_t* pixels, int32_t width
     // a non-square skin lacks, averaged from the last given one.
     const int32_t bytesPerTexel = hasAlpha ? 4 : 3;
     std::vector<uint8_t> chain(MipChainBytes(width, height, bytesPerTexel));
+    if (chain.empty()) return 0; // a size the skins are never fitted to
     const int32_t last = LastSkinLevel(width, height);
     size_t given = 0;
     for (int32_t l = 0; l <= last; ++l) given += size_t(width >> l) * size_t(height >> l) * size_t(bytesPerTexel);

@@ -201,7 +201,7 @@ void GlTextureConverter::ConvertTexels(const KelTexture& t, const GlTextureForm&
 bool GlTextureConverter::MakeFrame(FILE* file, const KelTexture& t, const GlTextureForm& form, int32_t frame,
                                    std::vector<uint8_t>* chain) {
     if (!form.sixteenBit && t.palette >= gKelHeader.paletteCount) return false;
-    if (form.width <= 0 || form.height <= 0 || frame < 0 || frame >= form.frames) return false;
+    if (!IsMipChainSize(form.width, form.height) || frame < 0 || frame >= form.frames) return false;
     if (!ReadKelChain(file, t, form.warped ? 0 : frame, &source_)) return false;
     const int32_t texelBytes = form.sixteenBit ? 2 : 1;
     const uint8_t* fitted = source_.data();

@@ -35,6 +35,7 @@ void FitTextureSize(int32_t* width, int32_t* height, int enlarge, int32_t maxSiz
 }
 
 size_t MipChainBytes(int32_t width, int32_t height, int32_t bytesPerTexel) {
+    if (!IsMipChainSize(width, height) || bytesPerTexel < 1) return 0;
     size_t bytes = 0;
     for (int l = 0; l < MipLevelCount(width, height); ++l)
         bytes += size_t(MipSide(width, l)) * size_t(MipSide(height, l)) * size_t(bytesPerTexel);

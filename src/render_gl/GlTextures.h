@@ -18,7 +18,8 @@ int32_t FitTextureDimension(int32_t n, int32_t maxSize);
 // Both sides fitted: enlarge 0 takes the largest power of two not above a
 // side, 1 the smallest not below; aspect8 keeps the sides within 8:1.
 void FitTextureSize(int32_t* width, int32_t* height, int enlarge, int32_t maxSize, int32_t aspect8);
-// Bytes of a whole mip chain of w x h texels of the given size.
+// Bytes of a whole mip chain of w x h texels of the given size; 0 for a
+// size that is no chain size (IsMipChainSize).
 size_t MipChainBytes(int32_t width, int32_t height, int32_t bytesPerTexel);
 
 class GlTextureStore {

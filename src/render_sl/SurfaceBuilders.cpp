@@ -151,9 +151,8 @@ void BuildSurface(uint16_t* texels, const TextureView& view, const FaceLightInfo
                 int32_t column = firstColumn;
                 for (int32_t xx = 0; xx < columns; column = 0) {
                     const int32_t end = std::min(columns, xx + textureWidth - column);
-                    const uint8_t* run = source + column - xx;
-                    for (; xx < end; ++xx) {
-                        const uint8_t index = run[xx];
+                    for (; xx < end; ++xx, ++column) {
+                        const uint8_t index = source[column];
                         if constexpr (Rgb) {
                             out[xx] =
                                     static_cast<uint16_t>(table[offset[0][xx] + index] + table[offset[1][xx] + index] +
@@ -169,9 +168,8 @@ void BuildSurface(uint16_t* texels, const TextureView& view, const FaceLightInfo
                     column = firstColumn;
                     for (int32_t xx = 0; xx < columns; column = 0) {
                         const int32_t end = std::min(columns, xx + textureWidth - column);
-                        const uint8_t* run = source + column - xx;
-                        for (; xx < end; ++xx) {
-                            if (run[xx] == 255) {
+                        for (; xx < end; ++xx, ++column) {
+                            if (source[column] == 255) {
                                 out[xx] = kSurfaceKeyTexel;
                             } else if (out[xx] == kSurfaceKeyTexel) {
                                 out[xx] = 0;

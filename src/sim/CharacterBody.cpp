@@ -533,13 +533,11 @@ void CharacterBody::SoundCues(const TickState& s, int eyeLeaf, bool eyeUnder) {
         lastEyeLeaf = eyeLeaf;
         if (eyeLeaf >= 0 && eyeLeaf < gWorldLeafCount) {
             const uint8_t* b = gWorldLeafs[eyeLeaf].ambientLevels;
-            const float level = static_cast<float>(simulationParams->S_AMBIENT_LEVEL) * 0.01f;
             // Channel order: wind, water, slime, lava from leaf bytes 1, 0, 2, 3.
             const int bytes[4] = {1, 0, 2, 3};
-            for (int channel = 0; channel < 4; ++channel) {
-                const float v = static_cast<float>(b[bytes[channel]]) * level;
-                soundEnvironment->SetAmbientTarget(channel, static_cast<uint32_t>(SaturateToInt(v, 0, 255)));
-            }
+            for (int channel = 0; channel < 4; ++channel)
+                soundEnvironment->SetAmbientTarget(
+                        channel, LeafAmbientVolume(b[bytes[channel]], simulationParams->S_AMBIENT_LEVEL));
         }
     }
     if (inLiquidCue == 0 && s.inLiquid) {

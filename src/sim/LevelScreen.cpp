@@ -37,6 +37,7 @@ constexpr int32_t kInfoPixmap = 19;
 constexpr int32_t kBandPixmap = 7;
 constexpr int32_t kPointerPixmap = 1;
 constexpr uint32_t kStartCdDelayMs = 500;
+constexpr float kListenerDopplerFactor = 10.0f;
 
 void ReloadSet(int32_t set) {
     GraphicServer::UnloadSet(set);
@@ -111,6 +112,7 @@ void LevelScreen::PrepareSound() {
     if (!gSound.initialised) return;
     gSound.LoadGroup(2);
     gSound.LoadGroup(1);
+    if (gSound.use3D) gSound.SetListenerDopplerFactor(kListenerDopplerFactor);
     gSound.SetListenerPosition(0, 0, 0);
 }
 

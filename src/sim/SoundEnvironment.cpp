@@ -19,6 +19,12 @@ const AmbientChannelRow AmbientChannelTable[4] = {
         {4, 3, EV_AMBIENT_RAMP + 3}, // "LAVA_1"
 };
 
+uint8_t LeafAmbientVolume(uint8_t leafByte, int32_t ambientLevel) {
+    constexpr float kPercent = 0.01f;
+    const double v = double(leafByte) * (double(ambientLevel) * double(kPercent));
+    return static_cast<uint8_t>(std::clamp(v, 0.0, 255.0));
+}
+
 namespace {
 
 constexpr float kFar = 1000000.0f;
@@ -207,10 +213,9 @@ void SoundEnvironment::ApplyLeafAmbience(Vector3 position) {
     const float point[3] = {position.x, position.y, position.z};
     const int leaf = BspWorld::PointInLeaf(point, 0, -1);
     if (leaf < 0 || leaf >= gWorldLeafCount) return;
-    const float level = static_cast<float>(AmbientLevel()) * 0.01f;
     for (int r = 0; r < 4; ++r) {
-        const float b = gWorldLeafs[leaf].ambientLevels[AmbientChannelTable[r].leafByte];
-        const auto v = static_cast<uint8_t>(std::clamp(static_cast<int32_t>(b * level), 0, 255));
+        const uint8_t v = LeafAmbientVolume(gWorldLeafs[leaf].ambientLevels[AmbientChannelTable[r].leafByte],
+                                            AmbientLevel());
         ambient[r].targetVolume = ambient[r].currentVolume = v;
         if (ambient[r].channel) ambient[r].channel->SetVolume(v);
     }

@@ -40,6 +40,13 @@ struct AmbientChannelRow {
 };
 extern const AmbientChannelRow AmbientChannelTable[4];
 
+// The volume of an ambient row from a leaf's ambient byte b at an ambient
+// level in percent: b x (level x 0.01) truncated towards zero, in 0..255.
+// The 0.01 is the single-precision constant and both products are kept in
+// double precision, so b = 255 at level 100 gives 254 and level 60 keeps
+// its 0.59999998658895.
+uint8_t LeafAmbientVolume(uint8_t leafByte, int32_t ambientLevel);
+
 class SoundEnvironment {
 public:
     static constexpr int kAmbientRows = 10;

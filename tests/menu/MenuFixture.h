@@ -173,6 +173,10 @@ inline Point CentreOfWidget(const Widget* w) {
 }
 
 inline void ClickWidget(ScriptedMenu& menu, const Widget* w) {
+    if (!w) {
+        ADD_FAILURE() << "no widget to click";
+        return;
+    }
     const Point c = CentreOfWidget(w);
     menu.ClickAt(c.x, c.y);
 }

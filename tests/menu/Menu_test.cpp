@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "gfx2d/GraphicServer.h"
 #include "gfx2d/Surface.h"
 #include "menu/EndPages.h"
 #include "menu/PlainPages.h"
+#include "platform/Startup.h"
 #include "MenuFixture.h"
 
 namespace {
@@ -163,6 +165,17 @@ struct StartCase {
 
 class StartPageTest : public MenuTest {
 protected:
+    // Leaves the one level of this name in the list found at start-up.
+    static bool ListOnly(const char* name) {
+        for (uint32_t i = 0; i < gBspFiles.Count(); ++i) {
+            if (std::strcmp(gBspFiles[i]->name, name) != 0) continue;
+            BspFileName* kept = gBspFiles.Release(i);
+            gBspFiles.Clear();
+            gBspFiles.Append(kept);
+            return true;
+        }
+        return false;
+    }
     void Start(const StartCase& c) {
         std::string started;
         int code = -1;
@@ -170,6 +183,11 @@ protected:
         gLevelScript = [](ScriptedLevel&) {};
         PresetSettings([&] { gSettings.WriteInt("Path", "Show File List", c.showList); });
         gMenuScript = [&](ScriptedMenu& menu) {
+            // The list shows the demo level alone, however many levels the
+            // build directory holds (the page lists only the first 27).
+            if (c.showList) {
+                ASSERT_TRUE(ListOnly("Prez.bsp"));
+            }
             menu.Show(10);
             menu.Send(EV_ENTER);
             menu.Pump();
@@ -178,7 +196,9 @@ protected:
                 menu.Send(MEV_FILE_FIRST + 100); // no such entry: nothing
                 menu.Pump();
                 EXPECT_EQ(menu.quitFlag, 0u);
-                ClickWidget(menu, menu.Find("Prez.bsp"));
+                Widget* entry = menu.Find("Prez.bsp");
+                ASSERT_NE(entry, nullptr) << "the demo level is not among the listed levels";
+                ClickWidget(menu, entry);
             }
             // The start waits 300 ms.
             os::Clock::Advance(301);
@@ -260,6 +280,41 @@ TEST(MenuLayout, FourButtonsAreCentredWithTheirTopAt156) {
     EXPECT_EQ(r.top, 156);
     screen.widgets[3]->GetScreenRect(&r);
     EXPECT_EQ(r.bottom, 324);
+}
+
+template <typename P>
+std::unique_ptr<MenuPage> MakePage(MenuScreen* screen) {
+    return std::make_unique<P>(screen);
+}
+
+// Every page constructor centres its widgets in the 480 lines: the union's
+// top and bottom are as far from the edges (the halving truncates). Without
+// the menu's pictures loaded the goodbye picture is empty at (0, 0), so
+// only centring moves it.
+TEST(MenuLayout, PageConstructorsCentreTheirWidgets) {
+    const struct {
+        const char* page;
+        std::unique_ptr<MenuPage> (*make)(MenuScreen*);
+    } pages[] = {
+            {"main", MakePage<MainMenuPage>},
+            {"quit", MakePage<QuitConfirmPage>},
+            {"start", MakePage<StartSimulationPage>},
+            {"goodbye", MakePage<GoodbyePage>},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.page);
+        MenuScreen screen(nullptr);
+        const std::unique_ptr<MenuPage> page = p.make(&screen);
+        ASSERT_GT(screen.widgets.Count(), 0u);
+        int32_t top = 480, bottom = 0;
+        for (uint32_t i = 0; i < screen.widgets.Count(); ++i) {
+            Rect r{};
+            screen.widgets[i]->GetScreenRect(&r);
+            top = std::min(top, r.top);
+            bottom = std::max(bottom, r.bottom);
+        }
+        EXPECT_EQ(top, (top - bottom + 480) / 2);
+    }
 }
 
 TEST(MenuLayout, AnEmptyListIsNotMoved) {

@@ -204,13 +204,47 @@ TEST_F(GlLightmapAtlasTest, CurveRisesFromTheMinimumColour) {
 }
 
 TEST(GlMipmaps, LevelsAverageTheTexelsInside) {
-    // 3 x 1 then 2 x 1 then 1 x 1, one byte per channel.
-    uint8_t chain[(3 + 2 + 1) * 3] = {10, 20, 30, 30, 40, 50, 200, 100, 0};
-    BuildMipmapsRgb(chain, 3, 1, 0);
-    EXPECT_EQ((std::vector<int>(chain + 9, chain + 18)), (std::vector<int>{20, 30, 40, 200, 100, 0, 110, 65, 20}));
+    // 4 x 1 then 2 x 1 then 1 x 1, one byte per channel.
+    uint8_t chain[(4 + 2 + 1) * 3] = {10, 20, 30, 30, 40, 50, 200, 100, 0, 0, 100, 200};
+    EXPECT_TRUE(BuildMipmapsRgb(chain, 4, 1, 0));
+    EXPECT_EQ((std::vector<int>(chain + 12, chain + 21)), (std::vector<int>{20, 30, 40, 100, 100, 100, 60, 65, 70}));
     uint8_t square[(4 + 1) * 4] = {0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 255, 255, 255, 255};
-    BuildMipmapsRgba(square, 2, 2, 0);
+    EXPECT_TRUE(BuildMipmapsRgba(square, 2, 2, 0));
     EXPECT_EQ((std::vector<int>(square + 16, square + 20)), (std::vector<int>{66, 66, 66, 66}));
+}
+
+// The chain is sized and averaged by one rule, down to 1 x 1, for the
+// power-of-two sides the converters fit every picture to; any other side
+// has no chain: no bytes, and nothing is written. Each chain is a buffer
+// of its own exact size, so the sanitizer sees a write past it.
+TEST(GlMipmaps, ChainSizeAndAveragingAgreeAndOtherSidesAreRefused) {
+    const struct {
+        int32_t width, height;
+        bool chain;
+        size_t texels;
+    } cases[] = {
+            {3, 5, false, 0}, {1, 6, false, 0}, {6, 1, false, 0}, {6, 4, false, 0}, {0, 8, false, 0},
+            {1, 8, true, 8 + 4 + 2 + 1}, {8, 1, true, 8 + 4 + 2 + 1}, {1, 1, true, 1}, {4, 2, true, 8 + 2 + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        EXPECT_EQ(IsMipChainSize(c.width, c.height), c.chain);
+        EXPECT_EQ(MipChainBytes(c.width, c.height, 3), c.texels * 3);
+        // Level 0 holds 0, 3, 6, ... in every byte.
+        const size_t level0 = size_t(std::max(c.width, 0)) * size_t(std::max(c.height, 0));
+        std::vector<uint8_t> chain(std::max(c.texels, level0) * 3, 0xEE);
+        for (size_t i = 0; i < level0 * 3; ++i) chain[i] = uint8_t(i / 3 * 3);
+        const std::vector<uint8_t> before = chain;
+        EXPECT_EQ(BuildMipmapsRgb(chain.data(), c.width, c.height, 0), c.chain);
+        if (!c.chain) {
+            EXPECT_EQ(chain, before);
+            continue;
+        }
+        // The 1 x 1 level ends the chain and is the mean of level 0.
+        int sum = 0;
+        for (size_t i = 0; i < level0; ++i) sum += int(i * 3);
+        EXPECT_EQ(int(chain.back()), sum / int(level0));
+    }
 }
 
 TEST_F(GlLightmapAtlasTest, ThousandTexelsMakeAThirtyTwoWideAtlasOfSevenLevels) {

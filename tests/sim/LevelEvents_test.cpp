@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "core/MessageQueue.h"
+#include "join/JoinSubsystems.h"
 #include "os/Clock.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/RendererChoice.h"
+#include "render/Renderer.h"
 #include "render/View.h"
 #include "render_sl/ShadeTables.h"
 #include "sim/LevelScreen.h"
@@ -98,6 +100,10 @@ TEST_F(LevelEvents, CommandsPostTheirMessagesAndTheRestGoToTheBase) {
             {40007, 103},
             {40008, 104},
             {40070, 340},
+            {40071, 341},
+            {40072, 342},
+            {40073, 343},
+            {40074, 344},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.command);
@@ -106,12 +112,42 @@ TEST_F(LevelEvents, CommandsPostTheirMessagesAndTheRestGoToTheBase) {
         ASSERT_EQ(queued.size(), 1u);
         EXPECT_EQ(queued[0].type, row.message);
     }
-    // No Part defines these: the base ignores them.
-    for (uint32_t id : {40011u, 40071u, 40074u, 40029u + 1000u, 12345u}) {
+    // Ids without a command: the base ignores them.
+    for (uint32_t id : {40011u, 40067u, 40077u, 40029u + 1000u, 12345u}) {
         SCOPED_TRACE(id);
         EXPECT_EQ(level.TranslateMenuCommand(id), 0);
         EXPECT_TRUE(TakeQueued().empty());
     }
+}
+
+// A renderer that draws nothing, to hold an adjustable value.
+struct IdleRenderer : Renderer {
+    int32_t AddFace(int32_t, int32_t, int32_t) override { return 0; }
+    void DrawFaces() override {}
+    void DrawPoint(const float*, uint16_t) override {}
+    void DrawLine(const float*, const float*, uint16_t) override {}
+};
+
+TEST_F(LevelEvents, TheAdjustKeysStepTheCurrentRenderersValueOnly) {
+    JoinSubsystems();
+    IdleRenderer current, other;
+    Renderer* const saved = gRenderer;
+    gRenderer = &current;
+    EXPECT_EQ(current.GetAdjustableValue(), 0.0f);
+    const struct {
+        uint32_t message;
+        float want;
+    } steps[] = {{341, 1.0f}, {341, 2.0f}, {344, 1.9f}, {342, 0.9f}, {343, 1.0f}, {342, 0.0f}, {342, -1.0f}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.message);
+        EXPECT_EQ(Send(step.message), 1);
+        EXPECT_NEAR(current.GetAdjustableValue(), step.want, 1e-5f);
+    }
+    EXPECT_EQ(other.GetAdjustableValue(), 0.0f);
+    EXPECT_TRUE(TakeQueued().empty());
+    gRenderer = nullptr;
+    EXPECT_EQ(Send(341), 1);
+    gRenderer = saved;
 }
 
 TEST_F(LevelEvents, EscapeLeavesAfterThreeMsAndKeepsTheResult) {

@@ -8,10 +8,12 @@
 
 #include "core/MessageQueue.h"
 #include "core/Report.h"
+#include "core/StatusCode.h"
 #include "gfx2d/SoundFile.h"
 #include "os/Clock.h"
 #include "platform/SoundSystem.h"
 #include "platform/SoundTestSupport.h"
+#include "sim/LevelScreen.h"
 #include "support/TempDir.h"
 #include "world/Entity.h"
 #include "world/SoundEntities.h"
@@ -87,6 +89,43 @@ protected:
     SimulationParams params{};
     std::unique_ptr<SoundEnvironment> env = std::make_unique<SoundEnvironment>();
 };
+
+// With 3-D sound the level's start gives the listener a Doppler factor of
+// 10 and puts it at the origin; without it only the position is set.
+TEST_F(SoundEnvironmentTest, TheLevelsSoundGivesTheListenerADopplerFactorOfTen) {
+    for (const uint32_t use3D : {1u, 0u}) {
+        SCOPED_TRACE(use3D);
+        gSound.listenerDopplerFactor = 1.0f;
+        gSound.use3D = use3D;
+        gSound.SetListenerPosition(5, 6, 7);
+        ScreenResult result;
+        LevelScreen level(&result);
+        level.PrepareSound();
+        EXPECT_EQ(gSound.listenerDopplerFactor, use3D ? 10.0f : 1.0f);
+        EXPECT_EQ(gListenerPosition[0], 0.0f);
+        EXPECT_EQ(gListenerPosition[2], 0.0f);
+        level.ReleaseSounds();
+    }
+    gSound.listenerDopplerFactor = 1.0f;
+}
+
+// b x (level x 0.01) with the single-precision 0.01 in double-precision
+// products, truncated: just under the whole number at 60 and 100 percent.
+TEST(LeafAmbientVolume, TruncatesTheProductOfTheByteAndTheLevel) {
+    const struct {
+        int32_t level;
+        uint8_t b;
+        int want;
+    } cases[] = {
+            {0, 0, 0},   {0, 128, 0},    {0, 255, 0},
+            {60, 0, 0},  {60, 128, 76},  {60, 255, 152},
+            {100, 0, 0}, {100, 128, 127}, {100, 255, 254},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " " + std::to_string(c.b));
+        EXPECT_EQ(LeafAmbientVolume(c.b, c.level), c.want);
+    }
+}
 
 TEST_F(SoundEnvironmentTest, ARampRisesByTheFadeEvery25MsAndLandsOnItsTarget) {
     env->Init();
