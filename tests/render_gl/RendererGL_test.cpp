@@ -238,6 +238,31 @@ TEST_F(RendererGLTest, TheFullWindowCentresThePictureAndAShotIsTheGameSize) {
     Keep(shot, "gl-full-window-shot");
 }
 
+// A drawable taller than the frame's aspect (a window resized by the user,
+// a full screen that was not granted): the 3-D view and the 2-D layers
+// are letterboxed the same way, bars above and below.
+TEST_F(RendererGLTest, TheViewAndTheLayersShareOneLetterbox) {
+    Attach(640, 600);
+    View view;
+    Frame(view, 0, 0, kW, kH);
+    constexpr uint16_t kKey = 0xF81F;
+    std::vector<uint16_t> overlay(size_t(kW) * kH, kKey);
+    for (size_t i = 0; i < size_t(kW) * 40; ++i) overlay[i] = 0x07E0;  // the top 40 rows green
+    gRendererGL.Begin2D();
+    gRendererGL.DrawOverlay(overlay.data(), kW, kH, kW * 2, kKey);
+    gRendererGL.End2D();
+    std::vector<uint8_t> drawable(size_t(640) * 600 * 4);
+    gGl.glReadPixels(0, 0, 640, 600, GL_RGBA, GL_UNSIGNED_BYTE, drawable.data());
+    // Rows counted from the top of the drawable: a 60-row bar above and below.
+    auto row = [&](int y) {
+        const size_t i = (size_t(599 - y) * 640 + 320) * 4;
+        return Rgb{drawable[i], drawable[i + 1], drawable[i + 2]};
+    };
+    const std::pair<int, Rgb> expected[] = {{59, {0, 0, 0}},       {60, {0, 255, 0}},    {99, {0, 255, 0}},
+                                            {100, {76, 76, 76}},   {539, {76, 76, 76}}, {540, {0, 0, 0}}};
+    for (const auto& [y, colour] : expected) EXPECT_TRUE(Near(row(y), colour, 0)) << "row " << y << " " << row(y);
+}
+
 // Key-coloured overlay pixels let the frame show through; the others
 // cover it.
 TEST_F(RendererGLTest, KeyedOverlayPixelsShowTheFrameBeneath) {
