@@ -37,7 +37,11 @@ xpid=$!
 tries=0
 until [ -s "$work/display" ]; do
   tries=$((tries + 1))
-  [ "$tries" -le 100 ] && kill -0 "$xpid" 2> /dev/null || { echo "window check: no X server"; cat "$work/xvfb.log"; exit 1; }
+  if [ "$tries" -gt 100 ] || ! kill -0 "$xpid" 2> /dev/null; then
+    echo "window check: no X server"
+    cat "$work/xvfb.log"
+    exit 1
+  fi
   sleep 0.1
 done
 DISPLAY=":$(cat "$work/display")"
@@ -89,7 +93,8 @@ wait_change() {
 # (within 2000 pixels).
 wait_back() {
   deadline=$(($(date +%s) + 10))
-  until wid=$(find_window) && [ -n "$wid" ] && shot "$work/back.png" && [ "$(differ "$1" "$work/back.png")" -lt 2000 ]; do
+  until wid=$(find_window) && [ -n "$wid" ] && shot "$work/back.png" &&
+        [ "$(differ "$1" "$work/back.png")" -lt 2000 ]; do
     [ "$(date +%s)" -lt "$deadline" ] || return 1
     sleep 0.1
   done

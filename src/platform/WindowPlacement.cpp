@@ -16,9 +16,9 @@ void PlaceMainWindow(const os::DisplayRect& workArea) {
     // The stored position is the outer frame's, as the window mode saves it.
     const os::WindowRect frame = gMainWindow->FrameRect();
     const os::WindowRect client = gMainWindow->ClientRect();
-    const int32_t x = KeepOnWorkArea(gSettings.ReadInt("GameMode", "XPosition", 0), frame.right - frame.left,
-                                     workArea.right);
-    const int32_t y = KeepOnWorkArea(gSettings.ReadInt("GameMode", "YPosition", 0), frame.bottom - frame.top,
-                                     workArea.bottom);
+    const int32_t x =
+            KeepOnWorkArea(gSettings.ReadInt("GameMode", "XPosition", 0), frame.right - frame.left, workArea.right);
+    const int32_t y =
+            KeepOnWorkArea(gSettings.ReadInt("GameMode", "YPosition", 0), frame.bottom - frame.top, workArea.bottom);
     gMainWindow->SetPosition(x + (client.left - frame.left), y + (client.top - frame.top));
 }

@@ -18,16 +18,16 @@ TEST(FramePlacement, TheLargestCentredRectangleOfTheFramesAspect) {
         std::vector<int32_t> area;
     };
     const Case cases[] = {
-        {640, 480, 640, 480, {0, 0, 640, 480}},
-        {640, 480, 1280, 1024, {0, 32, 1280, 992}},  // the desktop of the refused full screen
-        {640, 480, 801, 480, {80, 0, 720, 480}},     // an odd bar: the extra pixel goes right
-        {800, 600, 640, 480, {0, 0, 640, 480}},      // scaled down
-        {640, 480, 0, 480, {0, 0, 0, 0}},
-        {0, 0, 640, 480, {0, 0, 0, 0}},
+            {640, 480, 640, 480, {0, 0, 640, 480}},
+            {640, 480, 1280, 1024, {0, 32, 1280, 992}}, // the desktop of the refused full screen
+            {640, 480, 801, 480, {80, 0, 720, 480}},    // an odd bar: the extra pixel goes right
+            {800, 600, 640, 480, {0, 0, 640, 480}},     // scaled down
+            {640, 480, 0, 480, {0, 0, 0, 0}},
+            {0, 0, 640, 480, {0, 0, 0, 0}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Area(os::FramePlacement::Fit(c.fw, c.fh, c.dw, c.dh)), c.area)
-            << c.fw << "x" << c.fh << " in " << c.dw << "x" << c.dh;
+                << c.fw << "x" << c.fh << " in " << c.dw << "x" << c.dh;
 }
 
 TEST(FramePlacement, PointsMapBothWaysAndBarsLieOutsideTheFrame) {
@@ -35,13 +35,13 @@ TEST(FramePlacement, PointsMapBothWaysAndBarsLieOutsideTheFrame) {
     int32_t x = 0, y = 0;
     p.ToFrame(1279, 991, &x, &y);
     EXPECT_EQ((std::vector<int32_t>{x, y}), (std::vector<int32_t>{639, 479}));
-    p.ToFrame(0, 31, &x, &y);  // the top bar: above the frame
+    p.ToFrame(0, 31, &x, &y); // the top bar: above the frame
     EXPECT_EQ((std::vector<int32_t>{x, y}), (std::vector<int32_t>{0, -1}));
     EXPECT_FALSE(p.Shows(0, 31));
     EXPECT_TRUE(p.Shows(0, 32));
     p.ToDrawable(10, 20, &x, &y);
     EXPECT_EQ((std::vector<int32_t>{x, y}), (std::vector<int32_t>{20, 72}));
-    p.ToDrawable(-1, 480, &x, &y);  // just outside the frame: just outside the area
+    p.ToDrawable(-1, 480, &x, &y); // just outside the frame: just outside the area
     EXPECT_EQ((std::vector<int32_t>{x, y}), (std::vector<int32_t>{-2, 992}));
     for (int32_t fx : {0, 1, 319, 639}) {
         p.ToDrawable(fx, fx % 480, &x, &y);

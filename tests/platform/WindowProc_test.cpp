@@ -203,7 +203,8 @@ TEST_F(WindowProc, APointerEnteringTheWindowLandsWhereTheFrameShowsIt) {
         source.Push(MotionEvent(c.cursorX, c.cursorY));
         Pump();
         const std::vector<Message> queued = TakeQueued();
-        const auto at = std::find_if(queued.begin(), queued.end(), [](const Message& m) { return m.type == EV_POINTER_AT; });
+        const auto at =
+                std::find_if(queued.begin(), queued.end(), [](const Message& m) { return m.type == EV_POINTER_AT; });
         ASSERT_EQ(at != queued.end(), c.posted) << c.drawable.width << "x" << c.drawable.height;
         if (!c.posted) continue;
         EXPECT_EQ(at->a, c.frameX) << c.drawable.width << "x" << c.drawable.height;

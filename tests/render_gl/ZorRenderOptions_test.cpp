@@ -33,10 +33,12 @@ TEST(ZorRenderGl, ReadsTheChosenRenderersOptionsAndLetsLightingOverrideThem) {
     int runs = 0;
     auto render = [&](const std::string& config, const std::string& extra) {
         const std::string out = dir / ("frame" + std::to_string(++runs) + ".bmp");
-        const std::string command = "cd '" + BuildDir() + "' && SDL_VIDEODRIVER=offscreen ZOR_CONFIG_DIR='" +
-                                    (dir / config) + "' ZOR_DRIVE_C='" + (dir / "c") +
-                                    "' ./zor-render bsp/Prez.bsp --renderer gl --size 160x120 " + extra +
-                                    " --out '" + out + "' 2>&1";
+        // In the sanitizer build the OpenGL driver's own allocations, left
+        // when it unloads at exit, would count as the command's leaks.
+        const std::string command =
+                "cd '" + BuildDir() + "' && ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen ZOR_CONFIG_DIR='" +
+                (dir / config) + "' ZOR_DRIVE_C='" + (dir / "c") +
+                "' ./zor-render bsp/Prez.bsp --renderer gl --size 160x120 " + extra + " --out '" + out + "' 2>&1";
         const CommandResult r = RunCommand(command);
         EXPECT_EQ(r.status, 0) << command << "\n" << r.out;
         return ReadWholeFile(out);

@@ -265,7 +265,8 @@ int main(int argc, char** argv) {
     if (o.gl) {
         // The options the program reads when a level starts, from the same
         // sub-key; read before the context is made, as there.
-        if (SettingsKey key = OpenRendererKey(gSettings.ReadInt("GameMode", "Renderer", 0))) gRendererGL.ReadOptions(key);
+        const SettingsKey key = OpenRendererKey(gSettings.ReadInt("GameMode", "Renderer", 0));
+        if (key) gRendererGL.ReadOptions(key);
         if (!StartOpenGl(o, &window)) return 1;
         InstallOpenGlServices();
         if (o.glLighting >= 0) gRendererGL.options.useLighting = o.glLighting;
