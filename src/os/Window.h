@@ -14,6 +14,10 @@ struct WindowRect {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
+struct WindowSize {
+    int32_t width = 0, height = 0;
+};
+
 struct WindowSpec {
     static constexpr int kCentered = -0x10000;
     std::string title;  // Windows-1250
@@ -44,6 +48,10 @@ public:
     virtual bool IsFullscreenDesktop() const = 0;
     virtual WindowRect ClientRect() const = 0; // screen coordinates
     virtual WindowRect FrameRect() const = 0;  // with the decorations
+    // The drawing area's size in pixels as the windowing system has it now,
+    // which is not always the size asked for (a full screen may be refused,
+    // a user may resize); {0, 0} without a window.
+    virtual WindowSize DrawableSize() const = 0;
 
     // The cursor counter: show adds one, hide takes one away; the cursor is
     // visible while the counter is 0 or more. Returns the new counter.

@@ -111,26 +111,19 @@ void Game::ChooseRenderer() {
     gSelectedRenderer = gSettings.ReadInt("GameMode", "Renderer", 0);
     if (gSelectedRenderer > 0) {
         bool loaded = false;
-        SettingsKey section = gSettings.OpenSection("Renderer Status");
-        // Names are refused rather than cut: a name that does not fit the
-        // buffers means the software renderer.
-        char name[49];
-        if (section && gSettings.EnumSubKey(section, gSelectedRenderer - 1, name, sizeof name)) {
-            SettingsKey sub = gSettings.OpenSubKey(section, name);
-            if (sub) {
-                char dll[Settings::kValueSize];
-                gSettings.ReadString(sub, "dll", dll, "opengl.dll");
-                if (std::strlen(dll) <= 48 && gOpenGl.loadLibrary && gOpenGl.loadLibrary(dll)) {
-                    loaded = true;
-                    gOpenGlRendererCurrent = true;
-                    if (gOpenGl.readOptions) gOpenGl.readOptions(sub);
-                } else if (std::strlen(dll) > 48) {
-                    Report("Renderer library name too long: %.48s...", dll);
-                }
-                sub.Close();
+        SettingsKey sub = OpenRendererKey(gSelectedRenderer);
+        if (sub) {
+            char dll[Settings::kValueSize];
+            gSettings.ReadString(sub, "dll", dll, "opengl.dll");
+            if (std::strlen(dll) <= 48 && gOpenGl.loadLibrary && gOpenGl.loadLibrary(dll)) {
+                loaded = true;
+                gOpenGlRendererCurrent = true;
+                if (gOpenGl.readOptions) gOpenGl.readOptions(sub);
+            } else if (std::strlen(dll) > 48) {
+                Report("Renderer library name too long: %.48s...", dll);
             }
+            sub.Close();
         }
-        section.Close();
         if (!loaded) gSelectedRenderer = 0;
     }
     if (gSelectedRenderer == 0) {

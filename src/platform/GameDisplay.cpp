@@ -22,6 +22,7 @@
 #include "platform/RendererChoice.h"
 #include "platform/Screen.h"
 #include "platform/Startup.h"
+#include "platform/WindowPlacement.h"
 
 FullScreenModeList gFullScreenModes;
 
@@ -364,6 +365,8 @@ int Game::SetDisplayMode(int32_t w, int32_t h, int32_t bpp, int reload) {
         Report("Display Mode setting error.");
         return 0;
     };
+    // Where the window stays should the full screen not be granted.
+    PlaceMainWindow(directDraw->Desktop().workArea);
     if (directDraw->SetDisplayMode(uint32_t(width), uint32_t(height), uint32_t(bitsPerPixel)) != DisplayResult::Ok) {
         gStatus.SetCode(ST_SET_DISPLAY_MODE);
         Report("SetDisplayMode error");
@@ -409,16 +412,8 @@ int Game::SetDisplayModeInWindow(int32_t w, int32_t h, int32_t bpp, int reload) 
     if (gMainWindow) {
         gMainWindow->SetFullscreenDesktop(false);
         gMainWindow->SetClientSize(width, height);
-        // The stored position is the outer frame's, as ReleaseSurfaces saves it.
-        const os::WindowRect frame = gMainWindow->FrameRect();
-        const os::WindowRect client = gMainWindow->ClientRect();
-        const int32_t frameW = frame.right - frame.left, frameH = frame.bottom - frame.top;
-        // Kept on the work area: no further right or down than the frame
-        // fits, and not left of or above 0 even when it does not fit.
-        const int32_t x = gSettings.ReadIntInRange("GameMode", "XPosition", 0, 0, std::max(work.right - frameW, 0));
-        const int32_t y = gSettings.ReadIntInRange("GameMode", "YPosition", 0, 0, std::max(work.bottom - frameH, 0));
-        gMainWindow->SetPosition(x + (client.left - frame.left), y + (client.top - frame.top));
     }
+    PlaceMainWindow(work);
     RefreshWindowRects(*this);
     if (!gOpenGlRendererCurrent && directDraw) {
         auto failed = [](uint32_t code) {
@@ -465,6 +460,8 @@ int Game::SetDisplayModeInFullWindow(int32_t w, int32_t h, int32_t bpp, int relo
     ReleaseDirectDraw();
     if (gMainWindow) {
         gMainWindow->SetClientSize(width, height);
+        // The display is gone: the work area is the one last read.
+        PlaceMainWindow(workArea);
         gMainWindow->SetFullscreenDesktop(true);
     }
     RefreshWindowRects(*this);

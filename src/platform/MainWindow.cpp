@@ -40,14 +40,15 @@ void SendDisplayEvent(int kind) {
     if (gCurrentScreen) gCurrentScreen->OnDisplayEvent(kind);
 }
 
-// The cursor strictly inside the client area; x, y become client coordinates.
+// The cursor strictly inside the frame as the window shows it (not on a
+// bar around it); x, y become frame coordinates.
 bool CursorInClient(int& x, int& y) {
     if (!gMainWindow || !gMainWindow->GetCursorPos(x, y)) return false;
-    const os::WindowRect client = gMainWindow->ClientRect();
-    // GetCursorPos is window-relative: the client area starts at 0, 0.
-    const int32_t w = client.right - client.left;
-    const int32_t h = client.bottom - client.top;
-    return x > 0 && x < w && y > 0 && y < h;
+    // GetCursorPos is window-relative: the drawing area starts at 0, 0.
+    const os::FramePlacement placement = MainWindowPlacement();
+    if (!placement.Shows(x, y)) return false;
+    placement.ToFrame(x, y, &x, &y);
+    return x > 0 && x < gGame.width && y > 0 && y < gGame.height;
 }
 
 void Activate(uint32_t state) {
@@ -96,6 +97,11 @@ int32_t Default(const WindowMessage& msg) {
 }
 
 } // namespace
+
+os::FramePlacement MainWindowPlacement() {
+    const os::WindowSize size = gMainWindow ? gMainWindow->DrawableSize() : os::WindowSize{};
+    return os::FramePlacement::Fit(gGame.width, gGame.height, size.width, size.height);
+}
 
 void UsePlatformWindow(os::Window* window, os::EventTranslator* translator) {
     gMainWindow = window;

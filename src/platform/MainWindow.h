@@ -6,6 +6,7 @@
 
 #include "os/Accelerators.h"
 #include "os/EventTranslator.h"
+#include "os/FramePlacement.h"
 #include "os/Window.h"
 
 // The window and the translator of its events: the SDL ones in the
@@ -13,6 +14,10 @@
 extern os::Window* gMainWindow;
 extern os::EventTranslator* gEventTranslator;
 void UsePlatformWindow(os::Window* window, os::EventTranslator* translator);
+
+// Where the frame (gGame's width and height) shows in the main window's
+// drawing area now: the placement the presentation uses, for the pointer.
+os::FramePlacement MainWindowPlacement();
 
 extern int gAppActive;
 extern const os::AcceleratorTable* gAccelerators;

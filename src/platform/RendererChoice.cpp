@@ -2,6 +2,16 @@
 
 #include "core/Settings.h"
 
+SettingsKey OpenRendererKey(int32_t renderer) {
+    if (renderer <= 0) return {};
+    SettingsKey section = gSettings.OpenSection("Renderer Status");
+    // Names are refused rather than cut: a name that does not fit the
+    // buffer means the software renderer.
+    char name[49];
+    if (!section || !gSettings.EnumSubKey(section, renderer - 1, name, sizeof name)) return {};
+    return gSettings.OpenSubKey(section, name);
+}
+
 void OfferOpenGlRenderer() {
     if (!gOpenGl.loadLibrary) return;
     SettingsKey section = gSettings.OpenSection("Renderer Status");

@@ -46,6 +46,12 @@ extern bool gOpenGlRendererCurrent;
 // (null, or no current renderer: nothing changes).
 extern void (*gAdjustRendererValue)(float delta);
 
+// The sub-key of "Renderer Status" that renderer (the "GameMode"/"Renderer"
+// number, 1 for the first sub-key) names: the renderer's library and
+// options. Closed for 0, for a number past the last sub-key, and for a name
+// longer than 48 characters (which means the software renderer).
+SettingsKey OpenRendererKey(int32_t renderer);
+
 // With the OpenGL renderer built in and no renderer listed under
 // "Renderer Status" (no installer writes one here), lists "OpenGL" with
 // "dll" = "opengl.dll", so the renderer page can offer it. A section that

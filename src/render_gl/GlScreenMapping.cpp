@@ -2,19 +2,17 @@
 
 #include <cmath>
 
+#include "os/FramePlacement.h"
+
 GlRect GlScreenMapping::Screen() const {
+    // The presentation's own placement, turned to rows from the bottom.
+    const os::FramePlacement p = os::FramePlacement::Fit(gameWidth, gameHeight, drawableWidth, drawableHeight);
     GlRect r;
-    if (gameWidth <= 0 || gameHeight <= 0 || drawableWidth <= 0 || drawableHeight <= 0) return r;
-    // Width over height compared without division: the side that limits wins.
-    if (int64_t(drawableWidth) * gameHeight <= int64_t(drawableHeight) * gameWidth) {
-        r.width = drawableWidth;
-        r.height = int32_t(int64_t(drawableWidth) * gameHeight / gameWidth);
-    } else {
-        r.height = drawableHeight;
-        r.width = int32_t(int64_t(drawableHeight) * gameWidth / gameHeight);
-    }
-    r.x = (drawableWidth - r.width) / 2;
-    r.y = (drawableHeight - r.height) / 2;
+    if (p.Empty()) return r;
+    r.x = p.area.left;
+    r.y = drawableHeight - p.area.bottom;
+    r.width = p.area.right - p.area.left;
+    r.height = p.area.bottom - p.area.top;
     return r;
 }
 

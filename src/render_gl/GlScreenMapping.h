@@ -1,6 +1,7 @@
-// Where the game's screen lies on the drawable: the largest rectangle of
-// the game's aspect, centred (the rest are black bars); every viewport,
-// scissor and pixel read goes through it.
+// Where the game's screen lies on the drawable, in OpenGL's terms: the
+// frame placement of the software presentation (largest rectangle of the
+// game's aspect, centred, black bars) with rows counted from the bottom;
+// every viewport, scissor and pixel read goes through it.
 #pragma once
 #include <cstdint>
 

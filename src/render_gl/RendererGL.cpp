@@ -218,8 +218,13 @@ GlScreenMapping RendererGL::Mapping() const {
     m.gameHeight = gRenderViewport.screenHeight;
     m.drawableWidth = m.gameWidth;
     m.drawableHeight = m.gameHeight;
-    if (window_ && window_->Id() == windowId_ && window_->Handle())
-        SDL_GL_GetDrawableSize(window_->Handle(), &m.drawableWidth, &m.drawableHeight);
+    // The window's real size: SDL's figure is the size it asked for, which
+    // a refused full screen never reaches.
+    if (window_ && window_->Id() == windowId_ && window_->Handle()) {
+        const os::WindowSize size = window_->DrawableSize();
+        m.drawableWidth = size.width;
+        m.drawableHeight = size.height;
+    }
     return m;
 }
 

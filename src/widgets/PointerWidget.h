@@ -10,12 +10,13 @@ class PointerHost {
 public:
     virtual ~PointerHost() = default;
     virtual bool IsWindowed() { return false; }
-    // The client area in desktop coordinates (right and bottom exclusive).
+    // The client area in desktop coordinates, in frame pixels: its left-top
+    // corner with the frame's size (right and bottom exclusive).
     virtual Rect ClientRect() { return Rect{0, 0, 0, 0}; }
     virtual void SetMouseAcquired(int) {}
     virtual void SetKeyboardAcquired(int) {}
     // Makes the arrow cursor current and shows the system cursor at the
-    // desktop point.
+    // desktop point (in the frame pixels of ClientRect).
     virtual void ReleaseCursorAt(int32_t, int32_t) {}
 };
 

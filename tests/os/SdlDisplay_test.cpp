@@ -1,5 +1,7 @@
 #include "os/sdl/SdlDisplay.h"
 
+#include "os/sdl/DrawableSize.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -81,6 +83,55 @@ TEST_F(SdlDisplayTest, WindowModePresentsThePatternOneToOne) {
     }
 }
 
+// A window whose drawing area is not the frame's size (resized by the user,
+// a full screen that was not granted) shows the frame scaled with its
+// aspect kept, centred between black bars.
+TEST_F(SdlDisplayTest, AFrameFillsAWindowOfAnotherSizeWithItsAspectKept) {
+    SDL_Window* window = nullptr;
+    os::SdlDisplay* display = SharedDisplay(os::PixelFormat565(), &window);
+    if (!display) GTEST_SKIP() << "no renderer: " << SDL_GetError();
+    ASSERT_EQ(display->SetCooperativeLevel(os::CooperativeLevel::Normal), DisplayResult::Ok);
+    Surface* primary = nullptr;
+    Surface* soft = nullptr;
+    ASSERT_EQ(display->CreateWindowPrimary(kW, kH, &primary), DisplayResult::Ok);
+    ASSERT_EQ(display->CreateSoftBuffer(kW, kH, &soft), DisplayResult::Ok);
+    os::SurfaceDesc desc{};
+    ASSERT_EQ(display->Lock(soft, &desc), DisplayResult::Ok);
+    // Left half red, right half blue, so a shift or a flip shows.
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            reinterpret_cast<uint16_t*>(desc.pixels + size_t(y) * desc.pitch)[x] = x < kW / 2 ? 0xF800 : 0x001F;
+    ASSERT_EQ(display->Unlock(soft), DisplayResult::Ok);
+    struct Case {
+        int w, h;
+        os::DisplayRect picture;
+    };
+    const Case cases[] = {
+        {kW * 2, kH, {kW / 2, 0, kW / 2 + kW, kH}},  // bars left and right
+        {kW, kH * 2, {0, kH / 2, kW, kH / 2 + kH}},  // bars above and below
+        {kW * 2, kH * 2, {0, 0, kW * 2, kH * 2}},    // scaled two times
+    };
+    for (const Case& c : cases) {
+        SDL_SetWindowSize(window, c.w, c.h);
+        ASSERT_EQ(display->Blt(primary, 0, 0, soft, nullptr), DisplayResult::Ok);
+        std::vector<uint16_t> read(size_t(c.w) * c.h);
+        ASSERT_EQ(SDL_RenderReadPixels(display->Renderer(), nullptr, SDL_PIXELFORMAT_RGB565, read.data(), c.w * 2), 0)
+            << SDL_GetError();
+        int wrong = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const os::DisplayRect& p = c.picture;
+                const bool inside = x >= p.left && x < p.right && y >= p.top && y < p.bottom;
+                const uint16_t want = !inside ? 0 : x < (p.left + p.right) / 2 ? 0xF800 : 0x001F;
+                wrong += read[size_t(y) * c.w + x] != want;
+            }
+        EXPECT_EQ(wrong, 0) << c.w << "x" << c.h;
+    }
+    SDL_SetWindowSize(window, kW, kH);
+    display->Release(soft);
+    display->Release(primary);
+}
+
 TEST_F(SdlDisplayTest, FullScreenCoversTheDesktopAndWindowModeLeavesIt) {
     SDL_Window* window = nullptr;
     os::SdlDisplay* display = SharedDisplay(os::PixelFormat565(), &window);
@@ -91,10 +142,14 @@ TEST_F(SdlDisplayTest, FullScreenCoversTheDesktopAndWindowModeLeavesIt) {
     Surface* primary = nullptr;
     ASSERT_EQ(display->CreateFlipChain(2, &primary), DisplayResult::Ok);
     ASSERT_EQ(display->Flip(primary), DisplayResult::Ok);
-    int w = 0, h = 0;
-    SDL_RenderGetLogicalSize(display->Renderer(), &w, &h);
-    EXPECT_EQ(w, 320);
-    EXPECT_EQ(h, 240);
+    // The frame fills the desktop-sized window with its own aspect, centred.
+    const os::WindowSize drawable = os::RealDrawableSize(window);
+    const os::DisplayRect a = display->Placement().area;
+    const int32_t w = a.right - a.left, h = a.bottom - a.top;
+    EXPECT_TRUE(w == drawable.width || h == drawable.height) << w << "x" << h;
+    EXPECT_LE(std::abs(w * 240 - h * 320), 320) << w << "x" << h;
+    EXPECT_LE(std::abs(a.left - (drawable.width - a.right)), 1);
+    EXPECT_LE(std::abs(a.top - (drawable.height - a.bottom)), 1);
     display->Release(primary);
     ASSERT_EQ(display->SetCooperativeLevel(os::CooperativeLevel::Normal), DisplayResult::Ok);
     EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);

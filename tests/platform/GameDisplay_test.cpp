@@ -4,6 +4,7 @@
 // frame counters and the screen shot.
 #include "HeadlessPlatform.h"
 
+#include <climits>
 #include <cstring>
 #include <random>
 
@@ -273,6 +274,46 @@ TEST_F(GameDisplay, TheStoredWindowPositionIsKeptOnTheWorkArea) {
                 << report;
         gGame.ReleaseSurfaces();
     }
+}
+
+// Full screen and full window place the window by the window mode's rule
+// before they cover the desktop, so a window whose full screen is not
+// granted sits where a window of either renderer would.
+TEST_F(GameDisplay, EveryPresentationPlacesTheWindowByTheStoredPosition) {
+    struct Case {
+        const char* name;
+        bool window;
+        int (Game::*set)(int32_t, int32_t, int32_t, int);
+    };
+    const Case cases[] = {
+        {"window", true, &Game::SetDisplayModeInWindow},
+        {"full screen", false, &Game::SetDisplayMode},
+        {"full window", false, &Game::SetDisplayModeInFullWindow},
+    };
+    os::HeadlessDisplayConfig config;
+    config.desktop = {1024, 768, 16, {0, 0, 1024, 738}, 60};
+    Use(config);
+    // The headless window's frame: 4 pixels of border, a 24-pixel title bar.
+    const int32_t frameHeight = 480 + 24 + 4;
+    struct Stored {
+        int32_t x, y, clientX, clientY;
+    };
+    const Stored positions[] = {{-50, 5000, 4, 738 - frameHeight + 24}, {100, 60, 104, 84},
+                                {INT32_MAX, INT32_MIN, 1024 - 648 + 4, 24}};
+    for (const Case& c : cases)
+        for (const Stored& p : positions) {
+            ASSERT_TRUE(window.Create({})); // centred, as made at start-up
+            gSettings.WriteInt("GameMode", "Game In Window", c.window ? 1 : 0);
+            gSettings.WriteInt("GameMode", "XPosition", p.x);
+            gSettings.WriteInt("GameMode", "YPosition", p.y);
+            ASSERT_EQ(gGame.InitDirectDraw(), 1);
+            ASSERT_EQ((gGame.*c.set)(640, 480, 16, 1), 1) << c.name << ReportText();
+            EXPECT_EQ(window.Spec().x, p.clientX) << c.name << " from " << p.x << ", " << p.y;
+            EXPECT_EQ(window.Spec().y, p.clientY) << c.name << " from " << p.x << ", " << p.y;
+            // Leaving a window writes its position back: put the case's values back.
+            gGame.windowed = 0;
+            gGame.ReleaseDirectDraw();
+        }
 }
 
 TEST_F(GameDisplay, ARefusedWindowModeLeavesAWorkingFullScreen) {

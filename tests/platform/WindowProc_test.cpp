@@ -1,5 +1,6 @@
 #include "HeadlessPlatform.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "os/Accelerators.h"
@@ -7,6 +8,7 @@
 #include "platform/StartScreenDouble.h"
 
 using os::headless::KeyEvent;
+using os::headless::MotionEvent;
 using os::headless::QuitEvent;
 using os::headless::TextEvent;
 using os::headless::WindowEvent;
@@ -174,6 +176,43 @@ TEST_F(WindowProc, ACloseBetweenScreensSurvivesTheNextScreensQueueClear) {
     }
     EXPECT_EQ(result.GetCode(), ST_OK);
     EXPECT_FALSE(translator.HasPendingClose());
+}
+
+TEST_F(WindowProc, APointerEnteringTheWindowLandsWhereTheFrameShowsIt) {
+    struct Case {
+        os::WindowSize drawable;
+        int cursorX, cursorY;
+        bool posted;
+        int32_t frameX, frameY;
+    };
+    const Case cases[] = {
+        {{640, 480}, 10, 20, true, 10, 20},       // the frame fills the window
+        {{1280, 480}, 330, 20, true, 10, 20},     // bars left and right
+        {{1280, 480}, 100, 20, false, 0, 0},      // on the left bar: the pointer stays out
+        {{1280, 960}, 21, 41, true, 10, 20},      // scaled two times
+        {{640, 600}, 10, 80, true, 10, 20},       // bars above and below
+    };
+    ASSERT_TRUE(window.Create({}));
+    gGame.windowed = 1;
+    gGame.width = 640;
+    gGame.height = 480;
+    for (const Case& c : cases) {
+        gGame.mouseAcquired = 0;
+        window.drawable = c.drawable;
+        window.PlaceCursor(c.cursorX, c.cursorY);
+        source.Push(MotionEvent(c.cursorX, c.cursorY));
+        Pump();
+        const std::vector<Message> queued = TakeQueued();
+        const auto at =
+                std::find_if(queued.begin(), queued.end(), [](const Message& m) { return m.type == EV_POINTER_AT; });
+        ASSERT_EQ(at != queued.end(), c.posted) << c.drawable.width << "x" << c.drawable.height;
+        if (!c.posted) continue;
+        EXPECT_EQ(at->a, c.frameX) << c.drawable.width << "x" << c.drawable.height;
+        EXPECT_EQ(at->b, c.frameY) << c.drawable.width << "x" << c.drawable.height;
+    }
+    window.drawable = {};
+    gGame.windowed = 0;
+    gGame.mouseAcquired = 0;
 }
 
 } // namespace

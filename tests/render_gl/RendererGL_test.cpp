@@ -238,6 +238,33 @@ TEST_F(RendererGLTest, TheFullWindowCentresThePictureAndAShotIsTheGameSize) {
     Keep(shot, "gl-full-window-shot");
 }
 
+// A drawable taller than the frame's aspect (a window resized by the user,
+// a full screen that was not granted): the 3-D view and the 2-D layers
+// are letterboxed the same way, bars above and below.
+TEST_F(RendererGLTest, TheViewAndTheLayersShareOneLetterbox) {
+    Attach(640, 600);
+    View view;
+    Frame(view, 0, 0, kW, kH);
+    std::vector<uint8_t> layers(size_t(kW) * kH * 4, 0);
+    for (size_t i = 0; i < size_t(kW) * 40; ++i) {  // the top 40 rows opaque green
+        layers[i * 4 + 1] = 255;
+        layers[i * 4 + 3] = 255;
+    }
+    gRendererGL.Begin2D();
+    gRendererGL.DrawLayers(layers.data(), kW, kH, Rect{0, 0, kW, kH});
+    gRendererGL.End2D();
+    std::vector<uint8_t> drawable(size_t(640) * 600 * 4);
+    gGl.glReadPixels(0, 0, 640, 600, GL_RGBA, GL_UNSIGNED_BYTE, drawable.data());
+    // Rows counted from the top of the drawable: a 60-row bar above and below.
+    auto row = [&](int y) {
+        const size_t i = (size_t(599 - y) * 640 + 320) * 4;
+        return Rgb{drawable[i], drawable[i + 1], drawable[i + 2]};
+    };
+    const std::pair<int, Rgb> expected[] = {{59, {0, 0, 0}},       {60, {0, 255, 0}},    {99, {0, 255, 0}},
+                                            {100, {76, 76, 76}},   {539, {76, 76, 76}}, {540, {0, 0, 0}}};
+    for (const auto& [y, colour] : expected) EXPECT_TRUE(Near(row(y), colour, 0)) << "row " << y << " " << row(y);
+}
+
 // The layers' picture is premultiplied: clear pixels show the frame, half
 // covered ones add to half of it, opaque ones hide it. A later frame sends
 // only its changed rectangle; the rest of the kept picture stays.

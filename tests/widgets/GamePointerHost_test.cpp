@@ -20,6 +20,9 @@ TEST(GamePointerHost, SpeaksForTheGameAndTheMainWindow) {
     UsePlatformWindow(&window, &translator);
     gGame.mouseDevice = &mouse;
     gGame.windowed = 1;
+    // The pointer works in frame pixels: the client area is as large as the frame.
+    gGame.width = 640;
+    gGame.height = 480;
 
     GamePointerHost host;
     EXPECT_TRUE(host.IsWindowed());
@@ -35,13 +38,26 @@ TEST(GamePointerHost, SpeaksForTheGameAndTheMainWindow) {
     EXPECT_FALSE(mouse.IsAcquired());
     EXPECT_EQ(gGame.mouseAcquired, 0u);
 
-    // One pixel right of the client area, at height 20 of it.
+    // One pixel right of the frame, at height 20 of it: in the window where
+    // the frame shows, whatever size the window really has.
+    struct Case {
+        os::WindowSize drawable;
+        int x, y;
+    };
+    const Case cases[] = {
+        {{640, 480}, 641, 20},   // the frame fills the window
+        {{1280, 480}, 961, 20},  // bars left and right
+        {{1280, 960}, 1282, 40}, // scaled two times
+    };
     window.ShowCursor(false);
-    host.ReleaseCursorAt(741, 70);
-    int x = 0, y = 0;
-    ASSERT_TRUE(window.GetCursorPos(x, y));
-    EXPECT_EQ(x, 641);
-    EXPECT_EQ(y, 20);
+    for (const Case& c : cases) {
+        window.drawable = c.drawable;
+        host.ReleaseCursorAt(741, 70);
+        int x = 0, y = 0;
+        ASSERT_TRUE(window.GetCursorPos(x, y));
+        EXPECT_EQ(x, c.x) << c.drawable.width << "x" << c.drawable.height;
+        EXPECT_EQ(y, c.y) << c.drawable.width << "x" << c.drawable.height;
+    }
     EXPECT_EQ(window.CursorCounter(), -1); // hidden for the warp and shown again: the counter is as it was
 
     gGame.windowed = 0;

@@ -3,7 +3,9 @@
 // [--out FILE.bmp] [--bench N [--fixed-view]] [--renderer sl|gl [--lighting 0|1]]
 // opens a level with the software renderer (no window) or the OpenGL one (on
 // an OpenGL window of the display, offscreen under SDL_VIDEODRIVER=offscreen,
-// prepared for it, its light passes on with --lighting 1), draws
+// prepared for it, with the options of the renderer the settings choose, as
+// the program reads them at level start; --lighting 0|1 overrides their
+// light passes), draws
 // one frame at the given clock time into a BMP, or times N frames on a clock
 // of their own: along a walk through the open space of the level, or all
 // from the one view.
@@ -25,6 +27,7 @@
 #include "os/Clock.h"
 #include "render_sl/FrameBench.h"
 #include "os/sdl/SdlWindow.h"
+#include "platform/RendererChoice.h"
 #include "render/RenderView.h"
 #include "render_gl/GlProcTable.h"
 #include "render_gl/OpenGlLibrary.h"
@@ -55,7 +58,7 @@ struct Options {
     int32_t bench = 0;
     bool fixedView = false;
     bool gl = false;
-    int32_t glLighting = 0;
+    int32_t glLighting = -1; // -1: as the settings say
 };
 
 int Usage(const char* problem) {
@@ -260,9 +263,13 @@ int main(int argc, char** argv) {
     // for it.
     os::SdlWindow window;
     if (o.gl) {
+        // The options the program reads when a level starts, from the same
+        // sub-key; read before the context is made, as there.
+        const SettingsKey key = OpenRendererKey(gSettings.ReadInt("GameMode", "Renderer", 0));
+        if (key) gRendererGL.ReadOptions(key);
         if (!StartOpenGl(o, &window)) return 1;
         InstallOpenGlServices();
-        gRendererGL.options.useLighting = o.glLighting;
+        if (o.glLighting >= 0) gRendererGL.options.useLighting = o.glLighting;
         open.renderer = &gRendererGL;
     }
     if (!OpenRenderLevel(o.level.c_str(), open) || (o.gl && gRenderer != &gRendererGL)) {

@@ -73,6 +73,16 @@ WindowRect HeadlessWindow::FrameRect() const
     return r;
 }
 
+WindowSize HeadlessWindow::DrawableSize() const
+{
+    if (!open_)
+        return {};
+    if (drawable.width > 0 && drawable.height > 0)
+        return drawable;
+    const WindowRect r = ClientRect();
+    return {r.right - r.left, r.bottom - r.top};
+}
+
 bool HeadlessWindow::GetCursorPos(int& x, int& y) const
 {
     if (!open_)

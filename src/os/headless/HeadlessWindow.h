@@ -20,6 +20,8 @@ public:
     bool IsFullscreenDesktop() const override { return open_ && spec_.fullscreenDesktop; }
     WindowRect ClientRect() const override;
     WindowRect FrameRect() const override;
+    // The client area's size, unless a test set another drawable size.
+    WindowSize DrawableSize() const override;
 
     bool GetCursorPos(int& x, int& y) const override;
     bool SetCursorPos(int x, int y) override;
@@ -30,6 +32,9 @@ public:
     int createCount = 0;
     int fullscreenToggles = 0;
     bool cursorShown = true;
+    // A drawing area other than the client area (a refused full screen, a
+    // resize by the user); {0, 0}: the client area's size.
+    WindowSize drawable;
     void PlaceCursor(int x, int y) { cursorX_ = x; cursorY_ = y; }
     const WindowSpec& Spec() const { return spec_; }
 

@@ -1,5 +1,10 @@
 #include "os/sdl/SdlDisplay.h"
 
+#include <cstring>
+
+#include "os/FramePlacement.h"
+#include "os/sdl/DrawableSize.h"
+
 namespace os {
 
 std::unique_ptr<SdlDisplay> SdlDisplay::Create(SDL_Window* window, bool vsync, PixelFormat format) {
@@ -11,7 +16,12 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Create(SDL_Window* window, bool vsync, P
 }
 
 SdlDisplay::SdlDisplay(SDL_Window* window, SDL_Renderer* renderer, PixelFormat format)
-    : BufferDisplay(format, 0, false), window_(window), renderer_(renderer) {}
+    : BufferDisplay(format, 0, false), window_(window), renderer_(renderer) {
+    SDL_RendererInfo info{};
+    // SDL's OpenGL renderers count rows from the bottom of the size SDL
+    // takes the window to have.
+    bottomOrigin_ = SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strncmp(info.name, "opengl", 6) == 0;
+}
 
 SdlDisplay::~SdlDisplay() {
     if (texture_) SDL_DestroyTexture(texture_);
@@ -39,12 +49,22 @@ void SdlDisplay::PresentFrame(const SurfaceDesc& frame) {
         if (!texture_) return;
         textureWidth_ = frame.width;
         textureHeight_ = frame.height;
-        SDL_RenderSetLogicalSize(renderer_, frame.width, frame.height);
     }
     SDL_UpdateTexture(texture_, nullptr, frame.pixels, frame.pitch);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    // Placed in the window as it really is, not as SDL takes it to be.
+    const WindowSize real = RealDrawableSize(window_);
+    placement_ = FramePlacement::Fit(frame.width, frame.height, real.width, real.height);
+    if (!placement_.Empty()) {
+        const DisplayRect& a = placement_.area;
+        SDL_Rect to{a.left, a.top, a.right - a.left, a.bottom - a.top};
+        int outW = 0, outH = 0;
+        // A full screen not granted: SDL believes the window larger, and its
+        // OpenGL renderers would put the picture below the real window.
+        if (bottomOrigin_ && SDL_GetRendererOutputSize(renderer_, &outW, &outH) == 0) to.y += outH - real.height;
+        SDL_RenderCopy(renderer_, texture_, nullptr, &to);
+    }
     SDL_RenderPresent(renderer_);
 }
 

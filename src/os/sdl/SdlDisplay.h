@@ -1,13 +1,15 @@
 // The real display: the buffer chain presented in an SDL window through a
-// streaming texture in the display's 16-bit format. Full screen covers the
-// desktop and scales the frame to fit (nearest neighbour); there is no
-// real mode switch.
+// streaming texture in the display's 16-bit format. The frame is scaled
+// into the window's real drawing area with its aspect kept (nearest
+// neighbour, black bars); full screen covers the desktop, with no real
+// mode switch.
 #pragma once
 #include <memory>
 
 #include <SDL.h>
 
 #include "os/BufferDisplay.h"
+#include "os/FramePlacement.h"
 
 namespace os {
 
@@ -24,6 +26,8 @@ public:
     DesktopInfo Desktop() override;
 
     SDL_Renderer* Renderer() const { return renderer_; }
+    // Where the last presented frame went in the window.
+    const FramePlacement& Placement() const { return placement_; }
 
 protected:
     void PresentFrame(const SurfaceDesc& frame) override;
@@ -36,6 +40,8 @@ private:
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;
     int32_t textureWidth_ = 0, textureHeight_ = 0;
+    bool bottomOrigin_ = false;
+    FramePlacement placement_;
 };
 
 } // namespace os

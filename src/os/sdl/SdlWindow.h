@@ -1,6 +1,7 @@
 // The real program's window, on SDL.
 #pragma once
 #include "os/Window.h"
+#include "os/sdl/DrawableSize.h"
 
 namespace os {
 
@@ -24,6 +25,7 @@ public:
     bool IsFullscreenDesktop() const override;
     WindowRect ClientRect() const override;
     WindowRect FrameRect() const override;
+    WindowSize DrawableSize() const override { return RealDrawableSize(window_); }
 
     bool GetCursorPos(int& x, int& y) const override;
     bool SetCursorPos(int x, int y) override;
