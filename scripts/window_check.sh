@@ -88,9 +88,10 @@ lit() {
   convert "$1" -fuzz 3% -fill white +opaque black -format '%[fx:int(mean*100)]' info:
 }
 # Shoots the window into $1 until two shots in a row agree (a console
-# slides in; the menu's spinner may turn): at most 5 s.
+# slides in; the menu's spinner may turn; a busy machine may take a
+# shot across a blink): at most 15 s.
 settle() {
-  limit=$(($(date +%s) + 5))
+  limit=$(($(date +%s) + 15))
   while sleep 0.2 && shot "$work/settled.png" && [ "$(differ "$1" "$work/settled.png")" -gt 1000 ]; do
     cp "$work/settled.png" "$1"
     [ "$(date +%s)" -lt "$limit" ] || return 1
