@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <malloc.h>
 #include <sys/mman.h>
@@ -43,16 +44,25 @@ bool FindHeap(uintptr_t* start, uintptr_t* end) {
     return found;
 }
 
-} // namespace
-
-void KeepFrameBuffersOnHeap() {
-#ifdef M_MMAP_THRESHOLD
-    mallopt(M_MMAP_THRESHOLD, int(kHeapBlockCeiling));
-    mallopt(M_TOP_PAD, int(kHeapTopPad));
-#endif
+// Takes the reserve from the heap in blocks it serves itself and gives it
+// back: the heap grows where it has less free, and keeps it under the rules.
+void FreeReserveInHeap() {
+    constexpr size_t kBlock = kHeapBlockCeiling / 2;
+    constexpr size_t kBlocks = kHeapReserve / kBlock;
+    void* volatile blocks[kBlocks] = {};
+    for (size_t i = 0; i < kBlocks; ++i) blocks[i] = std::malloc(kBlock);
+    for (size_t i = 0; i < kBlocks; ++i) std::free(blocks[i]);
 }
 
-size_t PrefaultHeap() {
+} // namespace
+
+size_t KeepHeapResident() {
+#ifdef M_MMAP_THRESHOLD
+    mallopt(M_MMAP_THRESHOLD, int(kHeapBlockCeiling));
+    mallopt(M_TRIM_THRESHOLD, int(kHeapTrimThreshold));
+    mallopt(M_TOP_PAD, int(kHeapReserve));
+#endif
+    FreeReserveInHeap();
     const long pageSize = sysconf(_SC_PAGESIZE);
     uintptr_t start = 0, end = 0;
     if (pageSize <= 0 || !FindHeap(&start, &end) || start % uintptr_t(pageSize) != 0) return 0;

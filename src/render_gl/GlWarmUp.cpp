@@ -32,9 +32,6 @@ void RendererGL::WarmUpLevel() {
     if (level.faceOrder.empty() || !LevelBounds(mins, maxs)) return;
     const GlScreenMapping mapping = Mapping();
     if (mapping.drawableWidth <= 0 || mapping.drawableHeight <= 0) return;
-    // The buffers the driver takes for this drawing stay for the frames.
-    os::KeepFrameBuffersOnHeap();
-
     // Every face through the face passes, seen from above through a box
     // that holds the whole level, on the whole drawable: each texture is
     // bound and drawn in the state its faces get in a frame, in batches
@@ -52,9 +49,9 @@ void RendererGL::WarmUpLevel() {
     for (int32_t position = 0; position < faces; ++position) markedFaces[position >> 5] |= 1u << (position & 31);
     DrawFaces();
     gGl.glFinish();
-    // What the driver took and gave back now lies in the heap; its pages,
-    // and the free ones beside them, are faulted in once here.
-    os::PrefaultHeap();
+    // The heap the driver took its buffers from, with room for a busier
+    // frame's, is faulted in once here.
+    os::KeepHeapResident();
 
     // Back to the state the context was set up with; the first frame
     // clears what was drawn.

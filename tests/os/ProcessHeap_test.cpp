@@ -35,32 +35,27 @@ void Fill(char* block, size_t size, char value) {
 
 } // namespace
 
-// A block given back and taken again, as a driver does with its buffers in
-// every frame, costs no page fault once the heap was faulted in; without
-// that, the heap's top gives the block's pages back to the system and takes
-// fresh ones for it. Faulting in leaves every byte where it was.
-TEST(ProcessHeap, ABlockTakenAgainAfterThePrefaultCostsNoPageFault) {
+// A block taken and filled after the heap was made resident costs no page
+// fault, as a driver's buffers of every frame; without it, the block would
+// land on pages the heap never wrote or took fresh from the system.
+// Faulting in leaves every byte where it was.
+TEST(ProcessHeap, ABlockTakenAfterwardsCostsNoPageFault) {
     if (kOwnAllocator) GTEST_SKIP() << "the sanitizer's allocator keeps no heap";
-    os::KeepFrameBuffersOnHeap();
     constexpr size_t kBlock = size_t(1) << 20;
-    static_assert(kBlock < os::kHeapBlockCeiling, "the block must come from the heap");
+    static_assert(kBlock < os::kHeapBlockCeiling && kBlock < os::kHeapReserve, "the block must come from the heap");
     char* kept = static_cast<char*>(std::malloc(4096));
     ASSERT_NE(kept, nullptr);
     for (int i = 0; i < 4096; ++i) kept[i] = char(i * 7);
-    char* first = static_cast<char*>(std::malloc(kBlock));
-    ASSERT_NE(first, nullptr);
-    Fill(first, kBlock, 1);
-    std::free(first);
 
-    EXPECT_GT(os::PrefaultHeap(), kBlock / 4096);
+    EXPECT_GT(os::KeepHeapResident(), os::kHeapReserve / 4096);
     for (int i = 0; i < 4096; ++i) ASSERT_EQ(kept[i], char(i * 7)) << i;
 
     const long before = ThreadPageFaults();
-    char* again = static_cast<char*>(std::malloc(kBlock));
-    ASSERT_NE(again, nullptr);
-    Fill(again, kBlock, 2);
+    char* block = static_cast<char*>(std::malloc(kBlock));
+    ASSERT_NE(block, nullptr);
+    Fill(block, kBlock, 2);
     const long faults = ThreadPageFaults() - before;
-    std::free(again);
+    std::free(block);
     std::free(kept);
     EXPECT_EQ(faults, 0);
 }
