@@ -132,6 +132,7 @@ int32_t RendererGL::PrepareLevel() {
     UploadLevelTextures();
     BuildTexinfoMatrices();
     BuildLightmapAtlas();
+    WarmUpLevel();
     return 1;
 }
 

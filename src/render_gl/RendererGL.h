@@ -110,6 +110,9 @@ public:
     // no atlas was made (then every face is unlit).
     int BuildLightmapAtlas();
     void DeleteLightmapRecords();
+    // Draws every face of the prepared level once, out of any frame, so
+    // that the driver's first-use work is done before the first frame.
+    void WarmUpLevel();
 
     GlOptions options;
     GlCaps caps;

@@ -240,6 +240,39 @@ TEST_F(GlPassesTest, TheOverlayLightIsTheSameUnderEveryMethod) {
         }
 }
 
+// The level's preparation draws every face once out of any frame: it leaves
+// the context in the state it was set up with, and the first frame is the
+// picture of any later one, under each way of lighting.
+TEST_F(GlPassesTest, ThePreparationsDrawingLeavesNoTraceInStateOrFrames) {
+    TempDir dir;
+    MakeBoxRoom(dir, true);
+    if (HasFatalFailure()) return;
+    const GLenum kState[] = {
+            GL_BLEND,        GL_BLEND_SRC,   GL_BLEND_DST,          GL_DEPTH_TEST,    GL_DEPTH_FUNC, GL_DEPTH_WRITEMASK,
+            GL_SCISSOR_TEST, GL_TEXTURE_2D,  GL_TEXTURE_GEN_S,      GL_TEXTURE_GEN_Q, GL_DITHER,     GL_ALPHA_TEST,
+            GL_CULL_FACE,    GL_MATRIX_MODE, GL_TEXTURE_BINDING_2D, GL_VIEWPORT};
+    auto state = [&] {
+        std::vector<GLint> values;
+        for (GLenum name : kState) {
+            GLint v[4] = {};
+            gGl.glGetIntegerv(name, v);
+            values.insert(values.end(), v, v + (name == GL_VIEWPORT ? 4 : 1));
+        }
+        return values;
+    };
+    const std::vector<GLint> setUp = state();
+    const Camera view = {"back", {351, 170, 96}, {0, 0, 60000}};
+    for (int32_t lighting : {0, int(LT_MULTIPLY_SRC), int(LT_ALPHA_OVERLAY)}) {
+        gRendererGL.options.useLighting = lighting != 0;
+        gRendererGL.options.lightingType = lighting ? lighting : LT_MULTIPLY_SRC;
+        ASSERT_EQ(Open(dir / "room.bsp", dir.path() + "/", true), 1);
+        EXPECT_EQ(state(), setUp) << "lighting " << lighting;
+        const Picture first = Draw(view.position, view.angles);
+        const Picture later = Draw(view.position, view.angles);
+        EXPECT_EQ(first.rgb, later.rgb) << "lighting " << lighting;
+    }
+}
+
 // The four views of the software renderer's golden test, both renderers
 // side by side in the build directory.
 TEST_F(GlPassesTest, TheDemoViewsInBothRenderersAreSavedSideBySide) {
