@@ -12,6 +12,7 @@
 #include "core/Settings.h"
 #include "core/StatusCode.h"
 #include "core/UiText.h"
+#include "os/CommandIds.h"
 #include "os/Path.h"
 #include "platform/DirtyRectSet.h"
 #include "platform/Game.h"
@@ -19,6 +20,7 @@
 #include "platform/RendererChoice.h"
 #include "platform/SoundSystem.h"
 #include "platform/Startup.h"
+#include "platform/ViewOptionMessages.h"
 
 Screen* gCurrentScreen = nullptr;
 namespace {
@@ -245,9 +247,15 @@ int Screen::TranslateMenuCommandBase(uint32_t id) {
         uint32_t message; // 0: no message, an action
     };
     static constexpr CommandRow kCommands[] = {
-        {40001, EV_QUIT},   {40005, 0},         {40006, EV_SCREENSHOT}, {40007, EV_FOCUS_NEXT},
-        {40008, EV_FOCUS_PREV}, {40024, 322},   {40029, EV_ESCAPE},     {40042, 325},
-        {40070, EV_SAVE_GL_OPTIONS},
+        {os::CMD_QUIT, EV_QUIT},
+        {os::CMD_TOGGLE_FPS_OVERLAY, 0},
+        {os::CMD_SCREENSHOT, EV_SCREENSHOT},
+        {os::CMD_FOCUS_NEXT, EV_FOCUS_NEXT},
+        {os::CMD_FOCUS_PREV, EV_FOCUS_PREV},
+        {os::CMD_UNUSED_F8, EV_UNUSED_F8},
+        {os::CMD_ESCAPE, EV_ESCAPE},
+        {os::CMD_TOGGLE_WARP_BORDER, EV_TOGGLE_WARP_BORDER},
+        {os::CMD_SAVE_GL_OPTIONS, EV_SAVE_GL_OPTIONS},
     };
     for (const CommandRow& row : kCommands) {
         if (row.command != id) continue;

@@ -12,6 +12,7 @@
 #include "gfx2d/LayerPicture.h"
 #include "gfx2d/Surface.h"
 #include "platform/Screen.h"
+#include "platform/ViewOptionMessages.h"
 #include "sim/ControlRecord.h"
 #include "sim/Recorder.h"
 #include "sim/ViewLayout.h"
@@ -30,27 +31,23 @@ class SoundEnvironment;
 class ScreenResult;
 class Widget;
 
-// Level message numbers.
+// Level message numbers (the view options with the screen base).
 constexpr uint32_t EV_LEVEL_START = 300;
 constexpr uint32_t EV_PAUSE_BOX = 307;
-constexpr uint32_t EV_CYCLE_RENDERER_MODE = 312;
-constexpr uint32_t EV_TOGGLE_MOTION_BLUR = 313;
-constexpr uint32_t EV_VIEW_GROW = 314;
-constexpr uint32_t EV_VIEW_SHRINK = 315;
-constexpr uint32_t EV_VIEW_GROW_DONE = 316;
-constexpr uint32_t EV_VIEW_SHRINK_DONE = 317;
 constexpr uint32_t EV_CONSOLE = 318;
-constexpr uint32_t EV_ZOOM_IN = 319;
-constexpr uint32_t EV_ZOOM_OUT = 320;
-constexpr uint32_t EV_TOGGLE_VIS_SET = 321;
-constexpr uint32_t EV_GAMMA_DOWN = 323;
-constexpr uint32_t EV_GAMMA_UP = 324;
-constexpr uint32_t EV_TOGGLE_WARP_BORDER = 325;
-constexpr uint32_t EV_GAIN_DOWN = 326;
-constexpr uint32_t EV_GAIN_UP = 327;
 constexpr uint32_t EV_ZONE_0 = 800;
 constexpr uint32_t EV_CD_START = 802;
 constexpr uint32_t EV_ZONE_1 = 1001;
+constexpr uint32_t EV_ZONE_2 = 1002;
+constexpr uint32_t EV_ZONE_3 = 1003;
+constexpr uint32_t EV_ZONE_4 = 1004;
+constexpr uint32_t EV_ZONE_5 = 1005;
+constexpr uint32_t EV_ZONE_6 = 1006;
+constexpr uint32_t EV_ZONE_7 = 1007;
+constexpr uint32_t EV_ZONE_8 = 1008;
+constexpr uint32_t EV_ZONE_9 = 1009;
+constexpr uint32_t EV_ZONE_10 = 1010;
+constexpr uint32_t EV_ZONE_11 = 1011;
 constexpr uint32_t EV_ZONE_12 = 1012;
 constexpr uint32_t EV_MEDIA_PAGES = 1100;
 
