@@ -105,7 +105,7 @@ int MenuScreen::Init() {
     ReadSoundChoice();
     // The level leaves its keys pressed as it saw them last.
     gGame.ClearKeys();
-    page = MakeMenuPage(1, this);
+    page = MakeMenuPage(PAGE_MAIN, this);
     gMessageQueue.PostCode(EV_REFRESH);
     return 1;
 }
