@@ -20,7 +20,7 @@ Console::Console(PhysicsBody* body) {
     target = body;
 }
 
-std::unique_ptr<ConsoleStandIn> MakeLevelConsole(PhysicsBody* body) {
+std::unique_ptr<ConsoleLines> MakeLevelConsole(PhysicsBody* body) {
     auto console = std::make_unique<Console>(body);
     console->LoadConfiguration(nullptr);
     return console;

@@ -249,7 +249,7 @@ int LevelScreen::CreatePlayer() {
     if (gMakeLevelConsole) {
         console = gMakeLevelConsole(player.get());
     } else {
-        console = std::make_unique<ConsoleStandIn>();
+        console = std::make_unique<ConsoleLines>();
         ApplyDefaults();
     }
     // The defaults may change the rate: the clock starts at the new one.

@@ -16,7 +16,7 @@
 #include "sim/ControlRecord.h"
 #include "sim/Recorder.h"
 #include "sim/ViewLayout.h"
-#include "widgets/ConsoleStandIn.h"
+#include "widgets/ConsoleLines.h"
 #include "widgets/DialogOwner.h"
 #include "widgets/PictureWidget.h"
 #include "widgets/PointerWidget.h"
@@ -54,7 +54,7 @@ constexpr uint32_t EV_MEDIA_PAGES = 1100;
 // Makes the console of a level for its body; it also loads the default
 // configuration set into the parameter blocks. Null: a plain stand-in, and
 // the blocks get their defaults.
-using LevelConsoleFactory = std::unique_ptr<ConsoleStandIn> (*)(PhysicsBody* body);
+using LevelConsoleFactory = std::unique_ptr<ConsoleLines> (*)(PhysicsBody* body);
 extern LevelConsoleFactory gMakeLevelConsole;
 
 // The level's motion-blur toggle; it lives for the whole run, as the view
@@ -149,7 +149,7 @@ public:
     uint32_t pointerMode = 1;
     PtrArray<Widget> overlays{10, 5};
     std::unique_ptr<PhysicsBody> player;
-    std::unique_ptr<ConsoleStandIn> console;
+    std::unique_ptr<ConsoleLines> console;
     std::unique_ptr<SoundEnvironment> soundEnvironment;
     ControlRecord control;
     int32_t viewWidth = 0, viewHeight = 0, viewXBytes = 0, viewX = 0, viewY = 0;
