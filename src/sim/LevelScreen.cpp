@@ -21,7 +21,6 @@
 #include "render_sl/ShadeTables.h"
 #include "sim/CameraBody.h"
 #include "sim/CharacterBody.h"
-#include "sim/ParameterTables.h"
 #include "sim/SoundEnvironment.h"
 #include "sim/StepClock.h"
 #include "world/EntityDef.h"
@@ -146,6 +145,10 @@ int LevelScreen::Run() {
 }
 
 int LevelScreen::StartLevel() {
+    if (!gMakeLevelConsole) {
+        Report("The level has no console factory.");
+        return 0;
+    }
     Screen::Run();
     if (!Init()) return 0;
     SetColorMode(Pixel555());
@@ -246,12 +249,7 @@ int LevelScreen::CreatePlayer() {
     else
         player = std::make_unique<CameraBody>();
     soundEnvironment = std::make_unique<SoundEnvironment>();
-    if (gMakeLevelConsole) {
-        console = gMakeLevelConsole(player.get());
-    } else {
-        console = std::make_unique<ConsoleLines>();
-        ApplyDefaults();
-    }
+    console = gMakeLevelConsole(player.get());
     // The defaults may change the rate: the clock starts at the new one.
     ResetSimClock();
     player->SetSoundEnvironment(soundEnvironment.get());

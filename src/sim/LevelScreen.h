@@ -52,8 +52,9 @@ constexpr uint32_t EV_ZONE_12 = 1012;
 constexpr uint32_t EV_MEDIA_PAGES = 1100;
 
 // Makes the console of a level for its body; it also loads the default
-// configuration set into the parameter blocks. Null: a plain stand-in, and
-// the blocks get their defaults.
+// configuration set into the parameter blocks. The console lives in a
+// library above the level, so the program's join installs it; a level does
+// not start without it.
 using LevelConsoleFactory = std::unique_ptr<ConsoleLines> (*)(PhysicsBody* body);
 extern LevelConsoleFactory gMakeLevelConsole;
 
