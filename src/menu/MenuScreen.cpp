@@ -239,7 +239,7 @@ int MenuScreen::Redraw() {
 }
 
 void MenuScreen::OnDisplayEvent(int kind) {
-    if (kind != 4) {
+    if (kind != DISPLAY_NEW_SURFACES) {
         Screen::OnDisplayEvent(kind);
         return;
     }

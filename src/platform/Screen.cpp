@@ -207,18 +207,18 @@ int Screen::OnEvent(const Message* m) {
 
 void Screen::OnDisplayEvent(int kind) {
     switch (kind) {
-    case 1:
+    case DISPLAY_DEACTIVATED:
         if (pointer) {
             pointer->Invalidate();
             pointer->Hide();
         }
         Redraw();
         break;
-    case 2:
+    case DISPLAY_EXPOSED:
         gDirtyRects.MarkCurrentFull();
         Redraw();
         break;
-    case 3:
+    case DISPLAY_REFRESH:
         gDirtyRects.MarkAll();
         Redraw();
         gGame.PresentAndSync();

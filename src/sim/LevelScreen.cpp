@@ -176,7 +176,7 @@ int LevelScreen::StartLevel() {
             ReleaseSounds();
             return 0;
         }
-        OnDisplayEvent(4);
+        OnDisplayEvent(DISPLAY_NEW_SURFACES);
     }
     if (!gGame.SetMouseAxisMode(1)) {
         Report("The mouse cannot be read directly.");
@@ -301,11 +301,11 @@ void LevelScreen::OnReplayEnd() {
 
 void LevelScreen::OnDisplayEvent(int kind) {
     switch (kind) {
-        case 2:
+        case DISPLAY_EXPOSED:
             gDirtyRects.MarkCurrentFull();
             gMessageQueue.PostCode(EV_REFRESH);
             break;
-        case 4:
+        case DISPLAY_NEW_SURFACES:
             // A reload is an unload and a load, so the reference counts stay.
             for (int32_t set : {2, 5, 3}) ReloadSet(set);
             if (pageSet > 0) ReloadSet(pageSet);
