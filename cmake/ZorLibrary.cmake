@@ -1,7 +1,7 @@
 # zor_library(<name> [DEPS <targets>...])
 # One static library per source folder: every .cpp below the current folder.
-# A folder without sources yet becomes an interface library, so the
-# dependency graph stays the same while the folder fills up.
+# A folder of headers only becomes an interface library with the same
+# include path and dependencies.
 function(zor_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/Console.h"
+#include "console/ConsoleCommandTable.h"
 #include "console/ConsoleNumbers.h"
 #include "core/Settings.h"
 #include "platform/Game.h"
@@ -130,15 +131,15 @@ void Console::ControlListing(const char* header) {
 }
 
 void Console::ControlCommand(const char* arg, int32_t id) {
-    if (id == 406) return ControlListing("CURRENT CONSOLE CONFIGURATION:");
+    if (id == CON_CONSOLE_SHOW_SETTING) return ControlListing("CURRENT CONSOLE CONFIGURATION:");
     arg = SkipBlanks(arg);
-    uint32_t& option = id == 404 ? gGame.reverseMouseUpDown : gGame.useMouseControl;
+    uint32_t& option = id == CON_CONSOLE_REVERSE_DIRECTIONS ? gGame.reverseMouseUpDown : gGame.useMouseControl;
     if (*arg) {
         const int state = ParseOnOff(arg);
         if (state < 0) return Reply("BAD ARGUMENT");
         option = static_cast<uint32_t>(state);
     }
-    if (id == 404)
+    if (id == CON_CONSOLE_REVERSE_DIRECTIONS)
         Reply("REVERSE MOUSE DIRECTIONS: %s", option ? "ON" : "OFF");
     else
         Reply("USE MOUSE AS CONTROL DEVICE: %s", option ? "ON" : "OFF");

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "console/ConsoleCommandTable.h"
-#include "core/MessageQueue.h"
 #include "sim/ParameterTables.h"
 
 const char* const kConsoleBanner[4] = {
@@ -21,7 +20,7 @@ Console::Console(PhysicsBody* body) {
     target = body;
 }
 
-std::unique_ptr<ConsoleStandIn> MakeLevelConsole(PhysicsBody* body) {
+std::unique_ptr<ConsoleLines> MakeLevelConsole(PhysicsBody* body) {
     auto console = std::make_unique<Console>(body);
     console->LoadConfiguration(nullptr);
     return console;
@@ -73,63 +72,5 @@ void Console::ExecuteCommand() {
         return;
     }
     const char* arg = work + std::strlen(row->name);
-    const int32_t id = row->id;
-    switch (id) {
-        case 1:
-            GetVariable(arg);
-            return;
-        case 2:
-            SetVariable(arg);
-            return;
-        case 3:
-            GetVariableDefault(arg);
-            return;
-        case 4:
-            ResetVariable(arg);
-            return;
-        case 5:
-            GotoPosition(arg);
-            return;
-        case 6:
-            MovePosition(arg);
-            return;
-        case 7:
-            PrintPosition();
-            return;
-        case 8:
-            gMessageQueue.PostCode(100);
-            return;
-        case 9:
-            PrintInfo();
-            return;
-        case 10:
-            PrintWorldInfo();
-            return;
-        case 100:
-            MouseSpeedCommand(arg);
-            return;
-        case 101:
-            SoundVolumeCommand(arg);
-            return;
-        case 400:
-            LoadConfiguration(arg);
-            return;
-        case 401:
-            SaveConfiguration(arg);
-            return;
-        case 402:
-            LoadControls(arg);
-            return;
-        case 403:
-            SaveControls(arg);
-            return;
-        default:
-            break;
-    }
-    if (id >= 200 && id <= 209)
-        StateCommand(arg, id);
-    else if (id >= 300 && id <= 314)
-        CdCommand(arg, id);
-    else if (id >= 404 && id <= 406)
-        ControlCommand(arg, id);
+    row->run(*this, arg, row->id);
 }

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "widgets/ConsoleStandIn.h"
+#include "widgets/ConsoleLines.h"
 
 class PhysicsBody;
 
-class Console : public ConsoleStandIn {
+class Console : public ConsoleLines {
 public:
     explicit Console(PhysicsBody* target);
 
@@ -60,4 +60,4 @@ extern const char* const kConsoleBanner[4];
 
 // The level's console for its body, with the default configuration set
 // loaded over the defaults (the level screen's console factory).
-std::unique_ptr<ConsoleStandIn> MakeLevelConsole(PhysicsBody* body);
+std::unique_ptr<ConsoleLines> MakeLevelConsole(PhysicsBody* body);

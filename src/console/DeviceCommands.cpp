@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "console/Console.h"
+#include "console/ConsoleCommandTable.h"
 #include "console/ConsoleNumbers.h"
 #include "core/Vector3.h"
 #include "platform/CdPlayer.h"
@@ -79,55 +80,55 @@ void Console::CdCommand(const char* arg, int32_t id) {
     arg = SkipBlanks(arg);
     int32_t n = 0;
     // The commands that take a number refuse one that does not parse.
-    if ((id == 300 || id == 304 || id == 311) && *arg && !ParseConsoleInt(arg, n)) return Reply("BAD ARGUMENT");
+    if ((id == CON_CD_VOLUME || id == CON_CD_PLAY || id == CON_CD_REMAP) && *arg && !ParseConsoleInt(arg, n)) return Reply("BAD ARGUMENT");
     switch (id) {
-        case 300:
+        case CON_CD_VOLUME:
             if (*arg) SetCdVolume(n);
             return Reply("CDAUDIO VOLUME IS %d", GetCdVolume());
-        case 301:
+        case CON_CD_ON:
             return gCdPlayer.SetEnabled(1);
-        case 302:
+        case CON_CD_OFF:
             return gCdPlayer.SetEnabled(0);
-        case 303:
+        case CON_CD_RESET:
             gCdPlayer.Reinit();
             return Reply("CD RESET");
-        case 304:
+        case CON_CD_PLAY:
             if (*arg) gCdPlayer.PlayTrack(n);
             return Reply("CURRENT CDAUDIO TRACK %d", ShownTrack());
-        case 305:
+        case CON_CD_LOOP:
             if (*arg) {
                 const int mode = ParseOnOff(arg);
                 if (mode < 0) return Reply("BAD ARGUMENT");
                 gCdPlayer.SetLoopMode(static_cast<uint32_t>(mode));
             }
             return Reply("CURRENT CDAUDIO LOOP MODE IS %s", gCdPlayer.GetLoopMode() ? "ON" : "OFF");
-        case 306:
+        case CON_CD_STOP:
             return gCdPlayer.Stop();
-        case 307:
+        case CON_CD_PAUSE:
             gCdPlayer.Pause();
             return Reply("CD PAUSE, TYPE CD_RESUME TO CONTINUE PLAY");
-        case 308:
+        case CON_CD_RESUME:
             gCdPlayer.Resume();
             return Reply("CURRENT AUDIO TRACK %d", ShownTrack());
-        case 309:
+        case CON_CD_EJECT:
             gCdPlayer.OpenDoor();
             return Reply("CD EJECTED");
-        case 310:
+        case CON_CD_LOAD:
             gCdPlayer.CloseDoor();
             return Reply("CD LOADED");
-        case 311:
+        case CON_CD_REMAP:
             if (*arg) gCdPlayer.SetFirstTrack(n);
             return Reply("FIRST REAL CDAUDIO TRACK IS %d", gCdPlayer.GetFirstTrack());
-        case 312:
+        case CON_CD_INFO:
             Reply("TOTAL TRACKS COUNT    %d", gCdPlayer.trackCount);
             Reply("CURRENT CDAUDIO TRACK %d", ShownTrack());
             Reply("CURRENT REAL TRACK    %d", gCdPlayer.track);
             Reply("FIRST CDAUDIO TRACK   %d", gCdPlayer.firstTrack);
             return Reply("LAST CDAUDIO TRACK    %d", gCdPlayer.lastTrack);
-        case 313:
+        case CON_CD_NEXT:
             gCdPlayer.NextTrack();
             return Reply("CURRENT CDAUDIO TRACK %d", ShownTrack());
-        case 314:
+        case CON_CD_PREVIEW:
             gCdPlayer.PreviousTrack();
             return Reply("CURRENT CDAUDIO TRACK %d", ShownTrack());
         default:

@@ -6,6 +6,7 @@
 #include "console/ConsoleNumbers.h"
 #include "core/MessageQueue.h"
 #include "core/Range.h"
+#include "sim/SoundEnvironment.h"
 #include "sim/ParameterTables.h"
 
 void Console::GetVariable(const char* arg) {
@@ -59,7 +60,7 @@ void Console::StateCommand(const char* arg, int32_t id) {
     const ConsoleState* row = FindConsoleState(id);
     if (!row) return;
     arg = SkipBlanks(arg);
-    const bool onOff = id <= 203;
+    const bool onOff = id <= STATE_FLY_MODE;
     if (!*arg) {
         if (onOff)
             Reply(row->reportFormat, *row->value ? "ON" : "OFF");
@@ -76,7 +77,6 @@ void Console::StateCommand(const char* arg, int32_t id) {
     int32_t v;
     if (!ParseConsoleInt(arg, v)) return Reply("BAD ARGUMENT");
     *row->value = ClampToRange(v, row->min, row->max);
-    // The sound environment re-applies its ambient levels on 701.
-    if (id == 205) gMessageQueue.PostCode(701);
+    if (id == STATE_AMBIENT_LEVEL) gMessageQueue.PostCode(EV_AMBIENT_REAPPLY);
     Reply("NEW VALUE IS %d", *row->value);
 }

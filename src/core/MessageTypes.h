@@ -25,5 +25,8 @@ constexpr uint32_t EV_WINDOW_MODE_FAILED = 122;
 constexpr uint32_t EV_SCREENSHOT = 123;
 constexpr uint32_t EV_TOGGLE_WINDOW = 124;
 constexpr uint32_t EV_SAVE_GL_OPTIONS = 340;
-// 341 to 344: the current renderer's adjustable value +1, -1, +0.1, -0.1.
-constexpr uint32_t EV_ADJUST_RENDER_PARAM = 341;
+// The current renderer's adjustable value stepped by +1, -1, +0.1, -0.1.
+constexpr uint32_t EV_RENDER_VALUE_UP = 341;
+constexpr uint32_t EV_RENDER_VALUE_DOWN = 342;
+constexpr uint32_t EV_RENDER_VALUE_UP_FINE = 343;
+constexpr uint32_t EV_RENDER_VALUE_DOWN_FINE = 344;

@@ -40,7 +40,7 @@ uint32_t FileCount() { return std::min(gBspFiles.Count(), BspFileListPage::kMaxF
 StartSimulationPage::StartSimulationPage(MenuScreen* o) : MenuPage(o) {
     AddButton(91, MEV_CHARACTER_PHYSICS);
     AddButton(92, MEV_CAMERA_PHYSICS);
-    AddButton(39, MEV_MAIN);
+    AddButton(39, MEV_BACK_TO_MAIN);
     Finish();
 }
 
@@ -55,9 +55,9 @@ int StartSimulationPage::HandleEvent(const Message* m) {
             gMessageQueue.PostCode(MEV_CHOOSE_FILE);
             gSettings.WriteInt("GameMode", "Player Type", 1);
             return 1;
-        case MEV_MAIN:
+        case MEV_BACK_TO_MAIN:
         case EV_ESCAPE:
-            return GoTo(1);
+            return GoTo(PAGE_MAIN);
         case MEV_CHOOSE_FILE:
             return ChooseFile();
         case MEV_START_LEVEL:
@@ -81,7 +81,7 @@ int StartSimulationPage::ChooseFile() {
         // Later visits skip the argument text.
         gCommandLine[0] = '\0';
     }
-    if (gSettings.ReadInt("Path", "Show File List", 0) != 0 && gBspFiles.Count() != 0) return GoTo(12);
+    if (gSettings.ReadInt("Path", "Show File List", 0) != 0 && gBspFiles.Count() != 0) return GoTo(PAGE_FILE_LIST);
     char file[Settings::kValueSize];
     gSettings.ReadString("Path", "ZORBSPFile", file, "Prez.bsp");
     const std::string name = std::string(gBspDir) + file;
@@ -133,7 +133,7 @@ BspFileListPage::BspFileListPage(MenuScreen* o) : MenuPage(o) {
     }
     const auto m = static_cast<int32_t>(std::min(n, kRowsPerColumn));
     const Rect back{40 + k, 34 + 34 * m + k, 600 + k, 76 + 34 * m + k};
-    AddButtonAt(back, GetUiText(39), MEV_MAIN, 6, 7);
+    AddButtonAt(back, GetUiText(39), MEV_BACK_TO_MAIN, 6, 7);
     Finish();
 }
 
@@ -155,9 +155,9 @@ int BspFileListPage::HandleEvent(const Message* m) {
         case MEV_FILE_START:
             StartLevelNow(owner);
             return 1;
-        case MEV_MAIN:
+        case MEV_BACK_TO_MAIN:
         case EV_ESCAPE:
-            return GoTo(1);
+            return GoTo(PAGE_MAIN);
         default:
             return 0;
     }

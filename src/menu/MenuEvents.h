@@ -8,8 +8,11 @@ enum MenuEvent : uint32_t {
     MEV_ABOUT = 204,
     MEV_QUIT = 205,
     MEV_QUIT_YES = 206,
-    MEV_MAIN = 207, // on the option pages: back to the configuration page
-    MEV_MAIN_MENU = 208,
+    // 207 is the back button: on the main page's sub-pages it leads to the
+    // main page, on the option pages to the configuration page.
+    MEV_BACK_TO_MAIN = 207,
+    MEV_BACK_TO_CONFIGURATION = 207,
+    MEV_MAIN_MENU = 208, // the option pages' second closing button: to the main page
     MEV_MOUSE_CONTROL = 301,
     MEV_MOUSE_UP_DOWN = 302,
     MEV_ROW_SWIM_UP = 312,

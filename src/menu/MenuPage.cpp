@@ -143,7 +143,7 @@ SliderWidget* MenuPage::AddTrackSlider(SliderWidget* slider, int32_t trackCentre
 }
 
 void MenuPage::AddBackButtons(int32_t atTop) {
-    AddButtonAt(WidgetRect(20, atTop, 320, atTop + 42), GetUiText(51), MEV_MAIN, 4, 5);
+    AddButtonAt(WidgetRect(20, atTop, 320, atTop + 42), GetUiText(51), MEV_BACK_TO_CONFIGURATION, 4, 5);
     AddButtonAt(WidgetRect(320, atTop, 620, atTop + 42), GetUiText(39), MEV_MAIN_MENU, 4, 5);
 }
 
@@ -160,8 +160,8 @@ uint32_t MenuPage::ToggleStored(TextButtonWidget* button, const char* section, c
 }
 
 int MenuPage::HandleBack(uint32_t type) {
-    if (type == EV_ESCAPE || type == EV_ENTER || type == MEV_MAIN) return GoTo(2);
-    if (type == MEV_MAIN_MENU) return GoTo(1);
+    if (type == EV_ESCAPE || type == EV_ENTER || type == MEV_BACK_TO_CONFIGURATION) return GoTo(PAGE_CONFIGURATION);
+    if (type == MEV_MAIN_MENU) return GoTo(PAGE_MAIN);
     return 0;
 }
 

@@ -57,14 +57,15 @@ protected:
     // left edge stands at trackCentre - W/2, 7 lines below top.
     SliderWidget* AddTrackSlider(SliderWidget* slider, int32_t trackCentre, int32_t top, int32_t max, int32_t value);
     // The two closing buttons of an option page: the configuration page
-    // (207) and the main page (208), 42 high from top.
+    // (MEV_BACK_TO_CONFIGURATION) and the main page (MEV_MAIN_MENU), 42
+    // high from top.
     void AddBackButtons(int32_t top);
     // Inverts a two-text switch; returns its new state, 1 or 0.
     static uint32_t Toggle(TextButtonWidget* button);
     // The same, storing the new state as the value of the section.
     static uint32_t ToggleStored(TextButtonWidget* button, const char* section, const char* value);
-    // Escape, Enter and 207 lead to the configuration page, 208 to the
-    // main page; 0 for any other message.
+    // Escape, Enter and MEV_BACK_TO_CONFIGURATION lead to the configuration
+    // page, MEV_MAIN_MENU to the main page; 0 for any other message.
     int HandleBack(uint32_t type);
 
     int32_t top = 0;
@@ -80,5 +81,21 @@ int32_t TrackWidth();
 Rect SliderRect(int32_t top);
 constexpr uint32_t kThumbPixmap = 33;
 
-// The page of id (1 to 12) for the owner; null for an unknown id.
+// The menu's pages by id (the ids the pages ask for with GoTo).
+enum MenuPageId : uint32_t {
+    PAGE_MAIN = 1,
+    PAGE_CONFIGURATION = 2,
+    PAGE_ABOUT = 3,
+    PAGE_QUIT_CONFIRM = 4,
+    PAGE_SOUND = 5,
+    PAGE_VIDEO = 6,
+    PAGE_MOUSE = 7,
+    PAGE_CONTROLS = 8,
+    PAGE_RENDERER = 9,
+    PAGE_START_SIMULATION = 10,
+    PAGE_GOODBYE = 11,
+    PAGE_FILE_LIST = 12,
+};
+
+// The page of that id for the owner; null for an unknown id.
 std::unique_ptr<MenuPage> MakeMenuPage(uint32_t id, MenuScreen* owner);

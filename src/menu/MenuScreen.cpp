@@ -105,7 +105,7 @@ int MenuScreen::Init() {
     ReadSoundChoice();
     // The level leaves its keys pressed as it saw them last.
     gGame.ClearKeys();
-    page = MakeMenuPage(1, this);
+    page = MakeMenuPage(PAGE_MAIN, this);
     gMessageQueue.PostCode(EV_REFRESH);
     return 1;
 }
@@ -239,7 +239,7 @@ int MenuScreen::Redraw() {
 }
 
 void MenuScreen::OnDisplayEvent(int kind) {
-    if (kind != 4) {
+    if (kind != DISPLAY_NEW_SURFACES) {
         Screen::OnDisplayEvent(kind);
         return;
     }

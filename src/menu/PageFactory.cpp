@@ -17,16 +17,24 @@ std::unique_ptr<MenuPage> Make(MenuScreen* owner) {
 
 using PageMaker = std::unique_ptr<MenuPage> (*)(MenuScreen*);
 
-// Ids 1 to 12.
-constexpr PageMaker kPages[] = {
-        Make<MainMenuPage>, Make<ConfigurationPage>,   Make<AboutPage>,   Make<QuitConfirmPage>,
-        Make<SoundPage>,    Make<VideoPage>,           Make<MousePage>,   Make<ControlsPage>,
-        Make<RendererPage>, Make<StartSimulationPage>, Make<GoodbyePage>, Make<BspFileListPage>,
+struct PageRow {
+    MenuPageId id;
+    PageMaker make;
+};
+
+constexpr PageRow kPages[] = {
+        {PAGE_MAIN, Make<MainMenuPage>},     {PAGE_CONFIGURATION, Make<ConfigurationPage>},
+        {PAGE_ABOUT, Make<AboutPage>},       {PAGE_QUIT_CONFIRM, Make<QuitConfirmPage>},
+        {PAGE_SOUND, Make<SoundPage>},       {PAGE_VIDEO, Make<VideoPage>},
+        {PAGE_MOUSE, Make<MousePage>},       {PAGE_CONTROLS, Make<ControlsPage>},
+        {PAGE_RENDERER, Make<RendererPage>}, {PAGE_START_SIMULATION, Make<StartSimulationPage>},
+        {PAGE_GOODBYE, Make<GoodbyePage>},   {PAGE_FILE_LIST, Make<BspFileListPage>},
 };
 
 } // namespace
 
 std::unique_ptr<MenuPage> MakeMenuPage(uint32_t id, MenuScreen* owner) {
-    if (id < 1 || id > std::size(kPages)) return nullptr;
-    return kPages[id - 1](owner);
+    for (const PageRow& row : kPages)
+        if (row.id == id) return row.make(owner);
+    return nullptr;
 }

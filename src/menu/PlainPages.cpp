@@ -18,10 +18,13 @@ struct PageLink {
     uint32_t page;
 };
 
-constexpr PageLink kMainLinks[] = {
-        {23, MEV_START, 10}, {24, MEV_CONFIGURATION, 2}, {25, MEV_ABOUT, 3}, {26, MEV_QUIT, 4}};
-constexpr PageLink kConfigurationLinks[] = {{40, MEV_CONTROLS, 8}, {41, MEV_VIDEO, 6}, {42, MEV_RENDERER, 9},
-                                            {43, MEV_SOUND, 5},    {44, MEV_MOUSE, 7}, {39, MEV_MAIN, 1}};
+constexpr PageLink kMainLinks[] = {{23, MEV_START, PAGE_START_SIMULATION},
+                                   {24, MEV_CONFIGURATION, PAGE_CONFIGURATION},
+                                   {25, MEV_ABOUT, PAGE_ABOUT},
+                                   {26, MEV_QUIT, PAGE_QUIT_CONFIRM}};
+constexpr PageLink kConfigurationLinks[] = {{40, MEV_CONTROLS, PAGE_CONTROLS}, {41, MEV_VIDEO, PAGE_VIDEO},
+                                            {42, MEV_RENDERER, PAGE_RENDERER}, {43, MEV_SOUND, PAGE_SOUND},
+                                            {44, MEV_MOUSE, PAGE_MOUSE},       {39, MEV_BACK_TO_MAIN, PAGE_MAIN}};
 
 template <size_t N>
 uint32_t PageOf(const PageLink (&links)[N], uint32_t event) {
@@ -52,7 +55,7 @@ ConfigurationPage::ConfigurationPage(MenuScreen* o) : MenuPage(o) {
 
 int ConfigurationPage::HandleEvent(const Message* m) {
     uint32_t event = m->type;
-    if (event == EV_ENTER || event == EV_ESCAPE) event = MEV_MAIN;
+    if (event == EV_ENTER || event == EV_ESCAPE) event = MEV_BACK_TO_MAIN;
     const uint32_t next = PageOf(kConfigurationLinks, event);
     return next ? GoTo(next) : 0;
 }
@@ -65,19 +68,19 @@ AboutPage::AboutPage(MenuScreen* o) : MenuPage(o) {
         gSettings.ReadString("Copyright Status", name, text, GetUiText(32 + k));
         if (text[0]) AddLabel(text, 34, 4, 5);
     }
-    AddButton(39, MEV_MAIN);
+    AddButton(39, MEV_BACK_TO_MAIN);
     Finish();
 }
 
 int AboutPage::HandleEvent(const Message* m) {
-    if (m->type == EV_ESCAPE || m->type == EV_ENTER || m->type == MEV_MAIN) return GoTo(1);
+    if (m->type == EV_ESCAPE || m->type == EV_ENTER || m->type == MEV_BACK_TO_MAIN) return GoTo(PAGE_MAIN);
     return 0;
 }
 
 QuitConfirmPage::QuitConfirmPage(MenuScreen* o) : MenuPage(o) {
     AddLabel(GetUiText(30), 42, 6, 7);
     AddButton(31, MEV_QUIT_YES);
-    AddButton(32, MEV_MAIN);
+    AddButton(32, MEV_BACK_TO_MAIN);
     Finish();
 }
 
@@ -85,10 +88,10 @@ int QuitConfirmPage::HandleEvent(const Message* m) {
     switch (m->type) {
         case MEV_QUIT_YES:
         case EV_ENTER:
-            return GoTo(11);
-        case MEV_MAIN:
+            return GoTo(PAGE_GOODBYE);
+        case MEV_BACK_TO_MAIN:
         case EV_ESCAPE:
-            return GoTo(1);
+            return GoTo(PAGE_MAIN);
         case MEV_GOODBYE_TIMER:
             return QuitOnGoodbyeTimer();
         default:

@@ -1,5 +1,7 @@
 #include "os/Accelerators.h"
 
+#include "os/CommandIds.h"
+
 namespace os {
 namespace {
 
@@ -10,41 +12,46 @@ constexpr uint8_t A = kAccelAlt;
 constexpr uint8_t CA = kAccelCtrl | kAccelAlt;
 
 constexpr AccelEntry kMenu[] = {
-    {V | A, 'Q', 40001}, {V, VK_UP, 40002}, {V, VK_DOWN, 40003}, {V | CA, 'F', 40005},
-    {V, VK_F4, 40006}, {V, VK_NEXT, 40009}, {V, VK_PRIOR, 40010},
+    {V | A, 'Q', CMD_QUIT}, {V, VK_UP, CMD_MENU_UP}, {V, VK_DOWN, CMD_MENU_DOWN}, {V | CA, 'F', CMD_TOGGLE_FPS_OVERLAY},
+    {V, VK_F4, CMD_SCREENSHOT}, {V, VK_NEXT, CMD_PAGE_DOWN}, {V, VK_PRIOR, CMD_PAGE_UP},
 };
 
 constexpr AccelEntry kLevel[] = {
-    {V, 'P', 40004}, {V | CA, 'F', 40005}, {V, VK_F4, 40006}, {V | CA, 'A', 40011},
-    {V, VK_F5, 40012}, {V, VK_F6, 40013}, {V, VK_F10, 40014}, {V, VK_F9, 40015},
-    {0, '`', 40016}, {V | CA, '1', 40017}, {V | CA, '2', 40018}, {V, VK_F3, 40019},
-    {V, VK_F8, 40024}, {A, '+', 40025}, {A, '-', 40026}, {V, VK_F1, 40027},
-    {V, '1', 40030}, {V, '2', 40031}, {V, '3', 40032}, {V, '4', 40033}, {V, '5', 40034},
-    {V, '6', 40035}, {V, '7', 40036}, {V, '8', 40037}, {V, '9', 40038}, {V, '0', 40039},
-    {0, '-', 40040}, {0, '=', 40041}, {V, VK_BACK, 40042}, {V | A, 'R', 40052},
-    {V | C, VK_ADD, 40053}, {V | C, VK_SUBTRACT, 40054}, {V | A, 'I', 40055},
-    {V | CA, 'B', 40056}, {V | CA, 'D', 40057},
-    {V | C, 'T', 40075}, {V | CA, 'T', 40058}, {V | CA, 'T', 40076},
-    {V | CA, 'X', 40059}, {V | CA, 'L', 40060}, {V | CA, 'M', 40061}, {V | CA, 'V', 40062},
-    {V | CA, 'P', 40063}, {V | CA, 'I', 40064}, {V | CA, 'J', 40065}, {V | CA, 'S', 40066},
-    {V | C, 'R', 40070}, {V | A, VK_INSERT, 40071}, {V | A, VK_DELETE, 40072},
-    {V | A, VK_HOME, 40073}, {V | A, VK_END, 40074},
+    {V, 'P', CMD_PAUSE_BOX}, {V | CA, 'F', CMD_TOGGLE_FPS_OVERLAY}, {V, VK_F4, CMD_SCREENSHOT},
+    {V | CA, 'A', CMD_UNUSED_CTRL_ALT_A}, {V, VK_F5, CMD_CYCLE_RENDERER_MODE}, {V, VK_F6, CMD_TOGGLE_MOTION_BLUR},
+    {V, VK_F10, CMD_VIEW_GROW}, {V, VK_F9, CMD_VIEW_SHRINK}, {0, '`', CMD_CONSOLE}, {V | CA, '1', CMD_ZOOM_IN},
+    {V | CA, '2', CMD_ZOOM_OUT}, {V, VK_F3, CMD_TOGGLE_VIS_SET}, {V, VK_F8, CMD_UNUSED_F8}, {A, '+', CMD_GAMMA_DOWN},
+    {A, '-', CMD_GAMMA_UP}, {V, VK_F1, CMD_ZONE_0}, {V, '1', CMD_ZONE_1}, {V, '2', CMD_ZONE_2}, {V, '3', CMD_ZONE_3},
+    {V, '4', CMD_ZONE_4}, {V, '5', CMD_ZONE_5}, {V, '6', CMD_ZONE_6}, {V, '7', CMD_ZONE_7}, {V, '8', CMD_ZONE_8},
+    {V, '9', CMD_ZONE_9}, {V, '0', CMD_ZONE_10}, {0, '-', CMD_ZONE_11}, {0, '=', CMD_ZONE_12},
+    {V, VK_BACK, CMD_TOGGLE_WARP_BORDER}, {V | A, 'R', CMD_REC_PANEL}, {V | C, VK_ADD, CMD_GAIN_DOWN},
+    {V | C, VK_SUBTRACT, CMD_GAIN_UP}, {V | A, 'I', CMD_UNUSED_ALT_I}, {V | CA, 'B', CMD_GL_CYCLE_FILTER},
+    {V | CA, 'D', CMD_GL_TOGGLE_DITHER}, {V | C, 'T', CMD_VISIT_MODELS_CTRL_T}, {V | CA, 'T', CMD_UNUSED_CTRL_ALT_T},
+    {V | CA, 'T', CMD_VISIT_MODELS_CTRL_ALT_T}, {V | CA, 'X', CMD_UNUSED_CTRL_ALT_X},
+    {V | CA, 'L', CMD_GL_SHOW_LIGHTING_METHOD}, {V | CA, 'M', CMD_GL_CYCLE_MATRIX_METHOD},
+    {V | CA, 'V', CMD_GL_CYCLE_VERTEX_METHOD}, {V | CA, 'P', CMD_GL_TOGGLE_FAST_PERSPECTIVE},
+    {V | CA, 'I', CMD_GL_TOGGLE_MIPMAP}, {V | CA, 'J', CMD_GL_TOGGLE_LIGHTING}, {V | CA, 'S', CMD_GL_TOGGLE_SKY},
+    {V | C, 'R', CMD_SAVE_GL_OPTIONS}, {V | A, VK_INSERT, CMD_RENDER_VALUE_UP},
+    {V | A, VK_DELETE, CMD_RENDER_VALUE_DOWN}, {V | A, VK_HOME, CMD_RENDER_VALUE_UP_FINE},
+    {V | A, VK_END, CMD_RENDER_VALUE_DOWN_FINE},
 };
 
 constexpr AccelEntry kDialog[] = {
-    {V, VK_F4, 40006}, {V, VK_TAB, 40007}, {V | S, VK_TAB, 40008}, {V | C, 'E', 40020},
-    {V, VK_UP, 40021}, {V, VK_DOWN, 40022}, {0, '`', 40023}, {V | A, VK_SPACE, 40028},
+    {V, VK_F4, CMD_SCREENSHOT}, {V, VK_TAB, CMD_FOCUS_NEXT}, {V | S, VK_TAB, CMD_FOCUS_PREV},
+    {V | C, 'E', CMD_CONSOLE_RECALL}, {V, VK_UP, CMD_CONSOLE_HISTORY_PREV}, {V, VK_DOWN, CMD_CONSOLE_HISTORY_NEXT},
+    {0, '`', CMD_CONSOLE_CLOSE}, {V | A, VK_SPACE, CMD_VIEWER_CLOSE},
 };
 
 constexpr AccelEntry kRecorder[] = {
-    {V, VK_F4, 40006}, {V | CA, 'A', 40011}, {V, VK_F5, 40012}, {V, VK_F10, 40014},
-    {V, VK_F9, 40015}, {V, VK_F11, 40017}, {V, VK_F12, 40018}, {V, VK_F3, 40019},
-    {V, VK_F8, 40024}, {A, '+', 40025}, {A, '-', 40026}, {V, VK_F1, 40027},
-    {V, '1', 40030}, {V, '2', 40031}, {V, '3', 40032}, {V, '4', 40033}, {V, '5', 40034},
-    {V, '6', 40035}, {V, '7', 40036}, {V, '8', 40037}, {V, '9', 40038}, {V, '0', 40039},
-    {0, '-', 40040}, {0, '=', 40041}, {V, VK_BACK, 40042},
-    {V, 'R', 40043}, {V, 'P', 40044}, {V, VK_SPACE, 40045}, {V, 'S', 40046}, {V, 'C', 40047},
-    {V, 'B', 40048}, {V, 'F', 40049}, {V, 'L', 40050}, {V, 'I', 40051}, {V | A, 'R', 40052},
+    {V, VK_F4, CMD_SCREENSHOT}, {V | CA, 'A', CMD_UNUSED_CTRL_ALT_A}, {V, VK_F5, CMD_CYCLE_RENDERER_MODE},
+    {V, VK_F10, CMD_VIEW_GROW}, {V, VK_F9, CMD_VIEW_SHRINK}, {V, VK_F11, CMD_ZOOM_IN}, {V, VK_F12, CMD_ZOOM_OUT},
+    {V, VK_F3, CMD_TOGGLE_VIS_SET}, {V, VK_F8, CMD_UNUSED_F8}, {A, '+', CMD_GAMMA_DOWN}, {A, '-', CMD_GAMMA_UP},
+    {V, VK_F1, CMD_ZONE_0}, {V, '1', CMD_ZONE_1}, {V, '2', CMD_ZONE_2}, {V, '3', CMD_ZONE_3}, {V, '4', CMD_ZONE_4},
+    {V, '5', CMD_ZONE_5}, {V, '6', CMD_ZONE_6}, {V, '7', CMD_ZONE_7}, {V, '8', CMD_ZONE_8}, {V, '9', CMD_ZONE_9},
+    {V, '0', CMD_ZONE_10}, {0, '-', CMD_ZONE_11}, {0, '=', CMD_ZONE_12}, {V, VK_BACK, CMD_TOGGLE_WARP_BORDER},
+    {V, 'R', CMD_REC_RECORD}, {V, 'P', CMD_REC_PLAY}, {V, VK_SPACE, CMD_REC_PAUSE}, {V, 'S', CMD_REC_STOP},
+    {V, 'C', CMD_REC_CLEAR}, {V, 'B', CMD_REC_REWIND}, {V, 'F', CMD_REC_FAST_FORWARD}, {V, 'L', CMD_REC_LOOP},
+    {V, 'I', CMD_REC_KEY_I}, {V | A, 'R', CMD_REC_PANEL},
 };
 
 template <size_t N>

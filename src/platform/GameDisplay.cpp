@@ -95,7 +95,7 @@ void ApplySize(Game& game, int32_t w, int32_t h, int32_t bpp, int* reload) {
 }
 
 void FinishToggle(Game& game) {
-    if (gCurrentScreen) gCurrentScreen->OnDisplayEvent(4);
+    if (gCurrentScreen) gCurrentScreen->OnDisplayEvent(DISPLAY_NEW_SURFACES);
     gMessageQueue.RemoveType(EV_REDRAW);
     gMessageQueue.RemoveType(EV_REDRAW_URGENT);
     // The new display's first picture does not wait behind queued input.
@@ -623,8 +623,8 @@ int Game::OnDisplayChange() {
     }
     Report("Pixel bit deep corrected.");
     if (gCurrentScreen) {
-        gCurrentScreen->OnDisplayEvent(4);
-        gCurrentScreen->OnDisplayEvent(3);
+        gCurrentScreen->OnDisplayEvent(DISPLAY_NEW_SURFACES);
+        gCurrentScreen->OnDisplayEvent(DISPLAY_REFRESH);
     }
     return 1;
 }

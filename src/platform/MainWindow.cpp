@@ -62,11 +62,11 @@ void Activate(uint32_t state) {
     }
     if (gGame.windowed) {
         if (!active) {
-            SendDisplayEvent(1);
+            SendDisplayEvent(DISPLAY_DEACTIVATED);
             gGame.SetMouseAcquired(0);
             gGame.SetKeyboardAcquired(0);
         } else {
-            SendDisplayEvent(2);
+            SendDisplayEvent(DISPLAY_EXPOSED);
             int x = 0, y = 0;
             if (CursorInClient(x, y)) {
                 PostAheadMessage(EV_POINTER_AT, x, y);
@@ -129,7 +129,7 @@ int32_t MainWindowProc(const WindowMessage& msg) {
     case Msg::Paint:
         if (gRepaintPending) {
             gRepaintPending = 0;
-            SendDisplayEvent(2);
+            SendDisplayEvent(DISPLAY_EXPOSED);
         }
         return 1;
     case Msg::Close: PostAheadMessage(EV_QUIT); return 1;

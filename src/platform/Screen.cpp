@@ -12,6 +12,7 @@
 #include "core/Settings.h"
 #include "core/StatusCode.h"
 #include "core/UiText.h"
+#include "os/CommandIds.h"
 #include "os/Path.h"
 #include "platform/DirtyRectSet.h"
 #include "platform/Game.h"
@@ -19,6 +20,7 @@
 #include "platform/RendererChoice.h"
 #include "platform/SoundSystem.h"
 #include "platform/Startup.h"
+#include "platform/ViewOptionMessages.h"
 
 Screen* gCurrentScreen = nullptr;
 namespace {
@@ -198,12 +200,12 @@ int Screen::OnEvent(const Message* m) {
     case EV_SAVE_GL_OPTIONS:
         if (gOpenGl.saveOptions) gOpenGl.saveOptions();
         break;
-    case EV_ADJUST_RENDER_PARAM:
-    case EV_ADJUST_RENDER_PARAM + 1:
-    case EV_ADJUST_RENDER_PARAM + 2:
-    case EV_ADJUST_RENDER_PARAM + 3: {
+    case EV_RENDER_VALUE_UP:
+    case EV_RENDER_VALUE_DOWN:
+    case EV_RENDER_VALUE_UP_FINE:
+    case EV_RENDER_VALUE_DOWN_FINE: {
         static constexpr float kSteps[] = {1.0f, -1.0f, 0.1f, -0.1f};
-        if (gAdjustRendererValue) gAdjustRendererValue(kSteps[m->type - EV_ADJUST_RENDER_PARAM]);
+        if (gAdjustRendererValue) gAdjustRendererValue(kSteps[m->type - EV_RENDER_VALUE_UP]);
         break;
     }
     default: break;
@@ -213,18 +215,18 @@ int Screen::OnEvent(const Message* m) {
 
 void Screen::OnDisplayEvent(int kind) {
     switch (kind) {
-    case 1:
+    case DISPLAY_DEACTIVATED:
         if (pointer) {
             pointer->Invalidate();
             pointer->Hide();
         }
         Redraw();
         break;
-    case 2:
+    case DISPLAY_EXPOSED:
         gDirtyRects.MarkCurrentFull();
         Redraw();
         break;
-    case 3:
+    case DISPLAY_REFRESH:
         gDirtyRects.MarkAll();
         Redraw();
         gGame.PresentAndSync();
@@ -253,10 +255,19 @@ int Screen::TranslateMenuCommandBase(uint32_t id) {
         uint32_t message; // 0: no message, an action
     };
     static constexpr CommandRow kCommands[] = {
-        {40001, EV_QUIT},   {40005, 0},         {40006, EV_SCREENSHOT}, {40007, EV_FOCUS_NEXT},
-        {40008, EV_FOCUS_PREV}, {40024, 322},   {40029, EV_ESCAPE},     {40042, 325},
-        {40070, EV_SAVE_GL_OPTIONS}, {40071, EV_ADJUST_RENDER_PARAM}, {40072, EV_ADJUST_RENDER_PARAM + 1},
-        {40073, EV_ADJUST_RENDER_PARAM + 2}, {40074, EV_ADJUST_RENDER_PARAM + 3},
+        {os::CMD_QUIT, EV_QUIT},
+        {os::CMD_TOGGLE_FPS_OVERLAY, 0},
+        {os::CMD_SCREENSHOT, EV_SCREENSHOT},
+        {os::CMD_FOCUS_NEXT, EV_FOCUS_NEXT},
+        {os::CMD_FOCUS_PREV, EV_FOCUS_PREV},
+        {os::CMD_UNUSED_F8, EV_UNUSED_F8},
+        {os::CMD_ESCAPE, EV_ESCAPE},
+        {os::CMD_TOGGLE_WARP_BORDER, EV_TOGGLE_WARP_BORDER},
+        {os::CMD_SAVE_GL_OPTIONS, EV_SAVE_GL_OPTIONS},
+        {os::CMD_RENDER_VALUE_UP, EV_RENDER_VALUE_UP},
+        {os::CMD_RENDER_VALUE_DOWN, EV_RENDER_VALUE_DOWN},
+        {os::CMD_RENDER_VALUE_UP_FINE, EV_RENDER_VALUE_UP_FINE},
+        {os::CMD_RENDER_VALUE_DOWN_FINE, EV_RENDER_VALUE_DOWN_FINE},
     };
     for (const CommandRow& row : kCommands) {
         if (row.command != id) continue;

@@ -12,6 +12,14 @@
 
 class ScreenResult;
 
+// What the window and the display tell the live screen (OnDisplayEvent).
+enum DisplayEvent : int {
+    DISPLAY_DEACTIVATED = 1,  // the window lost the focus: the pointer hides, a redraw
+    DISPLAY_EXPOSED = 2,      // activated or painted: the shown buffer is redrawn whole
+    DISPLAY_REFRESH = 3,      // every buffer redrawn and presented
+    DISPLAY_NEW_SURFACES = 4, // a new display: the screen loads its pictures afresh
+};
+
 // What a screen asks of its mouse pointer. The pointer widget implements
 // it; until a screen has one, the pointer calls are skipped.
 class ScreenPointer {

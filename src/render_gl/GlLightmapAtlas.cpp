@@ -63,6 +63,146 @@ void FillRect(const LightmapRect& r, bool merged, int32_t textureType, int32_t b
     }
 }
 
+// The rectangles, face by face and slot by slot (one per face when the
+// maps are merged), with their total area and the widest one. Faces left
+// out are counted in problems.
+std::vector<LightmapRect> CollectRects(const GlLevelData& level, int32_t faceCount, bool merged,
+                                       GlAtlasProblems* problems, int64_t* area, int32_t* widest) {
+    std::vector<LightmapRect> rects;
+    for (int32_t face = 0; face < faceCount; ++face) {
+        const BspFace& f = gWorldFaces[face];
+        const int styles = StyleCount(f.styles);
+        if (styles == 0) continue;
+        const int32_t texture = level.faceTexture.empty() ? -1 : level.faceTexture[size_t(face)];
+        // Faces of records without texels are never drawn.
+        if (texture >= 0 && gKelTextures && (gKelTextures[texture].flags & KEL_NO_TEXELS)) continue;
+        if (f.lightOffset < 0) {
+            ++problems->facesWithoutData;
+            continue;
+        }
+        const FaceExtents& e = gFaceExtents[face];
+        const int32_t w = std::max(0, e.extents[0] >> 4) + 1, h = std::max(0, e.extents[1] >> 4) + 1;
+        const int count = merged ? 1 : styles;
+        // The loader keeps every map inside the light data; checked again
+        // since the atlas reads it.
+        if (int64_t(f.lightOffset) + int64_t(styles) * 3 * int64_t(w) * int64_t(h) > int64_t(gWorldLightDataSize))
+            continue;
+        if (rects.size() + size_t(count) > size_t(kGlMaxLightmapRecords)) {
+            ++problems->facesPastCapacity;
+            continue;
+        }
+        for (int s = 0; s < count; ++s) {
+            LightmapRect r;
+            r.width = w;
+            r.height = h;
+            r.face = face;
+            r.slot = s;
+            rects.push_back(r);
+            *area += int64_t(w) * int64_t(h);
+            *widest = std::max(*widest, w);
+        }
+    }
+    return rects;
+}
+
+// Sorts the rectangles and places them on shelves across an atlas about
+// as wide as the square of their area (wider for a wider rectangle); the
+// height is the next power of two. False, with tooLarge set, when the
+// atlas would exceed the maximum texture size.
+bool PlaceOnShelves(std::vector<LightmapRect>& rects, int64_t area, int32_t widest, int32_t maxTextureSize,
+                    int32_t* atlasWidth, int32_t* atlasHeight, GlAtlasProblems* problems) {
+    std::sort(rects.begin(), rects.end(), LightmapRectBefore);
+    int32_t width = FitTextureDimension(int32_t(std::sqrt(double(area))), maxTextureSize);
+    // A rectangle wider than the square's side widens the atlas.
+    width = std::max(width, FitTextureDimension(widest, maxTextureSize));
+    if (widest > width) {
+        problems->tooLarge = true;
+        return false;
+    }
+    int64_t x = 0, y = 0, shelf = rects[0].height;
+    for (LightmapRect& r : rects) {
+        if (x + r.width > width) {
+            y += shelf;
+            shelf = r.height;
+            x = 0;
+        }
+        r.x = int32_t(x);
+        r.y = int32_t(y);
+        x += r.width;
+    }
+    int64_t height = 1;
+    while (height < y + shelf) height <<= 1;
+    if (height > maxTextureSize) {
+        problems->tooLarge = true;
+        return false;
+    }
+    *atlasWidth = width;
+    *atlasHeight = int32_t(height);
+    return true;
+}
+
+// Turns every placed rectangle of level 0 into its overlay form, tinted by
+// its face's texture colour.
+void MakeOverlay(const std::vector<LightmapRect>& rects, const GlLevelData& level, int32_t textureType, int32_t width,
+                 std::vector<uint8_t>& chain) {
+    for (const LightmapRect& r : rects) {
+        uint8_t k[3];
+        FaceTint(level, r.face, textureType, k);
+        for (int32_t ty = 0; ty < r.height; ++ty)
+            for (int32_t tx = 0; tx < r.width; ++tx)
+                OverlayTexel(&chain[((size_t(r.y) + size_t(ty)) * size_t(width) + size_t(r.x) + size_t(tx)) * 4], k);
+    }
+}
+
+// The mip chain of the atlas: the maps added in, the overlay form when
+// asked for, and the smaller levels.
+std::vector<uint8_t> BuildChain(const std::vector<LightmapRect>& rects, const GlLevelData& level,
+                                const GlAtlasParams& params, bool merged, bool overlay, int32_t bpt, int32_t width,
+                                int32_t height) {
+    std::vector<uint8_t> chain(MipChainBytes(width, height, bpt), 0);
+    if (chain.empty()) return chain;  // no mip chain of that size
+    for (const LightmapRect& r : rects) FillRect(r, merged, params.textureType, bpt, width, chain.data());
+    if (overlay) MakeOverlay(rects, level, params.textureType, width, chain);
+    BuildMipmaps(chain.data(), width, height, 0, bpt);
+    return chain;
+}
+
+// Bends every texel of the chain toward the level's minimum light colour
+// and returns the colour byte of an unlit texel.
+uint8_t CurveTowardMinimumLight(const GlAtlasParams& params, bool overlay, int32_t bpt, std::vector<uint8_t>& chain) {
+    const float g = std::clamp(params.darkMix, 0.0f, 1.0f);
+    float p = 1.0f - g + g * float(params.darkColor[0]) / 255.0f;
+    if (overlay) {
+        p = 0.0f;
+        for (int c = 0; c < 3; ++c) p += 1.0f - g + g * float(params.darkColor[c]) / 255.0f;
+        p /= 3.0f;
+    }
+    uint8_t curve[256];
+    BuildLightCurve(p, curve);
+    for (size_t i = 0; i < chain.size(); i += size_t(bpt)) {
+        for (int c = 0; c < 3; ++c) chain[i + size_t(c)] = curve[chain[i + size_t(c)]];
+        if (overlay) chain[i + 3] = uint8_t(255 - curve[255 - chain[i + 3]]);
+    }
+    return curve[0];
+}
+
+// The records that place each rectangle's map in the atlas, and each
+// face's first record.
+void WriteLightmapRecords(const std::vector<LightmapRect>& rects, int32_t width, int32_t height, GlLevelData* level) {
+    level->lightmaps.resize(rects.size());
+    for (size_t k = 0; k < rects.size(); ++k) {
+        const LightmapRect& r = rects[k];
+        const BspFace& f = gWorldFaces[r.face];
+        const BspTexInfo& info = gWorldTextures[f.texInfo];
+        const FaceExtents& e = gFaceExtents[r.face];
+        if (level->faceLightmap[size_t(r.face)] == -1) level->faceLightmap[size_t(r.face)] = int32_t(k);
+        LightmapRecord& rec = level->lightmaps[k];
+        rec.s0 = (float(r.x) + (info.s[3] - float(e.textureMins[0])) / 16.0f + 0.5f) / float(width);
+        rec.t0 = (float(r.y) + (info.t[3] - float(e.textureMins[1])) / 16.0f + 0.5f) / float(height);
+        MakeCoordMatrix(info.s, 16.0f * float(width), rec.s0, info.t, 16.0f * float(height), rec.t0, rec.matrix);
+    }
+}
+
 } // namespace
 
 bool LightmapRectBefore(const LightmapRect& a, const LightmapRect& b) {
@@ -105,125 +245,27 @@ bool PackLightmapAtlas(const GlAtlasParams& params, GlLevelData* level, GlAtlasP
     const bool overlay = params.lightingType == LT_ALPHA_OVERLAY;
     const int32_t bpt = overlay ? 4 : 3;
 
-    // 1-2: the rectangles, face by face and slot by slot.
-    std::vector<LightmapRect> rects;
     int64_t area = 0;
     int32_t widest = 1;
-    for (int32_t face = 0; face < faceCount; ++face) {
-        const BspFace& f = gWorldFaces[face];
-        const int styles = StyleCount(f.styles);
-        if (styles == 0) continue;
-        const int32_t texture = level->faceTexture.empty() ? -1 : level->faceTexture[size_t(face)];
-        // Faces of records without texels are never drawn.
-        if (texture >= 0 && gKelTextures && (gKelTextures[texture].flags & KEL_NO_TEXELS)) continue;
-        if (f.lightOffset < 0) {
-            ++problems->facesWithoutData;
-            continue;
-        }
-        const FaceExtents& e = gFaceExtents[face];
-        const int32_t w = std::max(0, e.extents[0] >> 4) + 1, h = std::max(0, e.extents[1] >> 4) + 1;
-        const int count = merged ? 1 : styles;
-        // The loader keeps every map inside the light data; checked again
-        // since the atlas reads it.
-        if (int64_t(f.lightOffset) + int64_t(styles) * 3 * int64_t(w) * int64_t(h) > int64_t(gWorldLightDataSize))
-            continue;
-        if (rects.size() + size_t(count) > size_t(kGlMaxLightmapRecords)) {
-            ++problems->facesPastCapacity;
-            continue;
-        }
-        for (int s = 0; s < count; ++s) {
-            LightmapRect r;
-            r.width = w;
-            r.height = h;
-            r.face = face;
-            r.slot = s;
-            rects.push_back(r);
-            area += int64_t(w) * int64_t(h);
-            widest = std::max(widest, w);
-        }
-    }
+    std::vector<LightmapRect> rects = CollectRects(*level, faceCount, merged, problems, &area, &widest);
     if (rects.empty()) return false;
-
-    // 3-6: sorted onto shelves.
-    std::sort(rects.begin(), rects.end(), LightmapRectBefore);
-    int32_t width = FitTextureDimension(int32_t(std::sqrt(double(area))), params.maxTextureSize);
-    // A rectangle wider than the square's side widens the atlas.
-    width = std::max(width, FitTextureDimension(widest, params.maxTextureSize));
-    if (widest > width) {
-        problems->tooLarge = true;
-        return false;
-    }
-    int64_t x = 0, y = 0, shelf = rects[0].height;
-    for (LightmapRect& r : rects) {
-        if (x + r.width > width) {
-            y += shelf;
-            shelf = r.height;
-            x = 0;
-        }
-        r.x = int32_t(x);
-        r.y = int32_t(y);
-        x += r.width;
-    }
-    int64_t height = 1;
-    while (height < y + shelf) height <<= 1;
-    if (height > params.maxTextureSize) {
-        problems->tooLarge = true;
-        return false;
-    }
-
-    // 7-10: the chain, the maps, the overlay and the mip levels.
-    std::vector<uint8_t> chain(MipChainBytes(width, int32_t(height), bpt), 0);
+    int32_t width = 0, height = 0;
+    if (!PlaceOnShelves(rects, area, widest, params.maxTextureSize, &width, &height, problems)) return false;
+    std::vector<uint8_t> chain = BuildChain(rects, *level, params, merged, overlay, bpt, width, height);
     if (chain.empty()) {
         problems->tooLarge = true;
         return false;
     }
-    for (const LightmapRect& r : rects) FillRect(r, merged, params.textureType, bpt, width, chain.data());
-    if (overlay)
-        for (const LightmapRect& r : rects) {
-            uint8_t k[3];
-            FaceTint(*level, r.face, params.textureType, k);
-            for (int32_t ty = 0; ty < r.height; ++ty)
-                for (int32_t tx = 0; tx < r.width; ++tx)
-                    OverlayTexel(&chain[((size_t(r.y) + size_t(ty)) * size_t(width) + size_t(r.x) + size_t(tx)) * 4],
-                                 k);
-        }
-    BuildMipmaps(chain.data(), width, int32_t(height), 0, bpt);
+    const uint8_t unlit = CurveTowardMinimumLight(params, overlay, bpt, chain);
+    for (int c = 0; c < 3; ++c) atlas.unlitColor[c] = unlit;
 
-    // 11: toward the minimum light colour.
-    const float g = std::clamp(params.darkMix, 0.0f, 1.0f);
-    float p = 1.0f - g + g * float(params.darkColor[0]) / 255.0f;
-    if (overlay) {
-        p = 0.0f;
-        for (int c = 0; c < 3; ++c) p += 1.0f - g + g * float(params.darkColor[c]) / 255.0f;
-        p /= 3.0f;
-    }
-    uint8_t curve[256];
-    BuildLightCurve(p, curve);
-    for (int c = 0; c < 3; ++c) atlas.unlitColor[c] = curve[0];
-    for (size_t i = 0; i < chain.size(); i += size_t(bpt)) {
-        for (int c = 0; c < 3; ++c) chain[i + size_t(c)] = curve[chain[i + size_t(c)]];
-        if (overlay) chain[i + 3] = uint8_t(255 - curve[255 - chain[i + 3]]);
-    }
-
-    // 13: the records.
     atlas.width = width;
-    atlas.height = int32_t(height);
+    atlas.height = height;
     atlas.scaleS = 1.0f / (16.0f * float(width));
     atlas.scaleT = 1.0f / (16.0f * float(height));
     atlas.bytesPerTexel = bpt;
     atlas.merged = merged;
-    level->lightmaps.resize(rects.size());
-    for (size_t k = 0; k < rects.size(); ++k) {
-        const LightmapRect& r = rects[k];
-        const BspFace& f = gWorldFaces[r.face];
-        const BspTexInfo& info = gWorldTextures[f.texInfo];
-        const FaceExtents& e = gFaceExtents[r.face];
-        if (level->faceLightmap[size_t(r.face)] == -1) level->faceLightmap[size_t(r.face)] = int32_t(k);
-        LightmapRecord& rec = level->lightmaps[k];
-        rec.s0 = (float(r.x) + (info.s[3] - float(e.textureMins[0])) / 16.0f + 0.5f) / float(width);
-        rec.t0 = (float(r.y) + (info.t[3] - float(e.textureMins[1])) / 16.0f + 0.5f) / float(height);
-        MakeCoordMatrix(info.s, 16.0f * float(width), rec.s0, info.t, 16.0f * float(height), rec.t0, rec.matrix);
-    }
+    WriteLightmapRecords(rects, width, height, level);
     atlas.clientCopy.swap(chain);
     atlas.built = true;
     return true;

@@ -8,23 +8,11 @@
 #include "core/Report.h"
 #include "os/Window.h"
 #include "platform/Screen.h"
+#include "platform/ViewOptionMessages.h"
 #include "render_gl/GlProcTable.h"
 #include "render_gl/OpenGlLibrary.h"
 
 namespace {
-
-// Level message types of the OpenGL option keys.
-enum : uint32_t {
-    kCycleFilter = 329,
-    kToggleDither = 330,
-    kShowLightingMethod = 333,
-    kCycleMatrixMethod = 334,
-    kCycleVertexMethod = 335,
-    kToggleFastPerspective = 336,
-    kToggleMipmap = 337,
-    kToggleLighting = 338,
-    kToggleSky = 339,
-};
 
 constexpr GLenum kTexGenCoords[4] = {GL_S, GL_T, GL_R, GL_Q};
 constexpr GLenum kTexGenModes[4] = {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q};
@@ -179,31 +167,31 @@ void RendererGL::CycleMatrixMethod() {
 
 int32_t RendererGL::OptionCommand(uint32_t messageType) {
     switch (messageType) {
-        case kCycleFilter:
+        case EV_GL_CYCLE_FILTER:
             options.CycleFilterMethod();
             break;
-        case kToggleDither:
+        case EV_GL_TOGGLE_DITHER:
             options.SetDither(!options.dither);
             break;
-        case kShowLightingMethod:
+        case EV_GL_SHOW_LIGHTING_METHOD:
             options.ShowLightingMethod();
             break;
-        case kCycleMatrixMethod:
+        case EV_GL_CYCLE_MATRIX_METHOD:
             CycleMatrixMethod();
             break;
-        case kCycleVertexMethod:
+        case EV_GL_CYCLE_VERTEX_METHOD:
             options.CycleVertexMethod(caps.vertexArrays);
             break;
-        case kToggleFastPerspective:
+        case EV_GL_TOGGLE_FAST_PERSPECTIVE:
             SetFastPerspective(!options.fastPerspective);
             break;
-        case kToggleMipmap:
+        case EV_GL_TOGGLE_MIPMAP:
             options.SetUseMipmap(!options.useMipmap);
             break;
-        case kToggleLighting:
+        case EV_GL_TOGGLE_LIGHTING:
             options.SetUseLighting(!options.useLighting);
             break;
-        case kToggleSky:
+        case EV_GL_TOGGLE_SKY:
             options.SetCanDrawSky(!options.canDrawSky);
             break;
         default:

@@ -76,7 +76,7 @@ public:
 
     void ReadOptions(const SettingsKey& key);
     void SaveOptions() const { options.Save(); }
-    // The level's option messages (329, 330, 333 to 339); 1 when handled.
+    // The level's OpenGL option messages (EV_GL_*); 1 when handled.
     int32_t OptionCommand(uint32_t messageType);
     void CycleMatrixMethod();
     void SetFastPerspective(int32_t on);

@@ -21,7 +21,6 @@
 #include "render_sl/ShadeTables.h"
 #include "sim/CameraBody.h"
 #include "sim/CharacterBody.h"
-#include "sim/ParameterTables.h"
 #include "sim/SoundEnvironment.h"
 #include "sim/StepClock.h"
 #include "world/EntityDef.h"
@@ -148,6 +147,10 @@ int LevelScreen::Run() {
 }
 
 int LevelScreen::StartLevel() {
+    if (!gMakeLevelConsole) {
+        Report("The level has no console factory.");
+        return 0;
+    }
     Screen::Run();
     if (!Init()) return 0;
     SetColorMode(Pixel555());
@@ -175,7 +178,7 @@ int LevelScreen::StartLevel() {
             ReleaseSounds();
             return 0;
         }
-        OnDisplayEvent(4);
+        OnDisplayEvent(DISPLAY_NEW_SURFACES);
     }
     if (!gGame.SetMouseAxisMode(1)) {
         Report("The mouse cannot be read directly.");
@@ -248,12 +251,7 @@ int LevelScreen::CreatePlayer() {
     else
         player = std::make_unique<CameraBody>();
     soundEnvironment = std::make_unique<SoundEnvironment>();
-    if (gMakeLevelConsole) {
-        console = gMakeLevelConsole(player.get());
-    } else {
-        console = std::make_unique<ConsoleStandIn>();
-        ApplyDefaults();
-    }
+    console = gMakeLevelConsole(player.get());
     // The defaults may change the rate: the clock starts at the new one.
     ResetSimClock();
     player->SetSoundEnvironment(soundEnvironment.get());
@@ -305,11 +303,11 @@ void LevelScreen::OnReplayEnd() {
 
 void LevelScreen::OnDisplayEvent(int kind) {
     switch (kind) {
-        case 2:
+        case DISPLAY_EXPOSED:
             gDirtyRects.MarkCurrentFull();
             gMessageQueue.PostCode(EV_REFRESH);
             break;
-        case 4:
+        case DISPLAY_NEW_SURFACES:
             // A reload is an unload and a load, so the reference counts stay.
             for (int32_t set : {2, 5, 3}) ReloadSet(set);
             if (pageSet > 0) ReloadSet(pageSet);

@@ -12,10 +12,11 @@
 #include "gfx2d/LayerPicture.h"
 #include "gfx2d/Surface.h"
 #include "platform/Screen.h"
+#include "platform/ViewOptionMessages.h"
 #include "sim/ControlRecord.h"
 #include "sim/Recorder.h"
 #include "sim/ViewLayout.h"
-#include "widgets/ConsoleStandIn.h"
+#include "widgets/ConsoleLines.h"
 #include "widgets/DialogOwner.h"
 #include "widgets/PictureWidget.h"
 #include "widgets/PointerWidget.h"
@@ -30,34 +31,31 @@ class SoundEnvironment;
 class ScreenResult;
 class Widget;
 
-// Level message numbers.
+// Level message numbers (the view options with the screen base).
 constexpr uint32_t EV_LEVEL_START = 300;
 constexpr uint32_t EV_PAUSE_BOX = 307;
-constexpr uint32_t EV_CYCLE_RENDERER_MODE = 312;
-constexpr uint32_t EV_TOGGLE_MOTION_BLUR = 313;
-constexpr uint32_t EV_VIEW_GROW = 314;
-constexpr uint32_t EV_VIEW_SHRINK = 315;
-constexpr uint32_t EV_VIEW_GROW_DONE = 316;
-constexpr uint32_t EV_VIEW_SHRINK_DONE = 317;
 constexpr uint32_t EV_CONSOLE = 318;
-constexpr uint32_t EV_ZOOM_IN = 319;
-constexpr uint32_t EV_ZOOM_OUT = 320;
-constexpr uint32_t EV_TOGGLE_VIS_SET = 321;
-constexpr uint32_t EV_GAMMA_DOWN = 323;
-constexpr uint32_t EV_GAMMA_UP = 324;
-constexpr uint32_t EV_TOGGLE_WARP_BORDER = 325;
-constexpr uint32_t EV_GAIN_DOWN = 326;
-constexpr uint32_t EV_GAIN_UP = 327;
 constexpr uint32_t EV_ZONE_0 = 800;
 constexpr uint32_t EV_CD_START = 802;
 constexpr uint32_t EV_ZONE_1 = 1001;
+constexpr uint32_t EV_ZONE_2 = 1002;
+constexpr uint32_t EV_ZONE_3 = 1003;
+constexpr uint32_t EV_ZONE_4 = 1004;
+constexpr uint32_t EV_ZONE_5 = 1005;
+constexpr uint32_t EV_ZONE_6 = 1006;
+constexpr uint32_t EV_ZONE_7 = 1007;
+constexpr uint32_t EV_ZONE_8 = 1008;
+constexpr uint32_t EV_ZONE_9 = 1009;
+constexpr uint32_t EV_ZONE_10 = 1010;
+constexpr uint32_t EV_ZONE_11 = 1011;
 constexpr uint32_t EV_ZONE_12 = 1012;
 constexpr uint32_t EV_MEDIA_PAGES = 1100;
 
 // Makes the console of a level for its body; it also loads the default
-// configuration set into the parameter blocks. Null: a plain stand-in, and
-// the blocks get their defaults.
-using LevelConsoleFactory = std::unique_ptr<ConsoleStandIn> (*)(PhysicsBody* body);
+// configuration set into the parameter blocks. The console lives in a
+// library above the level, so the program's join installs it; a level does
+// not start without it.
+using LevelConsoleFactory = std::unique_ptr<ConsoleLines> (*)(PhysicsBody* body);
 extern LevelConsoleFactory gMakeLevelConsole;
 
 // The level's motion-blur toggle; it lives for the whole run, as the view
@@ -152,7 +150,7 @@ public:
     uint32_t pointerMode = 1;
     PtrArray<Widget> overlays{10, 5};
     std::unique_ptr<PhysicsBody> player;
-    std::unique_ptr<ConsoleStandIn> console;
+    std::unique_ptr<ConsoleLines> console;
     std::unique_ptr<SoundEnvironment> soundEnvironment;
     ControlRecord control;
     int32_t viewWidth = 0, viewHeight = 0, viewXBytes = 0, viewX = 0, viewY = 0;

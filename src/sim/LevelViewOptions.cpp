@@ -49,12 +49,12 @@ int LevelScreen::OnViewOption(uint32_t type) {
         case EV_VIEW_GROW:
         case EV_VIEW_SHRINK:
             rendererSize = std::clamp(rendererSize + (type == EV_VIEW_GROW ? -1 : 1), 0, kMaxSize);
-            gMessageQueue.PostCode(type + 2);
+            gMessageQueue.PostCode(type == EV_VIEW_GROW ? EV_VIEW_GROW_DONE : EV_VIEW_SHRINK_DONE);
             RequestFullClear();
             return 1;
         case EV_VIEW_GROW_DONE:
         case EV_VIEW_SHRINK_DONE:
-            gMessageQueue.RemoveType(type - 2);
+            gMessageQueue.RemoveType(type == EV_VIEW_GROW_DONE ? EV_VIEW_GROW : EV_VIEW_SHRINK);
             LayoutView();
             gSettings.WriteInt("GameMode", "Renderer Size", rendererSize);
             RequestFullClear();
@@ -86,25 +86,25 @@ int LevelScreen::OnViewOption(uint32_t type) {
         case EV_GAIN_UP:
             SetGain(Stepped(GetGain(), 0.05f));
             return 1;
-        case 329:
-        case 330:
-        case 333:
-        case 334:
-        case 335:
-        case 336:
-        case 337:
-        case 338:
-        case 339:
+        case EV_GL_CYCLE_FILTER:
+        case EV_GL_TOGGLE_DITHER:
+        case EV_GL_SHOW_LIGHTING_METHOD:
+        case EV_GL_CYCLE_MATRIX_METHOD:
+        case EV_GL_CYCLE_VERTEX_METHOD:
+        case EV_GL_TOGGLE_FAST_PERSPECTIVE:
+        case EV_GL_TOGGLE_MIPMAP:
+        case EV_GL_TOGGLE_LIGHTING:
+        case EV_GL_TOGGLE_SKY:
             if (gOpenGlRendererCurrent && gOpenGl.optionCommand) gOpenGl.optionCommand(type);
             return 1;
-        case 345:
-        case 346:
+        case EV_VISIT_MODELS_CTRL_T:
+        case EV_VISIT_MODELS_CTRL_ALT_T:
             gModelList.VisitAll();
             return 1;
-        case 322:
-        case 328:
-        case 331:
-        case 332:
+        case EV_UNUSED_F8:
+        case EV_UNUSED_ALT_I:
+        case EV_UNUSED_CTRL_ALT_T:
+        case EV_UNUSED_CTRL_ALT_X:
             return 1;
         default:
             return 0;

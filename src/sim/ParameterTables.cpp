@@ -67,22 +67,25 @@ const ConsoleVariable ConsoleVariableTable[kConsoleVariableCount] = {
 // The report formats keep their blanks as shown to the user; the multi
 // ambient fade quotes a default of 40 although a reset stores 100.
 const ConsoleState ConsoleStateTable[kConsoleStateCount] = {
-        {"S_CALC_PHYSICS", 200, 0, 1, 1, "PHYSICAL CALCULATION IS %s", &gSimulationParams.S_CALC_PHYSICS},
-        {"S_CALC_COLLISION", 201, 0, 1, 1, "COLLISION CALCULATION IS %s", &gSimulationParams.S_CALC_COLLISION},
-        {"S_SINGLE_FRAME_MODE", 202, 0, 1, 0, "SINGLE FRAME MODE IS %s", &gSimulationParams.S_SINGLE_FRAME_MODE},
-        {"S_FLY_MODE", 203, 0, 1, 0, "FLY MODE IS %s", &gSimulationParams.S_FLY_MODE},
-        {"S_SIM_PER_SEC", 204, 50, 200, 100, "CURRENT SIMULATION PER SECOND IS %d   (50-200  DEF=100)",
+        {"S_CALC_PHYSICS", STATE_CALC_PHYSICS, 0, 1, 1, "PHYSICAL CALCULATION IS %s",
+         &gSimulationParams.S_CALC_PHYSICS},
+        {"S_CALC_COLLISION", STATE_CALC_COLLISION, 0, 1, 1, "COLLISION CALCULATION IS %s",
+         &gSimulationParams.S_CALC_COLLISION},
+        {"S_SINGLE_FRAME_MODE", STATE_SINGLE_FRAME_MODE, 0, 1, 0, "SINGLE FRAME MODE IS %s",
+         &gSimulationParams.S_SINGLE_FRAME_MODE},
+        {"S_FLY_MODE", STATE_FLY_MODE, 0, 1, 0, "FLY MODE IS %s", &gSimulationParams.S_FLY_MODE},
+        {"S_SIM_PER_SEC", STATE_SIM_PER_SEC, 50, 200, 100, "CURRENT SIMULATION PER SECOND IS %d   (50-200  DEF=100)",
          &gSimulationParams.S_SIM_PER_SEC},
-        {"S_SIM_PER_REC", 209, 1, 50, 5, "CURRENT RECORDING SPEED IS %d   (1-50  DEF=5)",
+        {"S_SIM_PER_REC", STATE_SIM_PER_REC, 1, 50, 5, "CURRENT RECORDING SPEED IS %d   (1-50  DEF=5)",
          &gSimulationParams.S_SIM_PER_REC},
-        {"S_AMBIENT_LEVEL", 205, 10, 100, 60, "CURRENT AMBIENT LEVEL IS %d    (10-100  DEF=60)",
+        {"S_AMBIENT_LEVEL", STATE_AMBIENT_LEVEL, 10, 100, 60, "CURRENT AMBIENT LEVEL IS %d    (10-100  DEF=60)",
          &gSimulationParams.S_AMBIENT_LEVEL},
-        {"S_AMBIENT_FADE", 206, 5, 255, 15, "CURRENT AMBIENT FADE IS %d    (5-255  DEF=15)",
+        {"S_AMBIENT_FADE", STATE_AMBIENT_FADE, 5, 255, 15, "CURRENT AMBIENT FADE IS %d    (5-255  DEF=15)",
          &gSimulationParams.S_AMBIENT_FADE},
-        {"S_MULTI_AMBIENT_FADE", 207, 20, 100, 100, "CURRENT MULTI AMBIENT FADE IS %d    (20-100  DEF=40)",
-         &gSimulationParams.S_MULTI_AMBIENT_FADE},
-        {"S_MULTI_AMBIENT_COUNT", 208, 10, 100, 20, "CURRENT MULTI AMBIENT COUNT IS %d    (10-100  DEF=20)",
-         &gSimulationParams.S_MULTI_AMBIENT_COUNT},
+        {"S_MULTI_AMBIENT_FADE", STATE_MULTI_AMBIENT_FADE, 20, 100, 100,
+         "CURRENT MULTI AMBIENT FADE IS %d    (20-100  DEF=40)", &gSimulationParams.S_MULTI_AMBIENT_FADE},
+        {"S_MULTI_AMBIENT_COUNT", STATE_MULTI_AMBIENT_COUNT, 10, 100, 20,
+         "CURRENT MULTI AMBIENT COUNT IS %d    (10-100  DEF=20)", &gSimulationParams.S_MULTI_AMBIENT_COUNT},
 };
 
 namespace {

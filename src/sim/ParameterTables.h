@@ -21,6 +21,21 @@ struct ConsoleVariable {
     int32_t* intValue;
 };
 
+// The ids of the state rows, which are also the ids of the console commands
+// that show and set them. The first four are on/off states.
+enum ConsoleStateId : int32_t {
+    STATE_CALC_PHYSICS = 200,
+    STATE_CALC_COLLISION = 201,
+    STATE_SINGLE_FRAME_MODE = 202,
+    STATE_FLY_MODE = 203,
+    STATE_SIM_PER_SEC = 204,
+    STATE_AMBIENT_LEVEL = 205,
+    STATE_AMBIENT_FADE = 206,
+    STATE_MULTI_AMBIENT_FADE = 207,
+    STATE_MULTI_AMBIENT_COUNT = 208,
+    STATE_SIM_PER_REC = 209,
+};
+
 // One row of the state table. resetValue is what ApplyDefaults stores (the
 // report formats quote their own defaults, which need not agree).
 struct ConsoleState {
@@ -29,7 +44,7 @@ struct ConsoleState {
     int32_t min;
     int32_t max;
     int32_t resetValue;
-    const char* reportFormat; // one argument: "ON"/"OFF" for ids 200-203, the value for 204-209
+    const char* reportFormat; // one argument: "ON"/"OFF" for the on/off states, else the value
     int32_t* value;
 };
 

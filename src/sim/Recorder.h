@@ -36,6 +36,7 @@ constexpr uint32_t EV_REC_REWIND = 1205;
 constexpr uint32_t EV_REC_FAST_FORWARD = 1206;
 constexpr uint32_t EV_REC_CLEAR = 1207;
 constexpr uint32_t EV_REC_LOOP = 1208;
+constexpr uint32_t EV_REC_KEY_I = 1209; // bound to key I of the panel table; nothing handles it
 constexpr uint32_t EV_REC_SLIDER = 1210;
 
 // Every record starts with this header; `time` is milliseconds since the

@@ -4,7 +4,7 @@
 
 #include "gfx2d/GraphicServer.h"
 
-ConsoleDialog::ConsoleDialog(DialogOwner* o, uint32_t title, uint32_t f, uint32_t frame, ConsoleStandIn* c)
+ConsoleDialog::ConsoleDialog(DialogOwner* o, uint32_t title, uint32_t f, uint32_t frame, ConsoleLines* c)
     : Dialog(o, title, f, frame), console(c) {}
 
 void ConsoleDialog::Clear() {
@@ -15,7 +15,7 @@ void ConsoleDialog::Clear() {
 
 int ConsoleDialog::Build() {
     if (!console || !BuildFrame()) return 0;
-    for (int i = 0; i < ConsoleStandIn::kLines; ++i) {
+    for (int i = 0; i < ConsoleLines::kLines; ++i) {
         auto* l = new LabelWidget();
         l->InitFromText(console->output[i]);
         l->SetFonts(3, -1);
@@ -39,7 +39,7 @@ int ConsoleDialog::Build() {
 }
 
 void ConsoleDialog::Refresh() {
-    for (int i = 0; i < ConsoleStandIn::kLines; ++i)
+    for (int i = 0; i < ConsoleLines::kLines; ++i)
         if (lineLabels[i]) lineLabels[i]->SetText(console->output[i]);
     if (input) input->SetText(console->input, kInputCapacity);
 }

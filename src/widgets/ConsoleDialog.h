@@ -1,7 +1,7 @@
 // The console window: the console's 18 output lines, an upper-casing input
 // line and a history of the lines typed while the window is open.
 #pragma once
-#include "widgets/ConsoleStandIn.h"
+#include "widgets/ConsoleLines.h"
 #include "widgets/Dialog.h"
 #include "widgets/EditWidget.h"
 
@@ -11,7 +11,7 @@ public:
     static constexpr int32_t kInputCapacity = 126;
 
     ConsoleDialog(DialogOwner* owner, uint32_t titleTextId, uint32_t flags, uint32_t framePixmap,
-                  ConsoleStandIn* console);
+                  ConsoleLines* console);
     int Build() override;
     int HandleEvent(const Message* m) override;
     void Clear() override;
@@ -23,9 +23,9 @@ public:
     UpperCaseEditWidget* GetInput() const { return input; }
 
 protected:
-    LabelWidget* lineLabels[ConsoleStandIn::kLines] = {};
+    LabelWidget* lineLabels[ConsoleLines::kLines] = {};
     UpperCaseEditWidget* input = nullptr;
-    ConsoleStandIn* console;
-    char history[kHistory][ConsoleStandIn::kLineLength] = {};
+    ConsoleLines* console;
+    char history[kHistory][ConsoleLines::kLineLength] = {};
     int32_t historyIndex = kHistory - 1;
 };

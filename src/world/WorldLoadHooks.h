@@ -1,7 +1,8 @@
 // The calls a level load makes into other parts of the engine (entity
 // spawning, models, renderers, message box). Each is a plain function
 // pointer with a no-op default, so the loader stands alone and tests can
-// count the calls; the real parts install their functions when they exist.
+// count the calls; the entities, the models and the renderers install
+// theirs when the program joins its subsystems.
 #pragma once
 #include <cstdint>
 

@@ -53,9 +53,9 @@ protected:
         console.Enter();
         std::vector<std::string> replies;
         int first = 0;
-        for (int i = 0; i < ConsoleStandIn::kLines; ++i)
+        for (int i = 0; i < ConsoleLines::kLines; ++i)
             if (console.output[i][0] == '>') first = i + 1;
-        for (int i = first; i < ConsoleStandIn::kLines; ++i)
+        for (int i = first; i < ConsoleLines::kLines; ++i)
             if (console.output[i][0]) replies.push_back(console.output[i]);
         return replies;
     }

@@ -21,13 +21,13 @@ struct LineCase {
 
 TEST_F(ConsoleTest, NewConsoleShowsTheBannerAndLinesEnterAtTheBottom) {
     for (int i = 0; i < 4; ++i) EXPECT_STREQ(console.output[i], kConsoleBanner[i]);
-    for (int i = 4; i < ConsoleStandIn::kLines; ++i) EXPECT_STREQ(console.output[i], "");
+    for (int i = 4; i < ConsoleLines::kLines; ++i) EXPECT_STREQ(console.output[i], "");
     console.LoadConfiguration(nullptr);
     EXPECT_STREQ(console.output[17], "CONFIGURATION LOADED FROM DEFAULT SET");
     EXPECT_STREQ(console.output[2], kConsoleBanner[3]);
     EXPECT_STREQ(console.output[0], kConsoleBanner[1]);
     for (int i = 0; i < 3; ++i) console.CommitInputLine();
-    for (int i = 0; i < ConsoleStandIn::kLines; ++i)
+    for (int i = 0; i < ConsoleLines::kLines; ++i)
         for (const char* banner : kConsoleBanner) EXPECT_STRNE(console.output[i], banner);
 }
 

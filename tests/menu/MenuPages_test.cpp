@@ -91,7 +91,7 @@ TEST_F(MenuTest, OptionPagesCloseToTheConfigurationOrTheMainPage) {
     struct Case {
         uint32_t message;
         bool toMain;
-    } cases[] = {{EV_ESCAPE, false}, {EV_ENTER, false}, {MEV_MAIN, false}, {MEV_MAIN_MENU, true}};
+    } cases[] = {{EV_ESCAPE, false}, {EV_ENTER, false}, {MEV_BACK_TO_CONFIGURATION, false}, {MEV_MAIN_MENU, true}};
     RunMenu([&](ScriptedMenu& menu) {
         for (uint32_t id = 5; id <= 9; ++id)
             for (const Case& c : cases) {

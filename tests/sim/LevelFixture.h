@@ -16,8 +16,16 @@
 #include "join/JoinSubsystems.h"
 #include "sim/LevelScreen.h"
 #include "sim/ParameterBlocks.h"
+#include "sim/ParameterTables.h"
 #include "sim/PhysicsBody.h"
 #include "world/EntityDef.h"
+
+// The level's console without the console's commands: the parameter
+// blocks get their defaults, as a fresh program's would.
+inline std::unique_ptr<ConsoleLines> BareConsole(PhysicsBody*) {
+    ApplyDefaults();
+    return std::make_unique<ConsoleLines>();
+}
 
 // A display whose every presented frame takes some fake milliseconds.
 class PacedDisplay : public os::HeadlessDisplay {
@@ -85,7 +93,7 @@ protected:
             level->beforeStart = gBeforeLevelStart;
             return level;
         };
-        gMakeLevelConsole = nullptr;
+        gMakeLevelConsole = BareConsole;
         gSimulationParams = SimulationParams{};
     }
     void TearDown() override {

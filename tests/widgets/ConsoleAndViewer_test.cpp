@@ -14,7 +14,7 @@ protected:
         source.Push(os::headless::KeyEvent(SDL_SCANCODE_RETURN, false), at + 1);
         return at + 10;
     }
-    ConsoleStandIn console;
+    ConsoleLines console;
 };
 
 // A console window that notes the input field's text after each history

@@ -1,7 +1,8 @@
 // zor-demodata <build dir>: writes the program's own demo data beside the
-// executable, with artwork generated here: <dir>/data/P_GAME.BMB for now.
-// Each asset family has its own function that adds its pixmaps (and font
-// headers) to the metaset spec; later data (sounds, levels) adds its own.
+// executable, all generated here: the metaset <dir>/data/P_GAME.BMB, the
+// demo level, its sounds and music, and the models. Each asset family of
+// the metaset has its own function that adds its pixmaps (and font headers)
+// to the metaset spec; the level, sounds and models have their writers.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 

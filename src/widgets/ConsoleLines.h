@@ -1,16 +1,17 @@
-// A stand-in for the console object until the real console lands: the
-// input line, the 18 output lines and the two calls the console window
-// makes. Enter scrolls the output, moves the input line into the last
-// output line and "executes" it by remembering it for the recall.
+// The text that the console window shows and edits: the input line, the 18
+// output lines, the last command, and the two calls the window makes. The
+// level's console derives from it and runs what Enter commits; this base
+// only scrolls the output, moves the input line into the last output line
+// and remembers it for the recall, which is all the window needs.
 #pragma once
 #include <cstring>
 
-class ConsoleStandIn {
+class ConsoleLines {
 public:
     static constexpr int kLines = 18;
     static constexpr int kLineLength = 128;
 
-    virtual ~ConsoleStandIn() = default;
+    virtual ~ConsoleLines() = default;
 
     virtual void Enter() {
         memmove(output[0], output[1], sizeof(output) - sizeof(output[0]));
@@ -25,5 +26,5 @@ public:
     char input[kLineLength] = {};
     char output[kLines][kLineLength] = {};
     char lastCommand[kLineLength] = {};
-    int executed = 0;
+    int executed = 0; // the lines Enter has committed
 };
