@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "os/FramePlacement.h"
-#include "os/sdl/DrawableSize.h"
 
 namespace os {
 
@@ -16,7 +15,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Create(SDL_Window* window, bool vsync, P
 }
 
 SdlDisplay::SdlDisplay(SDL_Window* window, SDL_Renderer* renderer, PixelFormat format)
-    : BufferDisplay(format, 0, false), window_(window), renderer_(renderer) {
+    : BufferDisplay(format, 0, false), window_(window), renderer_(renderer), drawableSize_(window) {
     SDL_RendererInfo info{};
     // SDL's OpenGL renderers count rows from the bottom of the size SDL
     // takes the window to have.
@@ -54,7 +53,7 @@ void SdlDisplay::PresentFrame(const SurfaceDesc& frame) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     // Placed in the window as it really is, not as SDL takes it to be.
-    const WindowSize real = RealDrawableSize(window_);
+    const WindowSize real = drawableSize_.Get();
     placement_ = FramePlacement::Fit(frame.width, frame.height, real.width, real.height);
     if (!placement_.Empty()) {
         const DisplayRect& a = placement_.area;
@@ -70,6 +69,7 @@ void SdlDisplay::PresentFrame(const SurfaceDesc& frame) {
 
 void SdlDisplay::SetFullScreen(bool on) {
     SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    drawableSize_.Invalidate();
 }
 
 } // namespace os

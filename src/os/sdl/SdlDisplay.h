@@ -10,6 +10,7 @@
 
 #include "os/BufferDisplay.h"
 #include "os/FramePlacement.h"
+#include "os/sdl/DrawableSizeCache.h"
 
 namespace os {
 
@@ -41,6 +42,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     int32_t textureWidth_ = 0, textureHeight_ = 0;
     bool bottomOrigin_ = false;
+    DrawableSizeCache drawableSize_;
     FramePlacement placement_;
 };
 
