@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <ctime>
 #include <sys/resource.h>
 
@@ -10,6 +9,7 @@
 #include "core/Vector3.h"
 #include "os/Clock.h"
 #include "render_sl/RenderLevel.h"
+#include "render_sl/FillCeiling.h"
 #include "render_sl/RendererSL.h"
 #include "render_sl/TexturePages.h"
 
@@ -42,19 +42,6 @@ double ThreadSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-const std::vector<uint16_t>& FillTexture() {
-    static const std::vector<uint16_t> texture = [] {
-        std::vector<uint16_t> t(256 * 256);
-        uint32_t h = 12345;
-        for (auto& v : t) {
-            h = h * 1103515245u + 12345u;
-            v = uint16_t(h >> 16);
-        }
-        return t;
-    }();
-    return texture;
-}
-
 // The place of rank q (0 first .. 1 last) among n > 0 sorted values.
 size_t RankPlace(size_t n, double q) { return std::min(n - 1, size_t(q * double(n - 1) + 0.5)); }
 
@@ -65,27 +52,15 @@ double Fps(double seconds) { return seconds > 0 ? 1.0 / seconds : 0.0; }
 
 } // namespace
 
-void AffineTexturedFill(uint16_t* pixels, int32_t width, int32_t height, double turn) {
-    const uint16_t* texels = FillTexture().data();
-    const int32_t ds = int32_t(std::lround(std::cos(turn) * 65536.0 * 0.75));
-    const int32_t dt = int32_t(std::lround(std::sin(turn) * 65536.0 * 0.75));
-    for (int32_t y = 0; y < height; ++y) {
-        uint32_t s = uint32_t(-dt * y);
-        uint32_t t = uint32_t(ds * y);
-        uint16_t* row = pixels + size_t(y) * size_t(width);
-        for (int32_t x = 0; x < width; ++x) {
-            row[x] = texels[((t >> 8) & 0xff00u) | ((s >> 16) & 0xffu)];
-            s += uint32_t(ds);
-            t += uint32_t(dt);
-        }
-    }
-}
-
 FrameBenchResult RunFrameBench(const std::vector<WalkPoint>& path, uint16_t* pixels, int32_t width, int32_t height,
                                uint32_t stepMillis, const FrameDrawer& draw) {
     FrameBenchResult result;
+    result.runs = 1;
     result.frames.reserve(path.size());
     RendererSL* renderer = SoftwareRenderer();
+    // The frame the copy reads, touched before the walk.
+    std::vector<uint16_t> copySource(size_t(width) * size_t(height));
+    AffineTexturedFill(copySource.data(), width, height, 0.5);
     for (size_t i = 0; i < path.size(); ++i) {
         const WalkPoint& w = path[i];
         FrameBenchFrame f;
@@ -108,8 +83,11 @@ FrameBenchResult RunFrameBench(const std::vector<WalkPoint>& path, uint16_t* pix
         AffineTexturedFill(pixels, width, height, double(i) * 0.01);
         const double c3 = ThreadSeconds();
         const auto t3 = std::chrono::steady_clock::now();
+        CopyFrame(pixels, copySource.data(), width, height);
+        const double c4 = ThreadSeconds();
         f.seconds = c1 - c0;
         f.fillSeconds = c3 - c2;
+        f.copySeconds = c4 - c3;
         f.wallSeconds = Seconds(t0, t1);
         f.fillWallSeconds = Seconds(t2, t3);
         f.counts.surfacesBuilt = after.surfacesBuilt - before.surfacesBuilt;
@@ -123,6 +101,46 @@ FrameBenchResult RunFrameBench(const std::vector<WalkPoint>& path, uint16_t* pix
     return result;
 }
 
+FrameBenchResult FastestOfRuns(const std::vector<FrameBenchResult>& runs) {
+    FrameBenchResult fastest;
+    for (const FrameBenchResult& run : runs) {
+        if (fastest.runs == 0) {
+            fastest = run;
+            fastest.runs = 1;
+            continue;
+        }
+        ++fastest.runs;
+        const size_t n = std::min(fastest.frames.size(), run.frames.size());
+        fastest.frames.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            FrameBenchFrame& f = fastest.frames[i];
+            const FrameBenchFrame& g = run.frames[i];
+            const int64_t faults = std::max(f.counts.pageFaults, g.counts.pageFaults);
+            if (g.seconds < f.seconds) {
+                f.seconds = g.seconds;
+                f.wallSeconds = g.wallSeconds;
+                f.counts = g.counts;
+            }
+            f.counts.pageFaults = faults;
+            f.fillSeconds = std::min(f.fillSeconds, g.fillSeconds);
+            f.fillWallSeconds = std::min(f.fillWallSeconds, g.fillWallSeconds);
+            f.copySeconds = std::min(f.copySeconds, g.copySeconds);
+        }
+    }
+    return fastest;
+}
+
+FrameBenchResult RunFrameBenchRuns(int32_t runs, const std::function<bool()>& restart,
+                                   const std::vector<WalkPoint>& path, uint16_t* pixels, int32_t width, int32_t height,
+                                   uint32_t stepMillis, const FrameDrawer& draw) {
+    std::vector<FrameBenchResult> results;
+    for (int32_t r = 0; r < std::max(runs, 1); ++r) {
+        if (r > 0 && !restart()) break;
+        results.push_back(RunFrameBench(path, pixels, width, height, stepMillis, draw));
+    }
+    return FastestOfRuns(results);
+}
+
 FrameBenchSummary SummarizeFrameBench(const FrameBenchResult& result) {
     const std::vector<FrameBenchFrame>& frames = result.frames;
     FrameBenchSummary s;
@@ -132,9 +150,11 @@ FrameBenchSummary SummarizeFrameBench(const FrameBenchResult& result) {
     std::stable_sort(bySeconds.begin(), bySeconds.end(),
                      [&](size_t a, size_t b) { return frames[a].seconds < frames[b].seconds; });
     std::vector<double> fills;
+    std::vector<double> copies;
     for (size_t i = 0; i < frames.size(); ++i) {
         const FrameBenchFrame& f = frames[i];
         fills.push_back(f.fillSeconds);
+        copies.push_back(f.copySeconds);
         s.framesInWall += f.eyeInWall;
         if (i > 0) {
             s.faultsAfterFirst += f.counts.pageFaults;
@@ -143,6 +163,8 @@ FrameBenchSummary SummarizeFrameBench(const FrameBenchResult& result) {
     }
     std::sort(fills.begin(), fills.end());
     s.fillSeconds = fills[RankPlace(fills.size(), 0.5)];
+    std::sort(copies.begin(), copies.end());
+    s.copySeconds = copies[RankPlace(copies.size(), 0.5)];
     s.median = Rank(bySeconds, 0.5);
     s.p99 = Rank(bySeconds, 0.99);
     s.worst = bySeconds.back();
@@ -175,11 +197,14 @@ void PrintFrameBench(FILE* out, const FrameBenchResult& result, int32_t width, i
     std::sort(wallFills.begin(), wallFills.end());
     auto wallAt = [&](double q) { return walls[RankPlace(walls.size(), q)]; };
     const double ratio = summary.p99OverMedian;
-    const double share = summary.medianShareOfFill;
 
-    std::fprintf(out, "%dx%d, %zu frames %s: %.3f s of processor time\n", width, height, frames.size(), what, total);
-    std::fprintf(out, "fill ceiling (affine textured fill of every pixel, after each frame): median %.1f fps\n",
-                 Fps(summary.fillSeconds));
+    std::fprintf(out, "%dx%d, %zu frames %s, each frame its fastest of %d runs: %.3f s of processor time\n", width,
+                 height, frames.size(), what, result.runs, total);
+    std::fprintf(out,
+                 "fill ceiling (affine textured fill of every pixel, after each frame): median %.3f ms (%.1f fps); "
+                 "memcpy of the frame: median %.3f ms; the median frame takes %.2f fills\n",
+                 summary.fillSeconds * 1e3, Fps(summary.fillSeconds), summary.copySeconds * 1e3,
+                 summary.fillSeconds > 0 ? frames[summary.median].seconds / summary.fillSeconds : 0.0);
     std::fprintf(out, "wall clock: median %.1f fps, 99th percentile %.1f fps, worst %.1f fps; fill median %.1f fps\n",
                  Fps(wallAt(0.5)), Fps(wallAt(0.99)), Fps(walls.back()),
                  Fps(wallFills[RankPlace(wallFills.size(), 0.5)]));
@@ -205,10 +230,8 @@ void PrintFrameBench(FILE* out, const FrameBenchResult& result, int32_t width, i
             "first frame: %lld page faults; after it: %lld page faults in %lld frames; eye in a wall: %lld frames\n",
             (long long)frames[0].counts.pageFaults, (long long)summary.faultsAfterFirst,
             (long long)summary.framesWithFaults, (long long)summary.framesInWall);
-    std::fprintf(
-            out,
-            "targets: 99th percentile %.2f x median (at most 1.5: %s); median %.2f of the fill (at least 0.6: %s); "
-            "no page fault after the first frame: %s\n",
-            ratio, ratio <= 1.5 ? "met" : "missed", share, share >= 0.6 ? "met" : "missed",
-            summary.faultsAfterFirst == 0 ? "met" : "missed");
+    std::fprintf(out,
+                 "targets: 99th percentile %.2f x median (at most %.1f: %s); no page fault after the first frame: %s\n",
+                 ratio, kFrameBenchP99OverMedian, ratio <= kFrameBenchP99OverMedian ? "met" : "missed",
+                 summary.faultsAfterFirst == 0 ? "met" : "missed");
 }

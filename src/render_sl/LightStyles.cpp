@@ -1,5 +1,6 @@
 #include "render_sl/LightStyles.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -73,6 +74,56 @@ const LightStyleStep* LightStyle::Sample(uint64_t millis) const {
     return &steps[step];
 }
 
+uint64_t LightStyle::NextStepMillis(uint64_t millis) const {
+    if (stepCount <= 1 || speed1024 <= 0) return UINT64_MAX;
+    const int64_t t1024 = int64_t(millis * 1024 / 1000);
+    const int64_t step = (t1024 - startTime) * int64_t(speed1024) / (int64_t(1) << 20);
+    // The first 1/1024 second of the next step index, then the first
+    // millisecond that reaches it.
+    const int64_t next1024 = startTime + ((step + 1) * (int64_t(1) << 20) + speed1024 - 1) / speed1024;
+    return uint64_t((next1024 * 1000 + 1023) / 1024);
+}
+
+namespace {
+
+// Steps of the styles looked at for one that changes a value ("mmm" steps
+// change nothing); the built-in styles change one every quarter second.
+constexpr int kLookAheadSteps = 16;
+
+bool SameStep(const LightStyleStep* a, const LightStyleStep* b) {
+    return a->value[0] == b->value[0] && a->value[1] == b->value[1] && a->value[2] == b->value[2];
+}
+
+} // namespace
+
+bool FindComingLightStyleStep(const LightStyle* const styles[kLightStyleCount], uint64_t now,
+                              LightStyleStepAhead* out) {
+    uint64_t from = now;
+    for (int k = 0; k < kLookAheadSteps; ++k) {
+        uint64_t when = UINT64_MAX;
+        for (int i = 1; i < kLightStyleCount - 1; ++i) {
+            if (styles[i]) when = std::min(when, styles[i]->NextStepMillis(from));
+        }
+        if (when == UINT64_MAX) return false;
+        bool changed = false;
+        for (int i = 1; i < kLightStyleCount - 1 && !changed; ++i) {
+            if (styles[i] && styles[i]->stepCount > 0)
+                changed = !SameStep(styles[i]->Sample(now), styles[i]->Sample(when));
+        }
+        if (changed) {
+            out->millis = when;
+            for (int i = 0; i < kLightStyleCount; ++i) {
+                const LightStyleStep* step =
+                        i > 0 && i < kLightStyleCount - 1 && styles[i] ? styles[i]->Sample(when) : nullptr;
+                for (int c = 0; c < 3; ++c) out->values[i][c] = step ? step->value[c] : gLightStyleValues[i][c];
+            }
+            return true;
+        }
+        from = when;
+    }
+    return false;
+}
+
 void FreeLightStyles() {
     for (LightStyle*& style : gLightStyles) {
         delete style;
@@ -90,7 +141,11 @@ void TickLightStyles() {
     // One clock reading per view: every style and every animated texture of
     // the view samples the same instant.
     uint64_t now = os::Clock::MillisSinceStart();
-    if (gSurfaceCache) gSurfaceCache->BeginView();
+    if (gSurfaceCache) {
+        // Before the view starts: the last view's surfaces are still its own.
+        gSurfaceCache->BuildAheadOfLightStep(now);
+        gSurfaceCache->BeginView();
+    }
     BeginTexturePageView(now);
     for (int i = 1; i < kLightStyleCount - 1; ++i) {
         if (!gLightStyles[i]) continue;

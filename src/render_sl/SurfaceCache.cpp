@@ -16,6 +16,10 @@ namespace {
 
 constexpr int32_t kHashSize = 65536;
 
+// The view stamp of a surface built ahead that no view has used yet (and
+// of a free entry).
+constexpr uint32_t kNoView = 0;
+
 constexpr std::array<uint8_t, 512> FilledMap(uint8_t value) {
     std::array<uint8_t, 512> map{};
     for (auto& v : map) v = value;
@@ -40,6 +44,10 @@ int32_t SizeClass(int32_t n) {
     int32_t k = 0;
     while (k < 8 && (1 << k) < n) ++k;
     return k;
+}
+
+int32_t LitSurfacePixels(const FaceLightInfo& info, int32_t mip) {
+    return ((info.extents[1] >> mip) + 2) * (1 << std::max(info.sizeClass - mip, 0));
 }
 
 int32_t SurfaceKind(uint32_t flags, bool warped, bool pixel555) {
@@ -69,16 +77,99 @@ SurfaceCache::SurfaceCache(SurfaceCacheSource* source, SurfaceCacheLimits limits
         entries_[size_t(i)].next = i + 1 < limits_.entries ? i + 1 : -1;
     }
     freeHead_ = 0;
+    viewEntries_.reserve(size_t(limits_.entries));
+    aheadMissing_.reserve(size_t(limits_.entries));
 }
 
 SurfaceCache::~SurfaceCache() { EvictAll(); }
 
 void SurfaceCache::BeginView() {
-    if (++viewStamp_ == 0) viewStamp_ = 1;
+    if (++viewStamp_ == kNoView) viewStamp_ = kNoView + 1;
     viewPixels_ = 0;
+    viewEntries_.clear();
+}
+
+void SurfaceCache::BuildAheadOfLightStep(uint64_t now) {
+    // A clock that stands still gives no pace: nothing is built ahead.
+    const uint64_t pace = hadView_ && now > lastViewMillis_ ? now - lastViewMillis_ : 0;
+    hadView_ = true;
+    lastViewMillis_ = now;
+    if (!buildAhead_ || pace == 0 || viewEntries_.empty()) return;
+    if (!FindComingLightStyleStep(gLightStyles, now, &aheadStep_)) return;
+    // This view and those after it at the same pace that come before the
+    // step, and the step's own view, which builds what is left.
+    const uint64_t views = 2 + (aheadStep_.millis - 1 - now) / pace;
+    BuildAhead(aheadStep_.values, int32_t(std::min<uint64_t>(views, INT32_MAX)));
+}
+
+bool SurfaceCache::KeyChangesWith(const SurfaceCacheEntry& e, const SurfaceFaceInput& input,
+                                  const int32_t (*styleValues)[3]) const {
+    const int32_t count = CountFaceStyles(input.styles);
+    if (count != e.styleCount) return true;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t style = input.styles[i] & 127;
+        for (int c = 0; c < 3; ++c) {
+            if (e.styleValues[i][c] != styleValues[style][c] >> 2) return true;
+        }
+    }
+    return false;
+}
+
+int32_t SurfaceCache::MissingAhead(int32_t entry, const int32_t (*next)[3], TextureView* view, FaceLightInfo* info) {
+    const SurfaceCacheEntry& e = entries_[size_t(entry)];
+    if (e.viewStamp != viewStamp_ || e.pixelCount == 0) return 0;
+    SurfaceFaceInput input;
+    if (!source_->GetFace(e.face, &input) || !KeyChangesWith(e, input, next)) return 0;
+    TextureChoice choice;
+    const int32_t mip = records_[size_t(entry)].mip;
+    if (!ChooseTexture(e.face, mip, &input, view, &choice)) return 0;
+    if (!choice.lit || choice.flatLight || !LightInfoWith(info, input, e.face, next)) return 0;
+    if (!SurfaceBuildable(*view, *info)) return 0;
+    const int32_t cached = Match(*view, *info);
+    if (cached < 0) return LitSurfacePixels(*info, mip);
+    // Kept as if used, so that the views before the step do not push it out.
+    if (entries_[size_t(cached)].viewStamp != viewStamp_) MakeNewest(cached);
+    return 0;
+}
+
+int32_t SurfaceCache::BuildAhead(const int32_t (*next)[3], int32_t views) {
+    aheadMissing_.clear();
+    TextureView view;
+    FaceLightInfo info;
+    int64_t missingPixels = 0;
+    for (int32_t i : viewEntries_) {
+        const int32_t pixels = MissingAhead(i, next, &view, &info);
+        if (pixels > 0) aheadMissing_.push_back(i);
+        missingPixels += pixels;
+    }
+    // This view's share of the lighting work, by pixels lit.
+    const int64_t share = (missingPixels + std::max(views, 1) - 1) / std::max(views, 1);
+    int64_t lit = 0;
+    int32_t built = 0;
+    for (size_t k = 0; k < aheadMissing_.size() && lit < share; ++k) {
+        // An earlier one of this share may have given the same key.
+        if (MissingAhead(aheadMissing_[k], next, &view, &info) == 0) continue;
+        const int32_t i = AllocateCachedSurface(view, info, true, false, true);
+        if (i < 0) break;
+        if (!BuildSurfaceTexels(records_[size_t(i)].texels, view, info)) {
+            Release(i);
+            continue;
+        }
+        lit += entries_[size_t(i)].pixelCount;
+        ++surfacesBuilt_;
+        ++built;
+    }
+    return built;
 }
 
 bool SurfaceCache::GetFaceLightInfo(FaceLightInfo* info, const SurfaceFaceInput& input, int32_t face) {
+    ++styleCalls_;
+    styleTotal_ += CountFaceStyles(input.styles);
+    return LightInfoWith(info, input, face, gLightStyleValues);
+}
+
+bool SurfaceCache::LightInfoWith(FaceLightInfo* info, const SurfaceFaceInput& input, int32_t face,
+                                 const int32_t (*styleValues)[3]) const {
     *info = FaceLightInfo{};
     info->face = face;
     info->textureMins[0] = input.textureMins[0];
@@ -90,11 +181,9 @@ bool SurfaceCache::GetFaceLightInfo(FaceLightInfo* info, const SurfaceFaceInput&
     info->styleCount = count;
     for (int32_t i = 0; i < count; ++i) {
         const int32_t style = input.styles[i] & 127;
-        for (int c = 0; c < 3; ++c) info->styleValues[i][c] = gLightStyleValues[style][c] >> 2;
+        for (int c = 0; c < 3; ++c) info->styleValues[i][c] = styleValues[style][c] >> 2;
         info->styleMono[i] = input.styles[i] >> 7;
     }
-    ++styleCalls_;
-    styleTotal_ += count;
     if (noLighting_) {
         info->lightMap = gFlatLightMap.data();
     } else if (input.lightOffset == -1) {
@@ -193,9 +282,9 @@ SurfaceRecord* SurfaceCache::GetFaceSurface(int32_t face, int32_t mip) {
     return &record;
 }
 
-int32_t SurfaceCache::FindCachedSurface(const TextureView& view, const FaceLightInfo& info) {
+int32_t SurfaceCache::Match(const TextureView& view, const FaceLightInfo& info) const {
     for (int32_t i = hash_[size_t(info.face & (kHashSize - 1))]; i != -1; i = entries_[size_t(i)].next) {
-        SurfaceCacheEntry& e = entries_[size_t(i)];
+        const SurfaceCacheEntry& e = entries_[size_t(i)];
         if (e.face != info.face || e.texture != view.texture || e.frame != view.frame ||
             records_[size_t(i)].mip != view.mip || e.styleCount != info.styleCount) {
             continue;
@@ -204,19 +293,27 @@ int32_t SurfaceCache::FindCachedSurface(const TextureView& view, const FaceLight
         for (int32_t s = 0; s < info.styleCount && same; ++s) {
             for (int c = 0; c < 3; ++c) same = same && e.styleValues[s][c] == info.styleValues[s][c];
         }
-        if (!same) continue;
-        MakeNewest(i);
-        if (e.viewStamp != viewStamp_) {
-            e.viewStamp = viewStamp_;
-            viewPixels_ += e.pixelCount;
-            maxViewPixels_ = std::max(maxViewPixels_, viewPixels_);
-        }
-        return i;
+        if (same) return i;
     }
     return -1;
 }
 
-int32_t SurfaceCache::AllocateCachedSurface(const TextureView& view, const FaceLightInfo& info, bool lit, bool warped) {
+int32_t SurfaceCache::FindCachedSurface(const TextureView& view, const FaceLightInfo& info) {
+    const int32_t i = Match(view, info);
+    if (i < 0) return -1;
+    SurfaceCacheEntry& e = entries_[size_t(i)];
+    MakeNewest(i);
+    if (e.viewStamp != viewStamp_) {
+        e.viewStamp = viewStamp_;
+        viewEntries_.push_back(i);
+        viewPixels_ += e.pixelCount;
+        maxViewPixels_ = std::max(maxViewPixels_, viewPixels_);
+    }
+    return i;
+}
+
+int32_t SurfaceCache::AllocateCachedSurface(const TextureView& view, const FaceLightInfo& info, bool lit, bool warped,
+                                            bool ahead) {
     const int32_t m = view.mip;
     int32_t log2w = std::max(info.sizeClass - m, 0);
     int32_t rowWidth = 1 << log2w;
@@ -228,13 +325,15 @@ int32_t SurfaceCache::AllocateCachedSurface(const TextureView& view, const FaceL
         h = view.height;
         log2w = SizeClass(view.width);
     } else if (lit) {
-        pixels = (h + 2) * rowWidth;
+        pixels = LitSurfacePixels(info, m);
         area = (info.extents[0] >> m) * (h + 2);
     }
-    // Older views' surfaces make room; this view's stay, up to the overshoot.
+    // Older views' surfaces make room; this view's stay, up to the overshoot
+    // (which is the view's own, not for surfaces built ahead).
     while (pixelsInUse_ + int64_t(pixels) > limits_.pixelBudget && EvictOldestSurface()) {
     }
-    if (pixelsInUse_ + int64_t(pixels) > int64_t(limits_.pixelBudget) + limits_.viewOvershoot) return -1;
+    const int32_t overshoot = ahead ? 0 : limits_.viewOvershoot;
+    if (pixelsInUse_ + int64_t(pixels) > int64_t(limits_.pixelBudget) + overshoot) return -1;
     if (freeHead_ == -1 && !EvictOldestSurface()) return -1;
     int32_t offset = -1;
     if (lit) {
@@ -264,7 +363,7 @@ int32_t SurfaceCache::AllocateCachedSurface(const TextureView& view, const FaceL
     }
     e.pixelCount = pixels;
     e.neededArea = area;
-    e.viewStamp = viewStamp_;
+    e.viewStamp = ahead ? kNoView : viewStamp_;
     e.blockOffset = offset;
 
     const int32_t kind = SurfaceKind(view.flags, warped, source_->Pixel555());
@@ -300,8 +399,11 @@ int32_t SurfaceCache::AllocateCachedSurface(const TextureView& view, const FaceL
     pixelsEver_ += pixels;
     neededArea_ += area;
     maxCached_ = std::max(maxCached_, ++cachedCount_);
-    viewPixels_ += pixels;
-    maxViewPixels_ = std::max(maxViewPixels_, viewPixels_);
+    if (!ahead) {
+        viewEntries_.push_back(i);
+        viewPixels_ += pixels;
+        maxViewPixels_ = std::max(maxViewPixels_, viewPixels_);
+    }
     MakeNewest(i);
     return i;
 }
@@ -314,6 +416,9 @@ bool SurfaceCache::EvictOldestSurface() {
 
 void SurfaceCache::EvictAll() {
     while (lruTail_ != -1) Release(lruTail_);
+    // No view to build ahead from, and no pace: the clock may start again.
+    viewEntries_.clear();
+    hadView_ = false;
 }
 
 void SurfaceCache::Reset() {
@@ -335,6 +440,7 @@ void SurfaceCache::Release(int32_t i) {
     records_[size_t(i)].texels = nullptr;
     if (e.blockOffset >= 0) block_.Give(e.blockOffset, e.pixelCount);
     e.blockOffset = -1;
+    e.viewStamp = kNoView;
     pixelsInUse_ -= e.pixelCount;
     neededArea_ -= e.neededArea;
     --cachedCount_;

@@ -2,6 +2,8 @@
 // face and a key of texture, frame, mip and style values, built on demand by
 // the block builders and evicted least recently used under an entry limit
 // and a pixel budget. Surfaces of the current view are never evicted.
+// Ahead of a light-style step the cache builds, a share in each view before
+// it, the surfaces that the step's view will ask for.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "render_sl/FaceLightInfo.h"
+#include "render_sl/LightStyles.h"
 #include "render_sl/SurfacePixelBlock.h"
 #include "render_sl/SurfaceRecord.h"
 #include "render_sl/TextureView.h"
@@ -55,7 +58,7 @@ struct SurfaceCacheEntry {
     int32_t textureOrigin[2] = {};
     int32_t pixelCount = 0;
     int32_t neededArea = 0;
-    uint32_t viewStamp = 0;   // the view that used the surface last
+    uint32_t viewStamp = 0;   // the view that used the surface last; 0: built ahead, unused yet, or free
     int32_t blockOffset = -1; // of the texels in the cache's pixel block
 };
 
@@ -71,6 +74,10 @@ struct SurfaceCacheLimits {
 // The smallest k with 2^k >= n (0 for n <= 1), at most 8.
 int32_t SizeClass(int32_t n);
 
+// Pixels of a lit surface at this mip: rows of the next power of two in
+// width, two guard rows more than the face's height.
+int32_t LitSurfacePixels(const FaceLightInfo& info, int32_t mip);
+
 // Surface kind of a texture (see SurfaceRecord.h), with the colour key
 // dropped from solid and from drawn-warped textures.
 int32_t SurfaceKind(uint32_t flags, bool warped, bool pixel555);
@@ -82,6 +89,19 @@ public:
 
     // Starts a view: the surfaces it uses from now on are kept until the next.
     void BeginView();
+    // Called before the view of the clock instant `now` begins: when a
+    // light-style step is coming, builds a share of the surfaces of the last
+    // view that the step changes, spread evenly over the views left up to
+    // and including the step's own, at the pace of the last two views.
+    void BuildAheadOfLightStep(uint64_t now);
+    // Of the last view's lit surfaces, those whose key differs under the style
+    // values `next` and that the cache lacks: the first of them, up to
+    // 1 / views of their pixels, are built now, within the pixel budget and
+    // by the same eviction as any other; those it holds already become the
+    // newest. Returns how many were built.
+    int32_t BuildAhead(const int32_t (*next)[3], int32_t views);
+    // On by default; off, every surface is built when a view asks for it.
+    void SetBuildAhead(bool on) { buildAhead_ = on; }
 
     // 1 when the face is drawn; a sky face sets *skyVisible instead.
     int32_t FilterFace(int32_t face, int32_t mip, int32_t acceptMask, int32_t* skyVisible);
@@ -91,7 +111,10 @@ public:
     bool GetFaceLightInfo(FaceLightInfo* info, const SurfaceFaceInput& input, int32_t face);
     int32_t FindCachedSurface(const TextureView& view, const FaceLightInfo& info);
     // -1 when no room can be made without evicting a surface of this view.
-    int32_t AllocateCachedSurface(const TextureView& view, const FaceLightInfo& info, bool lit, bool warped);
+    // Built ahead: no room past the budget (the overshoot is the view's), and
+    // the surface belongs to no view until one finds it.
+    int32_t AllocateCachedSurface(const TextureView& view, const FaceLightInfo& info, bool lit, bool warped,
+                                  bool ahead = false);
     // Releases the least recently used surface; false when that one belongs
     // to the current view (or none is cached).
     bool EvictOldestSurface();
@@ -119,6 +142,18 @@ public:
 private:
     struct TextureChoice;
     bool ChooseTexture(int32_t face, int32_t mip, SurfaceFaceInput* input, TextureView* view, TextureChoice* choice);
+    bool LightInfoWith(FaceLightInfo* info, const SurfaceFaceInput& input, int32_t face,
+                       const int32_t (*styleValues)[3]) const;
+    // The entry of the key, -1 when none; the use order untouched.
+    int32_t Match(const TextureView& view, const FaceLightInfo& info) const;
+    // Whether the entry's style values differ from the face's under these.
+    bool KeyChangesWith(const SurfaceCacheEntry& e, const SurfaceFaceInput& input,
+                        const int32_t (*styleValues)[3]) const;
+    // The key of the last view's surface `entry` under the style values
+    // `next`, when it is a lit one that they change and the cache lacks.
+    // The pixels it needs then, 0 when it needs none; one that the cache
+    // holds already is kept as the newest.
+    int32_t MissingAhead(int32_t entry, const int32_t (*next)[3], TextureView* view, FaceLightInfo* info);
     void MakeNewest(int32_t i);
     void Unlink(int32_t i);
     void Release(int32_t i);
@@ -145,6 +180,12 @@ private:
     int64_t surfacesBuilt_ = 0;
     uint32_t viewStamp_ = 1;
     bool noLighting_ = false;
+    bool buildAhead_ = true;
+    std::vector<int32_t> viewEntries_; // the entries this view used, in order
+    std::vector<int32_t> aheadMissing_;
+    LightStyleStepAhead aheadStep_;
+    bool hadView_ = false;
+    uint64_t lastViewMillis_ = 0;
 };
 
 // The default light maps: every sample 0, and every sample 128 (level 32,

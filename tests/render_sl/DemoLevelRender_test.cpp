@@ -21,6 +21,8 @@
 #include "render/View.h"
 #include "render_sl/RenderLevel.h"
 #include "render_sl/RendererSL.h"
+#include "render_sl/LightStyleValues.h"
+#include "render_sl/SurfaceCache.h"
 #include "render_sl/SurfaceCacheInstance.h"
 #include "support/TempDir.h"
 #include "world/BspKey.h"
@@ -155,6 +157,58 @@ TEST_F(DemoLevelRender, BenchWalkKeepsToOpenSpaceAndVisitsEveryRoom) {
 
     const float wall[3] = {-10, 100, 60}; // in the hall's west wall
     EXPECT_TRUE(PlanOpenSpaceWalk(wall, angles, 10).empty());
+}
+
+struct WalkFrames {
+    std::vector<uint64_t> hashes;
+    int64_t builtInStepFrames = 0; // surfaces built in frames that see new style values
+};
+
+// The bench walk from a freshly opened level on a clock stepping 20 ms a frame.
+WalkFrames WalkTheLevel(bool buildAhead) {
+    WalkFrames out;
+    CloseRenderLevel();
+    os::Clock::SetFakeElapsed(1234);
+    RenderLevelOptions options;
+    options.textureDirs = {BuildDir() + "/data/"};
+    options.key = kDefaultBspKey;
+    if (!OpenRenderLevel((BuildDir() + "/bsp/Prez.bsp").c_str(), options)) return out;
+    SurfaceCache& cache = SoftwareRenderer()->Cache();
+    cache.SetBuildAhead(buildAhead);
+    const float start[3] = {256, 96, 60};
+    const uint16_t angles[3] = {0, 0, 16384};
+    const int32_t w = 160;
+    const int32_t h = 120;
+    std::vector<uint16_t> pixels(size_t(w * h));
+    int32_t values[12] = {};
+    for (const WalkPoint& p : PlanOpenSpaceWalk(start, angles, 400)) {
+        os::Clock::Advance(20);
+        const int64_t built = cache.SurfacesBuilt();
+        RenderLevelFrame(pixels.data(), w, h, Vector3{p.position[0], p.position[1], p.position[2]}, p.angles);
+        bool step = false;
+        for (int i = 0; i < 12; ++i) {
+            step = step || values[i] != gLightStyleValues[i][0];
+            values[i] = gLightStyleValues[i][0];
+        }
+        if (step && !out.hashes.empty()) out.builtInStepFrames += cache.SurfacesBuilt() - built;
+        out.hashes.push_back(Fnv1a(pixels));
+    }
+    cache.SetBuildAhead(true);
+    return out;
+}
+
+// Building ahead of the light-style steps changes when surfaces are built,
+// never a pixel of a frame.
+TEST_F(DemoLevelRender, BuildingAheadOfLightStepsDrawsTheSameFrames) {
+    const WalkFrames ahead = WalkTheLevel(true);
+    const WalkFrames onDemand = WalkTheLevel(false);
+    ASSERT_EQ(ahead.hashes.size(), 400u);
+    ASSERT_EQ(onDemand.hashes.size(), 400u);
+    for (size_t i = 0; i < ahead.hashes.size(); ++i) ASSERT_EQ(ahead.hashes[i], onDemand.hashes[i]) << "frame " << i;
+    // The steps' frames find many of their surfaces ready (the rest are of
+    // faces that come into view at the step, and the share of the next step).
+    EXPECT_LT(ahead.builtInStepFrames * 3, onDemand.builtInStepFrames * 2)
+            << ahead.builtInStepFrames << " " << onDemand.builtInStepFrames;
 }
 
 // A renderer the level cannot be prepared for: it draws nothing.

@@ -39,4 +39,35 @@ TEST(FrameBenchSummary, EmptyRunGivesZeros) {
     EXPECT_EQ(s.p99OverMedian, 0.0);
 }
 
+TEST(FrameBenchRuns, EachFrameIsItsFastestRunWithTheMostFaultsOfAny) {
+    auto run = [](std::vector<double> ms, std::vector<int64_t> faults, double fillMs) {
+        FrameBenchResult r;
+        r.runs = 1;
+        for (size_t i = 0; i < ms.size(); ++i) {
+            FrameBenchFrame f;
+            f.seconds = ms[i] * 1e-3;
+            f.fillSeconds = fillMs * 1e-3;
+            f.copySeconds = fillMs * 1e-4;
+            f.counts.surfacesBuilt = int64_t(ms[i]); // tells which run a frame came from
+            f.counts.pageFaults = faults[i];
+            r.frames.push_back(f);
+        }
+        return r;
+    };
+    const FrameBenchResult fastest =
+            FastestOfRuns({run({3, 9, 2}, {5, 0, 0}, 0.4), run({4, 1, 8}, {0, 0, 2}, 0.3), run({7, 2}, {0, 1}, 0.5)});
+    EXPECT_EQ(fastest.runs, 3);
+    ASSERT_EQ(fastest.frames.size(), 2u); // the shortest run's frames
+    const double ms[] = {3, 1};
+    const int64_t faults[] = {5, 1};
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_DOUBLE_EQ(fastest.frames[i].seconds, ms[i] * 1e-3) << i;
+        EXPECT_EQ(fastest.frames[i].counts.surfacesBuilt, int64_t(ms[i])) << i;
+        EXPECT_EQ(fastest.frames[i].counts.pageFaults, faults[i]) << i;
+        EXPECT_DOUBLE_EQ(fastest.frames[i].fillSeconds, 0.3e-3) << i;
+        EXPECT_DOUBLE_EQ(fastest.frames[i].copySeconds, 0.3e-4) << i;
+    }
+    EXPECT_EQ(FastestOfRuns({}).frames.size(), 0u);
+}
+
 } // namespace

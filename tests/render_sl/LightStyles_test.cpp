@@ -81,6 +81,49 @@ TEST_F(LightStyles, OnlyStylesOneTo254AreSampled) {
     EXPECT_EQ(gLightStyleValues[30][0], 7);
 }
 
+TEST_F(LightStyles, NextStepIsTheFirstMillisecondOfTheNextLetter) {
+    const struct {
+        int style;
+        uint64_t millis;
+        uint64_t next;
+    } cases[] = {{4, 0, 250},   {4, 249, 250}, {4, 250, 500},           {9, 0, 125},
+                 {9, 124, 125}, {9, 125, 250}, {4, 36000000, 36000250}, {0, 0, UINT64_MAX}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(gLightStyles[c.style]->NextStepMillis(c.millis), c.next) << c.style << " " << c.millis;
+        // The step index moves there and not a millisecond before.
+        if (c.next == UINT64_MAX) continue;
+        EXPECT_EQ(gLightStyles[c.style]->Sample(c.next - 1), gLightStyles[c.style]->Sample(c.millis));
+    }
+}
+
+TEST_F(LightStyles, ComingStepSkipsStepsThatChangeNoValue) {
+    LightStyleStepAhead step;
+    // Style 9's step at 125 ms keeps its 'i'; style 4 turns to 'a' at 250 ms.
+    ASSERT_TRUE(FindComingLightStyleStep(gLightStyles, 0, &step));
+    EXPECT_EQ(step.millis, 250u);
+    EXPECT_EQ(step.values[4][0], -235);
+    EXPECT_EQ(step.values[9][2], -78);
+
+    // Alone, "mmnmm..." keeps 'm' at 250 ms and turns 'n' at 500; styles
+    // without an object keep their values.
+    LightStyle* only[kLightStyleCount] = {};
+    only[1] = gLightStyles[1];
+    const int32_t saved = gLightStyleValues[7][1];
+    gLightStyleValues[7][1] = 33;
+    ASSERT_TRUE(FindComingLightStyleStep(only, 10, &step));
+    gLightStyleValues[7][1] = saved;
+    EXPECT_EQ(step.millis, 500u);
+    EXPECT_EQ(step.values[1][0], 9);
+    EXPECT_EQ(step.values[7][1], 33);
+
+    // Styles that never change: no step.
+    LightStyle still("mmmm", 4.0f);
+    only[1] = &still;
+    EXPECT_FALSE(FindComingLightStyleStep(only, 0, &step));
+    only[1] = nullptr;
+    EXPECT_FALSE(FindComingLightStyleStep(only, 0, &step));
+}
+
 TEST_F(LightStyles, FreedAtLevelEndAliveAgainOnTheNextLevel) {
     TempDir dir;
     dir.Write("kel/kel.kel", BuildKelFile([] {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -256,6 +257,122 @@ TEST_F(SurfaceCacheTest, RefusedFaces) {
     EXPECT_EQ(cache.FilterFace(fKeyed, 0, 2, &skyVisible), 1);
     EXPECT_EQ(cache.FilterFace(99, 0, 3, &skyVisible), 0);
     EXPECT_EQ(cache.CachedCount(), 0);
+}
+
+// Style values of a coming step: those of now, with style 1 brighter.
+struct NextValues {
+    int32_t values[256][3];
+    NextValues() {
+        std::copy(&gLightStyleValues[0][0], &gLightStyleValues[0][0] + 256 * 3, &values[0][0]);
+        values[1][0] = values[1][1] = values[1][2] = 40;
+    }
+};
+
+class BuildAheadTest : public SurfaceCacheTest {
+protected:
+    void SetUp() override {
+        SurfaceCacheTest::SetUp();
+        for (size_t i = 0; i < level.light.size(); ++i) level.light[i] = uint8_t(i * 7);
+    }
+    int AddStyledFace(uint8_t style) {
+        const int face = level.AddFace(texture);
+        level.faces[size_t(face)].styles[0] = style;
+        return face;
+    }
+    void Step() {
+        for (int c = 0; c < 3; ++c) gLightStyleValues[1][c] = 40;
+    }
+};
+
+TEST_F(BuildAheadTest, TheStepsViewFindsWhatWasBuiltAheadAsItWouldHaveBuiltIt) {
+    SurfaceCache cache(&level);
+    const int lit = AddStyledFace(1);
+    const int still = AddStyledFace(0);
+    cache.BeginView();
+    ASSERT_NE(cache.GetFaceSurface(lit, 0), nullptr);
+    ASSERT_NE(cache.GetFaceSurface(still, 0), nullptr);
+    const NextValues next;
+    EXPECT_EQ(cache.BuildAhead(next.values, 1), 1); // the face of style 0 keeps its surface
+    EXPECT_EQ(cache.BuildAhead(next.values, 1), 0); // and built once
+    EXPECT_EQ(cache.SurfacesBuilt(), 3);
+    EXPECT_EQ(cache.ViewPixels(), 2 * kFacePixels); // it belongs to no view yet
+
+    Step();
+    cache.BeginView();
+    SurfaceRecord* ahead = cache.GetFaceSurface(lit, 0);
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_EQ(cache.SurfacesBuilt(), 3);
+    EXPECT_EQ(cache.ViewPixels(), kFacePixels);
+
+    SurfaceCache onDemand(&level);
+    onDemand.BeginView();
+    SurfaceRecord* built = onDemand.GetFaceSurface(lit, 0);
+    ASSERT_NE(built, nullptr);
+    EXPECT_TRUE(std::equal(ahead->texels, ahead->texels + kFacePixels, built->texels));
+}
+
+TEST_F(BuildAheadTest, WorkIsSpreadOverTheViewsLeftByPixels) {
+    SurfaceCache cache(&level);
+    for (int i = 0; i < 4; ++i) AddStyledFace(1);
+    const int wideTexture = level.AddTexture(64, 32);
+    const int wide = level.AddFace(wideTexture, 64, 32); // two small faces' pixels
+    level.faces[size_t(wide)].styles[0] = 1;
+    cache.BeginView();
+    ASSERT_NE(cache.GetFaceSurface(wide, 0), nullptr);
+    for (int i = 0; i < 4; ++i) ASSERT_NE(cache.GetFaceSurface(i, 0), nullptr);
+    const NextValues next;
+    // Six small faces' pixels over three views, in the order of use: the
+    // wide face alone is the first view's share.
+    const int32_t shares[] = {1, 2, 2, 0};
+    const int32_t views[] = {3, 2, 1, 1};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(cache.BuildAhead(next.values, views[k]), shares[k]) << k;
+}
+
+TEST_F(BuildAheadTest, StaysWithinTheBudgetAndKeepsTheViewsSurfaces) {
+    SurfaceCache cache(&level, {100, 2 * kFacePixels, kFacePixels});
+    const int a = AddStyledFace(1);
+    const int b = AddStyledFace(1);
+    cache.BeginView();
+    SurfaceRecord* ra = cache.GetFaceSurface(a, 0);
+    ASSERT_NE(ra, nullptr);
+    ASSERT_NE(cache.GetFaceSurface(b, 0), nullptr);
+    const NextValues next;
+    // The budget is full of the view's own surfaces; the overshoot is the view's.
+    EXPECT_EQ(cache.BuildAhead(next.values, 1), 0);
+    EXPECT_EQ(cache.PixelsInUse(), 2 * kFacePixels);
+
+    // A view of face a alone: b's surface, older, makes room.
+    cache.BeginView();
+    ASSERT_EQ(cache.GetFaceSurface(a, 0), ra);
+    EXPECT_EQ(cache.BuildAhead(next.values, 1), 1);
+    EXPECT_EQ(cache.PixelsInUse(), 2 * kFacePixels);
+    EXPECT_EQ(cache.CachedCount(), 2);
+    ASSERT_NE(ra->texels, nullptr);
+    Step();
+    cache.BeginView();
+    ASSERT_NE(cache.GetFaceSurface(a, 0), nullptr);
+    EXPECT_EQ(cache.SurfacesBuilt(), 3);
+}
+
+TEST_F(BuildAheadTest, ASurfaceOfTheComingKeyAlreadyCachedIsKeptNewest) {
+    // Room for two entries: the view's and one more.
+    SurfaceCache cache(&level, {2, 1 << 20, 0});
+    const int a = AddStyledFace(1);
+    const int other = AddStyledFace(0);
+    Step();
+    cache.BeginView();
+    ASSERT_NE(cache.GetFaceSurface(a, 0), nullptr); // the coming key, cached earlier
+    for (int c = 0; c < 3; ++c) gLightStyleValues[1][c] = 0;
+    cache.BeginView();
+    ASSERT_NE(cache.GetFaceSurface(a, 0), nullptr); // now the oldest of two
+    const NextValues next;
+    EXPECT_EQ(cache.BuildAhead(next.values, 2), 0); // found, made the newest
+    cache.BeginView();
+    ASSERT_NE(cache.GetFaceSurface(other, 0), nullptr); // takes the other entry
+    Step();
+    cache.BeginView();
+    ASSERT_NE(cache.GetFaceSurface(a, 0), nullptr);
+    EXPECT_EQ(cache.SurfacesBuilt(), 3);
 }
 
 TEST(SurfaceKind, FollowsThePrecedenceOfTheFlags) {

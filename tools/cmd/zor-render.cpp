@@ -1,6 +1,6 @@
 // The level picture command: zor-render LEVEL [--kel FILE] [--pos X Y Z]
 // [--angles YAW PITCH ROLL] [--size WxH] [--format 565|555] [--time MS]
-// [--out FILE.bmp] [--bench N [--fixed-view]] [--renderer sl|gl [--lighting 0|1]]
+// [--out FILE.bmp] [--bench N [--runs R] [--fixed-view]] [--renderer sl|gl [--lighting 0|1]]
 // opens a level with the software renderer (no window) or the OpenGL one (on
 // an OpenGL window of the display, offscreen under SDL_VIDEODRIVER=offscreen,
 // prepared for it, with the options of the renderer the settings choose, as
@@ -8,7 +8,8 @@
 // light passes), draws
 // one frame at the given clock time into a BMP, or times N frames on a clock
 // of their own: along a walk through the open space of the level, or all
-// from the one view.
+// from the one view, R times from a freshly opened level, each frame ranked
+// by its fastest run.
 #include <algorithm>
 #include <cmath>
 #include <cinttypes>
@@ -56,6 +57,7 @@ struct Options {
     uint64_t time = 0;
     std::string out = "render.bmp";
     int32_t bench = 0;
+    int32_t runs = 1;
     bool fixedView = false;
     bool gl = false;
     int32_t glLighting = -1; // -1: as the settings say
@@ -63,12 +65,16 @@ struct Options {
 
 int Usage(const char* problem) {
     std::fprintf(stderr, "zor-render: %s\n", problem);
-    std::fprintf(stderr,
-                 "usage: zor-render LEVEL [--kel FILE] [--pos X Y Z] [--angles YAW PITCH ROLL] [--size WxH]\n"
-                 "                  [--format 565|555] [--time MS] [--out FILE.bmp] [--bench N [--fixed-view]]\n"
-                 "                  [--renderer sl|gl [--lighting 0|1]]\n");
+    std::fprintf(
+            stderr,
+            "usage: zor-render LEVEL [--kel FILE] [--pos X Y Z] [--angles YAW PITCH ROLL] [--size WxH]\n"
+            "                  [--format 565|555] [--time MS] [--out FILE.bmp] [--bench N [--runs R] [--fixed-view]]\n"
+            "                  [--renderer sl|gl [--lighting 0|1]]\n");
     return 1;
 }
+
+// Walks of one bench, each on a freshly opened level.
+constexpr long kMaxRuns = 100;
 
 bool ReadFloat(const char* text, float* out) {
     char* end = nullptr;
@@ -120,6 +126,9 @@ std::string Parse(int argc, char** argv, Options* o) {
         } else if (a == "--bench" && need(1)) {
             if (!ReadInt(argv[++i], 1, 1000000, &v)) return "bad frame count " + std::string(argv[i]);
             o->bench = int32_t(v);
+        } else if (a == "--runs" && need(1)) {
+            if (!ReadInt(argv[++i], 1, kMaxRuns, &v)) return "bad run count " + std::string(argv[i]);
+            o->runs = int32_t(v);
         } else if (a == "--fixed-view") {
             o->fixedView = true;
         } else if (a == "--renderer" && need(1)) {
@@ -208,7 +217,7 @@ void DrawFrame(const Options& o, const Camera& c, std::vector<uint16_t>& pixels)
     gGl.glFinish();
 }
 
-int Bench(const Options& o, const Camera& start, std::vector<uint16_t>& pixels) {
+int Bench(const Options& o, const RenderLevelOptions& open, const Camera& start, std::vector<uint16_t>& pixels) {
     std::vector<WalkPoint> path;
     const char* what = "from the fixed view";
     const float p[3] = {start.position.x, start.position.y, start.position.z};
@@ -232,7 +241,17 @@ int Bench(const Options& o, const Camera& start, std::vector<uint16_t>& pixels) 
             DrawFrame(o, c, pixels);
         };
     }
-    const FrameBenchResult result = RunFrameBench(path, pixels.data(), o.width, o.height, kBenchStepMillis, draw);
+    // Every run starts as the first did: the level just opened, the clock at
+    // the start time.
+    auto restart = [&o, &open] {
+        CloseRenderLevel();
+        os::Clock::SetFakeElapsed(o.time);
+        if (OpenRenderLevel(o.level.c_str(), open)) return true;
+        std::fprintf(stderr, "zor-render: %s did not open again for the next run\n", o.level.c_str());
+        return false;
+    };
+    const FrameBenchResult result =
+            RunFrameBenchRuns(o.runs, restart, path, pixels.data(), o.width, o.height, kBenchStepMillis, draw);
     const std::string label =
             std::string(o.gl ? "gl " : "sl ") + what + " (clock steps of " + std::to_string(kBenchStepMillis) + " ms)";
     PrintFrameBench(stdout, result, o.width, o.height, label.c_str());
@@ -299,7 +318,7 @@ int main(int argc, char** argv) {
     std::vector<uint16_t> pixels(size_t(o.width) * size_t(o.height));
     int status = 0;
     if (o.bench > 0) {
-        status = Bench(o, start, pixels);
+        status = Bench(o, open, start, pixels);
     } else {
         std::vector<uint8_t> rgba;
         if (o.gl) {
