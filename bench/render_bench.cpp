@@ -26,9 +26,11 @@
 #include "render_gl/RendererGL.h"
 #include "render_sl/FrameBench.h"
 #include "render_sl/RenderLevel.h"
+#include "render_sl/RendererLoadHooks.h"
 #include "world/BspKey.h"
 #include "world/EntityDef.h"
 #include "world/OpenSpaceWalk.h"
+#include "world/WorldLoadHooks.h"
 
 namespace {
 
@@ -39,6 +41,8 @@ void BM_RenderDemoLevel(benchmark::State& state) {
     RenderLevelOptions options;
     options.textureDirs = {dir + "/data/"};
     options.key = kDefaultBspKey;
+    FillRendererLoadHooks(&gWorldLoadHooks);
+    InstallRenderHooks();
     if (!OpenRenderLevel((dir + "/bsp/Prez.bsp").c_str(), options)) {
         state.SkipWithError("the demo level did not open");
         CloseRenderLevel();
@@ -71,6 +75,8 @@ void BM_SoftwareWalk(benchmark::State& state) {
     options.textureDirs = {dir + "/data/"};
     options.key = kDefaultBspKey;
     os::Clock::UseFake();
+    FillRendererLoadHooks(&gWorldLoadHooks);
+    InstallRenderHooks();
     if (!OpenRenderLevel((dir + "/bsp/Prez.bsp").c_str(), options)) {
         state.SkipWithError("the demo level did not open");
         CloseRenderLevel();
@@ -118,12 +124,16 @@ void BM_RenderDemoLevelGL(benchmark::State& state) {
         return;
     }
     InstallOpenGlServices();
+    InstallModelTextureHooks();
+    FillOpenGlLoadHooks(&gWorldLoadHooks);
     gRendererGL.options.useLighting = int32_t(state.range(2));
     const std::string dir = ProgramDir();
     RenderLevelOptions options;
     options.textureDirs = {dir + "/data/"};
     options.key = kDefaultBspKey;
     options.renderer = &gRendererGL;
+    FillRendererLoadHooks(&gWorldLoadHooks);
+    InstallRenderHooks();
     if (!OpenRenderLevel((dir + "/bsp/Prez.bsp").c_str(), options) || gRenderer != &gRendererGL) {
         state.SkipWithError("the demo level did not open for OpenGL");
     } else {

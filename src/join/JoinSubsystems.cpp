@@ -17,11 +17,26 @@
 #include "world/SoundEntities.h"
 #include "world/WorldLoadHooks.h"
 
+namespace {
+
+// The one installer of gWorldLoadHooks: the defaults, then each part above
+// the world fills its members.
+void InstallWorldLoadHooks() {
+    WorldLoadHooks hooks = DefaultWorldLoadHooks();
+    FillEntityLoadHooks(&hooks);
+    FillModelLoadHooks(&hooks);
+    FillRendererLoadHooks(&hooks);
+    FillOpenGlLoadHooks(&hooks);
+    hooks.mediaPixmapLookup = GraphicServer::GetNamedPixmap;
+    gWorldLoadHooks = hooks;
+}
+
+} // namespace
+
 void JoinSubsystems() {
-    InstallRendererLoadHooks(&gWorldLoadHooks);
-    InstallEntityHooks();
-    InstallModelHooks();
-    gMediaPixmapLookup = GraphicServer::GetNamedPixmap;
+    InstallWorldLoadHooks();
+    InstallRenderHooks();
+    InstallModelTextureHooks();
     gScanModelDirectories = [] { gModelList.ScanDirectories(); };
     gModelShadePalette = &gMdlPalette[0][0];
     gMakeMenuScreen = MakeMenuScreen;

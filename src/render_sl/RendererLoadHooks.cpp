@@ -40,11 +40,13 @@ void NoLighting(int on) {
 
 } // namespace
 
-void InstallRendererLoadHooks(WorldLoadHooks* hooks) {
+void FillRendererLoadHooks(WorldLoadHooks* hooks) {
     hooks->readWorldspawnColors = StartLevelColors;
     hooks->buildGammaRamps = OpenTexturesRamps;
     hooks->buildPaletteLightTable = PaletteTable;
     hooks->loadSky = Sky;
     hooks->setNoLighting = NoLighting;
-    gRenderFrameTick = TickLightStyles;
+    hooks->freeKelPage = FreeTexturePage;
 }
+
+void InstallRenderHooks() { gRenderHooks.frameTick = TickLightStyles; }

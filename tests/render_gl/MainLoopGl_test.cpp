@@ -4,6 +4,7 @@
 #include "render_gl/OpenGlLibrary.h"
 #include "render_gl/OpenGlServices.h"
 #include "render_gl/RendererGL.h"
+#include "world/WorldLoadHooks.h"
 
 namespace {
 
@@ -41,6 +42,8 @@ protected:
         HeadlessPlatform::SetUp();
         saved = gOpenGl;
         InstallOpenGlServices();
+        InstallModelTextureHooks();
+        FillOpenGlLoadHooks(&gWorldLoadHooks);
         gLevelRuns = 0;
         gMakeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
             return std::make_unique<MenuStartsOneLevel>(r);

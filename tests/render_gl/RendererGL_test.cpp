@@ -17,6 +17,7 @@
 #include "render_gl/GlErrors.h"
 #include "support/TempDir.h"
 #include "world/WorldArrays.h"
+#include "world/WorldLoadHooks.h"
 
 namespace {
 
@@ -471,6 +472,8 @@ TEST_F(RendererGLTest, AShotAsksTheNextPresentationForTheGameScreen) {
     gCurrentScreen = &screen;
     const OpenGlServices savedServices = gOpenGl;
     InstallOpenGlServices();
+    InstallModelTextureHooks();
+    FillOpenGlLoadHooks(&gWorldLoadHooks);
     gOpenGlRendererCurrent = true;
     const int32_t savedWidth = gGame.width, savedHeight = gGame.height;
     gGame.width = kW;

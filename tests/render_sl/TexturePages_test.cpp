@@ -41,7 +41,7 @@ class Pages : public ::testing::Test {
 protected:
     void SetUp() override {
         saved = gWorldLoadHooks;
-        InstallRendererLoadHooks(&gWorldLoadHooks);
+        FillRendererLoadHooks(&gWorldLoadHooks);
         ReportRedirect((dir / "report.txt").c_str());
         gColorMode555 = 0;
         BeginTexturePageView(0);
@@ -84,7 +84,7 @@ TEST_F(Pages, PagesComeFromOneBlockAndAnEvictedPageLeavesItsRoom) {
     ASSERT_TRUE(Get(0));
     ASSERT_TRUE(Get(1));
     const uint8_t* first = gKelTextureStates[0].texels;
-    EXPECT_NE(gKelPageFree, nullptr);
+    EXPECT_NE(gWorldLoadHooks.freeKelPage, nullptr);
     BeginTexturePageView(100);
     ASSERT_TRUE(Get(1));
     ASSERT_TRUE(Get(2)); // 0 goes and 2 takes its piece

@@ -34,12 +34,14 @@
 #include "render_gl/OpenGlServices.h"
 #include "render_gl/RendererGL.h"
 #include "render_sl/RenderLevel.h"
+#include "render_sl/RendererLoadHooks.h"
 #include "world/BspWorld.h"
 #include "world/EntityDef.h"
 #include "world/OpenSpaceWalk.h"
 #include "world/WorldArrays.h"
 #include "writers/LevelPaths.h"
 #include "writers/ToolReport.h"
+#include "world/WorldLoadHooks.h"
 
 namespace {
 
@@ -269,9 +271,13 @@ int main(int argc, char** argv) {
         if (key) gRendererGL.ReadOptions(key);
         if (!StartOpenGl(o, &window)) return 1;
         InstallOpenGlServices();
+        InstallModelTextureHooks();
+        FillOpenGlLoadHooks(&gWorldLoadHooks);
         if (o.glLighting >= 0) gRendererGL.options.useLighting = o.glLighting;
         open.renderer = &gRendererGL;
     }
+    FillRendererLoadHooks(&gWorldLoadHooks);
+    InstallRenderHooks();
     if (!OpenRenderLevel(o.level.c_str(), open) || (o.gl && gRenderer != &gRendererGL)) {
         report.CopyToStderr();
         std::fprintf(stderr, "zor-render: %s is not a level that can be opened (reason above)\n", o.level.c_str());
