@@ -5,8 +5,8 @@
 #include "menu/MenuScreen.h"
 #include "models/ModelList.h"
 #include "models/ModelTables.h"
+#include "platform/PlatformServices.h"
 #include "platform/RendererChoice.h"
-#include "platform/ScreenFactories.h"
 #include "platform/Startup.h"
 #include "render/Renderer.h"
 #include "render_gl/OpenGlServices.h"
@@ -31,19 +31,26 @@ void InstallWorldLoadHooks() {
     gWorldLoadHooks = hooks;
 }
 
+// The one installer of gPlatformServices.
+void InstallPlatformServices() {
+    PlatformServices services;
+    services.makeMenuScreen = MakeMenuScreen;
+    services.makeLevelScreen = MakeLevelScreen;
+    services.scanModelDirectories = [] { gModelList.ScanDirectories(); };
+    services.adjustRendererValue = [](float delta) {
+        if (gRenderer) gRenderer->AdjustValue(delta);
+    };
+    gPlatformServices = services;
+}
+
 } // namespace
 
 void JoinSubsystems() {
     InstallWorldLoadHooks();
     InstallRenderHooks();
     InstallModelTextureHooks();
-    gScanModelDirectories = [] { gModelList.ScanDirectories(); };
-    gModelShadePalette = &gMdlPalette[0][0];
-    gMakeMenuScreen = MakeMenuScreen;
-    gMakeLevelScreen = MakeLevelScreen;
     InstallOpenGlServices();
-    gAdjustRendererValue = [](float delta) {
-        if (gRenderer) gRenderer->AdjustValue(delta);
-    };
+    InstallPlatformServices();
     gMakeLevelConsole = MakeLevelConsole;
+    gModelShadePalette = &gMdlPalette[0][0];
 }

@@ -16,6 +16,7 @@
 #include "platform/DirtyRectSet.h"
 #include "platform/Game.h"
 #include "platform/MainWindow.h"
+#include "platform/PlatformServices.h"
 #include "platform/RendererChoice.h"
 #include "platform/SoundSystem.h"
 #include "platform/Startup.h"
@@ -203,7 +204,9 @@ int Screen::OnEvent(const Message* m) {
     case EV_ADJUST_RENDER_PARAM + 2:
     case EV_ADJUST_RENDER_PARAM + 3: {
         static constexpr float kSteps[] = {1.0f, -1.0f, 0.1f, -0.1f};
-        if (gAdjustRendererValue) gAdjustRendererValue(kSteps[m->type - EV_ADJUST_RENDER_PARAM]);
+        if (gPlatformServices.adjustRendererValue) {
+            gPlatformServices.adjustRendererValue(kSteps[m->type - EV_ADJUST_RENDER_PARAM]);
+        }
         break;
     }
     default: break;

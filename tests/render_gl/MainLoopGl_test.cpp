@@ -45,10 +45,12 @@ protected:
         InstallModelTextureHooks();
         FillOpenGlLoadHooks(&gWorldLoadHooks);
         gLevelRuns = 0;
-        gMakeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
+        gPlatformServices.makeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
             return std::make_unique<MenuStartsOneLevel>(r);
         };
-        gMakeLevelScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> { return std::make_unique<LevelNotes>(r); };
+        gPlatformServices.makeLevelScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
+            return std::make_unique<LevelNotes>(r);
+        };
         ASSERT_TRUE(window.Create({}));
     }
     void TearDown() override {
