@@ -56,7 +56,8 @@ constexpr uint32_t EV_MEDIA_PAGES = 1100;
 
 // Makes the console of a level for its body; it also loads the default
 // configuration set into the parameter blocks. Null: a plain stand-in, and
-// the blocks get their defaults.
+// the blocks get their defaults. Installed by JoinSubsystems (the console
+// library sits above this one).
 using LevelConsoleFactory = std::unique_ptr<ConsoleStandIn> (*)(PhysicsBody* body);
 extern LevelConsoleFactory gMakeLevelConsole;
 
