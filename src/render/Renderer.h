@@ -84,6 +84,9 @@ extern int32_t gRenderDepthSize;
 extern uint16_t* gDepthBufferOwned;
 extern char gSkyName[kSkyNameSize];
 extern int32_t gSkyLoaded;
+// Set by either renderer when its walk meets a sky face; cleared when a
+// frame's camera is set.
+extern int32_t gSkyVisible;
 // Corner i has x = -128 when bit 0 of i is set, else +128; y from bit 1,
 // z from bit 2.
 extern Vector3 gSkyCubeCorners[8];
