@@ -26,6 +26,7 @@ class MediaEntity;
 class ProgressBarWidget;
 class SliderWidget;
 class PhysicsBody;
+class Renderer;
 class SoundEnvironment;
 class ScreenResult;
 class Widget;
@@ -209,6 +210,7 @@ private:
     // A whole OpenGL frame: the view from the camera, or the freeze frame,
     // and the 2-D layers.
     int OpenGlFrame(const Camera& camera);
+    void PresentOpenGlFrame(Renderer* r);
     void DrawOpenGlLayers();
     void CaptureOpenGlView(const Camera& camera);
     int RunModal(bool console);

@@ -217,7 +217,7 @@ TEST_F(GlLevelPrepTest, BadInputLeavesTheLevelRunningWithOneReportLinePerKind) {
     gRendererGL.BeginWorld(0);
     for (int32_t f = 0; f < gWorldFaceCount; ++f) gRendererGL.AddFace(f, 0, 3);
     gRendererGL.DrawFaces();
-    gRendererGL.Present();
+    gRendererGL.Present(nullptr);
     EXPECT_EQ(gGl.glGetError(), GLenum(GL_NO_ERROR));
 }
 

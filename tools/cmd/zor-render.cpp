@@ -206,7 +206,7 @@ void DrawFrame(const Options& o, const Camera& c, std::vector<uint16_t>& pixels)
         return;
     }
     RenderView(nullptr, o.width, o.height, 0, 0, o.width, o.height, 0, c.position, c.angles);
-    gRendererGL.Present();
+    gRendererGL.Present(nullptr);
     gGl.glFinish();
 }
 
