@@ -96,8 +96,8 @@ int Game::InitDirectInput(int mouse, int keyboard, int joystick) {
 }
 
 void Game::ReadControls(const SettingsKey& section) {
-    reverseMouseUpDown = static_cast<uint32_t>(gSettings.ReadInt(section, "Reverse Mouse Direction Up/Down",
-                                                                 static_cast<int32_t>(reverseMouseUpDown)));
+    reverseMouseUpDown = static_cast<uint32_t>(
+            gSettings.ReadInt(section, "Reverse Mouse Direction Up/Down", static_cast<int32_t>(reverseMouseUpDown)));
     useMouseControl = static_cast<uint32_t>(
             gSettings.ReadInt(section, "Use Mouse Control", static_cast<int32_t>(useMouseControl)));
     ReadBindings(section);
