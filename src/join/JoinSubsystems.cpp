@@ -7,14 +7,12 @@
 #include "models/ModelTables.h"
 #include "platform/PlatformServices.h"
 #include "platform/RendererChoice.h"
-#include "platform/Startup.h"
 #include "render/Renderer.h"
 #include "render_gl/OpenGlServices.h"
 #include "render_sl/RendererLoadHooks.h"
 #include "render_sl/ShadeTables.h"
 #include "sim/LevelScreen.h"
 #include "world/Entity.h"
-#include "world/SoundEntities.h"
 #include "world/WorldLoadHooks.h"
 
 namespace {
