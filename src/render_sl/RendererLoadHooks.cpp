@@ -46,7 +46,6 @@ void FillRendererLoadHooks(WorldLoadHooks* hooks) {
     hooks->buildPaletteLightTable = PaletteTable;
     hooks->loadSky = Sky;
     hooks->setNoLighting = NoLighting;
-    hooks->freeKelPage = FreeTexturePage;
 }
 
 void InstallRenderHooks() { gRenderHooks.frameTick = TickLightStyles; }

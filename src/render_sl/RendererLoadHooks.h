@@ -1,7 +1,6 @@
 // Plugs the software renderer's level-load work into the world loader's
 // hooks: the light styles afresh and the colour keys, the ramps and palette
-// light tables when the texture file opens, the sky, the no-lighting flag,
-// the texture pages' own memory.
+// light tables when the texture file opens, the sky, the no-lighting flag.
 #pragma once
 
 struct WorldLoadHooks;

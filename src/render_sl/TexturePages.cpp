@@ -78,6 +78,7 @@ void MakePageBlock() {
     if (sPageBlock && sPageBlock->FreePixels() != sPageBlock->Capacity()) return;
     // Pieces are at most one per texture, and few; the run list grows if not.
     sPageBlock = std::make_unique<SurfacePixelBlock>(int32_t(units), 64);
+    gKelPageFree = FreePage;
 }
 
 PageState& StateOf(int32_t texture) {
@@ -205,8 +206,6 @@ void BeginTexturePageView(uint64_t millis) {
     if (++sViewStamp == 0) sViewStamp = 1;
     sViewMillis = millis;
 }
-
-void FreeTexturePage(uint8_t* texels) { FreePage(texels); }
 
 void ResetTexturePageStates() {
     sPageStates.assign(gKelHeader.textureCount, PageState());

@@ -30,9 +30,6 @@ void BeginTexturePageView(uint64_t millis);
 // Forgets the failure marks of the previous level's textures; called when a
 // texture file is opened.
 void ResetTexturePageStates();
-// Frees the texels of a loaded page, in the pages' own memory block or from
-// new[]; the texture file's closing calls it through the level loader's hooks.
-void FreeTexturePage(uint8_t* texels);
 
 // 1 with the view filled, 0 when there is none. frame -1: the clock's frame.
 int32_t GetTextureView(TextureView* view, int32_t texture, int32_t mip, int32_t frame);

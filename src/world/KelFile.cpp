@@ -16,6 +16,7 @@ uint8_t gKelPalettes[KEL_MAX_PALETTES][KEL_PALETTE_BYTES];
 KelTextureList gKelLoadedList = {-1, -1};
 KelTextureList gKelNotLoadedList = {-1, -1};
 uint32_t gKelLoadedBytes = 0;
+void (*gKelPageFree)(uint8_t* texels) = nullptr;
 
 namespace {
 
@@ -51,8 +52,8 @@ int CloseKelFile() {
     if (gKelTextureStates) {
         for (uint32_t i = 0; i < gKelHeader.textureCount; ++i) {
             uint8_t* texels = gKelTextureStates[i].texels;
-            if (gWorldLoadHooks.freeKelPage) {
-                gWorldLoadHooks.freeKelPage(texels);
+            if (gKelPageFree) {
+                gKelPageFree(texels);
             } else {
                 delete[] texels;
             }

@@ -87,6 +87,10 @@ extern uint8_t gKelPalettes[KEL_MAX_PALETTES][KEL_PALETTE_BYTES];
 extern KelTextureList gKelLoadedList;     // most recently used first
 extern KelTextureList gKelNotLoadedList;
 extern uint32_t gKelLoadedBytes;
+// Frees the texels of a loaded page; null: they came from new[]. Not a hook
+// of the join: the texture pages set it themselves when they make their
+// memory block, so the free always matches where the texels came from.
+extern void (*gKelPageFree)(uint8_t* texels);
 
 // Bytes per texel of a record: 2 for 16-bit texels, else 1.
 inline uint32_t KelBytesPerTexel(const KelTexture& t) { return t.palette == KEL_PALETTE_16BIT ? 2 : 1; }

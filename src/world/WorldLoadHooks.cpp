@@ -28,7 +28,6 @@ WorldLoadHooks DefaultWorldLoadHooks() {
     hooks.findModel = NoModel;
     hooks.modelFrameCount = NoFrames;
     hooks.mediaPixmapLookup = NoPixmap;
-    hooks.freeKelPage = nullptr;
     return hooks;
 }
 

@@ -40,8 +40,6 @@ struct WorldLoadHooks {
     // Looks a named page up in the metaset; non-zero when it is there
     // (default: every name is missing).
     int (*mediaPixmapLookup)(const char* name);
-    // Frees the texels of a loaded texture page; null: they came from new[].
-    void (*freeKelPage)(uint8_t* texels);
 };
 
 // Every member set to its no-op default.

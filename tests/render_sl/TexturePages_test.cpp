@@ -84,7 +84,7 @@ TEST_F(Pages, PagesComeFromOneBlockAndAnEvictedPageLeavesItsRoom) {
     ASSERT_TRUE(Get(0));
     ASSERT_TRUE(Get(1));
     const uint8_t* first = gKelTextureStates[0].texels;
-    EXPECT_NE(gWorldLoadHooks.freeKelPage, nullptr);
+    EXPECT_NE(gKelPageFree, nullptr);
     BeginTexturePageView(100);
     ASSERT_TRUE(Get(1));
     ASSERT_TRUE(Get(2)); // 0 goes and 2 takes its piece
