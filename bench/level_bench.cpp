@@ -24,7 +24,7 @@
 #include "platform/Game.h"
 #include "platform/InputDevices.h"
 #include "platform/MainWindow.h"
-#include "platform/ScreenFactories.h"
+#include "platform/PlatformServices.h"
 #include "platform/Startup.h"
 #include "sim/LevelScreen.h"
 #include "sim/PhysicsBody.h"
@@ -69,8 +69,10 @@ public:
 bool RunInLevel(LevelWork work) {
     gWorkRan = false;
     if (!RunHeadlessProgram("level", [&] {
-            gMakeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> { return std::make_unique<BenchMenu>(r); };
-            gMakeLevelScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
+            gPlatformServices.makeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
+                return std::make_unique<BenchMenu>(r);
+            };
+            gPlatformServices.makeLevelScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
                 return std::make_unique<BenchLevel>(r);
             };
             gWork = std::move(work);

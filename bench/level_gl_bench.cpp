@@ -28,8 +28,8 @@
 #include "platform/Game.h"
 #include "platform/InputDevices.h"
 #include "platform/MainWindow.h"
+#include "platform/PlatformServices.h"
 #include "platform/RendererChoice.h"
-#include "platform/ScreenFactories.h"
 #include "platform/Startup.h"
 #include "render/Renderer.h"
 #include "render_gl/GlProcTable.h"
@@ -100,8 +100,10 @@ bool RunGlLevel(GlLevelWork work) {
         UseMouseDevice(&mouse);
         ResetStartupState();
         JoinSubsystems();
-        gMakeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> { return std::make_unique<GlBenchMenu>(r); };
-        gMakeLevelScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
+        gPlatformServices.makeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
+            return std::make_unique<GlBenchMenu>(r);
+        };
+        gPlatformServices.makeLevelScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
             return std::make_unique<GlBenchLevel>(r);
         };
         gGlWork = std::move(work);

@@ -31,7 +31,7 @@
 #include "platform/InputDevices.h"
 #include "platform/KeyTables.h"
 #include "platform/MainWindow.h"
-#include "platform/ScreenFactories.h"
+#include "platform/PlatformServices.h"
 #include "platform/Startup.h"
 #include "sim/ParameterTables.h"
 
@@ -95,7 +95,9 @@ bool RunInMenu(MenuWork work, int sets = 0) {
     gWorkRan = false;
     if (!RunHeadlessProgram("menu", [&] {
             if (sets) WriteSets(sets);
-            gMakeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> { return std::make_unique<BenchMenu>(r); };
+            gPlatformServices.makeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
+                return std::make_unique<BenchMenu>(r);
+            };
             gWork = std::move(work);
             gWorkRan = false;
             gStarted = Clock::now();

@@ -26,9 +26,11 @@
 #include "render_gl/RendererGL.h"
 #include "render_sl/FrameBench.h"
 #include "render_sl/RenderLevel.h"
+#include "render_sl/RendererLoadHooks.h"
 #include "world/BspKey.h"
 #include "world/EntityDef.h"
 #include "world/OpenSpaceWalk.h"
+#include "world/WorldLoadHooks.h"
 
 namespace {
 
@@ -39,6 +41,8 @@ void BM_RenderDemoLevel(benchmark::State& state) {
     RenderLevelOptions options;
     options.textureDirs = {dir + "/data/"};
     options.key = kDefaultBspKey;
+    FillRendererLoadHooks(&gWorldLoadHooks);
+    InstallRenderHooks();
     if (!OpenRenderLevel((dir + "/bsp/Prez.bsp").c_str(), options)) {
         state.SkipWithError("the demo level did not open");
         CloseRenderLevel();
@@ -74,6 +78,8 @@ void BM_SoftwareWalk(benchmark::State& state) {
     options.textureDirs = {dir + "/data/"};
     options.key = kDefaultBspKey;
     os::Clock::UseFake();
+    FillRendererLoadHooks(&gWorldLoadHooks);
+    InstallRenderHooks();
     if (!OpenRenderLevel((dir + "/bsp/Prez.bsp").c_str(), options)) {
         state.SkipWithError("the demo level did not open");
         CloseRenderLevel();
@@ -128,12 +134,16 @@ void BM_RenderDemoLevelGL(benchmark::State& state) {
         return;
     }
     InstallOpenGlServices();
+    InstallModelTextureHooks();
+    FillOpenGlLoadHooks(&gWorldLoadHooks);
     gRendererGL.options.useLighting = int32_t(state.range(2));
     const std::string dir = ProgramDir();
     RenderLevelOptions options;
     options.textureDirs = {dir + "/data/"};
     options.key = kDefaultBspKey;
     options.renderer = &gRendererGL;
+    FillRendererLoadHooks(&gWorldLoadHooks);
+    InstallRenderHooks();
     if (!OpenRenderLevel((dir + "/bsp/Prez.bsp").c_str(), options) || gRenderer != &gRendererGL) {
         state.SkipWithError("the demo level did not open for OpenGL");
     } else {
@@ -144,7 +154,7 @@ void BM_RenderDemoLevelGL(benchmark::State& state) {
         for (auto _ : state) {
             uint16_t a[3] = {angles[0], angles[1], uint16_t(angles[2] + (frame++ % 64) * 1024)};
             RenderView(nullptr, w, h, 0, 0, w, h, 0, Vector3{origin[0], origin[1], origin[2]}, a);
-            gRendererGL.Present();
+            gRendererGL.Present(nullptr);
             gGl.glFinish();
         }
         state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);

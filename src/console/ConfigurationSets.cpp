@@ -82,11 +82,7 @@ void Console::LoadControls(const char* setName) {
     {
         Settings::Batch batch(gSettings);
         SettingsKey key = gSettings.OpenSection(section.c_str());
-        gGame.reverseMouseUpDown = static_cast<uint32_t>(gSettings.ReadInt(
-                key, "Reverse Mouse Direction Up/Down", static_cast<int32_t>(gGame.reverseMouseUpDown)));
-        gGame.useMouseControl = static_cast<uint32_t>(
-                gSettings.ReadInt(key, "Use Mouse Control", static_cast<int32_t>(gGame.useMouseControl)));
-        gGame.ReadBindings(key);
+        gGame.ReadControls(key);
         batch.Commit();
     }
     Reply("CONSOLE CONFIGURATION LOADED FROM %s", SetWords(name).c_str());

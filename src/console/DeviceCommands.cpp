@@ -59,7 +59,7 @@ void Console::MouseSpeedCommand(const char* arg) {
     if (!*arg) return Reply("CURRENT MOUSE SPEED ACCELERATION VALUE IS %f", gGame.mouseSpeed);
     double v;
     if (ParseConsoleNumber(arg, v) && v >= 0.5 && v <= 1.5) {
-        gGame.mouseSpeed = static_cast<float>(v);
+        gGame.SetMouseSpeed(static_cast<float>(v));
         return;
     }
     Reply("BAD PARAMETER. PLEASE ENTER A VALUE BETWEEN 0.5 AND  1.5.");

@@ -5,30 +5,50 @@
 #include "menu/MenuScreen.h"
 #include "models/ModelList.h"
 #include "models/ModelTables.h"
+#include "platform/PlatformServices.h"
 #include "platform/RendererChoice.h"
-#include "platform/ScreenFactories.h"
-#include "platform/Startup.h"
 #include "render/Renderer.h"
 #include "render_gl/OpenGlServices.h"
 #include "render_sl/RendererLoadHooks.h"
 #include "render_sl/ShadeTables.h"
 #include "sim/LevelScreen.h"
 #include "world/Entity.h"
-#include "world/SoundEntities.h"
 #include "world/WorldLoadHooks.h"
 
-void JoinSubsystems() {
-    InstallRendererLoadHooks(&gWorldLoadHooks);
-    InstallEntityHooks();
-    InstallModelHooks();
-    gMediaPixmapLookup = GraphicServer::GetNamedPixmap;
-    gScanModelDirectories = [] { gModelList.ScanDirectories(); };
-    gModelShadePalette = &gMdlPalette[0][0];
-    gMakeMenuScreen = MakeMenuScreen;
-    gMakeLevelScreen = MakeLevelScreen;
-    InstallOpenGlServices();
-    gAdjustRendererValue = [](float delta) {
+namespace {
+
+// The one installer of gWorldLoadHooks: the defaults, then each part above
+// the world fills its members.
+void InstallWorldLoadHooks() {
+    WorldLoadHooks hooks = DefaultWorldLoadHooks();
+    FillEntityLoadHooks(&hooks);
+    FillModelLoadHooks(&hooks);
+    FillRendererLoadHooks(&hooks);
+    FillOpenGlLoadHooks(&hooks);
+    hooks.mediaPixmapLookup = GraphicServer::GetNamedPixmap;
+    gWorldLoadHooks = hooks;
+}
+
+// The one installer of gPlatformServices.
+void InstallPlatformServices() {
+    PlatformServices services;
+    services.makeMenuScreen = MakeMenuScreen;
+    services.makeLevelScreen = MakeLevelScreen;
+    services.scanModelDirectories = [] { gModelList.ScanDirectories(); };
+    services.adjustRendererValue = [](float delta) {
         if (gRenderer) gRenderer->AdjustValue(delta);
     };
+    gPlatformServices = services;
+}
+
+} // namespace
+
+void JoinSubsystems() {
+    InstallWorldLoadHooks();
+    InstallRenderHooks();
+    InstallModelTextureHooks();
+    InstallOpenGlServices();
+    InstallPlatformServices();
     gMakeLevelConsole = MakeLevelConsole;
+    gModelShadePalette = &gMdlPalette[0][0];
 }

@@ -120,13 +120,13 @@ int ControlsPage::Poll() {
 
 void ControlsPage::Bind(uint32_t key) {
     const int32_t r = selectedRow;
-    uint8_t* keys = gGame.bindings[r].keys;
+    const uint8_t* keys = gGame.bindings[r].keys;
     int slot = 0;
     while (slot < 3 && keys[slot] != 0) ++slot;
     if (slot == 3) return;
     for (int k = 0; k < 3; ++k)
         if (keys[k] == key) return;
-    keys[slot] = static_cast<uint8_t>(key);
+    gGame.SetBindingKey(r, slot, static_cast<uint8_t>(key));
     // The row that loses the key and this one: one rewrite of the file.
     Settings::Batch batch(gSettings);
     const int32_t q = gGame.UnbindKey(key, r);
@@ -144,10 +144,10 @@ void ControlsPage::Bind(uint32_t key) {
 }
 
 void ControlsPage::RemoveLastKey() {
-    uint8_t* keys = gGame.bindings[selectedRow].keys;
+    const uint8_t* keys = gGame.bindings[selectedRow].keys;
     for (int slot = 2; slot >= 0; --slot) {
         if (keys[slot] == 0) continue;
-        keys[slot] = 0;
+        gGame.SetBindingKey(selectedRow, slot, 0);
         char name[128];
         BindingValueName(name, ActionTable[selectedRow].name, slot);
         gSettings.WriteString(kSection, name, "");
@@ -163,7 +163,7 @@ void ControlsPage::RestoreDefaults() {
     Settings::Batch batch(gSettings);
     for (int32_t row = 0; row < kRows; ++row) {
         for (int slot = 0; slot < 3; ++slot)
-            gGame.bindings[row].keys[slot] = static_cast<uint8_t>(ActionTable[row].keys[slot]);
+            gGame.SetBindingKey(row, slot, static_cast<uint8_t>(ActionTable[row].keys[slot]));
         ShowRow(row);
         keyLabels[row]->Invalidate();
         StoreRow(row);
@@ -188,10 +188,10 @@ int ControlsPage::HandleEvent(const Message* m) {
         case EV_KEY:
             return selectedLabel ? PollNow() : HandleBack(t);
         case MEV_MOUSE_CONTROL:
-            gGame.useMouseControl = ToggleStored(useMouseButton, kSection, "Use Mouse Control");
+            gGame.SetUseMouseControl(ToggleStored(useMouseButton, kSection, "Use Mouse Control"));
             return 1;
         case MEV_MOUSE_UP_DOWN:
-            gGame.reverseMouseUpDown = ToggleStored(reverseUpDownButton, kSection, "Reverse Mouse Direction Up/Down");
+            gGame.SetReverseMouseUpDown(ToggleStored(reverseUpDownButton, kSection, "Reverse Mouse Direction Up/Down"));
             return 1;
         case MEV_CAPTURE_POLL:
             return Poll();

@@ -34,10 +34,10 @@ MousePage::MousePage(MenuScreen* o) : MenuPage(o) {
 int MousePage::HandleEvent(const Message* m) {
     switch (m->type) {
         case MEV_REVERSE_BUTTONS:
-            gGame.reverseMouseButtons = ToggleStored(reverseButtonsButton, "Mouse Status", "Reverse Mouse Buttons");
+            gGame.SetReverseMouseButtons(ToggleStored(reverseButtonsButton, "Mouse Status", "Reverse Mouse Buttons"));
             return 1;
         case MEV_MOUSE_SPEED:
-            gGame.mouseSpeed = ValueToSpeed(speedSlider->GetValue(), trackWidth);
+            gGame.SetMouseSpeed(ValueToSpeed(speedSlider->GetValue(), trackWidth));
             return 1;
         default:
             return HandleBack(m->type);

@@ -10,8 +10,9 @@
 
 #include "world/Entity.h"
 
-// The OpenGL renderer's texture calls the models make; installed by that
-// renderer. Defaults: sides rounded up to powers of two, no textures.
+// The OpenGL renderer's texture calls the models make. One installer fills
+// it: InstallModelTextureHooks (src/render_gl), called from JoinSubsystems.
+// Defaults: sides rounded up to powers of two, no textures.
 struct ModelTextureHooks {
     void (*fitTextureSize)(int32_t* width, int32_t* height, int roundUp);
     void (*createImage)(uint32_t* name, const uint8_t* rgb, int32_t width, int32_t height, int hasAlpha,

@@ -138,8 +138,8 @@ void ModelList::VisitAll() {
     for (int32_t i = 0; i < count; ++i) (void)models[size_t(i)];
 }
 
-void InstallModelHooks() {
-    gEntityModelHooks.findOrLoad = FindForEntity;
-    gEntityModelHooks.frameCount = FrameCountOf;
-    gWorldLoadHooks.createModelTextures = CreateModelTextures;
+void FillModelLoadHooks(WorldLoadHooks* hooks) {
+    hooks->findModel = FindForEntity;
+    hooks->modelFrameCount = FrameCountOf;
+    hooks->createModelTextures = CreateModelTextures;
 }

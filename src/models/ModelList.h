@@ -6,6 +6,7 @@
 #include <vector>
 
 class AliasModel;
+struct WorldLoadHooks;
 
 class ModelList {
 public:
@@ -35,6 +36,6 @@ public:
 };
 extern ModelList gModelList;
 
-// Lets the entities find their models through gModelList and the level
-// loader create the model textures.
-void InstallModelHooks();
+// Fills the level loader's hooks so that the entities find their models
+// through gModelList and the loader creates the model textures.
+void FillModelLoadHooks(WorldLoadHooks* hooks);

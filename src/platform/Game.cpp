@@ -11,15 +11,13 @@
 #include "platform/CdPlayer.h"
 #include "platform/DirtyRectSet.h"
 #include "platform/MainWindow.h"
+#include "platform/PlatformServices.h"
 #include "platform/RendererChoice.h"
 #include "platform/Screen.h"
-#include "platform/ScreenFactories.h"
 #include "platform/SoundSystem.h"
 #include "platform/Startup.h"
 
-OpenGlServices gOpenGl;
 int32_t gSelectedRenderer = 0;
-void (*gAdjustRendererValue)(float delta) = nullptr;
 bool gOpenGlRendererCurrent = false;
 void (*gAcceleratorsChanged)(uint32_t id) = nullptr;
 
@@ -211,7 +209,7 @@ int Game::RunMainLoop() {
         Report("Menu initialization ...");
         if (!ChangeDisplayMode(640, 480, 0, &result)) return 0;
         SetAccelerators(os::kAccelMenu);
-        if (!RunScreen(gMakeMenuScreen, &result)) {
+        if (!RunScreen(gPlatformServices.makeMenuScreen, &result)) {
             NoteFailedRun();
             quitRequested = 1;
         }
@@ -245,7 +243,7 @@ int Game::RunMainLoop() {
         if (!openGl && !ChangeDisplayMode(levelWidth, levelHeight, reinit, &result)) return 0;
         Report("Level initialization ...");
         SetAccelerators(os::kAccelLevel);
-        int ran = RunScreen(gMakeLevelScreen, &result);
+        int ran = RunScreen(gPlatformServices.makeLevelScreen, &result);
         if (!ran) NoteFailedRun();
         // The level may have gone over to the software renderer.
         if (openGl && gOpenGlRendererCurrent) {

@@ -142,6 +142,16 @@ public:
     // The key bindings of every named action row from a settings section;
     // a missing key takes the row's default. The unnamed rows stay as they are.
     void ReadBindings(const SettingsKey& section);
+    // A controls set: "Reverse Mouse Direction Up/Down" and "Use Mouse
+    // Control" (each kept when absent) and the key bindings.
+    void ReadControls(const SettingsKey& section);
+    // The input options the menu pages and the console change.
+    void SetMouseSpeed(float speed) { mouseSpeed = speed; }
+    void SetReverseMouseButtons(uint32_t on) { reverseMouseButtons = on; }
+    void SetReverseMouseUpDown(uint32_t on) { reverseMouseUpDown = on; }
+    void SetUseMouseControl(uint32_t on) { useMouseControl = on; }
+    // Key `slot` (0 to 2) of action row `row`; 0 for none.
+    void SetBindingKey(int32_t row, int slot, uint8_t key) { bindings[row].keys[slot] = key; }
     void SetMouseAcquired(int on);
     void SetKeyboardAcquired(int on);
     void ApplyMouseAcquired();
@@ -154,6 +164,9 @@ public:
     int ReadKeyboard();
     int IsKeyDown(uint32_t code) const;
     int TakeKeyPress(uint32_t code);
+    // Puts the mouse buttons read by ReadMouse into the key table's two
+    // mouse keys, so that bindings to them see the buttons as keys.
+    void SetMouseButtonKeys(int32_t button1, int32_t button2);
     void OnKeyDown(uint32_t vk, uint32_t lParam);
     void OnKeyUp(uint32_t vk, uint32_t lParam);
     void ClearKeys();

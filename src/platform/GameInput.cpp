@@ -95,6 +95,14 @@ int Game::InitDirectInput(int mouse, int keyboard, int joystick) {
     return 1;
 }
 
+void Game::ReadControls(const SettingsKey& section) {
+    reverseMouseUpDown = static_cast<uint32_t>(
+            gSettings.ReadInt(section, "Reverse Mouse Direction Up/Down", static_cast<int32_t>(reverseMouseUpDown)));
+    useMouseControl = static_cast<uint32_t>(
+            gSettings.ReadInt(section, "Use Mouse Control", static_cast<int32_t>(useMouseControl)));
+    ReadBindings(section);
+}
+
 void Game::ReadBindings(const SettingsKey& section) {
     for (size_t row = 0; row < kActionRows; ++row) {
         const ActionRow& action = ActionTable[row];
@@ -237,6 +245,11 @@ int Game::TakeKeyPress(uint32_t code) {
     if (code >= 256 || !(keyState[code] & 0x80)) return 0;
     keyState[code] = 0;
     return 1;
+}
+
+void Game::SetMouseButtonKeys(int32_t button1, int32_t button2) {
+    keyState[kKeyLMouse] = static_cast<uint8_t>(button1);
+    keyState[kKeyRMouse] = static_cast<uint8_t>(button2);
 }
 
 void Game::OnKeyDown(uint32_t vk, uint32_t lParam) {

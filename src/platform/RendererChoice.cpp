@@ -2,6 +2,8 @@
 
 #include "core/Settings.h"
 
+OpenGlServices gOpenGl;
+
 SettingsKey OpenRendererKey(int32_t renderer) {
     if (renderer <= 0) return {};
     SettingsKey section = gSettings.OpenSection("Renderer Status");

@@ -1,6 +1,8 @@
 // The choice between the software renderer and the OpenGL library named in
-// the settings. The OpenGL renderer fills in these services when it is
-// built in; without them every OpenGL choice falls back to software.
+// the settings, and what the platform and the level ask of the OpenGL
+// renderer, which sits above them. gOpenGl has one installer:
+// InstallOpenGlServices (src/render_gl), called from JoinSubsystems; without
+// it every OpenGL choice falls back to software.
 #pragma once
 #include <cstdint>
 
@@ -42,9 +44,6 @@ extern OpenGlServices gOpenGl;
 extern int32_t gSelectedRenderer;
 // The current renderer is the OpenGL one.
 extern bool gOpenGlRendererCurrent;
-// Adds delta to the current renderer's adjustable value; joined at start-up
-// (null, or no current renderer: nothing changes).
-extern void (*gAdjustRendererValue)(float delta);
 
 // The sub-key of "Renderer Status" that renderer (the "GameMode"/"Renderer"
 // number, 1 for the first sub-key) names: the renderer's library and

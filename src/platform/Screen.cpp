@@ -17,6 +17,7 @@
 #include "platform/DirtyRectSet.h"
 #include "platform/Game.h"
 #include "platform/MainWindow.h"
+#include "platform/PlatformServices.h"
 #include "platform/RendererChoice.h"
 #include "platform/SoundSystem.h"
 #include "platform/Startup.h"
@@ -205,7 +206,9 @@ int Screen::OnEvent(const Message* m) {
     case EV_RENDER_VALUE_UP_FINE:
     case EV_RENDER_VALUE_DOWN_FINE: {
         static constexpr float kSteps[] = {1.0f, -1.0f, 0.1f, -0.1f};
-        if (gAdjustRendererValue) gAdjustRendererValue(kSteps[m->type - EV_RENDER_VALUE_UP]);
+        if (gPlatformServices.adjustRendererValue) {
+            gPlatformServices.adjustRendererValue(kSteps[m->type - EV_RENDER_VALUE_UP]);
+        }
         break;
     }
     default: break;
@@ -285,7 +288,13 @@ Point Screen::StoredPointerPosition(int32_t w, int32_t h) const {
             gSettings.ReadIntInRange("MenuMousePosition", "YPosition", 100, 0, std::max(h - margin, 0))};
 }
 
-int Screen::TakeScreenShot() {
+int Screen::TakeScreenShot() { return ShootScreen(nullptr, 0, 0); }
+
+int Screen::TakeScreenShot(std::vector<uint8_t> rgba, int32_t width, int32_t height) {
+    return ShootScreen(&rgba, width, height);
+}
+
+int Screen::ShootScreen(std::vector<uint8_t>* frame, int32_t frameWidth, int32_t frameHeight) {
     // A count from 0; the number after it is stored, so the largest is one
     // below the top.
     const int32_t n = gSettings.ReadIntInRange("GameConfiguration", "ScreenShot", 1, 0, INT32_MAX - 1);
@@ -299,14 +308,13 @@ int Screen::TakeScreenShot() {
         Report("Screen shot: no picture writer, nothing written");
         return 0;
     }
-    const int32_t w = gGame.GetWidth();
-    const int32_t h = gGame.GetHeight();
-    std::vector<uint8_t> rgba;
+    const bool openGl = frame != nullptr;
+    const int32_t w = openGl ? frameWidth : gGame.GetWidth();
+    const int32_t h = openGl ? frameHeight : gGame.GetHeight();
     SurfaceDesc surface;
-    const bool openGl = gOpenGlRendererCurrent;
     if (openGl) {
-        rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-        if (w <= 0 || h <= 0 || !gOpenGl.readPixels || !gOpenGl.readPixels(w, h, rgba.data())) return 0;
+        std::vector<uint8_t>& rgba = *frame;
+        if (w <= 0 || h <= 0 || rgba.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4) return 0;
         // Rows bottom-up in R, G, B, A become rows top-down in B, G, R, A.
         const size_t pitch = static_cast<size_t>(w) * 4;
         for (int32_t top = 0, bottom = h - 1; top < bottom; ++top, --bottom)
@@ -320,7 +328,7 @@ int Screen::TakeScreenShot() {
     FILE* file = os::OpenFile(name, "wb");
     bool written = false;
     if (file) {
-        written = openGl ? gScreenShotWriter(file, rgba.data(), w * 4, w, h, 32, 32)
+        written = openGl ? gScreenShotWriter(file, frame->data(), w * 4, w, h, 32, 32)
                          : gScreenShotWriter(file, surface.pixels, surface.pitch, w, h, gGame.realBitsPerPixel, 24);
         std::fclose(file);
         if (!written) std::remove(os::ResolvePath(name).c_str());

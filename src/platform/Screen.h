@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "core/Geometry.h"
 #include "core/MessageQueue.h"
@@ -93,10 +94,16 @@ public:
     // on a display of w by h pixels, pointerMargin inside its right and
     // bottom edges.
     Point StoredPointerPosition(int32_t w, int32_t h) const;
-    // The screen shot of EV_SCREENSHOT; 1 when a file was written.
+    // The screen shot of EV_SCREENSHOT from the display's surface; 1 when a
+    // file was written.
     int TakeScreenShot();
-    // Under OpenGL the shot waits for the next frame's presentation, which
-    // takes it before the swap (the back buffer is undefined after it).
+    // The same from an OpenGL frame read back before its swap: the game
+    // screen's width x height pixels, rows bottom-up in R, G, B, A (empty:
+    // the read failed).
+    int TakeScreenShot(std::vector<uint8_t> rgba, int32_t width, int32_t height);
+    // Under OpenGL the shot waits for the next frame's presentation: the
+    // screen that presents asks the renderer for the frame before the swap
+    // and hands it to the shot.
     uint32_t shotPending = 0;
 
     ScreenResult* result;
@@ -104,6 +111,11 @@ public:
     uint32_t quitFlag = 0;
     uint32_t pointerMargin = 30;
     char screenshotTemplate[kTemplateSize] = {};
+
+private:
+    // Writes the next numbered shot file: from frame (an OpenGL read-back,
+    // turned top-down in place) or, for null, from the display's surface.
+    int ShootScreen(std::vector<uint8_t>* frame, int32_t frameWidth, int32_t frameHeight);
 };
 
 extern Screen* gCurrentScreen;

@@ -21,6 +21,7 @@
 #include "platform/CdPlayer.h"
 #include "platform/Game.h"
 #include "platform/MainWindow.h"
+#include "platform/PlatformServices.h"
 #include "platform/RendererChoice.h"
 
 char gBmpSetPath[kDataPathSize];
@@ -33,7 +34,6 @@ int gArgc = 0;
 char* gArgv[kMaxArgs] = {};
 char* gCommandLine = nullptr;
 void* gInstance = nullptr;
-void (*gScanModelDirectories)() = nullptr;
 
 namespace {
 
@@ -186,7 +186,7 @@ int AppMain(void* instance, void*, char* argumentText, int showCommand) {
     gCdPlayer.runFromCd = 0; // no drive is a CD-ROM drive here
     gSettings.SetNames("Tessaron", kTitle);
     InitSearchPaths(&gArgc, gArgv);
-    if (gScanModelDirectories) gScanModelDirectories();
+    if (gPlatformServices.scanModelDirectories) gPlatformServices.scanModelDirectories();
 
     if (RemoveOption(gArgv, &gArgc, "-h") || RemoveOption(gArgv, &gArgc, "-help") ||
         RemoveOption(gArgv, &gArgc, "-?")) {

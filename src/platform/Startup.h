@@ -41,9 +41,6 @@ char* GetArgumentText();
 // start of the argument text.
 std::string JoinCommandLine(const std::string& program, int argc, const char* const* argv, size_t* argumentOffset);
 
-// Where the model directories are scanned; the model list fills it in.
-extern void (*gScanModelDirectories)();
-
 // Results: WinMain 0 for a second instance, else AppMain's result; AppMain
 // 1 after a run (also after the usage text), 0 when the window cannot be made.
 int WinMain(void* instance, void* previous, char* argumentText, int showCommand);

@@ -5,7 +5,7 @@
 #include "render/Renderer.h"
 #include "render/View.h"
 
-RenderFrameTick gRenderFrameTick = nullptr;
+RenderHooks gRenderHooks;
 
 int32_t RenderView(void* target, int32_t screenWidth, int32_t screenHeight, int32_t viewX, int32_t viewY,
                    int32_t viewWidth, int32_t viewHeight, int32_t pitch, Vector3 position, const uint16_t angles[3]) {
@@ -17,7 +17,7 @@ int32_t RenderView(void* target, int32_t screenWidth, int32_t screenHeight, int3
     gView->SetTarget(static_cast<uint16_t*>(target), pitch);
     gView->SetCamera(position, a);
     gRenderer->BeginFrame();
-    if (gRenderFrameTick) gRenderFrameTick();
+    if (gRenderHooks.frameTick) gRenderHooks.frameTick();
     gView->Render();
     return 1;
 }

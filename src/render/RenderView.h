@@ -6,11 +6,15 @@
 
 #include "core/Vector3.h"
 
-// Run once per frame after the renderer's BeginFrame and before the walk:
-// the animated light styles of the frame. The renderer side installs it
-// (null: nothing to advance).
-using RenderFrameTick = void (*)();
-extern RenderFrameTick gRenderFrameTick;
+// What drawing a view calls in the renderer library above this one. One
+// installer fills it: InstallRenderHooks (src/render_sl), called from
+// JoinSubsystems, or by a test or tool that stands in for it.
+struct RenderHooks {
+    // Run once per frame after the renderer's BeginFrame and before the
+    // walk: the animated light styles of the frame (null: nothing to advance).
+    void (*frameTick)() = nullptr;
+};
+extern RenderHooks gRenderHooks;
 
 // Renders one view of the level into target (pitch in bytes) with gView and
 // gRenderer. Returns 1; 0 when there is no renderer or the camera position

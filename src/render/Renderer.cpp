@@ -12,6 +12,7 @@ int32_t gRenderDepthSize = 0;
 uint16_t* gDepthBufferOwned = nullptr;
 char gSkyName[kSkyNameSize] = "";
 int32_t gSkyLoaded = 0;
+int32_t gSkyVisible = 0;
 
 namespace {
 

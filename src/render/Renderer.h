@@ -4,12 +4,23 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "core/Vector3.h"
 
 class AliasModel;
 class View;
 struct ModelFrameInfo;
+
+// A frame read back by Present for a screen shot: width x height pixels,
+// rows bottom-up in R, G, B, A. `taken` is set once the renderer has tried;
+// rgba is empty when the read failed.
+struct FrameReadback {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> rgba;
+    bool taken = false;
+};
 
 class Renderer {
 public:
@@ -45,7 +56,9 @@ public:
     virtual void Begin2D() {}
     virtual void End2D() {}
     virtual void BeginScene() {}
-    virtual void Present() {}
+    // Shows the frame; with a read-back asked for, reads the frame into it
+    // first (the back buffer is undefined after the swap).
+    virtual void Present(FrameReadback* /*readback*/) {}
 
     // A value of each renderer that Alt+Insert, Alt+Delete, Alt+Home and
     // Alt+End step; nothing reads it.
@@ -84,6 +97,9 @@ extern int32_t gRenderDepthSize;
 extern uint16_t* gDepthBufferOwned;
 extern char gSkyName[kSkyNameSize];
 extern int32_t gSkyLoaded;
+// Set by either renderer when its walk meets a sky face; cleared when a
+// frame's camera is set.
+extern int32_t gSkyVisible;
 // Corner i has x = -128 when bit 0 of i is set, else +128; y from bit 1,
 // z from bit 2.
 extern Vector3 gSkyCubeCorners[8];

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "render/Renderer.h"
 #include "render/View.h"
 #include "render_gl/GlProcTable.h"
 #include "render_gl/RendererGL.h"
-#include "render_sl/RendererSL.h"
 #include "world/KelFile.h"
 #include "world/WorldArrays.h"
 

@@ -2,9 +2,9 @@
 // order: the light maps before the textures (multiplied by them), the
 // textures, or the light maps after them as an overlay. Each face is one
 // immediate-mode polygon; binds and matrix loads happen only on changes.
+#include "render/Renderer.h"
 #include "render_gl/GlProcTable.h"
 #include "render_gl/RendererGL.h"
-#include "render_sl/RendererSL.h"
 #include "render_sl/TexturePages.h"
 #include "world/FaceEdges.h"
 #include "world/KelFile.h"

@@ -20,12 +20,18 @@ void InstallOpenGlServices() {
     };
     gOpenGl.optionCommand = [](uint32_t type) { return gRendererGL.OptionCommand(type); };
     gOpenGl.requestFullClear = [] { gRendererGL.RequestFullClear(); };
-    gWorldLoadHooks.rendererIsGL = [] { return gRenderer == &gRendererGL && gRendererGL.contextReady != 0; };
-    gWorldLoadHooks.prepareLevelGL = [] { gRendererGL.PrepareLevel(); };
+}
+
+void InstallModelTextureHooks() {
     gModelTextureHooks.fitTextureSize = [](int32_t* w, int32_t* h, int enlarge) {
         gRendererGL.FitTextureSize(w, h, enlarge);
     };
     gModelTextureHooks.createImage = [](uint32_t* name, const uint8_t* rgb, int32_t w, int32_t h, int hasAlpha,
                                         int32_t /*serial*/) { gRendererGL.CreateImage(name, rgb, w, h, hasAlpha); };
     gModelTextureHooks.deleteImage = [](uint32_t* name) { gRendererGL.DeleteImage(name); };
+}
+
+void FillOpenGlLoadHooks(WorldLoadHooks* hooks) {
+    hooks->rendererIsGL = [] { return gRenderer == &gRendererGL && gRendererGL.contextReady != 0; };
+    hooks->prepareLevelGL = [] { gRendererGL.PrepareLevel(); };
 }

@@ -7,7 +7,6 @@
 
 #include "core/Report.h"
 #include "os/Window.h"
-#include "platform/Screen.h"
 #include "platform/ViewOptionMessages.h"
 #include "render_gl/GlProcTable.h"
 #include "render_gl/OpenGlLibrary.h"
@@ -301,11 +300,13 @@ void RendererGL::BeginScene() {
     gGl.glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void RendererGL::Present() {
+void RendererGL::Present(FrameReadback* readback) {
     if (!MakeCurrent()) return;
-    if (gCurrentScreen && gCurrentScreen->shotPending) {
-        gCurrentScreen->shotPending = 0;
-        gCurrentScreen->TakeScreenShot();
+    if (readback) {
+        readback->taken = true;
+        const int32_t w = readback->width, h = readback->height;
+        readback->rgba.assign(w > 0 && h > 0 ? size_t(w) * size_t(h) * 4 : 0, 0);
+        if (!ReadPixels(w, h, readback->rgba.data())) readback->rgba.clear();
     }
     SDL_GL_SwapWindow(window_->Handle());
 }

@@ -45,7 +45,7 @@ public:
     // Clears the whole drawable: back buffers are undefined after a swap,
     // and a frame of 2-D layers alone draws no view.
     void BeginScene() override;
-    void Present() override;
+    void Present(FrameReadback* readback) override;
 
     // One skin texture of a model (a whole mip chain of 3-byte texels, 4
     // with alpha) into *name; the level's objects are freed with the

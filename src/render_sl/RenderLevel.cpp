@@ -27,7 +27,6 @@ int32_t OpenRenderLevel(const char* fileName, const RenderLevelOptions& options)
     SetColorMode(options.pixel555);
     RendererSL* renderer = SoftwareRenderer();
     gSurfaceCache = &renderer->Cache();
-    InstallRendererLoadHooks(&gWorldLoadHooks);
     gRenderer = options.renderer ? options.renderer : renderer;
     // A renderer the level cannot be prepared for (an OpenGL one without
     // its context) leaves the level to the software renderer.

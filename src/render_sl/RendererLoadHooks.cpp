@@ -40,11 +40,12 @@ void NoLighting(int on) {
 
 } // namespace
 
-void InstallRendererLoadHooks(WorldLoadHooks* hooks) {
+void FillRendererLoadHooks(WorldLoadHooks* hooks) {
     hooks->readWorldspawnColors = StartLevelColors;
     hooks->buildGammaRamps = OpenTexturesRamps;
     hooks->buildPaletteLightTable = PaletteTable;
     hooks->loadSky = Sky;
     hooks->setNoLighting = NoLighting;
-    gRenderFrameTick = TickLightStyles;
 }
+
+void InstallRenderHooks() { gRenderHooks.frameTick = TickLightStyles; }

@@ -1,9 +1,10 @@
-// Plugs the renderer's level-load work into the world loader's hooks: the
-// light styles afresh and the colour keys, the ramps and palette light
-// tables when the texture file opens, the sky, the no-lighting flag; and
-// the light styles' tick into every rendered frame.
+// Plugs the software renderer's level-load work into the world loader's
+// hooks: the light styles afresh and the colour keys, the ramps and palette
+// light tables when the texture file opens, the sky, the no-lighting flag.
 #pragma once
 
 struct WorldLoadHooks;
 
-void InstallRendererLoadHooks(WorldLoadHooks* hooks);
+void FillRendererLoadHooks(WorldLoadHooks* hooks);
+// Fills gRenderHooks: the light styles' tick in every rendered frame.
+void InstallRenderHooks();

@@ -127,9 +127,6 @@ private:
     ProjectedVertex* skyList_[4] = {};
 };
 
-// Set when a sky face is met; cleared when a frame's camera is set.
-extern int32_t gSkyVisible;
-
 // The software renderer of the run, made on first use (it owns large
 // tables, so it is not built during static initialisation).
 RendererSL* SoftwareRenderer();

@@ -3,6 +3,7 @@
 // and the freeze frame that stands for the view behind a dialog.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "gfx2d/GraphicServer.h"
@@ -130,9 +131,25 @@ int LevelScreen::OpenGlFrame(const Camera& camera) {
     r->Begin2D();
     DrawOpenGlLayers();
     r->End2D();
-    r->Present();
+    PresentOpenGlFrame(r);
     gGame.CountPresentedFrame();
     return 1;
+}
+
+// A screen shot asked for under OpenGL is read from this frame before its
+// swap, then written.
+void LevelScreen::PresentOpenGlFrame(Renderer* r) {
+    if (!shotPending) {
+        r->Present(nullptr);
+        return;
+    }
+    FrameReadback shot;
+    shot.width = gGame.GetWidth();
+    shot.height = gGame.GetHeight();
+    r->Present(&shot);
+    if (!shot.taken) return;
+    shotPending = 0;
+    TakeScreenShot(std::move(shot.rgba), shot.width, shot.height);
 }
 
 void LevelScreen::DrawOpenGlLayers() {

@@ -27,6 +27,7 @@ class MediaEntity;
 class ProgressBarWidget;
 class SliderWidget;
 class PhysicsBody;
+class Renderer;
 class SoundEnvironment;
 class ScreenResult;
 class Widget;
@@ -53,8 +54,8 @@ constexpr uint32_t EV_MEDIA_PAGES = 1100;
 
 // Makes the console of a level for its body; it also loads the default
 // configuration set into the parameter blocks. The console lives in a
-// library above the level, so the program's join installs it; a level does
-// not start without it.
+// library above the level, so the program's join installs it
+// (JoinSubsystems); a level does not start without it.
 using LevelConsoleFactory = std::unique_ptr<ConsoleLines> (*)(PhysicsBody* body);
 extern LevelConsoleFactory gMakeLevelConsole;
 
@@ -206,6 +207,7 @@ private:
     // A whole OpenGL frame: the view from the camera, or the freeze frame,
     // and the 2-D layers.
     int OpenGlFrame(const Camera& camera);
+    void PresentOpenGlFrame(Renderer* r);
     void DrawOpenGlLayers();
     void CaptureOpenGlView(const Camera& camera);
     int RunModal(bool console);

@@ -61,8 +61,7 @@ int LevelScreen::Simulate() {
     int32_t button1 = 0, button2 = 0;
     gGame.ReadMouse(&dx, &dy, &button1, &button2);
     if (gGame.reverseMouseUpDown) dy = -dy;
-    gGame.keyState[kKeyLMouse] = static_cast<uint8_t>(button1);
-    gGame.keyState[kKeyRMouse] = static_cast<uint8_t>(button2);
+    gGame.SetMouseButtonKeys(button1, button2);
     // Motion of turns that run no step waits for the next one that does.
     pendingDx += dx;
     pendingDy += dy;

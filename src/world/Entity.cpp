@@ -267,8 +267,8 @@ void ClearEntityObjects() {
     ClearTargetNames();
 }
 
-void InstallEntityHooks() {
-    gWorldLoadHooks.spawnEntities = SpawnEntities;
-    gWorldLoadHooks.clearEntityObjects = ClearEntityObjects;
-    gWorldLoadHooks.loadEntityResources = LoadEntityResources;
+void FillEntityLoadHooks(WorldLoadHooks* hooks) {
+    hooks->spawnEntities = SpawnEntities;
+    hooks->clearEntityObjects = ClearEntityObjects;
+    hooks->loadEntityResources = LoadEntityResources;
 }

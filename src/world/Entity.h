@@ -10,6 +10,7 @@
 
 struct EntityDef;
 class AliasModel;
+struct WorldLoadHooks;
 
 enum EntityType {
     ENTITY_BASE = 0,
@@ -137,8 +138,8 @@ void ResetEntityClock();
 int GetTargetNameId(const char* name);
 void ClearTargetNames();
 
-// Installs the spawn, clear and resource calls into the level loader's hooks.
-void InstallEntityHooks();
+// Fills the spawn, clear and resource calls of the level loader's hooks.
+void FillEntityLoadHooks(WorldLoadHooks* hooks);
 
 // "targetdelay" seconds as milliseconds, rounded, clamped to the int range
 // (0 for a value that is not a number).

@@ -87,8 +87,9 @@ extern uint8_t gKelPalettes[KEL_MAX_PALETTES][KEL_PALETTE_BYTES];
 extern KelTextureList gKelLoadedList;     // most recently used first
 extern KelTextureList gKelNotLoadedList;
 extern uint32_t gKelLoadedBytes;
-// Frees the texels of a loaded page; null: they came from new[]. Set by the
-// texture pages, which keep their texels in a memory block of their own.
+// Frees the texels of a loaded page; null: they came from new[]. Not a hook
+// of the join: the texture pages set it themselves when they make their
+// memory block, so the free always matches where the texels came from.
 extern void (*gKelPageFree)(uint8_t* texels);
 
 // Bytes per texel of a record: 2 for 16-bit texels, else 1.

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "world/WorldLoadHooks.h"
+
 namespace {
-AliasModel* NoModel(const char*) { return nullptr; }
-int NoFrames(const AliasModel*) { return 0; }
 
 const char* const kItemModels[] = {"armor", "armor", "backpack", "grenade", "spike", "w_g_key", "w_s_key"};
 const char* const kMonsterModels[] = {"boss",   "demon",    "dog",      "knight",   "shambler",
@@ -29,8 +29,6 @@ constexpr int Count(const char* const (&)[N]) {
 ModelFrameInfo gFrameInfo;
 } // namespace
 
-EntityModelHooks gEntityModelHooks = {NoModel, NoFrames};
-
 int GetEntityModelNames(const char* const** names) {
     *names = kAllModelNames;
     return Count(kAllModelNames);
@@ -44,14 +42,14 @@ void ModelEntity::Update(float) {
     frame += 0.5f;
 }
 
-void ModelEntity::LoadResources() { model = gEntityModelHooks.findOrLoad(GetModelName()); }
+void ModelEntity::LoadResources() { model = gWorldLoadHooks.findModel(GetModelName()); }
 void ModelEntity::ReleaseResources() { model = nullptr; }
 AliasModel* ModelEntity::GetModel() { return model; }
 const char* ModelEntity::GetModelName() const { return "none"; }
 
 ModelFrameInfo* ModelEntity::GetFrameInfo() {
     if (!model) return nullptr;
-    int64_t count = gEntityModelHooks.frameCount(model);
+    int64_t count = gWorldLoadHooks.modelFrameCount(model);
     if (count <= 0) return nullptr;
     double rounded = std::nearbyint(double(frame));  // halves to even
     int64_t i = static_cast<int64_t>(rounded);

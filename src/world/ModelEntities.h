@@ -4,13 +4,8 @@
 #pragma once
 #include "world/Entity.h"
 
-// The model list lives in the models library, which builds on this one; it
-// installs its lookup here. Until then no model is found.
-struct EntityModelHooks {
-    AliasModel* (*findOrLoad)(const char* name);
-    int (*frameCount)(const AliasModel* model);
-};
-extern EntityModelHooks gEntityModelHooks;
+// The model list lives in the models library, which builds on this one: the
+// entities reach it through gWorldLoadHooks (findModel, modelFrameCount).
 
 class ModelEntity : public Entity {
 public:

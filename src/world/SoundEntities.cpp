@@ -1,12 +1,8 @@
 #include "world/SoundEntities.h"
 
 #include "world/EntityDef.h"
+#include "world/WorldLoadHooks.h"
 
-namespace {
-int NoPixmap(const char*) { return 0; }
-} // namespace
-
-int (*gMediaPixmapLookup)(const char* name) = NoPixmap;
 
 int AmbientEntity::Spawn(const EntityDef* def) {
     Entity::Spawn(def);
@@ -27,7 +23,7 @@ int MediaEntity::Spawn(const EntityDef* def) {
     def->GetString("media", mediaName, kNameSize);
     int value;
     if (def->GetInt("class", &value)) mediaClass = value >= kClassLimit ? -1 : value;
-    loaded = gMediaPixmapLookup(mediaName) != 0 ? 1 : 0;
+    loaded = gWorldLoadHooks.mediaPixmapLookup(mediaName) != 0 ? 1 : 0;
     return 1;
 }
 int MediaEntity::IsKindOf(int type) const { return type == ENTITY_MEDIA ? 1 : Entity::IsKindOf(type); }

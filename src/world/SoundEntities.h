@@ -23,10 +23,6 @@ public:
     int GetType() const override;
 };
 
-// Looks a named page up in the metaset; non-zero when it is there. Until
-// the graphics server installs its lookup, every name is missing.
-extern int (*gMediaPixmapLookup)(const char* name);
-
 class MediaEntity : public Entity {
 public:
     static constexpr int kNameSize = 64;

@@ -6,6 +6,9 @@ bool NotGL() { return false; }
 void NoLightTable(int, const uint8_t*) {}
 void NoLightingFlag(int) {}
 void NoMessage(const char*, const char*) {}
+AliasModel* NoModel(const char*) { return nullptr; }
+int NoFrames(const AliasModel*) { return 0; }
+int NoPixmap(const char*) { return 0; }
 } // namespace
 
 WorldLoadHooks DefaultWorldLoadHooks() {
@@ -22,6 +25,9 @@ WorldLoadHooks DefaultWorldLoadHooks() {
     hooks.loadSky = Nothing;
     hooks.setNoLighting = NoLightingFlag;
     hooks.showError = NoMessage;
+    hooks.findModel = NoModel;
+    hooks.modelFrameCount = NoFrames;
+    hooks.mediaPixmapLookup = NoPixmap;
     return hooks;
 }
 

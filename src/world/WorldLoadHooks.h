@@ -1,10 +1,17 @@
-// The calls a level load makes into other parts of the engine (entity
-// spawning, models, renderers, message box). Each is a plain function
-// pointer with a no-op default, so the loader stands alone and tests can
-// count the calls; the entities, the models and the renderers install
-// theirs when the program joins its subsystems.
+// The calls the world library makes into the parts above it while it loads
+// and runs a level (entity spawning, models, renderers, the graphics
+// server's pages, message box). Each is a plain function pointer with a
+// no-op default, so the loader stands alone and tests can count the calls.
+//
+// One installer fills it: InstallWorldLoadHooks (src/join), called from
+// JoinSubsystems. It starts from the defaults and lets each part fill its
+// members (FillEntityLoadHooks, FillModelLoadHooks, FillRendererLoadHooks,
+// FillOpenGlLoadHooks); a test that stands in for the join calls the same
+// fillers on gWorldLoadHooks.
 #pragma once
 #include <cstdint>
+
+class AliasModel;
 
 struct WorldLoadHooks {
     // Entities: spawn the objects from gEntityDefs after a successful parse;
@@ -26,6 +33,13 @@ struct WorldLoadHooks {
     void (*setNoLighting)(int noLighting);
     // A message box with an OK button and no owner window.
     void (*showError)(const char* caption, const char* text);
+    // The model entities find their model by name and ask its frame count
+    // (default: no model is found).
+    AliasModel* (*findModel)(const char* name);
+    int (*modelFrameCount)(const AliasModel* model);
+    // Looks a named page up in the metaset; non-zero when it is there
+    // (default: every name is missing).
+    int (*mediaPixmapLookup)(const char* name);
 };
 
 // Every member set to its no-op default.

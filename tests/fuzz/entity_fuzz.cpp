@@ -25,7 +25,7 @@ struct DiscardingWriter : EntityWriter {
 
 // Two brush models: the world and a 64-unit box, as the entity tests use.
 void SetUpWorld() {
-    InstallEntityHooks();
+    FillEntityLoadHooks(&gWorldLoadHooks);
     gWorldPlanes[0] = {{1, 0, 0}, 0, 0};
     gWorldPlaneCount = 1;
     gWorldClipNodes[0] = {0, {int16_t(CONTENTS_SOLID), int16_t(-1)}};

@@ -6,9 +6,11 @@
 #include "FuzzFile.h"
 #include "core/Report.h"
 #include "render_sl/RenderLevel.h"
+#include "render_sl/RendererLoadHooks.h"
 #include "world/BspKey.h"
 #include "world/EntityDef.h"
 #include "writers/KelWriter.h"
+#include "world/WorldLoadHooks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string dir = [] {
@@ -28,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         options.pixel555 = format;
         options.textureDirs = {dir};
         options.key = kDefaultBspKey;
+        FillRendererLoadHooks(&gWorldLoadHooks);
+        InstallRenderHooks();
         if (OpenRenderLevel(level.c_str(), options)) {
             float origin[3] = {};
             uint16_t angles[3] = {};

@@ -96,7 +96,7 @@ protected:
         gMenuScript = nullptr;
         gLiveMenu = nullptr;
         ScriptedMenu::pagesShown.clear();
-        gMakeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
+        gPlatformServices.makeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
             auto menu = std::make_unique<ScriptedMenu>(r, gMenuScript);
             gMenuScript = nullptr;
             gLiveMenu = menu.get();

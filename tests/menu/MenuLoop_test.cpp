@@ -65,7 +65,9 @@ private:
 // turns, and the turns between wait as idle ones do: over the same fake
 // time it makes no more turns than the idle menu (one per 16 ms at most).
 TEST_F(MenuTest, ARowWaitingForAKeyTurnsNoMoreThanAnIdleMenu) {
-    gMakeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> { return std::make_unique<TurnCountingMenu>(r); };
+    gPlatformServices.makeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
+        return std::make_unique<TurnCountingMenu>(r);
+    };
     constexpr int kMostTurns = TurnCountingMenu::kSpanMs / MenuScreen::kTurnWaitMs + 1;
     TurnCountingMenu::nextRowWaits = false;
     RunAgain();
@@ -111,7 +113,7 @@ public:
 // toggles here open the picture file again (which drops every set); the
 // display's notice alone, without that, must not grow the counts either.
 TEST_F(MenuTest, WindowModeTogglesLeaveTheGraphicsCountsAsTheyWere) {
-    gMakeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
+    gPlatformServices.makeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
         auto menu = std::make_unique<GraphicsCountingMenu>(r, gMenuScript);
         gMenuScript = nullptr;
         return menu;

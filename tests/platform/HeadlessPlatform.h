@@ -23,8 +23,8 @@
 #include "os/headless/ScriptedEventSource.h"
 #include "platform/Game.h"
 #include "platform/MainWindow.h"
+#include "platform/PlatformServices.h"
 #include "platform/Screen.h"
-#include "platform/ScreenFactories.h"
 #include "platform/Startup.h"
 #include "platform/StartScreenDouble.h"
 #include "support/TempDir.h"
@@ -60,16 +60,16 @@ protected:
         gGame.ClearKeys();
         gAccelerators = nullptr;
         gMessageQueue.Clear();
-        savedMenu = gMakeMenuScreen;
-        savedLevel = gMakeLevelScreen;
+        savedMenu = gPlatformServices.makeMenuScreen;
+        savedLevel = gPlatformServices.makeLevelScreen;
         // The platform's own tests run the program on the stand-in screen.
         StartScreenDouble::ResetFirstRun();
-        gMakeMenuScreen = StartScreenDouble::Make;
-        gMakeLevelScreen = StartScreenDouble::Make;
+        gPlatformServices.makeMenuScreen = StartScreenDouble::Make;
+        gPlatformServices.makeLevelScreen = StartScreenDouble::Make;
     }
     void TearDown() override {
-        gMakeMenuScreen = savedMenu;
-        gMakeLevelScreen = savedLevel;
+        gPlatformServices.makeMenuScreen = savedMenu;
+        gPlatformServices.makeLevelScreen = savedLevel;
         gAcceleratorsChanged = nullptr;
         if (gGame.DisplayDevice()) gGame.ReleaseDirectDraw();
         UsePlatformWindow(nullptr, nullptr);

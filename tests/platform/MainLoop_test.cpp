@@ -71,8 +71,10 @@ protected:
         gMenuRuns = gLevelRuns = 0;
         gSource = &source;
         gAcceleratorsChanged = [](uint32_t id) { gTables.push_back(id); };
-        gMakeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> { return std::make_unique<MenuDouble>(r); };
-        gMakeLevelScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
+        gPlatformServices.makeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
+            return std::make_unique<MenuDouble>(r);
+        };
+        gPlatformServices.makeLevelScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
             return std::make_unique<LevelDouble>(r, *gSource);
         };
         ASSERT_TRUE(window.Create({}));
@@ -129,7 +131,7 @@ TEST_F(MainLoop, ShutdownTwiceReportsTwiceAndReleasesOnce) {
 }
 
 TEST_F(MainLoop, AScreenThatFailsLeavesAStatusToShow) {
-    gMakeMenuScreen = [](ScreenResult*) -> std::unique_ptr<Screen> { return nullptr; };
+    gPlatformServices.makeMenuScreen = [](ScreenResult*) -> std::unique_ptr<Screen> { return nullptr; };
     EXPECT_EQ(RunProgram(""), 1);
     EXPECT_TRUE(gStatus.IsError());
     EXPECT_EQ(os::TakeRecordedMessageBoxes().size(), 1u);

@@ -125,7 +125,7 @@ TEST_F(Startup, RealProgramOnOffscreenSdlEndsOnEscape) {
     UseDisplay(nullptr);
     UseDisplayFactory(MakeSdlMainWindowDisplay);
     os::Clock::UseReal();
-    gMakeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
+    gPlatformServices.makeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
         SDL_Event escape = os::headless::KeyEvent(SDL_SCANCODE_ESCAPE, true);
         SDL_PushEvent(&escape);
         return std::make_unique<StartScreenDouble>(r);

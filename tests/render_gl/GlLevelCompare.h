@@ -23,6 +23,7 @@
 #include "render_gl/OpenGlServices.h"
 #include "render_gl/RendererGL.h"
 #include "render_sl/RenderLevel.h"
+#include "render_sl/RendererLoadHooks.h"
 #include "render_sl/SurfaceCacheInstance.h"
 #include "support/TempDir.h"
 #include "world/BspKey.h"
@@ -119,6 +120,8 @@ protected:
         if (!gOpenGlLibrary.Load("opengl.dll")) GTEST_SKIP() << "no OpenGL library";
         if (!Window(kW, kH) || !gRendererGL.AttachWindow(Window(kW, kH))) GTEST_SKIP() << "no OpenGL context";
         InstallOpenGlServices();
+        InstallModelTextureHooks();
+        FillOpenGlLoadHooks(&gWorldLoadHooks);
         glReady_ = true;
     }
     void TearDown() override {
@@ -164,6 +167,8 @@ protected:
         options.key = kDefaultBspKey;
         options.renderer = gl ? &gRendererGL : nullptr;
         open_ = true;
+        FillRendererLoadHooks(&gWorldLoadHooks);
+        InstallRenderHooks();
         return OpenRenderLevel(bsp.c_str(), options);
     }
 

@@ -12,6 +12,7 @@
 #include "render_gl/OpenGlServices.h"
 #include "render_sl/GammaRamps.h"
 #include "render_sl/RenderLevel.h"
+#include "render_sl/RendererLoadHooks.h"
 #include "render_sl/RendererSL.h"
 #include "render_sl/SurfaceCacheInstance.h"
 #include "world/EntityDef.h"
@@ -216,12 +217,14 @@ TEST_F(GlLevelPrepTest, BadInputLeavesTheLevelRunningWithOneReportLinePerKind) {
     gRendererGL.BeginWorld(0);
     for (int32_t f = 0; f < gWorldFaceCount; ++f) gRendererGL.AddFace(f, 0, 3);
     gRendererGL.DrawFaces();
-    gRendererGL.Present();
+    gRendererGL.Present(nullptr);
     EXPECT_EQ(gGl.glGetError(), GLenum(GL_NO_ERROR));
 }
 
 TEST_F(GlLevelPrepTest, TheLoadPreparesTheLevelAndFallsBackToSoftwareWithoutAContext) {
     InstallOpenGlServices();
+    InstallModelTextureHooks();
+    FillOpenGlLoadHooks(&gWorldLoadHooks);
     dir.Write("kel/kel.kel", BuildKelFile([] {
                   KelFileSpec spec;
                   spec.palettes.push_back(GreyPalette());
@@ -233,6 +236,8 @@ TEST_F(GlLevelPrepTest, TheLoadPreparesTheLevelAndFallsBackToSoftwareWithoutACon
     options.renderer = &gRendererGL;
     options.textureDirs = {dir.path() + "/kel/"};
     options.key = kDefaultBspKey;
+    FillRendererLoadHooks(&gWorldLoadHooks);
+    InstallRenderHooks();
     ASSERT_EQ(OpenRenderLevel((dir / "level.bsp").c_str(), options), 1);
     EXPECT_EQ(gRenderer, &gRendererGL);
     EXPECT_EQ(gRendererGL.level.faceOrder, (std::vector<int32_t>{0}));
@@ -242,6 +247,8 @@ TEST_F(GlLevelPrepTest, TheLoadPreparesTheLevelAndFallsBackToSoftwareWithoutACon
     gRendererGL.FreeLevelObjects();
 
     gRendererGL.contextReady = 0;
+    FillRendererLoadHooks(&gWorldLoadHooks);
+    InstallRenderHooks();
     ASSERT_EQ(OpenRenderLevel((dir / "level.bsp").c_str(), options), 1);
     EXPECT_NE(gRenderer, &gRendererGL);
     EXPECT_EQ(ReportLines("drawn by the software renderer"), 1) << ReportText();
@@ -260,12 +267,16 @@ TEST_F(GlLevelPrepTest, TheDemoLevelIsPreparedWithoutComplaint) {
         GTEST_SKIP() << "no demo level at " << file;
     }
     InstallOpenGlServices();
+    InstallModelTextureHooks();
+    FillOpenGlLoadHooks(&gWorldLoadHooks);
     RenderLevelOptions options;
     options.renderer = &gRendererGL;
     options.textureDirs = {root + "/data/"};
     options.key = kDefaultBspKey;
     for (int32_t method : {TM_TEXTURE_OBJECT, TM_CLIENT_COPY}) {
         gRendererGL.options.textureMethod = method;
+        FillRendererLoadHooks(&gWorldLoadHooks);
+        InstallRenderHooks();
         ASSERT_EQ(OpenRenderLevel(file.c_str(), options), 1);
         const GlLevelData& level = gRendererGL.level;
         EXPECT_EQ(ReportLines("OpenGL:"), 0) << ReportText();

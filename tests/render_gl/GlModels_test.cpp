@@ -6,8 +6,8 @@
 #include "models/AliasModel.h"
 #include "models/ModelList.h"
 #include "models/ModelTables.h"
+#include "render/Renderer.h"
 #include "render/View.h"
-#include "render_sl/RendererSL.h"
 #include "world/Entity.h"
 #include "writers/ModelWriter.h"
 

@@ -4,6 +4,7 @@
 #include "render_gl/OpenGlLibrary.h"
 #include "render_gl/OpenGlServices.h"
 #include "render_gl/RendererGL.h"
+#include "world/WorldLoadHooks.h"
 
 namespace {
 
@@ -41,11 +42,15 @@ protected:
         HeadlessPlatform::SetUp();
         saved = gOpenGl;
         InstallOpenGlServices();
+        InstallModelTextureHooks();
+        FillOpenGlLoadHooks(&gWorldLoadHooks);
         gLevelRuns = 0;
-        gMakeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
+        gPlatformServices.makeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
             return std::make_unique<MenuStartsOneLevel>(r);
         };
-        gMakeLevelScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> { return std::make_unique<LevelNotes>(r); };
+        gPlatformServices.makeLevelScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
+            return std::make_unique<LevelNotes>(r);
+        };
         ASSERT_TRUE(window.Create({}));
     }
     void TearDown() override {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "GlSupport.h"
 #include "core/Report.h"
@@ -17,6 +18,7 @@
 #include "render_gl/GlErrors.h"
 #include "support/TempDir.h"
 #include "world/WorldArrays.h"
+#include "world/WorldLoadHooks.h"
 
 namespace {
 
@@ -460,7 +462,7 @@ public:
 };
 
 // Message 123 under OpenGL waits for the frame's presentation, which
-// writes the game screen's 640 x 480 pixels before the swap.
+// reads the game screen's 640 x 480 pixels before the swap for the shot.
 TEST_F(RendererGLTest, AShotAsksTheNextPresentationForTheGameScreen) {
     TempDir dir;
     setenv("ZOR_CONFIG_DIR", (dir / "config").c_str(), 1);
@@ -471,6 +473,8 @@ TEST_F(RendererGLTest, AShotAsksTheNextPresentationForTheGameScreen) {
     gCurrentScreen = &screen;
     const OpenGlServices savedServices = gOpenGl;
     InstallOpenGlServices();
+    InstallModelTextureHooks();
+    FillOpenGlLoadHooks(&gWorldLoadHooks);
     gOpenGlRendererCurrent = true;
     const int32_t savedWidth = gGame.width, savedHeight = gGame.height;
     gGame.width = kW;
@@ -483,7 +487,13 @@ TEST_F(RendererGLTest, AShotAsksTheNextPresentationForTheGameScreen) {
     Frame(view, 0, 100, kW, 200);
     screen.OnEvent(&shot);
     EXPECT_TRUE(dir.Read("shot1.bmp").empty());
-    gRendererGL.Present();
+    ASSERT_EQ(screen.shotPending, 1u);
+    FrameReadback readback;
+    readback.width = gGame.GetWidth();
+    readback.height = gGame.GetHeight();
+    gRendererGL.Present(&readback);
+    EXPECT_TRUE(readback.taken);
+    EXPECT_EQ(screen.TakeScreenShot(std::move(readback.rgba), readback.width, readback.height), 1);
     gOpenGlRendererCurrent = false;
     gOpenGl = savedServices;
     gGame.width = savedWidth;

@@ -20,6 +20,7 @@
 #include "render/Renderer.h"
 #include "render/View.h"
 #include "render_sl/RenderLevel.h"
+#include "render_sl/RendererLoadHooks.h"
 #include "render_sl/RendererSL.h"
 #include "render_sl/LightStyleValues.h"
 #include "render_sl/SurfaceCache.h"
@@ -61,6 +62,8 @@ protected:
         RenderLevelOptions options;
         options.textureDirs = {BuildDir() + "/data/"};
         options.key = kDefaultBspKey;
+        FillRendererLoadHooks(&gWorldLoadHooks);
+        InstallRenderHooks();
         ASSERT_EQ(OpenRenderLevel(level.c_str(), options), 1);
         opened_ = true;
     }
@@ -230,6 +233,8 @@ TEST_F(DemoLevelRender, ARendererThatIsNotReadyLeavesTheLevelToTheSoftwareRender
     options.textureDirs = {BuildDir() + "/data/"};
     options.key = kDefaultBspKey;
     options.renderer = &other;
+    FillRendererLoadHooks(&gWorldLoadHooks);
+    InstallRenderHooks();
     const int32_t opened = OpenRenderLevel((BuildDir() + "/bsp/Prez.bsp").c_str(), options);
     ReportRedirect(nullptr);
     ASSERT_EQ(opened, 1);

@@ -135,7 +135,8 @@ TEST_F(LightStyles, FreedAtLevelEndAliveAgainOnTheNextLevel) {
     WorldBuilder w = WorldBuilder::MinimalLevel();
     ASSERT_TRUE(WriteBspFile(dir / "level.bsp", w.Lumps(), 29));
     WorldLoadHooks saved = gWorldLoadHooks;
-    InstallRendererLoadHooks(&gWorldLoadHooks);
+    FillRendererLoadHooks(&gWorldLoadHooks);
+    InstallRenderHooks();
     BspLoadInputs inputs;
     inputs.textureDirs = {dir.path() + "/kel/"};
     for (int level = 0; level < 2; ++level) {

@@ -41,7 +41,7 @@ class Pages : public ::testing::Test {
 protected:
     void SetUp() override {
         saved = gWorldLoadHooks;
-        InstallRendererLoadHooks(&gWorldLoadHooks);
+        FillRendererLoadHooks(&gWorldLoadHooks);
         ReportRedirect((dir / "report.txt").c_str());
         gColorMode555 = 0;
         BeginTexturePageView(0);

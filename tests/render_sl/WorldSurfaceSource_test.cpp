@@ -17,7 +17,8 @@ namespace {
 TEST(WorldSurfaceSource, CacheBuildsFromTheWorldAndTheTexturePages) {
     TempDir dir;
     WorldLoadHooks saved = gWorldLoadHooks;
-    InstallRendererLoadHooks(&gWorldLoadHooks);
+    FillRendererLoadHooks(&gWorldLoadHooks);
+    InstallRenderHooks();
     KelFileSpec spec;
     spec.palettes.push_back({});
     spec.textures.push_back(MakeKelTexture(64, 64, 0, 3));

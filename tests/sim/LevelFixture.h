@@ -83,11 +83,11 @@ protected:
         JoinSubsystems();
         // The level's tests go straight into the level: the stand-in
         // chooses it where the menu would wait for the user.
-        gMakeMenuScreen = StartScreenDouble::Make;
+        gPlatformServices.makeMenuScreen = StartScreenDouble::Make;
         gLevelScript = nullptr;
         gBeforeLevelStart = nullptr;
         gLevelsMade = 0;
-        gMakeLevelScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
+        gPlatformServices.makeLevelScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
             ++gLevelsMade;
             auto level = std::make_unique<ScriptedLevel>(r, gLevelScript);
             level->beforeStart = gBeforeLevelStart;

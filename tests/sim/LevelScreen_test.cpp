@@ -349,7 +349,9 @@ TEST_F(LevelTest, AMissingFontEndsTheProgramWithStatus34) {
 
 TEST_F(LevelTest, ARefusedMouseEndsTheLevelBlamingTheInput) {
     MouselessLevel::started = -1;
-    gMakeLevelScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> { return std::make_unique<MouselessLevel>(r); };
+    gPlatformServices.makeLevelScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
+        return std::make_unique<MouselessLevel>(r);
+    };
     RunDemo();
     EXPECT_EQ(MouselessLevel::started, 0);
     EXPECT_EQ(gStatus.GetCode(), ST_DINPUT);

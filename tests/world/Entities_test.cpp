@@ -25,7 +25,7 @@ class EntitiesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         savedHooks = gWorldLoadHooks;
-        InstallEntityHooks();
+        FillEntityLoadHooks(&gWorldLoadHooks);
         gWorldPlanes[0] = {{1, 0, 0}, 0, 0};
         gWorldPlaneCount = 1;
         gWorldClipNodes[0] = {0, {int16_t(CONTENTS_SOLID), int16_t(-1)}};
@@ -269,8 +269,8 @@ TEST_F(EntitiesTest, DataClassesReadTheirKeys) {
     int lookups = 0;
     static int* counter;
     counter = &lookups;
-    auto saved = gMediaPixmapLookup;
-    gMediaPixmapLookup = [](const char* name) {
+    const WorldLoadHooks saved = gWorldLoadHooks;
+    gWorldLoadHooks.mediaPixmapLookup = [](const char* name) {
         ++*counter;
         return std::string(name) == "page" ? 1 : 0;
     };
@@ -279,7 +279,7 @@ TEST_F(EntitiesTest, DataClassesReadTheirKeys) {
           "{ \"classname\" \"media\" \"media\" \"page\" \"class\" \"13\" \"targetname\" \"m13\" }"
           "{ \"classname\" \"media\" \"media\" \"" + longName + "\" \"class\" \"12\" \"targetname\" \"m12\" }"
           "{ \"classname\" \"light\" \"light\" \"300\" \"targetname\" \"l\" }");
-    gMediaPixmapLookup = saved;
+    gWorldLoadHooks = saved;
     EXPECT_FLOAT_EQ(Find<AmbientEntity>("amb")->GetVolume(), 0.5f);
     EXPECT_EQ(Find<MediaEntity>("m13")->GetMediaClass(), -1);
     EXPECT_EQ(Find<MediaEntity>("m13")->IsLoaded(), 1);
@@ -292,11 +292,11 @@ TEST_F(EntitiesTest, DataClassesReadTheirKeys) {
 
 TEST_F(EntitiesTest, ModelEntityTurnsAndAdvancesItsFrame) {
     static int fakeModel;
-    auto saved = gEntityModelHooks;
-    gEntityModelHooks.findOrLoad = [](const char* name) {
+    const WorldLoadHooks saved = gWorldLoadHooks;
+    gWorldLoadHooks.findModel = [](const char* name) {
         return std::string(name) == "dog" ? reinterpret_cast<AliasModel*>(&fakeModel) : nullptr;
     };
-    gEntityModelHooks.frameCount = [](const AliasModel*) { return 3; };
+    gWorldLoadHooks.modelFrameCount = [](const AliasModel*) { return 3; };
     Parse("{ \"classname\" \"monster_dog\" } { \"classname\" \"light_flame_small_white\" }");
     LoadEntityResources();
     auto* flame = dynamic_cast<ModelEntity*>(gEntities[0]);
@@ -315,7 +315,7 @@ TEST_F(EntitiesTest, ModelEntityTurnsAndAdvancesItsFrame) {
     EXPECT_EQ(info->lightRow, 5000 >> 8);
     ReleaseEntityResources();
     EXPECT_EQ(dog->GetModel(), nullptr);
-    gEntityModelHooks = saved;
+    gWorldLoadHooks = saved;
 }
 
 } // namespace

@@ -35,12 +35,14 @@
 #include "render_gl/OpenGlServices.h"
 #include "render_gl/RendererGL.h"
 #include "render_sl/RenderLevel.h"
+#include "render_sl/RendererLoadHooks.h"
 #include "world/BspWorld.h"
 #include "world/EntityDef.h"
 #include "world/OpenSpaceWalk.h"
 #include "world/WorldArrays.h"
 #include "writers/LevelPaths.h"
 #include "writers/ToolReport.h"
+#include "world/WorldLoadHooks.h"
 
 namespace {
 
@@ -213,7 +215,7 @@ void DrawFrame(const Options& o, const Camera& c, std::vector<uint16_t>& pixels)
         return;
     }
     RenderView(nullptr, o.width, o.height, 0, 0, o.width, o.height, 0, c.position, c.angles);
-    gRendererGL.Present();
+    gRendererGL.Present(nullptr);
     gGl.glFinish();
 }
 
@@ -288,9 +290,13 @@ int main(int argc, char** argv) {
         if (key) gRendererGL.ReadOptions(key);
         if (!StartOpenGl(o, &window)) return 1;
         InstallOpenGlServices();
+        InstallModelTextureHooks();
+        FillOpenGlLoadHooks(&gWorldLoadHooks);
         if (o.glLighting >= 0) gRendererGL.options.useLighting = o.glLighting;
         open.renderer = &gRendererGL;
     }
+    FillRendererLoadHooks(&gWorldLoadHooks);
+    InstallRenderHooks();
     if (!OpenRenderLevel(o.level.c_str(), open) || (o.gl && gRenderer != &gRendererGL)) {
         report.CopyToStderr();
         std::fprintf(stderr, "zor-render: %s is not a level that can be opened (reason above)\n", o.level.c_str());

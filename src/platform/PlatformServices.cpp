@@ -1,0 +1,3 @@
+#include "platform/PlatformServices.h"
+
+PlatformServices gPlatformServices;
