@@ -10,7 +10,7 @@
 #include "core/Bmp.h"
 #include "render/VisibleFaceWalk.h"
 #include "sim/ParameterTables.h"
-#include "sim/LevelFixture.h"
+#include "support/LevelFixture.h"
 #include "widgets/EditWidget.h"
 #include "widgets/LabelWidget.h"
 #include "world/WorldArrays.h"

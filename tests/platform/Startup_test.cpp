@@ -1,4 +1,4 @@
-#include "HeadlessPlatform.h"
+#include "support/HeadlessPlatform.h"
 
 #include <SDL2/SDL.h>
 #include <fcntl.h>
@@ -16,7 +16,7 @@
 #include "os/headless/SyntheticEvents.h"
 #include "os/sdl/SdlEventSource.h"
 #include "os/sdl/SdlWindow.h"
-#include "platform/StartScreenDouble.h"
+#include "support/StartScreenDouble.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "HeadlessPlatform.h"
+#include "support/HeadlessPlatform.h"
 
 #include <vector>
 
 #include "os/Accelerators.h"
 #include "os/headless/SyntheticEvents.h"
-#include "platform/StartScreenDouble.h"
+#include "support/StartScreenDouble.h"
 
 using os::headless::KeyEvent;
 using os::headless::QuitEvent;

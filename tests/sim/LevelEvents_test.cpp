@@ -4,7 +4,7 @@
 
 #include "core/MessageQueue.h"
 #include "os/Clock.h"
-#include "platform/HeadlessPlatform.h"
+#include "support/HeadlessPlatform.h"
 #include "platform/RendererChoice.h"
 #include "render/View.h"
 #include "render_sl/ShadeTables.h"

@@ -3,7 +3,7 @@
 // walk going on afterwards without a jump, and the cases where nothing
 // opens. The pages are told apart on the presented frames by the colour of
 // their background.
-#include "LevelFixture.h"
+#include "support/LevelFixture.h"
 
 #include <cstring>
 

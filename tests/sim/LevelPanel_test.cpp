@@ -3,7 +3,7 @@
 // slider, the loop setting, and what recording and replay do to the walk.
 #include <random>
 
-#include "LevelFixture.h"
+#include "support/LevelFixture.h"
 #include "RecorderStream.h"
 #include "gfx2d/GraphicServer.h"
 #include "os/Accelerators.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RecorderStream.h"
-#include "platform/HeadlessPlatform.h"
+#include "support/HeadlessPlatform.h"
 #include "sim/CameraBody.h"
 #include "sim/LevelScreen.h"
 

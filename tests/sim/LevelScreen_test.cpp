@@ -1,6 +1,6 @@
 // The level screen on the demo level, run in-process: its start, the
 // fixed steps, the zones, leaving the level, and what bad input does.
-#include "LevelFixture.h"
+#include "support/LevelFixture.h"
 
 #include <climits>
 #include <string>

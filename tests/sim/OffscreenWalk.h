@@ -2,7 +2,7 @@
 // keys pushed as SDL events, turns for a stretch of wall time, and the
 // presented frame written as a BMP for a look.
 #pragma once
-#include "LevelFixture.h"
+#include "support/LevelFixture.h"
 
 #include <SDL2/SDL.h>
 

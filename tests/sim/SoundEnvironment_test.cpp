@@ -11,7 +11,7 @@
 #include "gfx2d/SoundFile.h"
 #include "os/Clock.h"
 #include "platform/SoundSystem.h"
-#include "platform/SoundTestSupport.h"
+#include "support/SoundTestSupport.h"
 #include "support/TempDir.h"
 #include "world/Entity.h"
 #include "world/SoundEntities.h"

@@ -3,7 +3,7 @@
 #include "core/UiText.h"
 #include "gfx2d/SoundFile.h"
 #include "platform/SoundSystem.h"
-#include "platform/SoundTestSupport.h"
+#include "support/SoundTestSupport.h"
 #include "widgets/EditWidget.h"
 
 namespace {

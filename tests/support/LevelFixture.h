@@ -11,7 +11,7 @@
 #include "os/headless/HeadlessMouse.h"
 #include "os/headless/SyntheticEvents.h"
 #include "platform/AudioSetUp.h"
-#include "platform/HeadlessPlatform.h"
+#include "support/HeadlessPlatform.h"
 #include "platform/InputDevices.h"
 #include "join/JoinSubsystems.h"
 #include "sim/LevelScreen.h"

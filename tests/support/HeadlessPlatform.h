@@ -26,7 +26,7 @@
 #include "platform/Screen.h"
 #include "platform/ScreenFactories.h"
 #include "platform/Startup.h"
-#include "platform/StartScreenDouble.h"
+#include "support/StartScreenDouble.h"
 #include "support/TempDir.h"
 #include "writers/MetasetWriter.h"
 
