@@ -16,6 +16,7 @@
 #include "os/headless/SyntheticEvents.h"
 #include "os/sdl/SdlEventSource.h"
 #include "os/sdl/SdlWindow.h"
+#include "support/DemoData.h"
 #include "support/StartScreenDouble.h"
 
 namespace {
@@ -186,10 +187,7 @@ int WaitForExit(pid_t pid) {
     return -1;
 }
 
-std::string BuiltProgram() {
-    const char* dir = std::getenv("ZOR_TEST_BUILD_DIR");
-    return std::string(dir ? dir : ".") + "/zor";
-}
+std::string BuiltProgram() { return BuildFile("zor"); }
 
 TEST(StartupProcess, SigtermEndsTheProgramCleanly) {
     TempDir temp;

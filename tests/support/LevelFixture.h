@@ -11,12 +11,13 @@
 #include "os/headless/HeadlessMouse.h"
 #include "os/headless/SyntheticEvents.h"
 #include "platform/AudioSetUp.h"
-#include "support/HeadlessPlatform.h"
 #include "platform/InputDevices.h"
 #include "join/JoinSubsystems.h"
 #include "sim/LevelScreen.h"
 #include "sim/ParameterBlocks.h"
 #include "sim/PhysicsBody.h"
+#include "support/DemoData.h"
+#include "support/HeadlessPlatform.h"
 #include "world/EntityDef.h"
 
 // A display whose every presented frame takes some fake milliseconds.
@@ -61,10 +62,8 @@ class LevelTest : public HeadlessPlatform {
 protected:
     void SetUp() override {
         HeadlessPlatform::SetUp();
-        const char* build = std::getenv("ZOR_TEST_BUILD_DIR");
-        ASSERT_NE(build, nullptr);
-        buildDir = build;
-        if (!std::filesystem::exists(buildDir + "/bsp/Prez.bsp")) GTEST_SKIP() << "no demo level in " << buildDir;
+        buildDir = TestBuildDir();
+        if (!HaveDemoLevel()) GTEST_SKIP() << "no demo level at " << DemoLevelPath();
         // The search paths start from the working directory, as the
         // program's do when it is started from its directory.
         savedDir = std::filesystem::current_path();
