@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "os/Accelerators.h"
+#include "support/TestClock.h"
 #include "widgets/Dialog.h"
 #include "world/SoundEntities.h"
 
@@ -16,8 +17,6 @@ namespace {
 using os::headless::ButtonEvent;
 using os::headless::KeyEvent;
 using os::headless::RelativeMotionEvent;
-
-uint32_t Now() { return os::Clock::TimeGetTime(); }
 
 // The demo pages are 500 x 370 in a box 10 pixels larger, centred.
 constexpr int32_t kPageWidth = 500, kPageHeight = 370;

@@ -8,13 +8,12 @@
 #include "gfx2d/GraphicServer.h"
 #include "os/Accelerators.h"
 #include "os/headless/SyntheticEvents.h"
+#include "support/TestClock.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/ProgressBarWidget.h"
 #include "widgets/SliderWidget.h"
 
 namespace {
-
-uint32_t Now() { return os::Clock::TimeGetTime(); }
 
 constexpr uint8_t kKeyTurnRight = 0x52; // the default "Turn Right" key
 

@@ -6,10 +6,9 @@
 #include "support/HeadlessPlatform.h"
 #include "sim/CameraBody.h"
 #include "sim/LevelScreen.h"
+#include "support/TestClock.h"
 
 namespace {
-
-uint32_t Now() { return os::Clock::TimeGetTime(); }
 
 class Replay : public HeadlessPlatform {
 protected:
