@@ -26,6 +26,7 @@
 #include "platform/Screen.h"
 #include "platform/ScreenFactories.h"
 #include "platform/Startup.h"
+#include "support/SavedGlobal.h"
 #include "support/StartScreenDouble.h"
 #include "support/TempDir.h"
 #include "writers/MetasetWriter.h"
@@ -60,16 +61,12 @@ protected:
         gGame.ClearKeys();
         gAccelerators = nullptr;
         gMessageQueue.Clear();
-        savedMenu = gMakeMenuScreen;
-        savedLevel = gMakeLevelScreen;
         // The platform's own tests run the program on the stand-in screen.
         StartScreenDouble::ResetFirstRun();
         gMakeMenuScreen = StartScreenDouble::Make;
         gMakeLevelScreen = StartScreenDouble::Make;
     }
     void TearDown() override {
-        gMakeMenuScreen = savedMenu;
-        gMakeLevelScreen = savedLevel;
         gAcceleratorsChanged = nullptr;
         if (gGame.DisplayDevice()) gGame.ReleaseDirectDraw();
         UsePlatformWindow(nullptr, nullptr);
@@ -99,6 +96,7 @@ protected:
     os::HeadlessDisplay display;
     os::headless::ScriptedEventSource source;
     os::EventTranslator translator{source};
-    ScreenFactory savedMenu = nullptr;
-    ScreenFactory savedLevel = nullptr;
+    // The screen factories the tests replace, put back after each.
+    SavedGlobal<ScreenFactory> savedMenu{gMakeMenuScreen};
+    SavedGlobal<ScreenFactory> savedLevel{gMakeLevelScreen};
 };

@@ -18,6 +18,7 @@
 #include "sim/PhysicsBody.h"
 #include "support/DemoData.h"
 #include "support/HeadlessPlatform.h"
+#include "support/SavedGlobal.h"
 #include "world/EntityDef.h"
 
 // A display whose every presented frame takes some fake milliseconds.
@@ -105,6 +106,9 @@ protected:
 
     std::string buildDir;
     std::filesystem::path savedDir;
+    // What the set-up replaces and the program changes, put back after each test.
+    SavedGlobal<LevelConsoleFactory> savedConsoleFactory{gMakeLevelConsole};
+    SavedGlobal<SimulationParams> savedSimulation{gSimulationParams};
     PacedDisplay paced;
     os::headless::HeadlessMouse mouse;
     // One device for every test: the audio set-up keeps the output it made
