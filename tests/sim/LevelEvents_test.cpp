@@ -4,11 +4,11 @@
 
 #include "core/MessageQueue.h"
 #include "os/Clock.h"
-#include "support/HeadlessPlatform.h"
 #include "platform/RendererChoice.h"
 #include "render/View.h"
 #include "render_sl/ShadeTables.h"
 #include "sim/LevelScreen.h"
+#include "support/HeadlessPlatform.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 // slider, the loop setting, and what recording and replay do to the walk.
 #include <random>
 
-#include "support/LevelFixture.h"
 #include "RecorderStream.h"
 #include "gfx2d/GraphicServer.h"
 #include "os/Accelerators.h"
 #include "os/headless/SyntheticEvents.h"
+#include "support/LevelFixture.h"
 #include "support/TestClock.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/ProgressBarWidget.h"

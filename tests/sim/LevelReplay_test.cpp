@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "RecorderStream.h"
-#include "support/HeadlessPlatform.h"
 #include "sim/CameraBody.h"
 #include "sim/LevelScreen.h"
+#include "support/HeadlessPlatform.h"
 #include "support/TestClock.h"
 
 namespace {
