@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "console/Console.h"
-#include "core/Bmp.h"
 #include "render/VisibleFaceWalk.h"
 #include "sim/ParameterTables.h"
-#include "sim/LevelFixture.h"
+#include "support/LevelFixture.h"
+#include "support/Pictures.h"
 #include "widgets/EditWidget.h"
 #include "widgets/LabelWidget.h"
 #include "world/WorldArrays.h"
@@ -71,17 +71,10 @@ protected:
         return lines;
     }
 
-    // The last presented frame as a BMP in the build directory, for a look.
+    // The last presented frame kept as a picture, when pictures are asked for.
     void SaveShot(const char* name) {
         ASSERT_FALSE(paced.Frames().empty());
-        const os::CapturedFrame& f = paced.Frames().back();
-        const std::string path = buildDir + "/" + name;
-        FILE* file = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        EXPECT_EQ(WriteBmp(file, nullptr, f.pixels.data(), f.width * 2, 0, 0, f.width, f.height,
-                           f.format.greenMask == 0x03E0 ? 15 : 16, 24),
-                  1);
-        std::fclose(file);
+        EXPECT_TRUE(KeepFrame(name, paced.Frames().back()));
     }
 
     ScriptedLevel* running = nullptr;

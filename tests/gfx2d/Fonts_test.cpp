@@ -5,6 +5,7 @@
 
 #include "GfxFixture.h"
 #include "gfx2d/GraphicServerState.h"
+#include "support/DemoData.h"
 #include "support/FontFixture.h"
 
 namespace {
@@ -185,10 +186,7 @@ TEST_F(FontTest, GlyphBackgroundLeavesTheTargetUnchanged) {
 
 // ---------------------------------------------------------------- demo fonts
 
-std::string DemoMetaset() {
-    const char* dir = std::getenv("ZOR_TEST_BUILD_DIR");
-    return std::string(dir ? dir : ".") + "/data/P_GAME.BMB";
-}
+std::string DemoMetaset() { return BuildFile("data/P_GAME.BMB"); }
 
 const unsigned char kPolish[] = {0xA5, 0xB9, 0xC6, 0xE6, 0xCA, 0xEA, 0xA3, 0xB3, 0xD1,
                                  0xF1, 0xD3, 0xF3, 0x8C, 0x9C, 0x8F, 0x9F, 0xAF, 0xBF};

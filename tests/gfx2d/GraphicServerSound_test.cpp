@@ -5,13 +5,12 @@
 
 #include "gfx2d/GraphicServer.h"
 #include "gfx2d/SoundFile.h"
+#include "support/DemoData.h"
 
 // The graphics server owns the sound file: its queries answer from the file
 // it opened, and closing everything closes the sound file too.
 TEST(GraphicServerSound, OpensQueriesAndClosesWithEverything) {
-    const char* build = std::getenv("ZOR_TEST_BUILD_DIR");
-    ASSERT_NE(build, nullptr);
-    const std::string path = std::string(build) + "/data/W_GAME.BMB";
+    const std::string path = BuildFile("data/W_GAME.BMB");
     GraphicServer::Reset();
     ASSERT_EQ(GraphicServer::OpenSoundWad(path.c_str(), 0), 1);
     int32_t first = 0, end = 0;

@@ -18,7 +18,7 @@
 #include "widgets/TextButtonWidget.h"
 #include "os/RegistryFile.h"
 #include "os/headless/SyntheticEvents.h"
-#include "sim/LevelFixture.h"
+#include "support/LevelFixture.h"
 
 // A menu screen that runs the test's script when it opens (message 800),
 // then ends the program; without a script it is the menu as it is.

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 #include "MenuFixture.h"
 #include "gfx2d/GraphicServer.h"
@@ -21,21 +20,10 @@
 #include "os/MusicDevice.h"
 #include "os/RegistryFile.h"
 #include "platform/KeyTables.h"
+#include "support/Pictures.h"
 #include "widgets/SliderWidget.h"
 
 namespace {
-
-// The last presented frame as a PPM picture.
-void WriteFrame(const os::CapturedFrame& f, const std::string& path) {
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << f.width << " " << f.height << "\n255\n";
-    for (uint16_t p : f.pixels) {
-        const auto r = static_cast<char>(((p >> 11) & 31) * 255 / 31);
-        const auto g = static_cast<char>(((p >> 5) & 63) * 255 / 63);
-        const auto b = static_cast<char>((p & 31) * 255 / 31);
-        out << r << g << b;
-    }
-}
 
 // The font a caption is drawn in: buttons in 6 on the plain and end
 // pages, labels in 4 but for the quit question, and everything in 4 on
@@ -46,7 +34,6 @@ int32_t CaptionFont(uint32_t page, bool label) {
 }
 
 TEST_F(MenuTest, EveryPageShowsAndItsCaptionsFitTheirWidgets) {
-    const char* shots = std::getenv("ZOR_MENU_SHOTS");
     RunMenu([&](ScriptedMenu& menu) {
         for (uint32_t id = 1; id <= 12; ++id) {
             SCOPED_TRACE(id);
@@ -72,8 +59,9 @@ TEST_F(MenuTest, EveryPageShowsAndItsCaptionsFitTheirWidgets) {
                 EXPECT_LE(r.bottom, 480) << text;
             }
             menu.Send(EV_REFRESH);
-            if (shots && !paced.Frames().empty())
-                WriteFrame(paced.Frames().back(), std::string(shots) + "/page" + std::to_string(id) + ".ppm");
+            if (!paced.Frames().empty()) {
+                EXPECT_TRUE(KeepFrame("menu_page" + std::to_string(id) + ".bmp", paced.Frames().back()));
+            }
         }
     });
 }

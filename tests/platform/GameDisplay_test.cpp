@@ -2,7 +2,7 @@
 // presentations and their fallbacks, frames drawn through the dirty
 // rectangles, the buffer-wide operations, busy and lost surfaces, the
 // frame counters and the screen shot.
-#include "HeadlessPlatform.h"
+#include "support/HeadlessPlatform.h"
 
 #include <climits>
 #include <cstring>
@@ -14,7 +14,7 @@
 #include "os/sdl/SdlEventSource.h"
 #include "os/sdl/SdlWindow.h"
 #include "platform/DirtyRectSet.h"
-#include "platform/StartScreenDouble.h"
+#include "support/StartScreenDouble.h"
 
 namespace {
 

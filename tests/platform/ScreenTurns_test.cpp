@@ -1,6 +1,6 @@
 // The run loop every screen and dialog turns: messages per turn, the hooks
 // around them, the ways out, and messages taken into records of their own.
-#include "HeadlessPlatform.h"
+#include "support/HeadlessPlatform.h"
 
 #include <functional>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "HeadlessPlatform.h"
+#include "support/HeadlessPlatform.h"
 
 #include <SDL2/SDL.h>
 #include <fcntl.h>
@@ -16,7 +16,8 @@
 #include "os/headless/SyntheticEvents.h"
 #include "os/sdl/SdlEventSource.h"
 #include "os/sdl/SdlWindow.h"
-#include "platform/StartScreenDouble.h"
+#include "support/DemoData.h"
+#include "support/StartScreenDouble.h"
 
 namespace {
 
@@ -186,10 +187,7 @@ int WaitForExit(pid_t pid) {
     return -1;
 }
 
-std::string BuiltProgram() {
-    const char* dir = std::getenv("ZOR_TEST_BUILD_DIR");
-    return std::string(dir ? dir : ".") + "/zor";
-}
+std::string BuiltProgram() { return BuildFile("zor"); }
 
 TEST(StartupProcess, SigtermEndsTheProgramCleanly) {
     TempDir temp;

@@ -1,11 +1,11 @@
-#include "HeadlessPlatform.h"
+#include "support/HeadlessPlatform.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "os/Accelerators.h"
 #include "os/headless/SyntheticEvents.h"
-#include "platform/StartScreenDouble.h"
+#include "support/StartScreenDouble.h"
 
 using os::headless::KeyEvent;
 using os::headless::MotionEvent;

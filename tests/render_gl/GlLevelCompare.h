@@ -25,6 +25,8 @@
 #include "render_sl/RenderLevel.h"
 #include "render_sl/RendererLoadHooks.h"
 #include "render_sl/SurfaceCacheInstance.h"
+#include "support/DemoData.h"
+#include "support/Pictures.h"
 #include "support/TempDir.h"
 #include "world/BspKey.h"
 #include "world/WorldLoadHooks.h"
@@ -83,8 +85,11 @@ inline PictureDiff ComparePictures(const Picture& a, const Picture& b, int edgeS
     return d;
 }
 
-// The pictures side by side (a left), written as an 8-bit RGB PNG file.
-inline bool WriteSideBySide(const std::string& path, const Picture& a, const Picture& b) {
+// The pictures side by side (a left), kept as an 8-bit RGB PNG file of this
+// name when pictures are asked for; false only when that file fails.
+inline bool KeepSideBySide(const std::string& name, const Picture& a, const Picture& b) {
+    const std::string path = PicturePath(name);
+    if (path.empty()) return true;
     png_image image = {};
     image.version = PNG_IMAGE_VERSION;
     image.width = png_uint_32(a.width + b.width);
@@ -97,11 +102,6 @@ inline bool WriteSideBySide(const std::string& path, const Picture& a, const Pic
             std::copy_n(&b.rgb[size_t(y) * b.width * 3], b.width * 3, &rows[(size_t(y) * image.width + a.width) * 3]);
     }
     return png_image_write_to_file(&image, path.c_str(), 0, rows.data(), 0, nullptr) != 0;
-}
-
-inline std::string TestBuildDir() {
-    const char* dir = std::getenv("ZOR_TEST_BUILD_DIR");
-    return dir ? dir : ".";
 }
 
 // Opens levels for either renderer and draws them; skips the test when no

@@ -15,6 +15,7 @@
 #include "render_sl/RendererLoadHooks.h"
 #include "render_sl/RendererSL.h"
 #include "render_sl/SurfaceCacheInstance.h"
+#include "support/DemoData.h"
 #include "world/EntityDef.h"
 #include "world/WorldLoadHooks.h"
 #include "writers/BspWriter.h"
@@ -258,20 +259,14 @@ TEST_F(GlLevelPrepTest, TheLoadPreparesTheLevelAndFallsBackToSoftwareWithoutACon
 }
 
 TEST_F(GlLevelPrepTest, TheDemoLevelIsPreparedWithoutComplaint) {
-    const char* build = std::getenv("ZOR_TEST_BUILD_DIR");
-    const std::string root = build ? build : ".";
-    const std::string file = root + "/bsp/Prez.bsp";
-    if (FILE* f = std::fopen(file.c_str(), "rb")) {
-        std::fclose(f);
-    } else {
-        GTEST_SKIP() << "no demo level at " << file;
-    }
+    if (!HaveDemoLevel()) GTEST_SKIP() << "no demo level at " << DemoLevelPath();
+    const std::string file = DemoLevelPath();
     InstallOpenGlServices();
     InstallModelTextureHooks();
     FillOpenGlLoadHooks(&gWorldLoadHooks);
     RenderLevelOptions options;
     options.renderer = &gRendererGL;
-    options.textureDirs = {root + "/data/"};
+    options.textureDirs = {BuildFile("data/")};
     options.key = kDefaultBspKey;
     for (int32_t method : {TM_TEXTURE_OBJECT, TM_CLIENT_COPY}) {
         gRendererGL.options.textureMethod = method;

@@ -82,7 +82,7 @@ const Camera kViews[] = {
 };
 
 void Keep(const std::string& name, const Picture& software, const Picture& gl) {
-    WriteSideBySide(TestBuildDir() + "/gl_compare_" + name + ".png", software, gl);
+    KeepSideBySide("gl_compare_" + name + ".png", software, gl);
 }
 
 using GlPassesTest = LevelCompareTest;
@@ -274,13 +274,10 @@ TEST_F(GlPassesTest, ThePreparationsDrawingLeavesNoTraceInStateOrFrames) {
 }
 
 // The four views of the software renderer's golden test, both renderers
-// side by side in the build directory.
+// side by side (kept as pictures when asked for).
 TEST_F(GlPassesTest, TheDemoViewsInBothRenderersAreSavedSideBySide) {
-    const std::string level = TestBuildDir() + "/bsp/Prez.bsp";
-    if (FILE* f = std::fopen(level.c_str(), "rb"))
-        std::fclose(f);
-    else
-        GTEST_SKIP() << "no demo level at " << level;
+    if (!HaveDemoLevel()) GTEST_SKIP() << "no demo level at " << DemoLevelPath();
+    const std::string level = DemoLevelPath();
     const Camera views[] = {
             {"start", {256, 96, 60}, {0, 0, 16384}},
             {"sky", {256, 256, 60}, {52000, 0, 8192}},
@@ -289,14 +286,14 @@ TEST_F(GlPassesTest, TheDemoViewsInBothRenderersAreSavedSideBySide) {
     };
     const int w = 320, h = 240;
     std::vector<Picture> software;
-    ASSERT_EQ(Open(level, TestBuildDir() + "/data/", false), 1);
+    ASSERT_EQ(Open(level, BuildFile("data/"), false), 1);
     for (const Camera& c : views) software.push_back(Draw(c.position, c.angles, w, h));
     gRendererGL.options.useLighting = 1;
     gRendererGL.options.lightingType = LT_MULTIPLY_SRC;
-    ASSERT_EQ(Open(level, TestBuildDir() + "/data/", true), 1);
+    ASSERT_EQ(Open(level, BuildFile("data/"), true), 1);
     for (size_t i = 0; i < std::size(views); ++i) {
         const Picture gl = Draw(views[i].position, views[i].angles, w, h);
-        EXPECT_TRUE(WriteSideBySide(TestBuildDir() + "/gl_demo_" + views[i].name + ".png", software[i], gl));
+        EXPECT_TRUE(KeepSideBySide(std::string("gl_demo_") + views[i].name + ".png", software[i], gl));
         // Away from edges the two differ by the renderers' different light
         // (baked styles, no gamma on 16-bit texels), not by what is drawn.
         const PictureDiff d = ComparePictures(software[i], gl, 40);

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "core/Bmp.h"
 #include "os/sdl/SdlWindow.h"
 #include "render/View.h"
 #include "render_gl/GlProcTable.h"
 #include "render_gl/OpenGlLibrary.h"
 #include "render_gl/RendererGL.h"
+#include "support/Pictures.h"
 
 struct Rgb {
     int r, g, b;
@@ -97,17 +97,12 @@ protected:
         return {p[0], p[1], p[2]};
     }
 
-    // With ZOR_GL_PICTURE_DIR set, the shot is kept there as a BMP file.
+    // The shot kept as a BMP file, when pictures are asked for.
     static void Keep(const std::vector<uint8_t>& shot, const char* name) {
-        const char* dir = std::getenv("ZOR_GL_PICTURE_DIR");
-        if (!dir) return;
+        if (PicturePath(name).empty()) return;
         std::vector<uint8_t> bgra(shot);
         for (size_t i = 0; i + 3 < bgra.size(); i += 4) std::swap(bgra[i], bgra[i + 2]);
-        const std::string path = std::string(dir) + "/" + name + ".bmp";
-        FILE* f = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr) << path;
-        EXPECT_EQ(WriteBmp(f, nullptr, bgra.data(), kW * 4, 0, 0, kW, kH, 32, 24), 1);
-        std::fclose(f);
+        EXPECT_TRUE(KeepPicture(std::string(name) + ".bmp", bgra.data(), kW * 4, kW, kH, 32)) << name;
     }
 
     // A square facing the eye along y, centred on (x, y, z).

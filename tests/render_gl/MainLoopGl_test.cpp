@@ -1,4 +1,4 @@
-#include "platform/HeadlessPlatform.h"
+#include "support/HeadlessPlatform.h"
 
 #include "platform/RendererChoice.h"
 #include "render_gl/OpenGlLibrary.h"

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/DemoData.h"
 #include "support/TempDir.h"
 #include "tools/ToolRun.h"
 
@@ -26,7 +27,7 @@ std::string Settings(int useLighting) {
 } // namespace
 
 TEST(ZorRenderGl, ReadsTheChosenRenderersOptionsAndLetsLightingOverrideThem) {
-    if (!std::filesystem::exists(BuildDir() + "/zor-render")) GTEST_SKIP() << "no zor-render in " << BuildDir();
+    if (!std::filesystem::exists(TestBuildDir() + "/zor-render")) GTEST_SKIP() << "no zor-render in " << TestBuildDir();
     TempDir dir;
     dir.Write("off/registry.reg", Settings(0));
     dir.Write("on/registry.reg", Settings(1));
@@ -36,7 +37,7 @@ TEST(ZorRenderGl, ReadsTheChosenRenderersOptionsAndLetsLightingOverrideThem) {
         // In the sanitizer build the OpenGL driver's own allocations, left
         // when it unloads at exit, would count as the command's leaks.
         const std::string command =
-                "cd '" + BuildDir() + "' && ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen ZOR_CONFIG_DIR='" +
+                "cd '" + TestBuildDir() + "' && ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen ZOR_CONFIG_DIR='" +
                 (dir / config) + "' ZOR_DRIVE_C='" + (dir / "c") +
                 "' ./zor-render bsp/Prez.bsp --renderer gl --size 160x120 " + extra + " --out '" + out + "' 2>&1";
         const CommandResult r = RunCommand(command);

@@ -13,7 +13,6 @@
 #include <sys/wait.h>
 #include <vector>
 
-#include "core/Bmp.h"
 #include "core/Report.h"
 #include "os/Clock.h"
 #include "render/RenderView.h"
@@ -25,17 +24,14 @@
 #include "render_sl/LightStyleValues.h"
 #include "render_sl/SurfaceCache.h"
 #include "render_sl/SurfaceCacheInstance.h"
+#include "support/DemoData.h"
+#include "support/Pictures.h"
 #include "support/TempDir.h"
 #include "world/BspKey.h"
 #include "world/OpenSpaceWalk.h"
 #include "world/WorldLoadHooks.h"
 
 namespace {
-
-std::string BuildDir() {
-    const char* dir = std::getenv("ZOR_TEST_BUILD_DIR");
-    return dir ? dir : ".";
-}
 
 uint64_t Fnv1a(const std::vector<uint16_t>& pixels) {
     uint64_t h = 1469598103934665603ull;
@@ -52,19 +48,14 @@ protected:
         savedRenderer_ = gRenderer;
         savedCache_ = gSurfaceCache;
         savedHooks_ = gWorldLoadHooks;
-        const std::string level = BuildDir() + "/bsp/Prez.bsp";
-        if (FILE* f = std::fopen(level.c_str(), "rb")) {
-            std::fclose(f);
-        } else {
-            GTEST_SKIP() << "no demo level at " << level;
-        }
+        if (!HaveDemoLevel()) GTEST_SKIP() << "no demo level at " << DemoLevelPath();
         os::Clock::UseFake(0x10000000u, 1234);
         RenderLevelOptions options;
-        options.textureDirs = {BuildDir() + "/data/"};
+        options.textureDirs = {BuildFile("data/")};
         options.key = kDefaultBspKey;
         FillRendererLoadHooks(&gWorldLoadHooks);
         InstallRenderHooks();
-        ASSERT_EQ(OpenRenderLevel(level.c_str(), options), 1);
+        ASSERT_EQ(OpenRenderLevel(DemoLevelPath().c_str(), options), 1);
         opened_ = true;
     }
     void TearDown() override {
@@ -106,13 +97,7 @@ TEST_F(DemoLevelRender, FixedViewsMatchTheirGoldenImages) {
         ASSERT_EQ(RenderLevelFrame(pixels.data(), w, h, Vector3{v.pos[0], v.pos[1], v.pos[2]}, v.angles), 1);
         const uint64_t hash = Fnv1a(pixels);
         EXPECT_EQ(hash, v.hash) << v.name << ": 0x" << std::hex << hash;
-        if (hash != v.hash) {
-            const std::string out = BuildDir() + "/render_" + v.name + ".bmp";
-            if (FILE* f = std::fopen(out.c_str(), "wb")) {
-                WriteBmp(f, nullptr, pixels.data(), 2 * w, 0, 0, w, h, 16, 24);
-                std::fclose(f);
-            }
-        }
+        if (hash != v.hash) KeepPicture(std::string("render_") + v.name + ".bmp", pixels.data(), 2 * w, w, h, 16);
     }
 }
 
@@ -173,9 +158,9 @@ WalkFrames WalkTheLevel(bool buildAhead) {
     CloseRenderLevel();
     os::Clock::SetFakeElapsed(1234);
     RenderLevelOptions options;
-    options.textureDirs = {BuildDir() + "/data/"};
+    options.textureDirs = {BuildFile("data/")};
     options.key = kDefaultBspKey;
-    if (!OpenRenderLevel((BuildDir() + "/bsp/Prez.bsp").c_str(), options)) return out;
+    if (!OpenRenderLevel(DemoLevelPath().c_str(), options)) return out;
     SurfaceCache& cache = SoftwareRenderer()->Cache();
     cache.SetBuildAhead(buildAhead);
     const float start[3] = {256, 96, 60};
@@ -230,12 +215,12 @@ TEST_F(DemoLevelRender, ARendererThatIsNotReadyLeavesTheLevelToTheSoftwareRender
     ReportRedirect((dir / "report.txt").c_str());
     UnpreparedRenderer other;
     RenderLevelOptions options;
-    options.textureDirs = {BuildDir() + "/data/"};
+    options.textureDirs = {BuildFile("data/")};
     options.key = kDefaultBspKey;
     options.renderer = &other;
     FillRendererLoadHooks(&gWorldLoadHooks);
     InstallRenderHooks();
-    const int32_t opened = OpenRenderLevel((BuildDir() + "/bsp/Prez.bsp").c_str(), options);
+    const int32_t opened = OpenRenderLevel(DemoLevelPath().c_str(), options);
     ReportRedirect(nullptr);
     ASSERT_EQ(opened, 1);
     opened_ = true;
@@ -279,14 +264,14 @@ TEST_F(DemoLevelRender, LargestFrameWithTheWarpBorderStaysInItsTarget) {
 
 // The command's exit status for the arguments, run in the build directory.
 int RunRender(const std::string& args, const TempDir& dir) {
-    const std::string command = "cd '" + BuildDir() + "' && ./zor-render " + args + " > '" + (dir / "out.txt") +
+    const std::string command = "cd '" + TestBuildDir() + "' && ./zor-render " + args + " > '" + (dir / "out.txt") +
                                 "' 2> '" + (dir / "err.txt") + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(ZorRender, WritesThePictureAndRefusesBadLevelsAndPositions) {
-    const std::string program = BuildDir() + "/zor-render";
+    const std::string program = BuildFile("zor-render");
     if (FILE* f = std::fopen(program.c_str(), "rb")) {
         std::fclose(f);
     } else {
@@ -323,7 +308,7 @@ TEST(ZorRender, WritesThePictureAndRefusesBadLevelsAndPositions) {
 // current directory: the repository root (the build directory's parent),
 // the build directory, its bsp/, and the root of the file system.
 TEST(ZorRender, FindsTheTextureFileFromAnyDirectory) {
-    const std::filesystem::path build = std::filesystem::canonical(BuildDir());
+    const std::filesystem::path build = std::filesystem::canonical(TestBuildDir());
     const std::string name = build.filename().string();
     TempDir dir;
     const struct {
@@ -354,7 +339,7 @@ TEST(ZorRender, UsesTheProgramsSettingsReadOnlyAndItsOwnReport) {
               "\"BSPKey\"=\"not the key\"\n\n");
     const std::string settings = dir.Read("config/registry.reg");
     dir.Write("short.bsp", std::string(200, '\x1d'));
-    EXPECT_EQ(std::system(("cd '" + BuildDir() + "' && " + env + "./zor-render '" + (dir / "short.bsp") +
+    EXPECT_EQ(std::system(("cd '" + TestBuildDir() + "' && " + env + "./zor-render '" + (dir / "short.bsp") +
                            "' > /dev/null 2> '" + (dir / "err.txt") + "'")
                                   .c_str()) != 0,
               true);

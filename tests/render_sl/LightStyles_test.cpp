@@ -4,6 +4,7 @@
 #include "render_sl/LightStyleValues.h"
 #include "render_sl/LightStyles.h"
 #include "render_sl/RendererLoadHooks.h"
+#include "support/SavedGlobal.h"
 #include "world/BspWorld.h"
 #include "world/LoadFixture.h"
 #include "world/WorldBuilder.h"
@@ -26,6 +27,8 @@ protected:
         TickLightStyles();
         return gLightStyleValues[style][0];
     }
+    // The values the ticks write, put back for the next test.
+    SavedGlobal<decltype(gLightStyleValues)> savedStyles{gLightStyleValues};
 };
 
 TEST(LightStyleLetters, ValueTable) {

@@ -8,6 +8,7 @@
 #include "render_sl/ColorParams.h"
 #include "render_sl/GammaRamps.h"
 #include "render_sl/ShadeTables.h"
+#include "support/SavedGlobal.h"
 #include "world/EntityDef.h"
 
 namespace {
@@ -39,6 +40,8 @@ protected:
         return table[band * kPaletteBandSize + level * 256 + colour];
     }
     std::array<uint8_t, 768> palette{};
+    // The table the tests build, put back for the next test.
+    SavedGlobal<uint16_t[kPaletteLightTableSize]> savedTable{gPaletteLightTables[0]};
     uint16_t* table = gPaletteLightTables[0];
 };
 

@@ -11,6 +11,7 @@
 #include "core/Report.h"
 #include "render_sl/LightStyleValues.h"
 #include "render_sl/ShadeTables.h"
+#include "support/SavedGlobal.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -83,6 +84,9 @@ protected:
         for (int i = 0; i < kPaletteLightTableSize; ++i) gPaletteLightTables[0][i] = uint16_t(i & 0xff);
         texture = level.AddTexture(32, 32);
     }
+    // The globals every test here writes, put back for the next test.
+    SavedGlobal<decltype(gLightStyleValues)> savedStyles{gLightStyleValues};
+    SavedGlobal<uint16_t[kPaletteLightTableSize]> savedTable{gPaletteLightTables[0]};
     FakeLevel level;
     int texture = 0;
 };

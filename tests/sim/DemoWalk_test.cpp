@@ -9,25 +9,18 @@
 #include <string>
 
 #include "sim/SimFixture.h"
+#include "support/DemoData.h"
 #include "world/EntityDef.h"
 
 namespace {
-
-std::string BuildDir() {
-    const char* dir = std::getenv("ZOR_TEST_BUILD_DIR");
-    return dir ? dir : ".";
-}
 
 class DemoWalk : public SimFixture {
 protected:
     void SetUp() override {
         SimFixture::SetUp();
-        const std::string level = BuildDir() + "/bsp/Prez.bsp";
-        FILE* f = std::fopen(level.c_str(), "rb");
-        if (!f) GTEST_SKIP() << "no demo level at " << level;
-        std::fclose(f);
-        BspLoadInputs inputs{kDefaultBspKey, {BuildDir() + "/data/"}};
-        ASSERT_EQ(BspWorld::Load(level.c_str(), inputs), 1) << ReportText();
+        if (!HaveDemoLevel()) GTEST_SKIP() << "no demo level at " << DemoLevelPath();
+        BspLoadInputs inputs{kDefaultBspKey, {BuildFile("data/")}};
+        ASSERT_EQ(BspWorld::Load(DemoLevelPath().c_str(), inputs), 1) << ReportText();
         Wire(body);
     }
 

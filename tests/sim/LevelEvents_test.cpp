@@ -5,12 +5,12 @@
 #include "core/MessageQueue.h"
 #include "join/JoinSubsystems.h"
 #include "os/Clock.h"
-#include "platform/HeadlessPlatform.h"
 #include "platform/RendererChoice.h"
 #include "render/Renderer.h"
 #include "render/View.h"
 #include "render_sl/ShadeTables.h"
 #include "sim/LevelScreen.h"
+#include "support/HeadlessPlatform.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The level's frame on the demo level: the 3-D view stays in its port, a
 // dialog stands over the freeze frame, the freeze frame copy keeps to its
 // clip, and a surface that does not lock draws nothing.
-#include "LevelFixture.h"
+#include "support/LevelFixture.h"
 
 #include "gfx2d/GraphicServer.h"
 #include "os/BufferDisplay.h"

@@ -308,7 +308,7 @@ void ExpectLayerAsInSoftware(const Shot& gl, const Shot& sw, const char* name) {
 
 TEST_F(LayersGl, EveryLayerShowsOverTheViewWhereTheSoftwarePathPutsIt) {
     if (!StartOffscreenVideo()) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
-    SdlProgramWindow sdl(window, translator);
+    SdlProgramWindow sdl(window, translator, WalkClock::Real);
     bool byGl = true, bySoftware = true;
     const std::map<std::string, Shot> sw = Walk(false, &bySoftware);
     const std::map<std::string, Shot> gl = Walk(true, &byGl);
@@ -346,7 +346,7 @@ TEST_F(LayersGl, EveryLayerShowsOverTheViewWhereTheSoftwarePathPutsIt) {
 // show the view.
 TEST_F(LayersGl, ALevelTheOpenGlRendererCannotPrepareIsDrawnInSoftware) {
     if (!StartOffscreenVideo()) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
-    SdlProgramWindow sdl(window, translator);
+    SdlProgramWindow sdl(window, translator, WalkClock::Real);
     ChooseRenderer(true);
     gBeforeLevelStart = [](ScriptedLevel&) { gRendererGL.contextReady = 0; };
     bool ran = false;

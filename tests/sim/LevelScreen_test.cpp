@@ -1,6 +1,6 @@
 // The level screen on the demo level, run in-process: its start, the
 // fixed steps, the zones, leaving the level, and what bad input does.
-#include "LevelFixture.h"
+#include "support/LevelFixture.h"
 
 #include <climits>
 #include <string>
@@ -10,6 +10,7 @@
 #include "os/MessageBox.h"
 #include "platform/SoundSystem.h"
 #include "sim/SoundEnvironment.h"
+#include "support/TestClock.h"
 #include "world/Entity.h"
 #include "world/SoundEntities.h"
 #include "world/WorldArrays.h"
@@ -21,8 +22,6 @@ namespace {
 using os::headless::KeyEvent;
 
 constexpr uint8_t kKeyTurnRight = 0x52; // the default "Turn Right" key
-
-uint32_t Now() { return os::Clock::TimeGetTime(); }
 
 // Steps due now: the start moved back by ms, nothing run yet.
 void DueIn(ScriptedLevel& level, uint32_t ms) {

@@ -1,17 +1,16 @@
-// Helpers of the level walks on SDL's offscreen video with the real clock:
-// keys pushed as SDL events, turns for a stretch of wall time, and the
-// presented frame written as a BMP for a look.
+// Helpers of the level walks on SDL's offscreen video: keys pushed as SDL
+// events, turns for a stretch of time (on the fake clock, each turn a frame
+// of fixed length), and the presented frame kept as a picture when asked for.
 #pragma once
-#include "LevelFixture.h"
+#include "support/LevelFixture.h"
 
 #include <SDL2/SDL.h>
 
-#include <cstdio>
 #include <string>
 
-#include "core/Bmp.h"
 #include "os/sdl/SdlEventSource.h"
 #include "os/sdl/SdlWindow.h"
+#include "support/Pictures.h"
 
 // SDL's offscreen video for the walks; false (the test skips) without it.
 // As in the program, video stays up and the GL library loaded to the end of
@@ -22,17 +21,24 @@ inline bool StartOffscreenVideo() {
     return true;
 }
 
+// The clock of a walk: the fixture's fake clock, moved on a frame per turn,
+// or the real clock for a walk that measures the real program.
+enum class WalkClock { Fake, Real };
+
+// What one turn of a walk on the fake clock takes.
+constexpr uint32_t kWalkFrameMs = 10;
+
 // The program's own SDL window, events and display in place of the
-// fixture's headless ones, on the real clock, for one test; the headless
-// window comes back when it goes.
+// fixture's headless ones for one test; the headless window comes back
+// when it goes.
 class SdlProgramWindow {
 public:
-    SdlProgramWindow(os::Window& headless, os::EventTranslator& headlessTranslator)
+    SdlProgramWindow(os::Window& headless, os::EventTranslator& headlessTranslator, WalkClock clock)
         : headless_(headless), headlessTranslator_(headlessTranslator) {
         UsePlatformWindow(&window_, &translator_);
         UseDisplay(nullptr);
         UseDisplayFactory(MakeSdlMainWindowDisplay);
-        os::Clock::UseReal();
+        if (clock == WalkClock::Real) os::Clock::UseReal();
     }
     ~SdlProgramWindow() {
         UseDisplayFactory(nullptr);
@@ -59,18 +65,22 @@ inline void StrokeKey(SDL_Scancode key, uint16_t mod = KMOD_NONE) {
     PushKey(key, false, mod);
 }
 
-// Turns of the level for about ms milliseconds of the real clock.
-inline void TurnsFor(ScriptedLevel& level, uint32_t ms) {
-    const uint32_t until = os::Clock::TimeGetTime() + ms;
-    while (!level.quitFlag && int32_t(os::Clock::TimeGetTime() - until) < 0) level.RunTurn();
+// One turn of the level; on the fake clock the turn's frame takes its time.
+inline void WalkTurn(ScriptedLevel& level) {
+    level.RunTurn();
+    if (os::Clock::IsFake()) os::Clock::Advance(kWalkFrameMs);
 }
 
-inline void SaveFrame(const std::string& path) {
+// Turns of the level for about ms milliseconds of the walk's clock.
+inline void TurnsFor(ScriptedLevel& level, uint32_t ms) {
+    const uint32_t until = os::Clock::TimeGetTime() + ms;
+    while (!level.quitFlag && int32_t(os::Clock::TimeGetTime() - until) < 0) WalkTurn(level);
+}
+
+// The frame on the draw surface, kept as a picture when asked for.
+inline void SaveFrame(const std::string& name) {
     SurfaceDesc d;
     ASSERT_TRUE(gGame.LockDrawSurface(&d));
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        WriteBmp(f, nullptr, d.pixels, d.pitch, 0, 0, d.width, d.height, gGame.realBitsPerPixel, 24);
-        std::fclose(f);
-    }
+    EXPECT_TRUE(KeepPicture(name, d.pixels, d.pitch, d.width, d.height, gGame.realBitsPerPixel));
     gGame.UnlockDrawSurface();
 }

@@ -1,16 +1,16 @@
-// A walk recorded and replayed on SDL's offscreen video with the real
-// clock and keys pushed as SDL events, the recorder panel shown; the frames
-// are written beside the build (recorder_replay_*.bmp) for a look.
+// A walk recorded and replayed on SDL's offscreen video, on the fake clock
+// with keys pushed as SDL events, the recorder panel shown; the frames are
+// kept as pictures (recorder_replay_*.bmp) when asked for.
 #include "OffscreenWalk.h"
 
 #include <cmath>
 
 namespace {
 
-// Turns until the replay has stopped, however slow the frames (at most 20 s).
+// Turns until the replay has stopped (at most 20 s of the walk's clock).
 void TurnsUntilStopped(ScriptedLevel& level) {
     const uint32_t until = os::Clock::TimeGetTime() + 20000;
-    while (level.recorder.IsReplaying() && int32_t(os::Clock::TimeGetTime() - until) < 0) level.RunTurn();
+    while (level.recorder.IsReplaying() && int32_t(os::Clock::TimeGetTime() - until) < 0) WalkTurn(level);
 }
 
 float Distance(const Vector3& a, const Vector3& b) {
@@ -19,7 +19,7 @@ float Distance(const Vector3& a, const Vector3& b) {
 
 TEST_F(LevelTest, AWalkRecordedAndReplayedOnOffscreenSdl) {
     if (!StartOffscreenVideo()) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
-    SdlProgramWindow sdl(window, translator);
+    SdlProgramWindow sdl(window, translator, WalkClock::Fake);
     bool done = false;
     RunScript([&](ScriptedLevel& level) {
         TurnsFor(level, 200);
@@ -40,7 +40,7 @@ TEST_F(LevelTest, AWalkRecordedAndReplayedOnOffscreenSdl) {
         PushKey(SDL_SCANCODE_UP, false);
         TurnsFor(level, 200);
         level.player->GetEyePosition(&end);
-        SaveFrame(buildDir + "/recorder_replay_recorded.bmp");
+        SaveFrame("recorder_replay_recorded.bmp");
         StrokeKey(SDL_SCANCODE_S);
         TurnsFor(level, 100);
         ASSERT_EQ(level.recorder.GetState(), REC_STOP);
@@ -50,15 +50,15 @@ TEST_F(LevelTest, AWalkRecordedAndReplayedOnOffscreenSdl) {
         StrokeKey(SDL_SCANCODE_P);
         TurnsFor(level, 80);
         ASSERT_EQ(level.recorder.GetState(), REC_PLAY);
-        SaveFrame(buildDir + "/recorder_replay_start.bmp");
+        SaveFrame("recorder_replay_start.bmp");
         TurnsFor(level, 500);
-        SaveFrame(buildDir + "/recorder_replay_middle.bmp");
+        SaveFrame("recorder_replay_middle.bmp");
         TurnsUntilStopped(level);
         EXPECT_EQ(level.recorder.GetState(), REC_STOP) << "the end stops the replay";
         Vector3 eye;
         level.player->GetEyePosition(&eye);
         EXPECT_LT(Distance(eye, end), 10.0f);
-        SaveFrame(buildDir + "/recorder_replay_end.bmp");
+        SaveFrame("recorder_replay_end.bmp");
         // Fast forward to the end again.
         StrokeKey(SDL_SCANCODE_F);
         TurnsFor(level, 50);

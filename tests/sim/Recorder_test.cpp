@@ -7,10 +7,9 @@
 
 #include "RecorderStream.h"
 #include "sim/ReplayPose.h"
+#include "support/TestClock.h"
 
 namespace {
-
-uint32_t Now() { return os::Clock::TimeGetTime(); }
 
 class RecorderTest : public testing::Test {
 protected:

@@ -13,6 +13,7 @@
 #include "sim/ParameterBlocks.h"
 #include "sim/ParameterTables.h"
 #include "sim/SoundEnvironment.h"
+#include "support/SavedGlobal.h"
 #include "world/BspKey.h"
 #include "world/BspWorld.h"
 #include "world/LoadFixture.h"
@@ -73,21 +74,8 @@ class SimFixture : public LoadFixture {
 protected:
     void SetUp() override {
         LoadFixture::SetUp();
-        savedSim = gSimulationParams;
-        savedObject = gObjectParams;
-        savedControl = gControlParams;
-        savedEnvironment = gEnvironmentParams;
-        savedSoundOn = gSound.on;
         ApplyDefaults();
         gSound.on = 1;
-    }
-    void TearDown() override {
-        gSimulationParams = savedSim;
-        gObjectParams = savedObject;
-        gControlParams = savedControl;
-        gEnvironmentParams = savedEnvironment;
-        gSound.on = savedSoundOn;
-        LoadFixture::TearDown();
     }
 
     // Compiles a description (JSON) and loads it; 1 on success.
@@ -123,9 +111,10 @@ protected:
     }
 
     RecordingSound sound;
-    SimulationParams savedSim;
-    ObjectParams savedObject;
-    ControlParams savedControl;
-    EnvironmentParams savedEnvironment;
-    uint32_t savedSoundOn = 1;
+    // The blocks and the sound switch the tests change, put back after each.
+    SavedGlobal<SimulationParams> savedSim{gSimulationParams};
+    SavedGlobal<ObjectParams> savedObject{gObjectParams};
+    SavedGlobal<ControlParams> savedControl{gControlParams};
+    SavedGlobal<EnvironmentParams> savedEnvironment{gEnvironmentParams};
+    SavedGlobal<uint32_t> savedSoundOn{gSound.on};
 };

@@ -12,8 +12,8 @@
 #include "gfx2d/SoundFile.h"
 #include "os/Clock.h"
 #include "platform/SoundSystem.h"
-#include "platform/SoundTestSupport.h"
 #include "sim/LevelScreen.h"
+#include "support/SoundTestSupport.h"
 #include "support/TempDir.h"
 #include "world/Entity.h"
 #include "world/SoundEntities.h"
@@ -27,8 +27,6 @@ protected:
         gMessageQueue.Clear();
         ReportRedirect((dir / "report.txt").c_str());
         ASSERT_TRUE(writers::WriteSoundFile(dir / "w.bmb", SmallSoundFile()));
-        savedBackend = gSound.Backend();
-        savedFile = gSound.File();
         gSound.SetBackend(&out);
         gSound.SetSoundFile(&file);
         gSound.SetSoundFilePath(dir / "w.bmb");
@@ -47,9 +45,6 @@ protected:
         gEntities.Clear();
         gSound.ReleaseChannels();
         gSound.Shutdown();
-        gSound.initialised = 0;
-        gSound.SetBackend(savedBackend);
-        gSound.SetSoundFile(savedFile);
         gMessageQueue.Clear();
         ReportRedirect(nullptr);
         os::Clock::UseReal();
@@ -84,8 +79,8 @@ protected:
     TempDir dir;
     RecordingBackend out;
     SoundFile file;
-    SoundBackend* savedBackend = nullptr;
-    SoundFile* savedFile = nullptr;
+    // Goes before the output and the file do.
+    SavedSoundSystem savedSound;
     SimulationParams params{};
     std::unique_ptr<SoundEnvironment> env = std::make_unique<SoundEnvironment>();
 };

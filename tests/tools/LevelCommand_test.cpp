@@ -15,7 +15,7 @@ namespace {
 CommandResult Compile(const TempDir& dir, const std::string& json, const std::string& bsp = "level.bsp",
                       const std::string& kel = "kel.kel") {
     dir.Write("level.json", json);
-    return RunCommand("'" + BuildDir() + "/zor-levelc' '" + (dir / "level.json") + "' '" + (dir / bsp) + "' '" +
+    return RunCommand("'" + BuildFile("zor-levelc") + "' '" + (dir / "level.json") + "' '" + (dir / bsp) + "' '" +
                       (dir / kel) + "' 2>&1");
 }
 

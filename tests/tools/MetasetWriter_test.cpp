@@ -71,8 +71,8 @@ TEST(MetasetWriter, PlainIdsAreDenseAndBlocksHaveASpareByte) {
 }
 
 TEST(DemoData, BuiltByTheBuildAndDumped) {
-    const std::string file = BuildDir() + "/data/P_GAME.BMB";
-    const std::string out = RunCommand("'" + BuildDir() + "/zor-metadump' '" + file + "' 2>&1").out;
+    const std::string file = BuildFile("data/P_GAME.BMB");
+    const std::string out = RunCommand("'" + BuildFile("zor-metadump") + "' '" + file + "' 2>&1").out;
     EXPECT_NE(out.find("magic ok"), std::string::npos) << out;
     EXPECT_NE(out.find("records 2, sets 15"), std::string::npos) << out; // the picture pages in set 15
     EXPECT_NE(out.find("names 3"), std::string::npos) << out;
@@ -123,7 +123,7 @@ TEST(MetaDump, SetRecordsPastTheirTablesAreRefused) {
         c.damage(s);
         metaset::WriteSetRecord(&bad[at], s);
         dir.Write("bad.bmb", std::string(bad.begin(), bad.end()));
-        const CommandResult r = RunCommand("'" + BuildDir() + "/zor-metadump' '" + (dir / "bad.bmb") + "' 2>&1");
+        const CommandResult r = RunCommand("'" + BuildFile("zor-metadump") + "' '" + (dir / "bad.bmb") + "' 2>&1");
         EXPECT_EQ(r.status, 1) << r.out;
         EXPECT_NE(r.out.find("refused"), std::string::npos) << r.out;
     }

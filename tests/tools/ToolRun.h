@@ -1,18 +1,12 @@
-// Runs the build's command-line tools from a test: where they are, and a
-// command's output and exit status.
+// Runs the build's command-line tools from a test (they lie in the build
+// directory, support/DemoData.h): a command's output and exit status.
 #pragma once
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-inline std::string BuildDir() {
-    if (const char* dir = std::getenv("ZOR_TEST_BUILD_DIR")) return dir;
-    // Test executables live in <build dir>/tests/.
-    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().string();
-}
+#include "support/DemoData.h"
 
 struct CommandResult {
     std::string out;

@@ -1,7 +1,8 @@
 // The message box and the picture viewer over the demo data the build
-// makes, drawn into a 16-bit frame and written as BMPs for a look.
+// makes, drawn into a 16-bit frame (kept as pictures when asked for).
 #include "DialogLoop.h"
 
+#include "support/DemoData.h"
 #include "widgets/PageViewerDialog.h"
 
 namespace {
@@ -11,9 +12,7 @@ protected:
     void SetUp() override {
         DialogLoopTest::SetUp();
         GraphicServer::Reset();
-        const char* build = getenv("ZOR_TEST_BUILD_DIR");
-        ASSERT_NE(build, nullptr);
-        ASSERT_EQ(GraphicServer::OpenMetaset(2, (std::string(build) + "/data/P_GAME.BMB").c_str()), 1);
+        ASSERT_EQ(GraphicServer::OpenMetaset(2, BuildFile("data/P_GAME.BMB").c_str()), 1);
         for (int set : {2, 1, 5, 3}) ASSERT_EQ(GraphicServer::LoadSet(set), 1);
         ASSERT_EQ(GraphicServer::LoadFont(3), 1);
         frame.assign(size_t(640) * 480, 0);
@@ -25,13 +24,7 @@ public:
         for (int y = 0; y < 480; y += 40)
             GraphicServer::FillRect(0, y, 640, y + 40, Rgb{uint8_t(60 + y / 4), uint8_t(90 + y / 8), 40});
     }
-    void Save(const char* name) {
-        const std::string path = std::string(getenv("ZOR_TEST_BUILD_DIR")) + "/" + name;
-        FILE* f = fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        EXPECT_EQ(WriteBmp(f, nullptr, frame.data(), 640 * 2, 0, 0, 640, 480, 16, 24), 1);
-        fclose(f);
-    }
+    void Save(const char* name) { EXPECT_TRUE(KeepPicture(name, frame.data(), 640 * 2, 640, 480, 16)); }
 protected:
     std::vector<uint16_t> frame;
     Surface surface16{};

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "DialogFixture.h"
-#include "core/Bmp.h"
 #include "core/UiText.h"
 #include "os/Clock.h"
 #include "os/EventTranslator.h"
@@ -15,6 +14,7 @@
 #include "platform/Game.h"
 #include "platform/MainWindow.h"
 #include "platform/Screen.h"
+#include "support/Pictures.h"
 #include "widgets/Dialog.h"
 
 class TestOwner : public Screen, public DialogOwner {
@@ -110,16 +110,8 @@ protected:
         lastY = y;
     }
 public:
-    // Writes the target as a 24-bit BMP into the build directory.
-    void SaveShot(const char* name) {
-        const char* dirEnv = getenv("ZOR_TEST_BUILD_DIR");
-        ASSERT_NE(dirEnv, nullptr);
-        const std::string path = std::string(dirEnv) + "/" + name;
-        FILE* f = fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        EXPECT_EQ(WriteBmp(f, nullptr, pixels.data(), width * 4, 0, 0, width, height, 32, 24), 1);
-        fclose(f);
-    }
+    // Keeps the target as a picture, when pictures are asked for.
+    void SaveShot(const char* name) { EXPECT_TRUE(KeepPicture(name, pixels.data(), width * 4, width, height, 32)); }
 
 protected:
     os::headless::ScriptedEventSource source;

@@ -3,7 +3,7 @@
 #include "core/UiText.h"
 #include "gfx2d/SoundFile.h"
 #include "platform/SoundSystem.h"
-#include "platform/SoundTestSupport.h"
+#include "support/SoundTestSupport.h"
 #include "widgets/EditWidget.h"
 
 namespace {
@@ -118,6 +118,8 @@ TEST_F(MessageBoxTest, AButtonClickPlaysTheClickOnceAndAPressDraggedOutsidePosts
     ASSERT_TRUE(writers::WriteSoundFile(sounds / "w.bmb", image));
     RecordingBackend out;
     SoundFile file;
+    // Goes before the output and the file do.
+    SavedSoundSystem savedSound;
     gSound.SetBackend(&out);
     gSound.SetSoundFile(&file);
     gSound.SetSoundFilePath(sounds / "w.bmb");
@@ -136,9 +138,6 @@ TEST_F(MessageBoxTest, AButtonClickPlaysTheClickOnceAndAPressDraggedOutsidePosts
     for (auto& b : out.buffers) plays += b.second.plays;
     EXPECT_EQ(plays, 1);
     EXPECT_EQ(gSound.GetChannel(28) != nullptr, true);
-    gSound.Shutdown();
-    gSound.SetBackend(nullptr);
-    gSound.SetSoundFile(nullptr);
 }
 
 // A dialog that records the focus after each message.

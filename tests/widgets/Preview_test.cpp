@@ -1,5 +1,6 @@
 // A headless frame of a few widgets drawn with the demo data, written as a
-// BMP so that a person can look at what a user would see.
+// BMP (and kept as a picture, when asked for, so that a person can look at
+// what a user would see).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +8,8 @@
 
 #include "WidgetFixture.h"
 #include "core/Bmp.h"
+#include "support/DemoData.h"
+#include "support/Pictures.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/ColorBoxWidget.h"
 #include "widgets/LabelWidget.h"
@@ -16,11 +19,6 @@
 #include "widgets/TextButtonWidget.h"
 
 namespace {
-
-std::string BuildDir() {
-    const char* d = std::getenv("ZOR_TEST_BUILD_DIR");
-    return d ? d : ".";
-}
 
 // The frame's widgets in drawing order, owned.
 struct PtrWidgets {
@@ -42,7 +40,7 @@ bool WriteFrame(const std::string& path, const std::vector<uint8_t>& pixels, int
 }
 
 TEST_F(WidgetTest, DemoWidgetsDrawIntoAFrame) {
-    ASSERT_EQ(GraphicServer::OpenMetaset(2, (BuildDir() + "/data/P_GAME.BMB").c_str()), 1) << dir.Read("report.txt");
+    ASSERT_EQ(GraphicServer::OpenMetaset(2, BuildFile("data/P_GAME.BMB").c_str()), 1) << dir.Read("report.txt");
     ASSERT_EQ(GraphicServer::LoadSet(1), 1);
     for (int font : {1, 3, 4, 5}) ASSERT_EQ(GraphicServer::LoadFont(font), 1);
     const int w = 480, h = 320;
@@ -105,7 +103,7 @@ TEST_F(WidgetTest, DemoWidgetsDrawIntoAFrame) {
 
     ASSERT_TRUE(WriteFrame(dir / "widgets.bmp", pixels, w, h));
     EXPECT_GT(std::filesystem::file_size(dir / "widgets.bmp"), size_t(w) * h * 3);
-    ASSERT_TRUE(WriteFrame(BuildDir() + "/widgets-preview.bmp", pixels, w, h));
+    EXPECT_TRUE(KeepPicture("widgets-preview.bmp", pixels.data(), w * 2, w, h, 16));
     GraphicServer::SetTarget(nullptr);
 }
 

@@ -26,7 +26,8 @@
 #include "platform/PlatformServices.h"
 #include "platform/Screen.h"
 #include "platform/Startup.h"
-#include "platform/StartScreenDouble.h"
+#include "support/SavedGlobal.h"
+#include "support/StartScreenDouble.h"
 #include "support/TempDir.h"
 #include "writers/MetasetWriter.h"
 
@@ -60,16 +61,12 @@ protected:
         gGame.ClearKeys();
         gAccelerators = nullptr;
         gMessageQueue.Clear();
-        savedMenu = gPlatformServices.makeMenuScreen;
-        savedLevel = gPlatformServices.makeLevelScreen;
         // The platform's own tests run the program on the stand-in screen.
         StartScreenDouble::ResetFirstRun();
         gPlatformServices.makeMenuScreen = StartScreenDouble::Make;
         gPlatformServices.makeLevelScreen = StartScreenDouble::Make;
     }
     void TearDown() override {
-        gPlatformServices.makeMenuScreen = savedMenu;
-        gPlatformServices.makeLevelScreen = savedLevel;
         gAcceleratorsChanged = nullptr;
         if (gGame.DisplayDevice()) gGame.ReleaseDirectDraw();
         UsePlatformWindow(nullptr, nullptr);
@@ -99,6 +96,6 @@ protected:
     os::HeadlessDisplay display;
     os::headless::ScriptedEventSource source;
     os::EventTranslator translator{source};
-    ScreenFactory savedMenu = nullptr;
-    ScreenFactory savedLevel = nullptr;
+    // The screen factories the tests replace, put back after each.
+    SavedGlobal<PlatformServices> savedServices{gPlatformServices};
 };

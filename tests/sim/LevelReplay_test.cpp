@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "RecorderStream.h"
-#include "platform/HeadlessPlatform.h"
 #include "sim/CameraBody.h"
 #include "sim/LevelScreen.h"
+#include "support/HeadlessPlatform.h"
+#include "support/TestClock.h"
 
 namespace {
-
-uint32_t Now() { return os::Clock::TimeGetTime(); }
 
 class Replay : public HeadlessPlatform {
 protected:

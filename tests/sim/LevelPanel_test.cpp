@@ -3,18 +3,17 @@
 // slider, the loop setting, and what recording and replay do to the walk.
 #include <random>
 
-#include "LevelFixture.h"
 #include "RecorderStream.h"
 #include "gfx2d/GraphicServer.h"
 #include "os/Accelerators.h"
 #include "os/headless/SyntheticEvents.h"
+#include "support/LevelFixture.h"
+#include "support/TestClock.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/ProgressBarWidget.h"
 #include "widgets/SliderWidget.h"
 
 namespace {
-
-uint32_t Now() { return os::Clock::TimeGetTime(); }
 
 constexpr uint8_t kKeyTurnRight = 0x52; // the default "Turn Right" key
 

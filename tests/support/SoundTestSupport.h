@@ -1,10 +1,13 @@
 // Shared by the sound system's tests: a recording double of the sound
-// output and a small sound file.
+// output, a small sound file, and the global sound system put back after a
+// test that starts it.
 #pragma once
 #include <map>
 #include <string>
 
 #include "platform/SoundBackend.h"
+#include "platform/SoundSystem.h"
+#include "support/SavedGlobal.h"
 #include "writers/SoundFileWriter.h"
 
 // Remembers every buffer's controls; a test ends a play by clearing `playing`.
@@ -83,3 +86,33 @@ inline writers::SoundFileImage SmallSoundFile() {
     image.sets = {SoundSetHeader{1, 4}, SoundSetHeader{2, 3}};
     return image;
 }
+
+// For a test that starts the global sound system itself: when it goes, the
+// system is shut down and its output, file and switches are as they were,
+// the groups and the sounds' last plays forgotten (a repeat of the test
+// would else find its group loaded and its sounds inside the repeat guard).
+class SavedSoundSystem {
+public:
+    SavedSoundSystem() = default;
+    ~SavedSoundSystem() {
+        gSound.Shutdown();
+        gSound.initialised = 0;
+        gSound.SetBackend(backend_);
+        gSound.SetSoundFile(file_);
+        // The saved values come back after this, as the members go.
+    }
+    SavedSoundSystem(const SavedSoundSystem&) = delete;
+    SavedSoundSystem& operator=(const SavedSoundSystem&) = delete;
+
+private:
+    SoundBackend* backend_ = gSound.Backend();
+    SoundFile* file_ = gSound.File();
+    SavedGlobal<uint32_t> on_{gSound.on};
+    SavedGlobal<uint32_t> use3D_{gSound.use3D};
+    SavedGlobal<uint32_t> guard_{gSound.repeatGuardMs};
+    SavedGlobal<uint32_t> volume_{gSound.volume};
+    SavedGlobal<decltype(gSound.byId)> ids_{gSound.byId};
+    SavedGlobal<decltype(gSound.groups)> groups_{gSound.groups};
+    SavedGlobal<decltype(gListenerPosition)> listenerPosition_{gListenerPosition};
+    SavedGlobal<decltype(gListenerAngles)> listenerAngles_{gListenerAngles};
+};

@@ -11,13 +11,15 @@
 #include "os/headless/HeadlessMouse.h"
 #include "os/headless/SyntheticEvents.h"
 #include "platform/AudioSetUp.h"
-#include "platform/HeadlessPlatform.h"
 #include "platform/InputDevices.h"
 #include "join/JoinSubsystems.h"
 #include "sim/LevelScreen.h"
 #include "sim/ParameterBlocks.h"
 #include "sim/ParameterTables.h"
 #include "sim/PhysicsBody.h"
+#include "support/DemoData.h"
+#include "support/HeadlessPlatform.h"
+#include "support/SavedGlobal.h"
 #include "world/EntityDef.h"
 
 // The level's console without the console's commands: the parameter
@@ -69,10 +71,8 @@ class LevelTest : public HeadlessPlatform {
 protected:
     void SetUp() override {
         HeadlessPlatform::SetUp();
-        const char* build = std::getenv("ZOR_TEST_BUILD_DIR");
-        ASSERT_NE(build, nullptr);
-        buildDir = build;
-        if (!std::filesystem::exists(buildDir + "/bsp/Prez.bsp")) GTEST_SKIP() << "no demo level in " << buildDir;
+        buildDir = TestBuildDir();
+        if (!HaveDemoLevel()) GTEST_SKIP() << "no demo level at " << DemoLevelPath();
         // The search paths start from the working directory, as the
         // program's do when it is started from its directory.
         savedDir = std::filesystem::current_path();
@@ -114,6 +114,9 @@ protected:
 
     std::string buildDir;
     std::filesystem::path savedDir;
+    // What the set-up replaces and the program changes, put back after each test.
+    SavedGlobal<LevelConsoleFactory> savedConsoleFactory{gMakeLevelConsole};
+    SavedGlobal<SimulationParams> savedSimulation{gSimulationParams};
     PacedDisplay paced;
     os::headless::HeadlessMouse mouse;
     // One device for every test: the audio set-up keeps the output it made

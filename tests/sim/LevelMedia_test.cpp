@@ -3,11 +3,12 @@
 // walk going on afterwards without a jump, and the cases where nothing
 // opens. The pages are told apart on the presented frames by the colour of
 // their background.
-#include "LevelFixture.h"
+#include "support/LevelFixture.h"
 
 #include <cstring>
 
 #include "os/Accelerators.h"
+#include "support/TestClock.h"
 #include "widgets/Dialog.h"
 #include "world/SoundEntities.h"
 
@@ -16,8 +17,6 @@ namespace {
 using os::headless::ButtonEvent;
 using os::headless::KeyEvent;
 using os::headless::RelativeMotionEvent;
-
-uint32_t Now() { return os::Clock::TimeGetTime(); }
 
 // The demo pages are 500 x 370 in a box 10 pixels larger, centred.
 constexpr int32_t kPageWidth = 500, kPageHeight = 370;

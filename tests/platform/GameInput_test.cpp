@@ -1,4 +1,4 @@
-#include "HeadlessPlatform.h"
+#include "support/HeadlessPlatform.h"
 
 #include <cstring>
 #include <vector>

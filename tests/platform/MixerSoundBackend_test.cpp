@@ -10,7 +10,7 @@
 #include "core/Report.h"
 #include "gfx2d/SoundFile.h"
 #include "os/headless/HeadlessAudio.h"
-#include "platform/SoundTestSupport.h"
+#include "support/SoundTestSupport.h"
 #include "support/TempDir.h"
 
 namespace {
