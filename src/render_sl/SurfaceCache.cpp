@@ -77,8 +77,12 @@ SurfaceCache::SurfaceCache(SurfaceCacheSource* source, SurfaceCacheLimits limits
         entries_[size_t(i)].next = i + 1 < limits_.entries ? i + 1 : -1;
     }
     freeHead_ = 0;
-    viewEntries_.reserve(size_t(limits_.entries));
-    aheadMissing_.reserve(size_t(limits_.entries));
+    // Written once over their whole room so that a view that uses more
+    // entries than any before touches no new page.
+    viewEntries_.assign(size_t(limits_.entries), -1);
+    viewEntries_.clear();
+    aheadMissing_.assign(size_t(limits_.entries), -1);
+    aheadMissing_.clear();
 }
 
 SurfaceCache::~SurfaceCache() { EvictAll(); }
