@@ -71,6 +71,7 @@ void InitSearchPaths(int* count, char** vector, Settings& settings) {
 }
 
 void PathMacroList::Init(int* count, char** vector) {
+    macros_.clear();
     // "$(start)": drive and directory of the program path.
     std::string program = (vector && vector[0]) ? vector[0] : "";
     size_t driveLength = (program.size() >= 2 && program[1] == ':') ? 2 : 0;
@@ -104,6 +105,13 @@ void PathMacroList::Define(const char* name, const char* value) {
         }
     }
     macros_.insert(macros_.begin(), PathMacro{wanted, value});
+}
+
+bool PathMacroList::Defines(const char* name) const {
+    const std::string wanted = Lowered(name);
+    for (const auto& macro : macros_)
+        if (macro.name == wanted) return true;
+    return false;
 }
 
 void PathMacroList::Clear() {

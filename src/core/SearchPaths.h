@@ -43,13 +43,15 @@ public:
     // would otherwise replace for ever.
     static constexpr int kMaxReplacements = 256;
 
-    // Defines "$(start)" (the program's directory, from vector entry 0),
-    // takes the current directory as base directory and defines the macros
-    // of the "-def NAME=VALUE" options, consuming them.
+    // Starts from no macro, defines "$(start)" (the program's directory,
+    // from vector entry 0), takes the current directory as base directory
+    // and defines the macros of the "-def NAME=VALUE" options, consuming them.
     void Init(int* count, char** vector);
     // Adds a macro, or gives an existing one (same name without regard to
     // case) the new value.
     void Define(const char* name, const char* value);
+    // Whether a macro of that name (without regard to case) is defined.
+    bool Defines(const char* name) const;
     // The path with every macro replaced and, when absolute is set, the base
     // directory in front of a relative path. Valid until the next call; null
     // (with a report line) when it does not fit the buffer or the macros do

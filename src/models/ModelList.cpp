@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <string>
 #include <strings.h>
 
@@ -92,7 +93,18 @@ void ModelList::ScanDirectories() {
     Clear();
     SearchPathIterator it;
     it.Start(SEARCH_MODEL);
-    while (const char* dir = it.Next()) ScanDirectory(std::string(dir).c_str());
+    // Two entries of the path may name one directory ("model/" from the
+    // program's own directory and "$(zor)/model/"): it is scanned once, so
+    // no model is listed twice.
+    std::vector<std::filesystem::path> scanned;
+    while (const char* dir = it.Next()) {
+        std::error_code failed;
+        std::filesystem::path place = std::filesystem::weakly_canonical(os::ResolvePath(dir), failed);
+        if (failed) place = os::ResolvePath(dir);
+        if (std::find(scanned.begin(), scanned.end(), place) != scanned.end()) continue;
+        scanned.push_back(place);
+        ScanDirectory(std::string(dir).c_str());
+    }
 }
 
 AliasModel* ModelList::FindOrLoad(const char* name) {

@@ -64,21 +64,47 @@ const DataPathRow kDataPaths[] = {
     {gBspDir, "bsp\\", "BSP Dir           : %s"},
 };
 
-void MakeDataPaths(const char* commandLine) {
+// "Path"/"ZORDataDir": when set, the data directory, whose text goes in
+// front of each data path's fixed part; empty: the program's directory.
+std::string ReadDataDirSetting() {
     char dataDir[Settings::kValueSize];
     gSettings.ReadString("Path", "ZORDataDir", dataDir, "");
+    return dataDir;
+}
+
+void MakeDataPaths(const std::string& dataDir, const char* commandLine) {
     for (const DataPathRow& row : kDataPaths) {
-        if (dataDir[0] == '\0') {
+        if (dataDir.empty()) {
             MakeProgramPath(row.path, kDataPathSize, row.fixed, commandLine);
             continue;
         }
-        const int length = std::snprintf(row.path, kDataPathSize, "%s%s", dataDir, row.fixed);
+        const int length = std::snprintf(row.path, kDataPathSize, "%s%s", dataDir.c_str(), row.fixed);
         if (length < 0 || static_cast<size_t>(length) >= kDataPathSize) {
             // Refused rather than cut into another name: the path is missing.
-            Report("Data path %s%s is too long", dataDir, row.fixed);
+            Report("Data path %s%s is too long", dataDir.c_str(), row.fixed);
             row.path[0] = '\0';
         }
     }
+}
+
+constexpr const char* kDataDirMacro = "$(zor)";
+
+// Unless a "-def" gives it, "$(zor)" of the default search paths
+// ("$(zor)/data/", "$(zor)/model/", ...) is the data directory the program
+// finds its graphics in, so the level's texture file and the models are
+// found beside the program from whatever directory it was started in.
+void DefineDataDirMacro(const std::string& dataDir, const char* commandLine) {
+    if (gPathMacros.Defines(kDataDirMacro)) return;
+    std::string dir = dataDir;
+    if (dir.empty()) {
+        // A program path without a directory: the data paths are the bare
+        // fixed parts, below the current directory.
+        char programDir[kDataPathSize];
+        dir = MakeProgramPath(programDir, "", commandLine) ? programDir : "./";
+    }
+    // The lists put their own separator after the macro.
+    if (os::IsSeparator(dir.back())) dir.pop_back();
+    gPathMacros.Define(kDataDirMacro, dir.c_str());
 }
 
 // Arguments longer than the data model's 199 characters are cut.
@@ -186,6 +212,8 @@ int AppMain(void* instance, void*, char* argumentText, int showCommand) {
     gCdPlayer.runFromCd = 0; // no drive is a CD-ROM drive here
     gSettings.SetNames("Tessaron", kTitle);
     InitSearchPaths(&gArgc, gArgv);
+    const std::string dataDir = ReadDataDirSetting();
+    DefineDataDirMacro(dataDir, commandLine);
     if (gPlatformServices.scanModelDirectories) gPlatformServices.scanModelDirectories();
 
     if (RemoveOption(gArgv, &gArgc, "-h") || RemoveOption(gArgv, &gArgc, "-help") ||
@@ -196,7 +224,7 @@ int AppMain(void* instance, void*, char* argumentText, int showCommand) {
     }
 
     gCommandLine = argumentText;
-    MakeDataPaths(commandLine);
+    MakeDataPaths(dataDir, commandLine);
     std::srand(os::Clock::TimeGetTime());
     std::set_new_handler(OnOutOfMemory);
 

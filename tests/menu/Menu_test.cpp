@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "gfx2d/Surface.h"
 #include "menu/EndPages.h"
 #include "menu/PlainPages.h"
+#include "models/ModelList.h"
 #include "platform/Startup.h"
 #include "MenuFixture.h"
 
@@ -42,6 +45,46 @@ TEST_F(MenuTest, StartWalksTheDefaultLevelAndEscapeComesBackToTheMenu) {
     const std::string report = ReportText();
     EXPECT_NE(report.find("Loading default BSP file name"), std::string::npos) << report;
     EXPECT_EQ(gSettings.ReadInt("GameMode", "Player Type", -1), 0);
+}
+
+// Started from a working directory that is not its own, the program finds
+// what the level needs beside itself (the texture file, the models): Enter,
+// Enter on the menu and a walk up the hall.
+TEST_F(MenuTest, StartedFromAnotherDirectoryEnterEnterWalksIntoTheDemoLevel) {
+    const std::filesystem::path elsewhere = temp / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    std::filesystem::current_path(elsewhere);
+    int modelFiles = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(buildDir + "/model"))
+        if (entry.path().extension() == ".mdl") ++modelFiles;
+    int modelsListed = -1;
+    float walked = 0;
+    gLevelScript = [&](ScriptedLevel& level) {
+        modelsListed = gModelList.Count();
+        const auto turnsFor = [&](uint32_t ms) {
+            const uint32_t until = os::Clock::TimeGetTime() + ms;
+            while (!level.quitFlag && int32_t(os::Clock::TimeGetTime() - until) < 0) level.RunTurn();
+        };
+        turnsFor(200);
+        Vector3 start, there;
+        level.player->GetPosition(&start);
+        source.Push(os::headless::KeyEvent(SDL_SCANCODE_UP, true));
+        turnsFor(600);
+        source.Push(os::headless::KeyEvent(SDL_SCANCODE_UP, false));
+        turnsFor(100);
+        level.player->GetPosition(&there);
+        walked = std::hypot(there.x - start.x, there.y - start.y);
+    };
+    PushKeys({SDL_SCANCODE_RETURN, SDL_SCANCODE_RETURN});
+    const int result = RunDemo();
+    const std::string report = ReportText();
+    EXPECT_EQ(ProcessExitCode(result), 0) << report;
+    EXPECT_EQ(gLevelsMade, 1);
+    EXPECT_EQ(report.find("Cannot initialize kel"), std::string::npos) << report;
+    EXPECT_TRUE(os::TakeRecordedMessageBoxes().empty());
+    EXPECT_GT(walked, 50.0f);
+    EXPECT_GT(modelFiles, 0);
+    EXPECT_EQ(modelsListed, modelFiles);
 }
 
 template <typename P>

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "core/Report.h"
+#include "core/SearchPaths.h"
 #include "models/AliasModel.h"
 #include "models/ModelList.h"
 #include "models/ModelTables.h"
+#include "support/SavedGlobal.h"
 #include "support/TempDir.h"
 #include "writers/ModelWriter.h"
 
@@ -61,6 +63,25 @@ TEST_F(ModelsTest, ScanTakesMixedCaseNamesAndListLines) {
     EXPECT_EQ(knight->GetFrameCount(), 2);
     EXPECT_EQ(list.FindOrLoad("ghost"), nullptr);
     EXPECT_EQ(list.FindOrLoad(nullptr), nullptr);
+}
+
+// The model path may name one directory twice (from the program's own
+// directory, "model/" and "$(zor)/model/" are the same place): its models
+// are listed once; another directory's are listed too.
+TEST_F(ModelsTest, ScanOfThePathListsADirectoryNamedTwiceOnce) {
+    SavedGlobal<SearchPaths> savedPaths{gSearchPaths};
+    SavedGlobal<PathMacroList> savedMacros{gPathMacros};
+    WriteModel("model/dog.mdl", WriteMdlBytes(SmallMdl()));
+    WriteModel("model/knight.mdl", WriteMdlBytes(SmallMdl()));
+    WriteModel("other/ogre.mdl", WriteMdlBytes(SmallMdl()));
+    gPathMacros.Clear();
+    gPathMacros.SetBaseDir(Dir());
+    gPathMacros.Define("$(zor)", dir.path().c_str());
+    gSearchPaths.lists[SEARCH_MODEL] = "model/;$(zor)/model/;$(zor)/other/../model;other";
+    list.ScanDirectories();
+    std::multiset<std::string> names;
+    for (int i = 0; i < list.Count(); ++i) names.insert(list.At(i)->GetName());
+    EXPECT_EQ(names, (std::multiset<std::string>{"dog", "knight", "ogre"}));
 }
 
 TEST_F(ModelsTest, LoadsOnFirstUseAndAgainAfterUnloadAll) {

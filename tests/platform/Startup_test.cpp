@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "core/SearchPaths.h"
 #include "os/InstanceLock.h"
 #include "os/headless/SyntheticEvents.h"
 #include "os/sdl/SdlEventSource.h"
@@ -73,6 +74,42 @@ TEST_F(Startup, ReportStartsWithBannerDataPathsAndLevelFiles) {
     EXPECT_STREQ(gBspFiles[0]->name, "alpha.BSP");
     EXPECT_EQ(window.createCount, 1);
     EXPECT_TRUE(os::TakeRecordedMessageBoxes().empty());
+}
+
+// "$(zor)" of the default search paths is the data directory the program
+// finds its graphics in (its own directory, or "Path"/"ZORDataDir"), unless
+// a "-def" gives it; so the texture search path reaches the data beside the
+// program from any working directory.
+TEST_F(Startup, TheZorMacroIsTheDataDirectoryUnlessADefGivesIt) {
+    const std::string prog = temp / "app";
+    const struct {
+        const char* what;
+        std::string arguments;
+        std::string dataDirSetting;
+        std::string texturesAt; // the second entry of the texture search path
+    } cases[] = {
+            {"the program's directory", "", "", prog + "/data/"},
+            {"a stored data directory", "", temp.path() + "/", temp / "data/"},
+            // The argument text is upper-cased as the program reads it.
+            {"a -def", "-def zor=/opt/elsewhere", "", "/OPT/ELSEWHERE/data/"},
+            {"a -def without a value", "-def zor=", "", prog + "/data/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gSettings.SetNames("Tessaron", "ZOR Presentation");
+        gSettings.WriteString("Path", "ZORDataDir", c.dataDirSetting.c_str());
+        PushLateEscape();
+        EXPECT_EQ(RunProgram(c.arguments, prog), 1);
+        gSearchPathIterator.Start(SEARCH_KEL);
+        ASSERT_NE(gSearchPathIterator.Next(), nullptr);
+        const char* second = gSearchPathIterator.Next();
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(std::string(second), c.texturesAt);
+        gSearchPathIterator.Reset();
+        EXPECT_TRUE(os::TakeRecordedMessageBoxes().empty());
+        ResetStartupState();
+        StartScreenDouble::ResetFirstRun();
+    }
 }
 
 TEST_F(Startup, ASecondInstanceReturnsAtOnceLeavingTheReportAlone) {
