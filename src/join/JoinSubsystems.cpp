@@ -5,6 +5,7 @@
 #include "menu/MenuScreen.h"
 #include "models/ModelList.h"
 #include "models/ModelTables.h"
+#include "os/MessageBox.h"
 #include "platform/PlatformServices.h"
 #include "platform/RendererChoice.h"
 #include "render/Renderer.h"
@@ -17,6 +18,12 @@
 
 namespace {
 
+// The loader's own box (the level's texture file not found): the caption it
+// gives, no owner window, an OK button.
+void ShowWorldLoadError(const char* caption, const char* text) {
+    os::ShowMessageBox(nullptr, caption, text, os::BoxKind::Information);
+}
+
 // The one installer of gWorldLoadHooks: the defaults, then each part above
 // the world fills its members.
 void InstallWorldLoadHooks() {
@@ -26,6 +33,7 @@ void InstallWorldLoadHooks() {
     FillRendererLoadHooks(&hooks);
     FillOpenGlLoadHooks(&hooks);
     hooks.mediaPixmapLookup = GraphicServer::GetNamedPixmap;
+    hooks.showError = ShowWorldLoadError;
     gWorldLoadHooks = hooks;
 }
 

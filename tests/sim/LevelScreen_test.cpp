@@ -286,6 +286,43 @@ TEST_F(LevelTest, AMissingLevelEndsTheProgramWithStatus40AndNoBody) {
     EXPECT_EQ(gStatus.GetCode(), ST_BSP_READ);
 }
 
+// Without a readable texture file on the texture search path the level
+// does not start: the program shows the loader's own box, then the status
+// box, and ends.
+TEST_F(LevelTest, NoReadableTextureFileShowsTheLoadersBoxThenTheStatusBox) {
+    const struct {
+        const char* what;
+        const char* bytes; // null: no file
+        size_t size;
+    } cases[] = {
+            {"missing", nullptr, 0},
+            {"wrong magic", "KEL2\0\0\0\0\0\0\0\0\0\0\0\0", 16},
+            {"short header", "KEL1\0\0\0\0", 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path kels = temp / "kels" / c.what;
+        std::filesystem::create_directories(kels);
+        if (c.bytes) temp.Write(std::string("kels/") + c.what + "/kel.kel", std::string(c.bytes, c.size));
+        gSettings.SetNames("Tessaron", "ZOR Presentation");
+        gSettings.WriteString("Path", "KELPath", kels.c_str());
+        bool scripted = false;
+        const int result = RunScript([&](ScriptedLevel&) { scripted = true; });
+        EXPECT_FALSE(scripted);
+        EXPECT_NE(ProcessExitCode(result), 0);
+        EXPECT_EQ(gStatus.GetCode(), ST_BSP_READ);
+        const auto boxes = os::TakeRecordedMessageBoxes();
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[0].title, "Error");
+        EXPECT_EQ(boxes[0].text, "Cannot initialize kel kel.kel");
+        EXPECT_EQ(boxes[0].kind, os::BoxKind::Information);
+        EXPECT_EQ(boxes[1].text, GetUiText(22));
+        EXPECT_EQ(boxes[1].kind, os::BoxKind::Error);
+        ResetStartupState();
+        StartScreenDouble::ResetFirstRun();
+    }
+}
+
 // A level screen that starts without a mouse device to switch.
 class MouselessLevel : public LevelScreen {
 public:
