@@ -301,7 +301,7 @@ TEST_F(LevelTest, NoReadableTextureFileShowsTheLoadersBoxThenTheStatusBox) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::filesystem::path kels = temp / "kels" / c.what;
+        const std::string kels = temp / (std::string("kels/") + c.what);
         std::filesystem::create_directories(kels);
         if (c.bytes) temp.Write(std::string("kels/") + c.what + "/kel.kel", std::string(c.bytes, c.size));
         gSettings.SetNames("Tessaron", "ZOR Presentation");
