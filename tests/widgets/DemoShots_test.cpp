@@ -2,6 +2,9 @@
 // makes, drawn into a 16-bit frame (kept as pictures when asked for).
 #include "DialogLoop.h"
 
+#include <array>
+#include <cstdlib>
+
 #include "support/DemoData.h"
 #include "widgets/PageViewerDialog.h"
 
@@ -72,6 +75,40 @@ TEST_F(DemoShots, MessageBoxAndPageViewer) {
     EXPECT_EQ(viewer.Run(), 8);
     EXPECT_TRUE(viewer.shot);
     EXPECT_EQ(loaded, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The frame the console window and the dialogs share: every line box they
+// write (the console's 18 lines and its input line at (10, 5 + 10 i), 11
+// pixels high, a dialog's title at (10, 5) and its message from (10, 30))
+// lies on the one even-coloured well, with no title bar, divider or border
+// crossing it, and the frame ends just below the input line.
+TEST_F(DemoShots, TheFrameHoldsEveryLineTheConsoleAndTheDialogsWrite) {
+    constexpr int kFrame = 3, kLeft = 10, kTop = 5, kStep = 10, kBox = 11, kLines = 19;
+    Size size{0, 0};
+    ASSERT_EQ(GraphicServer::GetPixmapRect(nullptr, &size, 0, kFrame, 0), 1);
+    const int bottom = kTop + (kLines - 1) * kStep + kBox;
+    ASSERT_GE(size.height, bottom);
+    EXPECT_LE(size.height, bottom + 16) << "the well stays empty below the input line";
+    ASSERT_GT(size.width, 2 * kLeft);
+    // Drawn over black, every pixel of the lines' area keeps the well's
+    // colour within a step or two of 5-6-5 (its gentle gradient).
+    ASSERT_EQ(GraphicServer::DrawPixmap(kFrame, 0, 0, 0, 0), 1);
+    const auto channels = [](uint16_t p) { return std::array<int, 3>{p >> 11, (p >> 5) & 63, p & 31}; };
+    const std::array<int, 3> well = channels(frame[size_t(kTop) * 640 + kLeft]);
+    EXPECT_GT(well[0] + well[1] + well[2], 0);
+    int off = 0;
+    for (int y = kTop; y < bottom; ++y)
+        for (int x = kLeft; x < size.width - kLeft; ++x) {
+            const std::array<int, 3> c = channels(frame[size_t(y) * 640 + x]);
+            const bool near = std::abs(c[0] - well[0]) <= 2 && std::abs(c[1] - well[1]) <= 4 &&
+                              std::abs(c[2] - well[2]) <= 2;
+            if (!near && off++ < 5) ADD_FAILURE() << "pixel (" << x << ", " << y << ") is off the well";
+        }
+    EXPECT_EQ(off, 0);
 }
 
 } // namespace

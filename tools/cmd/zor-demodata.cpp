@@ -197,33 +197,38 @@ void AddPointer(MetasetSpec& spec) {
 }
 
 // Id 3: the frame of the dialogs and the console window, a slate panel
-// with a title band, a bevelled rim and a sunken text well. The dialogs
-// write their messages in black and the console its lines in white over
-// the same frame, so panel and well are a middle slate (relative luminance
-// near 0.18) on which both read at about 4.5:1.
+// with a bevelled rim and one sunken well that holds every line both
+// write: the console its 18 lines and its input line at (10, 5 + 10 i)
+// from the frame's corner, 11 pixels a line box with no gap between lines,
+// and a dialog its title at (10, 5) and its message from (10, 30). So the
+// well starts 5 pixels left of and 2 above the first line and ends 4 below
+// the input line, and no divider crosses it; the accent line runs in the
+// rim above the well. The dialogs write their messages in black and the
+// console its lines in white over the same frame, so the well is a middle
+// slate (relative luminance near 0.18) on which both read at about 4.5:1.
 void AddDialogFrame(MetasetSpec& spec) {
-    const int w = 440, h = 300;
+    constexpr int kLines = 19;                 // 18 output lines and the input line
+    constexpr int kLineLeft = 10, kLineTop = 5, kLineStep = 10, kLineBox = 11;
+    constexpr int kWellLeft = kLineLeft - 5, kWellTop = kLineTop - 2;
+    constexpr int kWellBottom = kLineTop + (kLines - 1) * kLineStep + kLineBox + 4;
+    constexpr int kShadow = 5;                 // the drop shadow's reach right and below
+    const int w = 440, h = kWellBottom + 4 + kShadow;
+    const int wellRight = w - kShadow - 4;
     Image img(w, h);
-    Shadow(img, 6, 8, w - 2, h - 1, 14, 6, 0.45f);
-    FillShape(img, [&](float x, float y) { return RoundRect(x, y, 2, 2, w - 8, h - 8, 12); },
-              [&](float, float y) { return Mix(Colour{0.47f, 0.52f, 0.60f, 1}, Colour{0.40f, 0.45f, 0.53f, 1}, y / h); });
-    // Title band with an accent line under it; both end above y 30, where
-    // the dialogs start writing.
-    FillShape(img, [&](float x, float y) { return RoundRect(x, y, 6, 4, w - 12, 26, 8); },
-              [&](float, float y) { return Mix(Colour{0.32f, 0.42f, 0.58f, 1}, Colour{0.18f, 0.24f, 0.36f, 1}, (y - 4) / 22); });
-    FillShape(img, [&](float x, float y) { return RoundRect(x, y, 14, 27, w - 20, 29, 1); },
+    Shadow(img, 5, 6, w - 1, h - 1, 10, 4, 0.45f);
+    FillShape(img, [&](float x, float y) { return RoundRect(x, y, 0, 0, w - kShadow, h - kShadow, 8); },
+              [&](float, float y) { return Mix(Colour{0.36f, 0.42f, 0.52f, 1}, Colour{0.24f, 0.29f, 0.38f, 1}, y / h); });
+    FillShape(img, [&](float x, float y) { return RoundRect(x, y, 16, 1, w - kShadow - 16, 2, 0.5f); },
               [&](float x, float) { return Colour{kAccent.r, kAccent.g, kAccent.b, 1 - std::abs(x / w - 0.5f) * 1.6f}; });
-    // Sunken well for the text lines.
-    FillShape(img, [&](float x, float y) { return RoundRect(x, y, 16, 46, w - 22, h - 22, 6); },
+    FillShape(img, [&](float x, float y) { return RoundRect(x, y, kWellLeft, kWellTop, wellRight, kWellBottom, 4); },
               [&](float, float y) { return Mix(Colour{0.41f, 0.46f, 0.54f, 1}, Colour{0.44f, 0.49f, 0.57f, 1}, y / h); });
-    Bevel(img, 16, 46, w - 22, h - 22, 6, 2, 0.0f, 0.0f);
-    Bevel(img, 16, 46, w - 22, h - 22, 6, 2, 0.05f, 0.0f);
     FillShape(img,
               [&](float x, float y) {
-                  return RoundRect(x, y, 16, 46, w - 22, h - 22, 6) - RoundRect(x, y, 18, 48, w - 22, h - 22, 5);
+                  return RoundRect(x, y, kWellLeft, kWellTop, wellRight, kWellBottom, 4) -
+                         RoundRect(x, y, kWellLeft + 1, kWellTop + 1, wellRight, kWellBottom, 3);
               },
               [](float, float) { return Colour{0, 0, 0, 0.6f}; });
-    Bevel(img, 2, 2, w - 8, h - 8, 12, 3, 0.45f, 0.55f);
+    Bevel(img, 0, 0, w - kShadow, h - kShadow, 8, 2, 0.45f, 0.55f);
     spec.pixmaps.push_back({3, 1, false, {MakeFrame(img, kTranslucent)}});
 }
 
