@@ -28,5 +28,6 @@ function(zor_tests folder)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tools)
   target_link_libraries(${target} PRIVATE ${ARGN} zor_testsupport GTest::gtest Threads::Threads)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
+  # Listing the tests runs the executable; a busy machine may take long.
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 600)
 endfunction()
