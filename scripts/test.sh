@@ -1,8 +1,10 @@
 #!/bin/sh
 # Builds and runs every test. With --sanitize, in the address and
-# undefined-behaviour sanitizer build (its own build directory).
+# undefined-behaviour sanitizer build (its own build directory). The tests
+# run with an empty HOME and fail if they leave anything in it.
 set -e
 cd "$(dirname "$0")/.."
+root=$(pwd)
 ./scripts/deps.sh
 if [ "$1" = "--sanitize" ]; then
   dir=build-asan
@@ -12,4 +14,4 @@ else
   ./scripts/build.sh "$dir"
 fi
 cd "$dir"
-ctest --output-on-failure -j "$(nproc)" --timeout 300
+"$root/scripts/with_empty_home.sh" ctest --output-on-failure -j "$(nproc)" --timeout 300

@@ -11,6 +11,7 @@
 #include "platform/SoundSystem.h"
 #include "platform/Startup.h"
 #include "sim/ParameterTables.h"
+#include "support/SavedGlobal.h"
 
 namespace {
 
@@ -102,7 +103,8 @@ TEST_F(ConsoleTest, AmbientLevelPostsItsMessageBeforeTheReply) {
 }
 
 TEST_F(ConsoleTest, SoundVolumeWithSoundOffReports256) {
-    if (gSound.initialised) GTEST_SKIP() << "sound is on in this process";
+    SavedGlobal soundOn(gSound.initialised);
+    gSound.initialised = 0;
     EXPECT_EQ(One("SOUND_VOLUME"), "CURRENT SOUND VOLUME IS 256");
 }
 

@@ -8,6 +8,7 @@
 #include "core/ImageMagick.h"
 #include "os/Path.h"
 #include "support/TempDir.h"
+#include "support/Needs.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ uint32_t Le32(const std::string& s, size_t at) {
 } // namespace
 
 TEST(Bmp, AcceptedPairsDecodeToTheFormulas) {
-    if (!HaveConvert()) GTEST_SKIP() << "ImageMagick's convert is not installed";
+    if (!HaveConvert()) SKIP_MISSING() << "ImageMagick's convert is not installed";
     struct Case { int sourceBits, fileBits, storedBits; };
     const Case cases[] = {{8, 8, 8}, {8, -1, 8}, {8, 24, 24}, {15, 24, 24}, {15, -1, 24},
                           {16, 24, 24}, {16, -1, 24}, {32, 24, 24}, {32, 32, 32}};
@@ -146,7 +147,7 @@ TEST(Bmp, EmptyRectangleWritesTheHeaderOnly) {
 TEST(Bmp, FailedWriteGivesZero) {
     const Source s(16);
     FILE* f = std::fopen("/dev/full", "wb");
-    if (!f) GTEST_SKIP() << "no /dev/full";
+    if (!f) SKIP_MISSING() << "no /dev/full";
     std::setvbuf(f, nullptr, _IONBF, 0);
     EXPECT_EQ(WriteBmp(f, s.palette, s.bytes.data(), s.pitch, 0, 0, 4, 4, 16, 24), 0);
     std::fclose(f);

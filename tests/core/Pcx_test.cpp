@@ -9,6 +9,7 @@
 #include "core/ImageMagick.h"
 #include "os/Path.h"
 #include "support/TempDir.h"
+#include "support/Needs.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ std::string MakePcx(int width, int height, int bytesPerLine, const std::vector<u
 class PcxFromImageMagick : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveConvert()) GTEST_SKIP() << "ImageMagick's convert is not installed";
+        if (!HaveConvert()) SKIP_MISSING() << "ImageMagick's convert is not installed";
     }
     TempDir dir;
 };

@@ -1,4 +1,5 @@
 #include "os/sdl/DrawableSizeCache.h"
+#include "support/Needs.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,9 @@ class DrawableSizeCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) SKIP_MISSING() << "no SDL video: " << SDL_GetError();
         window_ = SDL_CreateWindow("cache test", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
-        if (!window_) GTEST_SKIP() << "no window: " << SDL_GetError();
+        if (!window_) SKIP_MISSING() << "no window: " << SDL_GetError();
     }
     void TearDown() override {
         if (window_) SDL_DestroyWindow(window_);

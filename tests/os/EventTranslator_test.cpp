@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <string>
 
 using namespace os;
 using headless::KeyEvent;
@@ -319,57 +320,120 @@ TEST_F(Translator, FullQueueDropsNewMessagesButNeverAClose)
 
 } // namespace
 
+namespace {
+
+// A child process that tells the test over a pipe how far it got and waits
+// for the test's word over another, so a signal is sent only once the
+// handlers are in place, and the test sees what only a handler makes of it.
+struct TellingChild {
+    pid_t pid = -1;
+    int news = -1; // the test's end: what the child told
+    int go = -1;   // the test's end: the word to carry on
+};
+
+int gNewsOut = -1; // in the child
+int gGoIn = -1;
+
+void Tell(char c) {
+    if (write(gNewsOut, &c, 1) != 1) _exit(20);
+}
+
+bool WaitForGo() {
+    char c;
+    return read(gGoIn, &c, 1) == 1;
+}
+
+TellingChild StartChild(void (*body)()) {
+    int news[2], go[2];
+    if (pipe(news) != 0) return {};
+    if (pipe(go) != 0) {
+        close(news[0]);
+        close(news[1]);
+        return {};
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        alarm(30); // never outlives a broken test
+        close(news[0]);
+        close(go[1]);
+        gNewsOut = news[1];
+        gGoIn = go[0];
+        body();
+        _exit(0);
+    }
+    close(news[1]);
+    close(go[0]);
+    return {pid, news[0], go[1]};
+}
+
+// What the child told, up to count bytes, until it ended.
+std::string Heard(const TellingChild& child, size_t count) {
+    std::string got;
+    char c;
+    while (got.size() < count && read(child.news, &c, 1) == 1) got += c;
+    return got;
+}
+
+// The word to carry on; a child that has ended ends no test with it.
+void SayGo(const TellingChild& child) {
+    struct sigaction ignore {}, old {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &old);
+    const char word = 'g';
+    [[maybe_unused]] const ssize_t sent = write(child.go, &word, 1);
+    sigaction(SIGPIPE, &old, nullptr);
+}
+
+// The signal that ended the child, or 1000 + its exit status.
+int EndOf(TellingChild& child) {
+    close(child.news);
+    close(child.go);
+    int status = 0;
+    if (waitpid(child.pid, &status, 0) != child.pid) return -1;
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 1000 + WEXITSTATUS(status);
+}
+
+} // namespace
+
 // A close signal ends a start that is blocked in a call (nothing listens
 // yet) and a program that never took the last request; one that arrives
-// while the pump listens becomes a close message.
+// while the pump listens becomes a close request and the program goes on.
 TEST(CloseSignal, EndsABlockedStartAndAHungProgram)
 {
-    auto runChild = [](void (*body)()) {
-        const pid_t child = fork();
-        if (child == 0) {
-            alarm(30); // never outlives a broken test
-            body();
-            _exit(0);
-        }
-        return child;
-    };
-    auto waitFor = [](pid_t child) {
-        int status = 0;
-        for (int i = 0; i < 1000 && waitpid(child, &status, WNOHANG) == 0; ++i) usleep(10000);
-        if (waitpid(child, &status, WNOHANG) == 0) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            return -1;
-        }
-        return WIFSIGNALED(status) ? WTERMSIG(status) : 1000 + WEXITSTATUS(status);
-    };
-
     // Blocked for ever in a read, as an open of a FIFO would be.
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    static int readEnd;
-    readEnd = fds[0];
-    const pid_t blocked = runChild([] {
+    TellingChild blocked = StartChild([] {
         InstallCloseSignalHandlers();
-        char c;
-        while (read(readEnd, &c, 1) != 0) {
+        Tell('i');
+        while (WaitForGo()) {
         }
         _exit(3);
     });
-    usleep(100000);
-    kill(blocked, SIGTERM);
-    EXPECT_EQ(waitFor(blocked), SIGTERM);
-    close(fds[0]);
-    close(fds[1]);
+    ASSERT_GT(blocked.pid, 0);
+    EXPECT_EQ(Heard(blocked, 1), "i");
+    kill(blocked.pid, SIGTERM);
+    EXPECT_EQ(EndOf(blocked), SIGTERM);
 
-    const pid_t listening = runChild([] {
+    // Listening: a signal from outside while it waits, taken as a request;
+    // then two raised, the first of them left untaken.
+    TellingChild listening = StartChild([] {
         InstallCloseSignalHandlers();
         TakeCloseSignal();
+        Tell('l');
+        if (!WaitForGo()) _exit(21);
+        if (!TakeCloseSignal()) _exit(4);
+        Tell('t');
         std::raise(SIGTERM);
-        if (!TakeCloseSignal()) _exit(4); // the request became a close request
+        if (!TakeCloseSignal()) _exit(5);
+        Tell('r');
         std::raise(SIGTERM);
         std::raise(SIGTERM); // the first one untaken: the program hangs
-        _exit(5);
+        _exit(6);
     });
-    EXPECT_EQ(waitFor(listening), SIGTERM);
+    ASSERT_GT(listening.pid, 0);
+    EXPECT_EQ(Heard(listening, 1), "l");
+    kill(listening.pid, SIGTERM);
+    SayGo(listening);
+    EXPECT_EQ(Heard(listening, 2), "tr") << "each close signal became one close request";
+    EXPECT_EQ(EndOf(listening), SIGTERM);
 }

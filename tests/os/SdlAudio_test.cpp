@@ -1,4 +1,5 @@
 #include "os/sdl/SdlAudio.h"
+#include "support/Needs.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@
 TEST(SdlAudio, OpensWithAMixerAtTheRateGivenAndClosesCleanly) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);  // never a real sound card in tests
     os::SdlAudio audio;
-    if (!audio.Open(22050)) GTEST_SKIP() << "no audio driver: " << SDL_GetError();
+    if (!audio.Open(22050)) SKIP_MISSING() << "no audio driver: " << SDL_GetError();
     os::Mixer* mixer = audio.GetMixer();
     ASSERT_NE(mixer, nullptr);
     EXPECT_GT(mixer->DeviceRate(), 0u);

@@ -1,6 +1,7 @@
 #include "os/sdl/SdlDisplay.h"
 
 #include "os/sdl/DrawableSize.h"
+#include "support/Needs.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         // The software renderer reads back exactly what was presented.
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) SKIP_MISSING() << "no SDL video: " << SDL_GetError();
     }
 };
 
@@ -48,7 +49,7 @@ TEST_F(SdlDisplayTest, WindowModePresentsThePatternOneToOne) {
     for (const os::PixelFormat& format : {os::PixelFormat565(), os::PixelFormat555()}) {
         SDL_Window* window = nullptr;
         os::SdlDisplay* display = SharedDisplay(format, &window);
-        if (!display) GTEST_SKIP() << "no renderer: " << SDL_GetError();
+        if (!display) SKIP_MISSING() << "no renderer: " << SDL_GetError();
         const os::DesktopInfo desktop = display->Desktop();
         EXPECT_EQ(desktop.bitsPerPixel, 16u);
         EXPECT_LE(desktop.workArea.right - desktop.workArea.left, desktop.width);
@@ -89,7 +90,7 @@ TEST_F(SdlDisplayTest, WindowModePresentsThePatternOneToOne) {
 TEST_F(SdlDisplayTest, AFrameFillsAWindowOfAnotherSizeWithItsAspectKept) {
     SDL_Window* window = nullptr;
     os::SdlDisplay* display = SharedDisplay(os::PixelFormat565(), &window);
-    if (!display) GTEST_SKIP() << "no renderer: " << SDL_GetError();
+    if (!display) SKIP_MISSING() << "no renderer: " << SDL_GetError();
     ASSERT_EQ(display->SetCooperativeLevel(os::CooperativeLevel::Normal), DisplayResult::Ok);
     Surface* primary = nullptr;
     Surface* soft = nullptr;
@@ -135,7 +136,7 @@ TEST_F(SdlDisplayTest, AFrameFillsAWindowOfAnotherSizeWithItsAspectKept) {
 TEST_F(SdlDisplayTest, FullScreenCoversTheDesktopAndWindowModeLeavesIt) {
     SDL_Window* window = nullptr;
     os::SdlDisplay* display = SharedDisplay(os::PixelFormat565(), &window);
-    if (!display) GTEST_SKIP() << "no renderer: " << SDL_GetError();
+    if (!display) SKIP_MISSING() << "no renderer: " << SDL_GetError();
     ASSERT_EQ(display->SetCooperativeLevel(os::CooperativeLevel::Exclusive), DisplayResult::Ok);
     ASSERT_EQ(display->SetDisplayMode(320, 240, 16), DisplayResult::Ok);
     EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);

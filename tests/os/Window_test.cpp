@@ -3,6 +3,7 @@
 #include "os/headless/HeadlessWindow.h"
 #include "os/sdl/SdlEventSource.h"
 #include "os/sdl/SdlWindow.h"
+#include "support/Needs.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -71,7 +72,7 @@ TEST(Window, HeadlessMessageBoxIsRecordedAndAnswersOk)
 TEST(Window, SdlWindowCreatesRecreatesAndTogglesWithoutADestroy)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+        SKIP_MISSING() << "no SDL video: " << SDL_GetError();
     // The GL library stays loaded to the end of the process, as in the
     // program: the driver loses a block each time it is unloaded.
     const bool haveGl = SDL_GL_LoadLibrary(nullptr) == 0;
@@ -82,7 +83,7 @@ TEST(Window, SdlWindowCreatesRecreatesAndTogglesWithoutADestroy)
         spec.width = 640;
         spec.height = 480;
         if (!window.Create(spec))
-            GTEST_SKIP() << window.LastError();
+            SKIP_MISSING() << window.LastError();
         const WindowRect client = window.ClientRect();
         EXPECT_EQ(client.right - client.left, 640);
         EXPECT_EQ(client.bottom - client.top, 480);

@@ -15,6 +15,7 @@
 #include "os/sdl/SdlWindow.h"
 #include "platform/DirtyRectSet.h"
 #include "support/StartScreenDouble.h"
+#include "support/Needs.h"
 
 namespace {
 
@@ -635,7 +636,7 @@ void PressAltEnter() {
 TEST_F(GameDisplay, OnTheSdlDisplayAFrameShowsOneToOneAndAltEnterGoesThereAndBack) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) SKIP_MISSING() << "no SDL video: " << SDL_GetError();
     // One window and display for the run: tearing a renderer down unloads
     // graphics libraries whose allocations the leak checker would report.
     static os::SdlWindow* sdlWindow = new os::SdlWindow;
@@ -644,7 +645,7 @@ TEST_F(GameDisplay, OnTheSdlDisplayAFrameShowsOneToOneAndAltEnterGoesThereAndBac
         ASSERT_TRUE(sdlWindow->Create({})) << sdlWindow->LastError();
     }
     if (!sdlDisplay) sdlDisplay = os::SdlDisplay::Create(sdlWindow->Handle(), false, os::PixelFormat565()).release();
-    if (!sdlDisplay) GTEST_SKIP() << "no renderer: " << SDL_GetError();
+    if (!sdlDisplay) SKIP_MISSING() << "no renderer: " << SDL_GetError();
     os::SdlEventSource events;
     os::EventTranslator sdlTranslator(events);
     UsePlatformWindow(sdlWindow, &sdlTranslator);

@@ -19,6 +19,7 @@
 #include "os/sdl/SdlWindow.h"
 #include "support/DemoData.h"
 #include "support/StartScreenDouble.h"
+#include "support/Needs.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ TEST_F(Startup, JoinedCommandLineQuotesWhatNeedsItAndDropsDoubleQuotes) {
 TEST_F(Startup, RealProgramOnOffscreenSdlEndsOnEscape) {
     // As in the program: video stays up and the GL library loaded to the
     // end of the process (the driver loses memory when it is unloaded).
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) SKIP_MISSING() << "no SDL video: " << SDL_GetError();
     SDL_GL_LoadLibrary(nullptr);
     os::SdlWindow sdlWindow;
     os::SdlEventSource sdlEvents;

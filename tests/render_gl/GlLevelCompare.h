@@ -28,6 +28,7 @@
 #include "support/DemoData.h"
 #include "support/Pictures.h"
 #include "support/TempDir.h"
+#include "support/Needs.h"
 #include "world/BspKey.h"
 #include "world/WorldLoadHooks.h"
 #include "writers/LevelCompiler.h"
@@ -116,9 +117,9 @@ protected:
         savedHooks_ = gWorldLoadHooks;
         os::Clock::UseFake(0x10000000u, 1234);
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
-        if (!gOpenGlLibrary.Load("opengl.dll")) GTEST_SKIP() << "no OpenGL library";
-        if (!Window(kW, kH) || !gRendererGL.AttachWindow(Window(kW, kH))) GTEST_SKIP() << "no OpenGL context";
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) SKIP_MISSING() << "no video: " << SDL_GetError();
+        if (!gOpenGlLibrary.Load("opengl.dll")) SKIP_MISSING() << "no OpenGL library";
+        if (!Window(kW, kH) || !gRendererGL.AttachWindow(Window(kW, kH))) SKIP_MISSING() << "no OpenGL context";
         InstallOpenGlServices();
         InstallModelTextureHooks();
         FillOpenGlLoadHooks(&gWorldLoadHooks);

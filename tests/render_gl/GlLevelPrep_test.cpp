@@ -16,6 +16,7 @@
 #include "render_sl/RendererSL.h"
 #include "render_sl/SurfaceCacheInstance.h"
 #include "support/DemoData.h"
+#include "support/Needs.h"
 #include "world/EntityDef.h"
 #include "world/WorldLoadHooks.h"
 #include "writers/BspWriter.h"
@@ -259,7 +260,7 @@ TEST_F(GlLevelPrepTest, TheLoadPreparesTheLevelAndFallsBackToSoftwareWithoutACon
 }
 
 TEST_F(GlLevelPrepTest, TheDemoLevelIsPreparedWithoutComplaint) {
-    if (!HaveDemoLevel()) GTEST_SKIP() << "no demo level at " << DemoLevelPath();
+    if (!HaveDemoLevel()) SKIP_MISSING() << "no demo level at " << DemoLevelPath();
     const std::string file = DemoLevelPath();
     InstallOpenGlServices();
     InstallModelTextureHooks();

@@ -9,6 +9,7 @@
 #include "world/BspFile.h"
 #include "writers/BspWriter.h"
 #include "writers/KelWriter.h"
+#include "support/Needs.h"
 
 namespace {
 
@@ -276,7 +277,7 @@ TEST_F(GlPassesTest, ThePreparationsDrawingLeavesNoTraceInStateOrFrames) {
 // The four views of the software renderer's golden test, both renderers
 // side by side (kept as pictures when asked for).
 TEST_F(GlPassesTest, TheDemoViewsInBothRenderersAreSavedSideBySide) {
-    if (!HaveDemoLevel()) GTEST_SKIP() << "no demo level at " << DemoLevelPath();
+    if (!HaveDemoLevel()) SKIP_MISSING() << "no demo level at " << DemoLevelPath();
     const std::string level = DemoLevelPath();
     const Camera views[] = {
             {"start", {256, 96, 60}, {0, 0, 16384}},

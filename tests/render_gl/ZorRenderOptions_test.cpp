@@ -8,6 +8,7 @@
 
 #include "support/DemoData.h"
 #include "support/TempDir.h"
+#include "support/Needs.h"
 #include "tools/ToolRun.h"
 
 namespace {
@@ -27,7 +28,7 @@ std::string Settings(int useLighting) {
 } // namespace
 
 TEST(ZorRenderGl, ReadsTheChosenRenderersOptionsAndLetsLightingOverrideThem) {
-    if (!std::filesystem::exists(TestBuildDir() + "/zor-render")) GTEST_SKIP() << "no zor-render in " << TestBuildDir();
+    if (!std::filesystem::exists(TestBuildDir() + "/zor-render")) SKIP_MISSING() << "no zor-render in " << TestBuildDir();
     TempDir dir;
     dir.Write("off/registry.reg", Settings(0));
     dir.Write("on/registry.reg", Settings(1));

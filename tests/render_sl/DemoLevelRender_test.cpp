@@ -27,6 +27,7 @@
 #include "support/DemoData.h"
 #include "support/Pictures.h"
 #include "support/TempDir.h"
+#include "support/Needs.h"
 #include "world/BspKey.h"
 #include "world/OpenSpaceWalk.h"
 #include "world/WorldLoadHooks.h"
@@ -48,7 +49,7 @@ protected:
         savedRenderer_ = gRenderer;
         savedCache_ = gSurfaceCache;
         savedHooks_ = gWorldLoadHooks;
-        if (!HaveDemoLevel()) GTEST_SKIP() << "no demo level at " << DemoLevelPath();
+        if (!HaveDemoLevel()) SKIP_MISSING() << "no demo level at " << DemoLevelPath();
         os::Clock::UseFake(0x10000000u, 1234);
         RenderLevelOptions options;
         options.textureDirs = {BuildFile("data/")};
@@ -275,7 +276,7 @@ TEST(ZorRender, WritesThePictureAndRefusesBadLevelsAndPositions) {
     if (FILE* f = std::fopen(program.c_str(), "rb")) {
         std::fclose(f);
     } else {
-        GTEST_SKIP() << "no zor-render at " << program;
+        SKIP_MISSING() << "no zor-render at " << program;
     }
     TempDir dir;
     const std::string picture = dir / "frame.bmp";

@@ -10,6 +10,7 @@
 
 #include "sim/SimFixture.h"
 #include "support/DemoData.h"
+#include "support/Needs.h"
 #include "world/EntityDef.h"
 
 namespace {
@@ -18,7 +19,7 @@ class DemoWalk : public SimFixture {
 protected:
     void SetUp() override {
         SimFixture::SetUp();
-        if (!HaveDemoLevel()) GTEST_SKIP() << "no demo level at " << DemoLevelPath();
+        if (!HaveDemoLevel()) SKIP_MISSING() << "no demo level at " << DemoLevelPath();
         BspLoadInputs inputs{kDefaultBspKey, {BuildFile("data/")}};
         ASSERT_EQ(BspWorld::Load(DemoLevelPath().c_str(), inputs), 1) << ReportText();
         Wire(body);

@@ -18,6 +18,7 @@
 #include "render_gl/RendererGL.h"
 #include "os/Accelerators.h"
 #include "widgets/Dialog.h"
+#include "support/Needs.h"
 
 namespace {
 
@@ -307,7 +308,7 @@ void ExpectLayerAsInSoftware(const Shot& gl, const Shot& sw, const char* name) {
 }
 
 TEST_F(LayersGl, EveryLayerShowsOverTheViewWhereTheSoftwarePathPutsIt) {
-    if (!StartOffscreenVideo()) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+    if (!StartOffscreenVideo()) SKIP_MISSING() << "no SDL video: " << SDL_GetError();
     SdlProgramWindow sdl(window, translator, WalkClock::Real);
     bool byGl = true, bySoftware = true;
     const std::map<std::string, Shot> sw = Walk(false, &bySoftware);
@@ -345,7 +346,7 @@ TEST_F(LayersGl, EveryLayerShowsOverTheViewWhereTheSoftwarePathPutsIt) {
 // software renderer: the display is made again for it, so frames lock and
 // show the view.
 TEST_F(LayersGl, ALevelTheOpenGlRendererCannotPrepareIsDrawnInSoftware) {
-    if (!StartOffscreenVideo()) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+    if (!StartOffscreenVideo()) SKIP_MISSING() << "no SDL video: " << SDL_GetError();
     SdlProgramWindow sdl(window, translator, WalkClock::Real);
     ChooseRenderer(true);
     gBeforeLevelStart = [](ScriptedLevel&) { gRendererGL.contextReady = 0; };

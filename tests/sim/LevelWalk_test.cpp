@@ -3,13 +3,14 @@
 // view made smaller; the frames are kept as pictures (level_walk_*.bmp)
 // when asked for.
 #include "OffscreenWalk.h"
+#include "support/Needs.h"
 
 #include <cmath>
 
 namespace {
 
 TEST_F(LevelTest, AWalkUpTheHallOnOffscreenSdl) {
-    if (!StartOffscreenVideo()) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+    if (!StartOffscreenVideo()) SKIP_MISSING() << "no SDL video: " << SDL_GetError();
     SdlProgramWindow sdl(window, translator, WalkClock::Fake);
     bool walked = false;
     RunScript([&](ScriptedLevel& level) {

@@ -2,6 +2,7 @@
 // with keys pushed as SDL events, the recorder panel shown; the frames are
 // kept as pictures (recorder_replay_*.bmp) when asked for.
 #include "OffscreenWalk.h"
+#include "support/Needs.h"
 
 #include <cmath>
 
@@ -18,7 +19,7 @@ float Distance(const Vector3& a, const Vector3& b) {
 }
 
 TEST_F(LevelTest, AWalkRecordedAndReplayedOnOffscreenSdl) {
-    if (!StartOffscreenVideo()) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+    if (!StartOffscreenVideo()) SKIP_MISSING() << "no SDL video: " << SDL_GetError();
     SdlProgramWindow sdl(window, translator, WalkClock::Fake);
     bool done = false;
     RunScript([&](ScriptedLevel& level) {

@@ -20,6 +20,7 @@
 #include "support/DemoData.h"
 #include "support/HeadlessPlatform.h"
 #include "support/SavedGlobal.h"
+#include "support/Needs.h"
 #include "world/EntityDef.h"
 
 // The level's console without the console's commands: the parameter
@@ -72,7 +73,7 @@ protected:
     void SetUp() override {
         HeadlessPlatform::SetUp();
         buildDir = TestBuildDir();
-        if (!HaveDemoLevel()) GTEST_SKIP() << "no demo level at " << DemoLevelPath();
+        if (!HaveDemoLevel()) SKIP_MISSING() << "no demo level at " << DemoLevelPath();
         // The search paths start from the working directory, as the
         // program's do when it is started from its directory.
         savedDir = std::filesystem::current_path();
