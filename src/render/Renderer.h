@@ -65,8 +65,17 @@ public:
     float GetAdjustableValue() const { return adjustableValue_; }
     void AdjustValue(float delta) { adjustableValue_ += delta; }
 
+    // A renderer that draws its colour-keyed and see-through faces after
+    // the opaque ones, with the sky between them: the walk hands it the
+    // visible faces twice, the opaque ones (accept mask 1) with the sky
+    // off, then the others (mask 2) with it on.
+    bool DrawsSeeThroughApart() const { return seeThroughApart_; }
+
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
+
+protected:
+    bool seeThroughApart_ = false;
 
 private:
     float adjustableValue_ = 0.0f;

@@ -51,6 +51,16 @@ void MarkEverythingVisible() {
     std::memset(gWalkView->visibleNodes, 0xff, sizeof gWalkView->visibleNodes);
 }
 
+// One pass of the faces to the renderer; keys start at 6 in each.
+void WalkRound(Renderer* r, int32_t acceptMask, int32_t sky) {
+    gAcceptMask = acceptMask;
+    gDrawnFaceCount = 6;
+    r->SetSkyEnabled(sky);
+    r->BeginWorld(0);
+    WalkBspModel(0);
+    r->DrawFaces();
+}
+
 } // namespace
 
 void WalkVisibleFaces(View* view) {
@@ -60,10 +70,13 @@ void WalkVisibleFaces(View* view) {
     gAcceptMask = 3;
     gDrawnFaceCount = 6;
     r->SetCamera(view);
-    r->SetSkyEnabled(0);
-    r->BeginWorld(0);
-    WalkBspModel(0);
-    r->DrawFaces();
+    if (r->DrawsSeeThroughApart()) {
+        // The sky goes behind the opaque faces and under the see-through ones.
+        WalkRound(r, 1, 0);
+        WalkRound(r, 2, 1);
+    } else {
+        WalkRound(r, 3, 0);
+    }
     r->EndWorld();
 }
 

@@ -31,18 +31,28 @@ void RendererGL::SetCamera(View* view) {
     if (!view || !MakeCurrent()) return;
     const GlScreenMapping mapping = Mapping();
     const RenderViewport& vp = gRenderViewport;
-    // Back buffers are undefined after a swap: the bars and the view are
-    // cleared every frame, the bars black.
-    gGl.glDisable(GL_SCISSOR_TEST);
-    gGl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    gGl.glClear(GL_COLOR_BUFFER_BIT);
+    // Bars that moved are cleared with everything else.
+    if (mapping.gameWidth != clearedMapping_.gameWidth || mapping.gameHeight != clearedMapping_.gameHeight ||
+        mapping.drawableWidth != clearedMapping_.drawableWidth ||
+        mapping.drawableHeight != clearedMapping_.drawableHeight)
+        RequestFullClear();
     const GlRect r = mapping.Map(vp.viewX, vp.viewY, vp.viewWidth, vp.viewHeight);
+    const bool fullClear = fullClearFrames_ > 0;
+    if (fullClear) {
+        --fullClearFrames_;
+        clearedMapping_ = mapping;
+        // The bars and what lies around the view black.
+        gGl.glDisable(GL_SCISSOR_TEST);
+        gGl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        gGl.glClear(GL_COLOR_BUFFER_BIT);
+    }
     SetScissor(r);
     gGl.glClearColor(0.3f, 0.3f, 0.3f, 1.0f);
     gGl.glClearDepth(options.reversedDepth ? 0.0 : 1.0);
     // The light passes leave depth writes off.
     gGl.glDepthMask(GL_TRUE);
-    gGl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Where no face and no sky is drawn, the view keeps what it showed.
+    gGl.glClear(fullClear ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
     gGl.glViewport(r.x, r.y, r.width, r.height);
 
     gGl.glMatrixMode(GL_PROJECTION);
@@ -59,7 +69,9 @@ void RendererGL::SetCamera(View* view) {
     gGl.glRotatef(180.0f, 0, 0, 1);
     gGl.glRotatef(90.0f, 1, 0, 0);
     gGl.glRotatef(180.0f, 0, 0, 1);
-    // Roll, pitch, yaw: the software view's order (angles are pitch, roll, yaw).
+    // Roll, pitch, yaw (angles are pitch, roll, yaw): the software view's
+    // order, which rolls about the pitched line of sight. Pitch first would
+    // roll about the level one and turn the line of sight with the roll.
     gGl.glRotatef(Degrees(view->angles[1]), 0, 1, 0);
     gGl.glRotatef(Degrees(view->angles[0]), 1, 0, 0);
     gGl.glRotatef(Degrees(view->angles[2]), 0, 0, 1);
@@ -67,7 +79,8 @@ void RendererGL::SetCamera(View* view) {
 }
 
 void RendererGL::SetSkyEnabled(int32_t on) {
-    // The walk passes 0, so the box is never drawn in its frames.
+    // The walk turns it on between the opaque faces, which mark whether a
+    // sky face is in view, and the see-through ones.
     skyPass = on;
     if (on && options.canDrawSky && MakeCurrent()) DrawGlSkyBox();
 }

@@ -86,6 +86,10 @@ void GlOptions::Read(const SettingsKey& key) {
     }
 }
 
+void GlOptions::SetMissingDefaults() {
+    for (const OptionRow& row : kOptionRows) this->*row.member = row.missingDefault;
+}
+
 void GlOptions::Save() const {
     for (const OptionRow& row : kOptionRows) gSettings.WriteInt("testRenderer", row.name, this->*row.member);
 }

@@ -34,6 +34,8 @@ struct GlOptions {
     // Reads the fourteen values (a missing one gets its default, written
     // back) and replaces those outside their accepted sets.
     void Read(const SettingsKey& key);
+    // The fourteen values as a sub-key without any of them reads.
+    void SetMissingDefaults();
     // Writes the fourteen values to the section "testRenderer".
     void Save() const;
 

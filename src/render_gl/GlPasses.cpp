@@ -53,11 +53,13 @@ void EmitFaceLightmapped(int32_t face, const BspTexInfo& ti, float scaleS, float
 // What a face shows, from its texture-file record and what the
 // preparation made of it.
 struct FaceLook {
-    bool skip = false;     // a record without texels: not drawn, as in software
-    bool sky = false;      // never drawn; marks the sky as seen
-    bool texels16 = false; // 16-bit texels: left out of the light passes
-    bool textured = false; // frames in the name slots
-    bool solid = false;    // drawn in the record's colour
+    bool skip = false;       // a record without texels: not drawn, as in software
+    bool sky = false;        // never drawn; marks the sky as seen
+    bool texels16 = false;   // 16-bit texels: left out of the light passes
+    bool textured = false;   // frames in the name slots
+    bool solid = false;      // drawn in the record's colour
+    bool keyed = false;      // frames whose key texels have alpha 0
+    bool seeThrough = false; // blended half and half with what lies behind
     int32_t texture = -1;
     const GlLevelTexture* prepared = nullptr;
 };
@@ -92,7 +94,24 @@ FaceLook LookOf(const GlLevelData& level, int32_t face) {
     look.skip = look.prepared->kind == GLTEX_SKIPPED;
     look.solid = look.prepared->kind == GLTEX_SOLID;
     look.textured = look.prepared->kind == GLTEX_FRAMES;
+    look.keyed = (record.flags & KEL_COLOR_KEY) && look.prepared->hasAlpha;
+    look.seeThrough = (record.flags & KEL_SEE_THROUGH) && !look.keyed;
     return look;
+}
+
+void SetSeeThroughState(const FaceLook& look) {
+    // Key texels are dropped by the alpha test; the rest is opaque and
+    // hides what lies behind it.
+    if (look.keyed) {
+        gGl.glEnable(GL_ALPHA_TEST);
+        gGl.glAlphaFunc(GL_GREATER, 0.5f);
+    } else {
+        gGl.glDisable(GL_ALPHA_TEST);
+    }
+    gGl.glDepthMask(look.seeThrough ? GL_FALSE : GL_TRUE);
+    // Halved texels (the colour is 0.5) for the see-through blend.
+    gGl.glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, look.seeThrough ? GL_MODULATE : GL_REPLACE);
+    gGl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 } // namespace
@@ -228,7 +247,9 @@ void RendererGL::TexturePass(PassState& state, bool lightsFirst, bool blending) 
                     textures.BindLevelTexture(GetTextureFrame(look.texture));
                     textures.SetTextureFilters(gKelTextures[look.texture].flags & 1);
                 }
-                if (skyPass == 0) {
+                if (skyPass != 0) {
+                    SetSeeThroughState(look);
+                } else {
                     const bool wanted = lightsFirst && !look.texels16;
                     if (wanted != blending) {
                         blending = wanted;
@@ -242,6 +263,17 @@ void RendererGL::TexturePass(PassState& state, bool lightsFirst, bool blending) 
                 }
             }
         }
+        const bool half = skyPass != 0 && look.seeThrough;
+        if (half) {
+            // The software renderer's blend, half the face over half of
+            // what lies behind: first what lies behind is halved, then the
+            // halved face is added.
+            state.Texturing(false);
+            gGl.glColor3f(0.5f, 0.5f, 0.5f);
+            gGl.glBlendFunc(GL_ZERO, GL_SRC_COLOR);
+            EmitFacePolygon(face);
+            gGl.glBlendFunc(GL_ONE, GL_ONE);
+        }
         if (textured) {
             state.Texturing(true);
             const TexinfoMatrixRecord& r = level.texinfos[size_t(texinfo)];
@@ -253,9 +285,20 @@ void RendererGL::TexturePass(PassState& state, bool lightsFirst, bool blending) 
             // Markers and faces without frames: untextured, flag-8 ones in
             // their record's colour.
             state.Texturing(false);
-            gGl.glColor3ubv(look.solid ? look.prepared->colour : kWhite);
+            GLubyte colour[3];
+            for (int k = 0; k < 3; ++k) {
+                colour[k] = look.solid ? look.prepared->colour[k] : kWhite[k];
+                if (half) colour[k] = GLubyte(colour[k] / 2);
+            }
+            gGl.glColor3ubv(colour);
             EmitFacePolygon(face);
         }
+    }
+    if (skyPass != 0) {
+        gGl.glDisable(GL_ALPHA_TEST);
+        gGl.glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        gGl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        gGl.glColor3f(1, 1, 1);
     }
 }
 

@@ -24,6 +24,7 @@ bool ResolveGlProcTable(void* module, GlProcTable* table, std::string* missing) 
     GlProcTable t;
     bool ok = true;
     auto take = [&](const char* name, auto member) { ok = Take(module, &t, name, member, missing) && ok; };
+    take("glAlphaFunc", &GlProcTable::glAlphaFunc);
     take("glBegin", &GlProcTable::glBegin);
     take("glBindTexture", &GlProcTable::glBindTexture);
     take("glBlendFunc", &GlProcTable::glBlendFunc);

@@ -9,6 +9,7 @@
 #include <string>
 
 struct GlProcTable {
+    decltype(&::glAlphaFunc) glAlphaFunc = nullptr;
     decltype(&::glBegin) glBegin = nullptr;
     decltype(&::glBindTexture) glBindTexture = nullptr;
     decltype(&::glBlendFunc) glBlendFunc = nullptr;

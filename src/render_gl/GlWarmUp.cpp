@@ -43,18 +43,26 @@ void RendererGL::WarmUpLevel() {
     gGl.glOrtho(mins[0] - 1.0, maxs[0] + 1.0, mins[1] - 1.0, maxs[1] + 1.0, -(maxs[2] + 1.0), -(mins[2] - 1.0));
     gGl.glMatrixMode(GL_MODELVIEW);
     gGl.glLoadIdentity();
-    // The passes end by popping the camera's matrix.
-    gGl.glPushMatrix();
+    // The opaque faces, then the others in the see-through state, as a
+    // frame's two rounds of the walk hand them over.
     const int32_t faces = std::min<int32_t>(int32_t(level.faceOrder.size()), kGlMaxFaces);
-    for (int32_t position = 0; position < faces; ++position) markedFaces[position >> 5] |= 1u << (position & 31);
-    DrawFaces();
+    const int32_t savedSkyPass = skyPass;
+    for (int32_t round = 0; round < 2; ++round) {
+        skyPass = round;
+        // The passes end by popping the camera's matrix.
+        gGl.glPushMatrix();
+        for (int32_t face = 0; face < faces; ++face) AddFace(face, 0, round == 0 ? 1 : 2);
+        DrawFaces();
+    }
+    skyPass = savedSkyPass;
     gGl.glFinish();
     // The heap the driver took its buffers from, with room for a busier
     // frame's, is faulted in once here.
     os::KeepHeapResident();
 
-    // Back to the state the context was set up with; the first frame
-    // clears what was drawn.
+    // Back to the state the context was set up with; the next frames clear
+    // what was drawn.
+    RequestFullClear();
     std::fill(std::begin(markedFaces), std::end(markedFaces), 0u);
     drawCount = 0;
     textures.UnbindTexture(GL_TEXTURE_2D);
@@ -66,6 +74,7 @@ void RendererGL::WarmUpLevel() {
     gGl.glDepthFunc(GL_LESS);
     gGl.glDepthRange(0.0, 1.0);
     gGl.glDepthMask(GL_TRUE);
+    gGl.glDisable(GL_ALPHA_TEST);
     gGl.glMatrixMode(GL_PROJECTION);
     gGl.glLoadIdentity();
     gGl.glMatrixMode(GL_MODELVIEW);

@@ -18,7 +18,10 @@ constexpr GLenum kTexGenModes[4] = {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTU
 
 } // namespace
 
-RendererGL::RendererGL() { ResetFaceOrder(); }
+RendererGL::RendererGL() {
+    seeThroughApart_ = true;
+    ResetFaceOrder();
+}
 
 RendererGL::~RendererGL() = default;
 
@@ -61,6 +64,7 @@ bool RendererGL::AttachWindow(os::Window* window) {
         return FailAttach("no depth bits", nullptr);
     }
     InitState();
+    RequestFullClear();
     gRenderViewport.viewWidth = 0;
     gRenderViewport.viewHeight = 0;
     contextReady = 1;
@@ -291,13 +295,6 @@ void RendererGL::DrawLayers(const uint8_t* rgba, int32_t width, int32_t height, 
     gGl.glEnd();
     gGl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     if (caps.textureObjects) gGl.glBindTexture(GL_TEXTURE_2D, 0);
-}
-
-void RendererGL::BeginScene() {
-    if (!MakeCurrent()) return;
-    gGl.glDisable(GL_SCISSOR_TEST);
-    gGl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    gGl.glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void RendererGL::Present(FrameReadback* readback) {

@@ -42,9 +42,6 @@ public:
                    const ModelFrameInfo* frame, int32_t skin) override;
     void Begin2D() override;
     void End2D() override;
-    // Clears the whole drawable: back buffers are undefined after a swap,
-    // and a frame of 2-D layers alone draws no view.
-    void BeginScene() override;
     void Present(FrameReadback* readback) override;
 
     // One skin texture of a model (a whole mip chain of 3-byte texels, 4
@@ -69,9 +66,11 @@ public:
     void FreeLevelObjects();
     // The same but for the model skins.
     void FreePreparedLevel();
-    // Nothing to do: every frame clears the whole drawable (back buffers
-    // are undefined after a swap).
-    void RequestFullClear() {}
+    // The next frames clear the colour of the whole drawable too; the
+    // others clear only the view's depth. The clear is repeated for as many
+    // frames as a swap chain may hold buffers, as a back buffer is
+    // undefined after a swap.
+    void RequestFullClear() { fullClearFrames_ = kFullClearFrames; }
     bool HasContext() const { return context_ != nullptr; }
 
     void ReadOptions(const SettingsKey& key);
@@ -163,6 +162,10 @@ private:
     int32_t layerWidth_ = 0, layerHeight_ = 0;
     // The places (in the models' skin records) of every live skin name.
     std::vector<uint32_t*> skins_;
+    static constexpr int32_t kFullClearFrames = 3;
+    int32_t fullClearFrames_ = kFullClearFrames;
+    // The screen mapping of the last full clear.
+    GlScreenMapping clearedMapping_;
 };
 
 extern RendererGL gRendererGL;

@@ -141,6 +141,27 @@ TEST_F(Walk, CallOrderAndKeysBackToFrontInTwoRooms) {
     EXPECT_TRUE(NoMarksLeft());
 }
 
+// A renderer that draws see-through faces apart gets every visible face
+// twice, each round with its own mask and keys from 6, the sky turned on
+// between them; nothing is left marked.
+TEST_F(Walk, ARendererDrawingSeeThroughFacesApartGetsTwoRounds) {
+    struct ApartRenderer : RecordingRenderer {
+        ApartRenderer() { seeThroughApart_ = true; }
+    } apart;
+    ASSERT_TRUE(Load(TwoRooms()));
+    view.renderer = &apart;
+    WalkVisibleFaces(&view);
+    view.renderer = &renderer;
+    const std::vector<std::string> expected = {
+            "SetTranslucency 1", "SetCamera",     "SetSkyEnabled 0", "BeginWorld 0",    "AddFace 3 6 1",
+            "AddFace 0 7 1",     "AddFace 2 8 1", "DrawFaces",       "SetSkyEnabled 1", "BeginWorld 0",
+            "AddFace 3 6 2",     "AddFace 0 7 2", "AddFace 2 8 2",   "DrawFaces",       "EndWorld",
+    };
+    EXPECT_EQ(apart.calls, expected);
+    EXPECT_EQ(gDrawnFaceCount, 9);
+    EXPECT_TRUE(NoMarksLeft());
+}
+
 TEST_F(Walk, CameraOnAPlaneCountsAsInFront) {
     ASSERT_TRUE(Load(TwoRooms()));
     // On the dividing wall: side 0 faces go out, child 1's side is walked first.

@@ -4,6 +4,7 @@
 #define ENTRY(name) \
     void name(void) {}
 
+ENTRY(glAlphaFunc)
 ENTRY(glBegin)
 ENTRY(glBindTexture)
 ENTRY(glBlendFunc)

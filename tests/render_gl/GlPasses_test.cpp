@@ -1,7 +1,9 @@
-// The OpenGL face passes against the software renderer on a compiled box
-// room with flat-coloured textures, and against each other under every
+// The OpenGL face passes against the software renderer on compiled rooms
+// with flat-coloured textures (one with a colour-keyed and a see-through
+// pane across it), and against each other under every
 // matrix, texture and lighting method; the demo level's fixed views in
 // both renderers saved side by side.
+#include <algorithm>
 #include <cstring>
 
 #include "GlLevelCompare.h"
@@ -27,32 +29,78 @@ const char* kBoxRoom = R"({
                {"classname": "light", "origin": [384, 200, 150], "light": 400}]
 })";
 
-// Palette colours (red, green, blue) of the four textures, by index 1 to 4.
-constexpr uint8_t kColours[4][3] = {{180, 90, 60}, {70, 140, 200}, {220, 210, 120}, {250, 30, 240}};
+// A room of the same textures with two panes across it, seen one behind
+// the other from the west: a colour-keyed grate, then a see-through glass.
+const char* kScreenedRoom = R"({
+  "options": {"hull": 32, "scrambled": false, "ambient": 40},
+  "textures": [{"name": "wall", "kind": "bricks"}, {"name": "floor", "kind": "tiles"},
+               {"name": "ceiling", "kind": "wood"}, {"name": "mark", "kind": "metal"},
+               {"name": "grate", "kind": "grate"}, {"name": "glass", "kind": "glass"}],
+  "boxes": [
+    {"min": [0, 0, 0], "max": [512, 512, 192], "texture": "wall", "floor": "floor", "ceiling": "ceiling"},
+    {"min": [512, 224, 64], "max": [528, 288, 128], "texture": "mark", "floor": "mark", "ceiling": "mark"}
+  ],
+  "panes": [{"min": [300, 64, 16], "max": [300, 448, 176], "texture": "grate"},
+            {"min": [400, 96, 0], "max": [400, 416, 192], "texture": "glass"}],
+  "entities": [{"classname": "info_player_start", "origin": [128, 256, 64], "angle": 0}]
+})";
 
-// Compiles the room into dir: every texture one flat palette colour, the
-// marker of flag 8 in its own colour; without light, no light data at all.
-void MakeBoxRoom(const TempDir& dir, bool withLight) {
+// Palette colours (red, green, blue) of the textures, by index 1 to 6: the
+// four of the box room, the grate's bars and the glass.
+constexpr uint8_t kColours[6][3] = {{180, 90, 60},  {70, 140, 200}, {220, 210, 120},
+                                    {250, 30, 240}, {20, 220, 60},  {40, 60, 250}};
+// Palette index 255, the key: never to be seen.
+constexpr uint8_t kKeyColour[3] = {255, 0, 255};
+constexpr uint8_t kKeyIndex = 255;
+
+// The texels of a texture: the grate (texture 4) in bars 8 texels wide
+// with key texels between them at every mip level down to bars of one
+// texel, every other texture one flat colour.
+void FillTexels(KelTextureSpec& spec, size_t texture) {
+    const uint8_t colour = uint8_t(texture + 1);
+    if (texture != 4) {
+        spec.texels.assign(spec.record.bytesPerFrame, char(colour));
+        return;
+    }
+    spec.texels.clear();
+    for (int level = 0; (1 << level) <= spec.record.width || (1 << level) <= spec.record.height; ++level) {
+        const int w = std::max(spec.record.width >> level, 1), h = std::max(spec.record.height >> level, 1);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) spec.texels.push_back(char(((x << level) % 16) < 8 ? colour : kKeyIndex));
+    }
+}
+
+// Compiles a room into dir: every texture one flat palette colour (the
+// grate in bars), the marker of flag 8 in its own colour; without light,
+// no light data at all.
+void MakeRoom(const TempDir& dir, bool withLight, const char* text = kBoxRoom) {
     LevelDescription description;
     std::string error;
-    ASSERT_TRUE(ParseLevelDescription(kBoxRoom, description, error)) << error;
+    ASSERT_TRUE(ParseLevelDescription(text, description, error)) << error;
     CompiledLevel level;
     ASSERT_TRUE(CompileLevel(description, level, error)) << error;
+    const size_t count = description.textures.size();
+    ASSERT_EQ(level.kel.textures.size(), count);
     KelPalette palette{};
-    for (int i = 0; i < 4; ++i)
-        for (int k = 0; k < 3; ++k) palette[size_t(i + 1) * 3 + k] = kColours[i][2 - k]; // stored blue first
+    for (size_t i = 0; i < count; ++i)
+        for (int k = 0; k < 3; ++k) palette[(i + 1) * 3 + k] = kColours[i][2 - k]; // stored blue first
+    for (int k = 0; k < 3; ++k) palette[size_t(kKeyIndex) * 3 + k] = kKeyColour[2 - k];
     level.kel.palettes.assign(1, palette);
-    ASSERT_EQ(level.kel.textures.size(), 4u);
-    for (size_t i = 0; i < 4; ++i) {
-        const KelTexture& old = level.kel.textures[i].record;
+    for (size_t i = 0; i < count; ++i) {
+        const KelTexture old = level.kel.textures[i].record;
         level.kel.textures[i] = MakeKelTexture(old.width, old.height, 0, uint8_t(i + 1));
         // The whole chain to 1 x 1, as the OpenGL renderer reads it.
         KelTextureSpec& spec = level.kel.textures[i];
+        spec.record.flags = old.flags;
         spec.record.bytesPerFrame = uint32_t(MipChainBytes(old.width, old.height, 1));
-        spec.texels.assign(spec.record.bytesPerFrame, char(i + 1));
-        for (int k = 0; k < 3; ++k) level.kel.textures[i].record.colour[k] = kColours[i][2 - k];
+        FillTexels(spec, i);
+        for (int k = 0; k < 3; ++k) spec.record.colour[k] = kColours[i][2 - k];
     }
     level.kel.textures[3].record.flags = KEL_SOLID_COLOR;
+    if (count > 4) {
+        ASSERT_EQ(level.kel.textures[4].record.flags, KEL_COLOR_KEY);
+        ASSERT_EQ(level.kel.textures[5].record.flags, KEL_SEE_THROUGH);
+    }
     if (!withLight) {
         std::string& faces = level.lumps[LUMP_FACES];
         for (size_t at = 0; at + sizeof(BspFace) <= faces.size(); at += sizeof(BspFace)) {
@@ -67,6 +115,8 @@ void MakeBoxRoom(const TempDir& dir, bool withLight) {
     ASSERT_TRUE(WriteBspFile(dir / "room.bsp", level.lumps, level.version));
     ASSERT_TRUE(WriteKelFile(dir / "kel.kel", level.kel));
 }
+
+void MakeBoxRoom(const TempDir& dir, bool withLight) { MakeRoom(dir, withLight); }
 
 struct Camera {
     const char* name;
@@ -158,6 +208,61 @@ TEST_F(GlPassesTest, AMarkerFaceLandsWithinAPixelOfTheSoftwareOne) {
         EXPECT_GT(count, 2000) << views[i].name;
         Keep(std::string("marker_") + std::to_string(i), software[i], gl);
     }
+}
+
+// Pixels of this colour (within 12 a channel).
+int CountColour(const Picture& p, const uint8_t colour[3]) {
+    int n = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const auto c = p.At(x, y);
+            bool same = true;
+            for (int k = 0; k < 3; ++k) same = same && std::abs(c[k] - colour[k]) <= 12;
+            n += same;
+        }
+    return n;
+}
+
+// Through the grate's key texels and through the glass the room behind
+// shows as in software, the glass half and half over it, under every way
+// of holding textures and texture coordinates; the key colour never shows.
+TEST_F(GlPassesTest, KeyedAndSeeThroughPanesLookAsInSoftware) {
+    TempDir dir;
+    MakeRoom(dir, false, kScreenedRoom);
+    if (HasFatalFailure()) return;
+    const Camera views[] = {
+            {"grate and glass", {150, 256, 96}, {0, 0, 16384}},
+            {"glass alone", {350, 200, 120}, {64000, 0, 17900}},
+            {"through both, turned", {120, 150, 60}, {0, 2000, 19400}},
+    };
+    // The glass over the far wall, as the software renderer blends them.
+    uint8_t glassOverWall[3];
+    for (int k = 0; k < 3; ++k) glassOverWall[k] = uint8_t((kColours[5][k] + kColours[0][k]) / 2);
+    std::vector<Picture> software;
+    ASSERT_EQ(Open(dir / "room.bsp", dir.path() + "/", false), 1);
+    for (const Camera& c : views) {
+        software.push_back(Draw(c.position, c.angles));
+        EXPECT_EQ(CountColour(software.back(), kKeyColour), 0) << c.name;
+        EXPECT_GT(CountColour(software.back(), glassOverWall), 5000) << c.name;
+        EXPECT_GT(CountColour(software.back(), kColours[4]), c.position.x < 300 ? 5000 : -1) << c.name;
+    }
+    for (int32_t texture : {TM_DISPLAY_LIST, TM_TEXTURE_OBJECT, TM_CLIENT_COPY})
+        for (int32_t matrix : {MM_NO_MATRIX, MM_PRECALCULATED}) {
+            gRendererGL.options.textureMethod = texture;
+            gRendererGL.options.matrixMethod = matrix;
+            ASSERT_EQ(Open(dir / "room.bsp", dir.path() + "/", true), 1);
+            for (size_t i = 0; i < std::size(views); ++i) {
+                const Picture gl = Draw(views[i].position, views[i].angles);
+                const std::string what = std::string(views[i].name) + ", texture " + std::to_string(texture) +
+                                         " matrix " + std::to_string(matrix);
+                EXPECT_EQ(CountColour(gl, kKeyColour), 0) << what;
+                const PictureDiff d = ComparePictures(software[i], gl, 12);
+                EXPECT_LE(d.worst, 16) << what << " at " << d.x << "," << d.y;
+                EXPECT_GT(d.compared, kW * kH / 2) << what;
+                if (texture == TM_TEXTURE_OBJECT && matrix == MM_NO_MATRIX)
+                    Keep(std::string("screens_") + std::to_string(i), software[i], gl);
+            }
+        }
 }
 
 // Every way of holding textures and light-map coordinates and both ways of
@@ -291,9 +396,21 @@ TEST_F(GlPassesTest, TheDemoViewsInBothRenderersAreSavedSideBySide) {
     for (const Camera& c : views) software.push_back(Draw(c.position, c.angles, w, h));
     gRendererGL.options.useLighting = 1;
     gRendererGL.options.lightingType = LT_MULTIPLY_SRC;
+    gRendererGL.options.canDrawSky = 1;
     ASSERT_EQ(Open(level, BuildFile("data/"), true), 1);
+    // The sky's blue (no other texture of the level comes near it).
+    auto skyPixels = [](const Picture& p) {
+        int n = 0;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) n += p.At(x, y)[2] >= 230;
+        return n;
+    };
     for (size_t i = 0; i < std::size(views); ++i) {
         const Picture gl = Draw(views[i].position, views[i].angles, w, h);
+        // The sky box shows where the software renderer shows the sky.
+        const int skySoftware = skyPixels(software[i]), skyGl = skyPixels(gl);
+        EXPECT_NEAR(skyGl, skySoftware, w * h / 50) << views[i].name;
+        if (std::string(views[i].name) == "sky") EXPECT_GT(skySoftware, w * h / 5);
         EXPECT_TRUE(KeepSideBySide(std::string("gl_demo_") + views[i].name + ".png", software[i], gl));
         // Away from edges the two differ by the renderers' different light
         // (baked styles, no gamma on 16-bit texels), not by what is drawn.

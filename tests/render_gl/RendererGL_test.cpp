@@ -49,6 +49,26 @@ TEST_F(RendererGLTest, TheClearIsGreyTheViewportCountsFromTheBottomWithDepthBits
     EXPECT_EQ(value, INT_MAX);
 }
 
+// After a request the colour is cleared for three frames (a swap chain's
+// buffers each get the clear), then only depth is: the view keeps what
+// the frame before drew where nothing is drawn, until the next request.
+TEST_F(RendererGLTest, AFullClearLastsThreeFramesThenTheViewKeepsItsPicture) {
+    View view;
+    auto frameShowsClear = [&] {
+        Frame(view, 0, 0, kW, kH);
+        const bool grey = Near(At(Shot(), 320, 240), {76, 76, 76}, 0);
+        gRendererGL.BeginWorld(0);
+        gGl.glDisable(GL_CULL_FACE);
+        Square(0, 50, 0, 10, 1, 0, 0);
+        gRendererGL.DrawFaces();
+        return grey;
+    };
+    // The attachment asked for one.
+    for (int frame = 0; frame < 5; ++frame) EXPECT_EQ(frameShowsClear(), frame < 3) << frame;
+    gRendererGL.RequestFullClear();
+    for (int frame = 0; frame < 4; ++frame) EXPECT_EQ(frameShowsClear(), frame < 3) << frame;
+}
+
 // Depth hides the far square within a frame; the next frame, with the
 // camera moved back and depth writes left off by a pass, starts afresh.
 TEST_F(RendererGLTest, DepthHidesWithinAFrameAndIsClearedForTheNext) {

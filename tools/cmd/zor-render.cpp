@@ -285,9 +285,13 @@ int main(int argc, char** argv) {
     os::SdlWindow window;
     if (o.gl) {
         // The options the program reads when a level starts, from the same
-        // sub-key; read before the context is made, as there.
+        // sub-key (without one, those a new sub-key gets); read before the
+        // context is made, as there.
         const SettingsKey key = OpenRendererKey(gSettings.ReadInt("GameMode", "Renderer", 0));
-        if (key) gRendererGL.ReadOptions(key);
+        if (key)
+            gRendererGL.ReadOptions(key);
+        else
+            gRendererGL.options.SetMissingDefaults();
         if (!StartOpenGl(o, &window)) return 1;
         InstallOpenGlServices();
         InstallModelTextureHooks();
