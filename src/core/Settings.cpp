@@ -146,6 +146,15 @@ float Settings::ReadFloatInRange(const SettingsKey& key, const char* name, float
     return used;
 }
 
+int32_t Settings::ReadIntAccepted(const SettingsKey& key, const char* name, int32_t def, bool (*accepted)(int32_t),
+                                  int32_t replacement) {
+    const int32_t read = ReadInt(key, name, def);
+    if (accepted(read)) return read;
+    Report("Settings: value \"%s\" in %s is %d, not one of its choices; %d is used", name, key.path_.c_str(), read,
+           replacement);
+    return replacement;
+}
+
 bool Settings::ParseInt(const char* text, int32_t& out) {
     const char* p = text;
     while (IsCSpace(*p)) ++p;
@@ -210,4 +219,9 @@ float Settings::ReadFloat(const char* section, const char* name, float def) {
 int32_t Settings::ReadIntInRange(const char* section, const char* name, int32_t def, int32_t min, int32_t max) {
     SettingsKey key = OpenSection(section);
     return ReadIntInRange(key, name, def, min, max);
+}
+
+float Settings::ReadFloatInRange(const char* section, const char* name, float def, float min, float max) {
+    SettingsKey key = OpenSection(section);
+    return ReadFloatInRange(key, name, def, min, max);
 }

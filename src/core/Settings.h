@@ -83,6 +83,10 @@ public:
     // naming it and the number used instead. The file keeps what it holds.
     int32_t ReadIntInRange(const SettingsKey& key, const char* name, int32_t def, int32_t min, int32_t max);
     float ReadFloatInRange(const SettingsKey& key, const char* name, float def, float min, float max);
+    // A value that names one of a set of choices (no order to clamp by): one
+    // the test refuses gets one report line and the replacement is used.
+    int32_t ReadIntAccepted(const SettingsKey& key, const char* name, int32_t def, bool (*accepted)(int32_t),
+                            int32_t replacement);
 
     int WriteString(const char* section, const char* name, const char* text);
     int WriteInt(const char* section, const char* name, int32_t number);
@@ -91,6 +95,7 @@ public:
     int32_t ReadInt(const char* section, const char* name, int32_t def);
     float ReadFloat(const char* section, const char* name, float def);
     int32_t ReadIntInRange(const char* section, const char* name, int32_t def, int32_t min, int32_t max);
+    float ReadFloatInRange(const char* section, const char* name, float def, float min, float max);
 
     template <size_t N>
     void ReadString(const SettingsKey& key, const char* name, char (&out)[N], const char* def) {

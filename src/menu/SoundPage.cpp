@@ -46,9 +46,8 @@ SoundPage::SoundPage(MenuScreen* o) : MenuPage(o) {
     for (uint32_t i = 0; i < 3; ++i)
         rateButtons[i] = AddOption({kRates[i].left, 238, kRates[i].right, 272}, GetUiText(kRates[i].textId), nullptr,
                                    MEV_RATE_11K + i);
-    int32_t rate = gSettings.ReadInt(kSection, "Sample Rate", 1);
-    if (rate > 2) rate = 0;
-    if (rate >= 0) rateButtons[rate]->SetPressed(1);
+    // The rates are in order, so a stored value outside is brought to the nearest.
+    rateButtons[gSettings.ReadIntInRange(kSection, "Sample Rate", 1, 0, 2)]->SetPressed(1);
     AddBackButtons(272);
     Finish();
 }

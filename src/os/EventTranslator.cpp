@@ -178,6 +178,11 @@ void EventTranslator::Feed(const SDL_Event& event)
     case SDL_KEYUP: FeedKey(event.key); break;
     case SDL_TEXTINPUT: FeedText(event.text.text); break;
     case SDL_MOUSEMOTION: PushMessage(Msg::MouseMove, 0, PackPoint(event.motion.x, event.motion.y)); break;
+    // The desktop the window lives on may have changed under it.
+    case SDL_DISPLAYEVENT:
+        if (event.display.event != SDL_DISPLAYEVENT_NONE)
+            PushMessage(Msg::DisplayChange);
+        break;
     default: break;
     }
 }
@@ -196,6 +201,7 @@ void EventTranslator::FeedWindow(const SDL_WindowEvent& window)
         break;
     case SDL_WINDOWEVENT_MOVED: PushMessage(Msg::Move, 0, PackPoint(window.data1, window.data2)); break;
     case SDL_WINDOWEVENT_ENTER: PushMessage(Msg::SetCursor, 1); break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: PushMessage(Msg::DisplayChange); break;
     default: break;
     }
 }

@@ -46,6 +46,8 @@ public:
     virtual bool SetPosition(int x, int y) = 0; // of the client area, screen coordinates
     virtual bool SetFullscreenDesktop(bool on) = 0;
     virtual bool IsFullscreenDesktop() const = 0;
+    // Shown as an icon, without taking the focus.
+    virtual void Minimize() = 0;
     virtual WindowRect ClientRect() const = 0; // screen coordinates
     virtual WindowRect FrameRect() const = 0;  // with the decorations
     // The drawing area's size in pixels as the windowing system has it now,

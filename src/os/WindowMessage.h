@@ -27,6 +27,7 @@ enum class Msg : uint32_t {
     Quit,            // posted by the engine; wParam its quit code
     CdNotify,        // posted by the CD player's device; wParam/lParam its own
     ReacquireInput,  // posted by the input layer when a device lost input
+    DisplayChange,   // (t) the displays changed (one added, removed or turned) or the window moved to another
 };
 
 // Modifier state at the time of a key or character message (bookkeeping for

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Range.h"
 #include "core/Settings.h"
 #include "os/MusicDevice.h"
 
@@ -30,7 +31,7 @@ bool FindCdAux(os::MusicDevice* device, int* index, os::AuxCaps* caps) {
 } // namespace
 
 void SetCdVolume(os::MusicDevice* device, int32_t v) {
-    v = std::clamp(v, 0, 32);
+    v = ClampToRange(v, 0, kCdVolumeSteps);
     int index = 0;
     os::AuxCaps caps;
     if (!FindCdAux(device, &index, &caps)) return;
@@ -87,14 +88,11 @@ int CdPlayer::Reinit() {
         available = 0;
     } else {
         Settings& s = settings_ ? *settings_ : gSettings;
-        firstTrack = s.ReadInt(kSection, "First CD Track", 2);
-        lastTrack = s.ReadInt(kSection, "Last CD Track", trackCount);
-        introTrack = s.ReadInt(kSection, "Intro Track", trackCount);
-        creditsTrack = s.ReadInt(kSection, "Credits Track", trackCount);
-        firstTrack = std::clamp(firstTrack, 2, trackCount);
-        lastTrack = std::clamp(lastTrack, firstTrack, trackCount);
-        introTrack = std::clamp(introTrack, firstTrack, trackCount);
-        creditsTrack = std::clamp(creditsTrack, firstTrack, trackCount);
+        // Track 1 is the disc's data; the others lie between the first and the last.
+        firstTrack = s.ReadIntInRange(kSection, "First CD Track", 2, 2, trackCount);
+        lastTrack = s.ReadIntInRange(kSection, "Last CD Track", trackCount, firstTrack, trackCount);
+        introTrack = s.ReadIntInRange(kSection, "Intro Track", trackCount, firstTrack, trackCount);
+        creditsTrack = s.ReadIntInRange(kSection, "Credits Track", trackCount, firstTrack, trackCount);
     }
     CloseDevice();
     track = firstTrack;

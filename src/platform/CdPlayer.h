@@ -73,7 +73,9 @@ private:
     Settings* settings_;
 };
 
-// The CD volume: 0..32 set, 0..31 read (-1 without a CD volume device).
+// The CD volume: 0..32 set, 0..31 read (-1 without a CD volume device):
+// a step is 2048 of the device's 65535, so 32 sets 65535, which reads as 31.
+constexpr int32_t kCdVolumeSteps = 32;
 void SetCdVolume(os::MusicDevice* device, int32_t v);
 int32_t GetCdVolume(os::MusicDevice* device);
 // The same on gCdPlayer's device.

@@ -234,6 +234,8 @@ public:
     uint32_t reverseMouseUpDown = 0;
     uint32_t useMouseControl = 1;
     float mouseSpeed = 1.0f;
+    // The range a stored "Mouse Speed" is brought into.
+    static constexpr float kMinMouseSpeed = 0.5f, kMaxMouseSpeed = 2.0f;
     KeyBinding bindings[kActionRows] = {};
     uint32_t directInput = 0;              // the input layer is set up
     os::MouseDevice* mouseDevice = nullptr; // null: no mouse

@@ -594,7 +594,9 @@ int Game::OnDisplayChange() {
     if (!windowed) return 1;
     if (directDraw) workArea = directDraw->Desktop().workArea;
     uint32_t depth = 16;
+    // The window goes to an icon; its next activation switches to full screen.
     auto minimise = [this] {
+        if (gMainWindow) gMainWindow->Minimize();
         minimisedForDepth = 1;
         return 1;
     };

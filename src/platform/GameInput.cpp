@@ -66,9 +66,8 @@ int Game::InitDirectInput(int mouse, int keyboard, int joystick) {
     }
 
     reverseMouseButtons = static_cast<uint32_t>(gSettings.ReadInt("Mouse Status", "Reverse Mouse Buttons", 0));
-    mouseSpeed = gSettings.ReadFloat("Mouse Status", "Mouse Speed", 1.0f);
-    if (!(mouseSpeed <= 2.0f)) mouseSpeed = 2.0f; // a NaN too
-    if (mouseSpeed < 0.5f) mouseSpeed = 0.5f;
+    // A text that is not a finite number reads as the default.
+    mouseSpeed = gSettings.ReadFloatInRange("Mouse Status", "Mouse Speed", 1.0f, kMinMouseSpeed, kMaxMouseSpeed);
     inputOptionsRead = 1;
 
     // Keys come from the window's key messages; there is no keyboard device.

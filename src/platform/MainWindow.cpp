@@ -167,6 +167,9 @@ int32_t MainWindowProc(const WindowMessage& msg) {
         break;
     }
     case Msg::CdNotify: gCdPlayer.OnNotify(msg.wParam, msg.lParam); break;
+    case Msg::DisplayChange:
+        if (gGame.windowed) gGame.OnDisplayChange();
+        return 0;
     case Msg::ReacquireInput:
         gGame.ApplyMouseAcquired();
         gGame.ApplyKeyboardAcquired();

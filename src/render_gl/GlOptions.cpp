@@ -81,8 +81,7 @@ bool Step(const CycleRow (&cycle)[N], int32_t* value) {
 
 void GlOptions::Read(const SettingsKey& key) {
     for (const OptionRow& row : kOptionRows) {
-        const int32_t v = gSettings.ReadInt(key, row.name, row.missingDefault);
-        this->*row.member = row.accepted(v) ? v : row.replacement;
+        this->*row.member = gSettings.ReadIntAccepted(key, row.name, row.missingDefault, row.accepted, row.replacement);
     }
 }
 

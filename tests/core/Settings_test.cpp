@@ -193,6 +193,36 @@ TEST(Settings, UnparsableLineIsReportedOnce) {
     EXPECT_EQ(CountOccurrences(dir.Read("report.txt"), "junk line"), 1);
 }
 
+// The ranged reads bring a stored number to the nearest end and the reads
+// of a choice replace one not among them; each such value gives one line
+// naming it, and the file keeps what it holds.
+TEST(Settings, ValuesOutsideTheirRangeOrChoicesAreReplacedWithOneLineEach) {
+    TempDir dir;
+    ReportRedirect((dir / "report.txt").c_str());
+    dir.Write("registry.reg", File(kGameMode, "\"Low\"=\"-5\"\n\"High\"=\"2147483647\"\n\"In\"=\"3\"\n"
+                                              "\"Speed\"=\"3.5\"\n\"Choice\"=\"9730\"\n\"Chosen\"=\"9728\"\n"));
+    Settings s = MakeStore(dir / "registry.reg");
+    EXPECT_EQ(s.ReadIntInRange("GameMode", "Low", 1, 0, 2), 0);
+    EXPECT_EQ(s.ReadIntInRange("GameMode", "High", 1, 0, 2), 2);
+    EXPECT_EQ(s.ReadIntInRange("GameMode", "In", 1, 0, 5), 3);
+    EXPECT_FLOAT_EQ(s.ReadFloatInRange("GameMode", "Speed", 1.0f, 0.5f, 2.0f), 2.0f);
+    const auto oneOfTwo = [](int32_t v) { return v == 9728 || v == 9729; };
+    SettingsKey key = s.OpenSection("GameMode");
+    EXPECT_EQ(s.ReadIntAccepted(key, "Choice", 9729, oneOfTwo, 9729), 9729);
+    EXPECT_EQ(s.ReadIntAccepted(key, "Chosen", 9729, oneOfTwo, 9729), 9728);
+    key.Close();
+    ReportRedirect(nullptr);
+    const std::string report = dir.Read("report.txt");
+    const std::string in = "\" in HKEY_CURRENT_USER\\Software\\Tessaron\\ZOR Presentation\\GameMode is ";
+    EXPECT_EQ(CountOccurrences(report, "Settings: value \"Low" + in + "-5, outside 0 to 2; 0 is used\n"), 1) << report;
+    EXPECT_EQ(CountOccurrences(report, "Settings: value \"High" + in + "2147483647, outside 0 to 2; 2 is used\n"), 1);
+    EXPECT_EQ(CountOccurrences(report, "Settings: value \"Speed" + in + "3.5, outside 0.5 to 2; 2 is used\n"), 1);
+    EXPECT_EQ(CountOccurrences(report, "Settings: value \"Choice" + in + "9730, not one of its choices; 9729 is used\n"),
+              1);
+    EXPECT_EQ(CountOccurrences(report, "Settings: value \""), 4) << report;
+    EXPECT_NE(dir.Read("registry.reg").find("\"High\"=\"2147483647\""), std::string::npos);
+}
+
 TEST(Settings, SubKeysEnumerateInCaseInsensitiveOrder) {
     TempDir dir;
     const std::string base = "[HKEY_CURRENT_USER\\Software\\Tessaron\\ZOR Presentation\\Renderer Status";

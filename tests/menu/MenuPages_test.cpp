@@ -102,7 +102,7 @@ TEST_F(MenuTest, SoundPageShowsTheStoredRateAndKeepsItUntilOneIsChosen) {
     struct Case {
         const char* stored; // null: none stored
         int pressed;        // -1: none
-    } cases[] = {{nullptr, 1}, {"0", 0}, {"2", 2}, {"5", 0}, {"-1", -1}, {"abc", 1}};
+    } cases[] = {{nullptr, 1}, {"0", 0}, {"2", 2}, {"5", 2}, {"-1", 0}, {"abc", 1}};
     RunMenu([&](ScriptedMenu& menu) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.stored ? c.stored : "none");

@@ -283,6 +283,21 @@ TEST_F(Translator, WindowEventsBecomeWindowMessages)
     EXPECT_EQ(PointY(out[6].lParam), 8);
 }
 
+// A display added, removed or turned, and the window moved onto another
+// display, each tell the window procedure that the desktop may differ.
+TEST_F(Translator, DisplayEventsBecomeDisplayChanges)
+{
+    for (const SDL_DisplayEventID which :
+         {SDL_DISPLAYEVENT_CONNECTED, SDL_DISPLAYEVENT_DISCONNECTED, SDL_DISPLAYEVENT_ORIENTATION}) {
+        SDL_Event e{};
+        e.type = SDL_DISPLAYEVENT;
+        e.display.event = uint8_t(which);
+        translator.Feed(e);
+    }
+    translator.Feed(WindowEvent(SDL_WINDOWEVENT_DISPLAY_CHANGED, 1));
+    EXPECT_EQ(Ids(Drain()), std::vector<Msg>(4, Msg::DisplayChange));
+}
+
 TEST_F(Translator, EventsOfAnotherWindowAreIgnored)
 {
     translator.SetWindowId(5);

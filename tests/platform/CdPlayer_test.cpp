@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/Report.h"
 #include "core/Settings.h"
 #include "os/MusicDevice.h"
 #include "os/headless/HeadlessAudio.h"
@@ -200,11 +201,19 @@ TEST_F(CdPlayerTest, TrackSettingsAndTrackNumbers) {
     settings.WriteInt("CDAudio Status", "Last CD Track", 1);
     settings.WriteInt("CDAudio Status", "Intro Track", 0);
     settings.WriteInt("CDAudio Status", "Credits Track", 99);
+    ReportRedirect((dir / "report.txt").c_str());
     ASSERT_EQ(cd->Reinit(), 1);
+    ReportRedirect(nullptr);
     EXPECT_EQ(cd->firstTrack, 2);    // at least 2
     EXPECT_EQ(cd->lastTrack, 2);     // at least the first
     EXPECT_EQ(cd->introTrack, 2);    // at least the first
     EXPECT_EQ(cd->creditsTrack, 4);  // at most the count
+    // Each value brought into its range has its line.
+    const std::string report = dir.Read("report.txt");
+    for (const char* line : {"\"First CD Track\" in ", "is 1, outside 2 to 4; 2 is used", "\"Last CD Track\" in ",
+                             "is 1, outside 2 to 4; 2 is used", "\"Intro Track\" in ", "is 0, outside 2 to 4; 2 is used",
+                             "\"Credits Track\" in ", "is 99, outside 2 to 4; 4 is used"})
+        EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
 
     settings.WriteInt("CDAudio Status", "Last CD Track", 4);
     settings.WriteInt("CDAudio Status", "Intro Track", 3);

@@ -277,6 +277,58 @@ TEST_F(GameDisplay, TheStoredWindowPositionIsKeptOnTheWorkArea) {
     }
 }
 
+// A change of the displays while windowed: a desktop the window still
+// fits keeps it (its position stored), one it no longer fits sends it to an
+// icon, and the next activation takes it to full screen; in full screen the
+// change is not looked at.
+TEST_F(GameDisplay, ADisplayChangeKeepsAFittingWindowAndMinimisesOneThatNoLongerFits) {
+    os::HeadlessDisplayConfig config;
+    config.desktop = {1024, 768, 16, {0, 0, 1024, 738}, 60};
+    Use(config);
+    SetUpPresentation(1, 1, true);
+    uint32_t idle = 0;
+    const auto changed = [] {
+        SDL_Event e{};
+        e.type = SDL_DISPLAYEVENT;
+        e.display.event = SDL_DISPLAYEVENT_CONNECTED;
+        return e;
+    };
+    const auto lines = [this] {
+        const std::string report = ReportText();
+        size_t n = 0;
+        for (size_t at = report.find("Display bit deep changed."); at != std::string::npos;
+             at = report.find("Display bit deep changed.", at + 1))
+            ++n;
+        return n;
+    };
+
+    gSettings.WriteInt("GameMode", "XPosition", -1);
+    source.Push(changed());
+    PumpMessages(&idle);
+    EXPECT_EQ(lines(), 1u) << ReportText();
+    EXPECT_EQ(gGame.windowed, 1u);
+    EXPECT_EQ(gGame.minimisedForDepth, 0u);
+    EXPECT_EQ(window.minimizeCount, 0);
+    EXPECT_EQ(gSettings.ReadInt("GameMode", "XPosition", -1), gGame.windowRect.left);
+
+    Display().SetDesktop({640, 480, 16, {0, 0, 640, 450}, 60});
+    source.Push(os::headless::WindowEvent(SDL_WINDOWEVENT_DISPLAY_CHANGED, 1));
+    PumpMessages(&idle);
+    EXPECT_EQ(window.minimizeCount, 1);
+    EXPECT_EQ(gGame.minimisedForDepth, 1u);
+    EXPECT_EQ(lines(), 1u);
+
+    source.Push(os::headless::WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    PumpMessages(&idle);
+    EXPECT_EQ(gGame.minimisedForDepth, 0u);
+    EXPECT_EQ(gGame.windowed, 0u) << ReportText();
+
+    source.Push(changed());
+    PumpMessages(&idle);
+    EXPECT_EQ(window.minimizeCount, 1);
+    EXPECT_EQ(lines(), 1u);
+}
+
 // Full screen and full window place the window by the window mode's rule
 // before they cover the desktop, so a window whose full screen is not
 // granted sits where a window of either renderer would.

@@ -180,12 +180,18 @@ TEST_F(Input, DefaultsRestoreEveryRow) {
 }
 
 TEST_F(Input, MouseSpeedIsClampedAndTheClampedValueWrittenBack) {
-    const std::pair<float, float> cases[] = {{3.5f, 2.0f}, {0.1f, 0.5f}, {1.25f, 1.25f}};
+    const std::pair<float, float> cases[] = {{3.5f, 2.0f}, {0.1f, 0.5f}, {1.25f, 1.25f}, {2147483647.0f, 2.0f}};
+    size_t reportSeen = 0;
     for (const auto& [stored, expected] : cases) {
         gGame.ShutdownDirectInput();
         gSettings.WriteFloat("Mouse Status", "Mouse Speed", stored);
         ASSERT_EQ(gGame.InitDirectInput(1, 0, 0), 1);
         EXPECT_FLOAT_EQ(gGame.mouseSpeed, expected);
+        // A value brought into the range says so in the report, once.
+        const std::string report = ReportText();
+        const size_t line = report.rfind("Settings: value \"Mouse Speed\"");
+        EXPECT_EQ(line != std::string::npos && line > reportSeen, stored != expected) << stored;
+        reportSeen = report.size();
         gGame.ShutdownDirectInput();
         EXPECT_FLOAT_EQ(gSettings.ReadFloat("Mouse Status", "Mouse Speed", 0.0f), expected);
         ASSERT_EQ(gGame.InitDirectInput(1, 0, 0), 1);

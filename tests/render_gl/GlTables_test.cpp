@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/Report.h"
 #include "core/Settings.h"
 #include "render_gl/GlErrors.h"
 #include "render_gl/GlExtensions.h"
@@ -122,8 +123,13 @@ protected:
     void SetUp() override {
         setenv("ZOR_CONFIG_DIR", dir.path().c_str(), 1);
         gSettings.SetNames("Tessaron", "ZOR Presentation");
+        ReportRedirect((dir / "report.txt").c_str());
     }
-    void TearDown() override { unsetenv("ZOR_CONFIG_DIR"); }
+    void TearDown() override {
+        ReportRedirect(nullptr);
+        unsetenv("ZOR_CONFIG_DIR");
+    }
+    std::string ReportText() const { return dir.Read("report.txt"); }
     TempDir dir;
 };
 
@@ -176,6 +182,12 @@ TEST_F(Options, ValuesOutsideTheirSetsAreReplaced) {
         key.Close();
         EXPECT_EQ(o.*c.member, c.read) << c.name << " " << c.text;
     }
+    // A replaced value is named in the report with what replaced it.
+    const std::string report = ReportText();
+    EXPECT_NE(report.find("\"filterMethod\" in HKEY_CURRENT_USER\\Software\\"), std::string::npos) << report;
+    EXPECT_NE(report.find("is 9730, not one of its choices; 9984 is used"), std::string::npos) << report;
+    EXPECT_NE(report.find("is 0, not one of its choices; 3 is used"), std::string::npos) << report;
+    EXPECT_EQ(report.find("is 9, not one of its choices"), std::string::npos) << report;
 }
 
 TEST_F(Options, SaveWritesTheFourteenToTestRenderer) {

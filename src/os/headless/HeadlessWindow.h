@@ -18,6 +18,7 @@ public:
     bool SetPosition(int x, int y) override;
     bool SetFullscreenDesktop(bool on) override;
     bool IsFullscreenDesktop() const override { return open_ && spec_.fullscreenDesktop; }
+    void Minimize() override { ++minimizeCount; }
     WindowRect ClientRect() const override;
     WindowRect FrameRect() const override;
     // The client area's size, unless a test set another drawable size.
@@ -31,6 +32,7 @@ public:
     bool refuseWarp = false;
     int createCount = 0;
     int fullscreenToggles = 0;
+    int minimizeCount = 0;
     bool cursorShown = true;
     // A drawing area other than the client area (a refused full screen, a
     // resize by the user); {0, 0}: the client area's size.

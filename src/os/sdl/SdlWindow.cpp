@@ -95,6 +95,12 @@ bool SdlWindow::IsFullscreenDesktop() const
     return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
+void SdlWindow::Minimize()
+{
+    if (window_)
+        SDL_MinimizeWindow(window_);
+}
+
 WindowRect SdlWindow::ClientRect() const
 {
     WindowRect r;
