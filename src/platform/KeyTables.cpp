@@ -100,6 +100,8 @@ const VkToDikRow VkToDikTable[] = {
 static_assert(std::size(KeyNameTable) == 123);
 static_assert(std::size(VkToDikTable) == 115);
 
+const char* ActionName(size_t row) { return row < kActionRows && ActionTable[row].name ? ActionTable[row].name : ""; }
+
 const char* KeyCodeToName(uint32_t code) {
     for (const KeyNameRow& row : KeyNameTable)
         if (row.code == code) return row.name;
