@@ -98,11 +98,12 @@ void Console::SaveControls(const char* setName) {
         SettingsKey key = gSettings.OpenSection(section.c_str());
         gSettings.WriteInt(key, "Reverse Mouse Direction Up/Down", static_cast<int32_t>(gGame.reverseMouseUpDown));
         gSettings.WriteInt(key, "Use Mouse Control", static_cast<int32_t>(gGame.useMouseControl));
+        // Every row, the unnamed ones too: they share one value name, so
+        // the last of them is what the set keeps for them.
         for (size_t i = 0; i < kActionRows; ++i) {
-            if (!ActionTable[i].name) continue;
             for (int k = 0; k < 3; ++k) {
                 char valueName[128];
-                BindingValueName(valueName, ActionTable[i].name, k);
+                BindingValueName(valueName, ActionName(i), k);
                 gSettings.WriteString(key, valueName, KeyCodeToName(gGame.bindings[i].keys[k]));
             }
         }

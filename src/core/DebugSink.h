@@ -9,6 +9,9 @@ public:
     void Print(const char* format, ...) const __attribute__((format(printf, 2, 3)));
 
     uint32_t level = 0;
+    // Shown each formatted text before it is dropped, when set (a test's
+    // window on what the renderers announce).
+    void (*watch)(const char* text) = nullptr;
 };
 
 extern DebugSink gDebugSink;

@@ -157,6 +157,7 @@ int AliasModel::Unload() {
     triangles.clear();
     frames.clear();
     loaded = 0;
+    texturesMade = 0;
     return 1;
 }
 
@@ -491,19 +492,22 @@ void ResampleSkin(uint8_t* out, const uint8_t* pixels, int32_t w, int32_t h, int
 
 int AliasModel::CreateTextures(uint8_t* scratch) {
     if (!loaded) return 0;
-    // Each level's context gets its own skins, and the software renderer
-    // may draw the model later: the pixels and texel coordinates stay.
+    if (texturesMade) return 1;
     texCoords.resize(skinCoords.size());
     for (size_t i = 0; i < skinCoords.size(); i += 2) {
         texCoords[i] = float(skinCoords[i]) / float(skinWidth);
         texCoords[i + 1] = float(skinCoords[i + 1]) / float(skinHeight);
     }
+    std::vector<uint16_t>().swap(skinCoords);
     for (SkinGroup& skin : skins) {
         for (size_t f = 0; f < skin.pixels.size() && f < skin.textures.size(); ++f) {
             ResampleSkin(scratch, skin.pixels[f].data(), skinWidth, skinHeight, textureWidth, textureHeight);
             gModelTextureHooks.createImage(&skin.textures[f], scratch, textureWidth, textureHeight, 0,
                                            gModelTextureSerial++);
         }
+        // Only the textures remain: the model is loaded again for the next level.
+        std::vector<std::vector<uint8_t>>().swap(skin.pixels);
     }
+    texturesMade = 1;
     return 1;
 }

@@ -83,7 +83,8 @@ public:
     int32_t GetFrameCount() const { return frameCount; }
     const ModelTriangle* GetTriangles() const { return triangles.data(); }
     const float* GetTexCoords() const { return texCoords.data(); }
-    const uint16_t* GetSkinCoords() const { return skinCoords.data(); }
+    // Null once the textures are made (the texel coordinates are gone then).
+    const uint16_t* GetSkinCoords() const { return skinCoords.empty() ? nullptr : skinCoords.data(); }
     void GetSkinTexture(uint32_t* name, SkinFrameRef ref) const;
     const uint8_t* GetSkinPixels(SkinFrameRef ref) const;
     const AliasFrame* GetFrame(int n) const;
@@ -102,8 +103,9 @@ public:
     int32_t skinCount = 0, vertexCount = 0, texCoordCount = 0, triangleCount = 0, frameCount = 0;
     int32_t textureWidth = 0, textureHeight = 0;
     int32_t loaded = 0;
+    int32_t texturesMade = 0; // the skins are textures now, their pixels gone
     std::vector<SkinGroup> skins;
-    std::vector<uint16_t> skinCoords;  // (s, t) pairs
+    std::vector<uint16_t> skinCoords;  // (s, t) pairs, until the textures are made
     std::vector<float> texCoords;      // (s, t) pairs
     std::vector<ModelTriangle> triangles;
     std::vector<AliasFrame> frames;

@@ -139,11 +139,14 @@ public:
     // Input (GameInput.cpp).
     int InitDirectInput(int mouse, int keyboard, int joystick);
     void ShutdownDirectInput();
-    // The key bindings of every named action row from a settings section;
-    // a missing key takes the row's default. The unnamed rows stay as they are.
-    void ReadBindings(const SettingsKey& section);
+    // The key bindings from a settings section; a missing key takes the
+    // row's default. Start-up reads the named action rows only (the unnamed
+    // stay as they are); a controls set holds all rows, the unnamed ones
+    // sharing one value name.
+    enum class BindingRows { kNamed, kAll };
+    void ReadBindings(const SettingsKey& section, BindingRows rows);
     // A controls set: "Reverse Mouse Direction Up/Down" and "Use Mouse
-    // Control" (each kept when absent) and the key bindings.
+    // Control" (each kept when absent) and the key bindings of all rows.
     void ReadControls(const SettingsKey& section);
     // The input options the menu pages and the console change.
     void SetMouseSpeed(float speed) { mouseSpeed = speed; }

@@ -86,7 +86,7 @@ int Game::InitDirectInput(int mouse, int keyboard, int joystick) {
         if (!joystickPresent) playWithJoystick = 0;
     }
 
-    ReadBindings(gSettings.OpenSection("Controls"));
+    ReadBindings(gSettings.OpenSection("Controls"), BindingRows::kNamed);
 
     reverseMouseUpDown = static_cast<uint32_t>(gSettings.ReadInt("Controls", "Reverse Mouse Direction Up/Down", 0));
     useMouseControl = static_cast<uint32_t>(gSettings.ReadInt("Controls", "Use Mouse Control", 1));
@@ -99,17 +99,17 @@ void Game::ReadControls(const SettingsKey& section) {
             gSettings.ReadInt(section, "Reverse Mouse Direction Up/Down", static_cast<int32_t>(reverseMouseUpDown)));
     useMouseControl = static_cast<uint32_t>(
             gSettings.ReadInt(section, "Use Mouse Control", static_cast<int32_t>(useMouseControl)));
-    ReadBindings(section);
+    ReadBindings(section, BindingRows::kAll);
 }
 
-void Game::ReadBindings(const SettingsKey& section) {
+void Game::ReadBindings(const SettingsKey& section, BindingRows rows) {
     for (size_t row = 0; row < kActionRows; ++row) {
         const ActionRow& action = ActionTable[row];
-        if (!action.name) continue;
+        if (!action.name && rows == BindingRows::kNamed) continue;
         bindings[row].action = action.action;
         for (int k = 0; k < 3; ++k) {
             char valueName[128];
-            BindingValueName(valueName, action.name, k);
+            BindingValueName(valueName, ActionName(row), k);
             char text[Settings::kValueSize];
             gSettings.ReadString(section, valueName, text, KeyCodeToName(action.keys[k]));
             bindings[row].keys[k] = static_cast<uint8_t>(KeyNameToCode(text));

@@ -56,9 +56,10 @@ const KeyNameRow KeyNameTable[] = {
     {0x81, "RMouse", "RMouse"}, {0x82, "Pause", "Pause"},
 };
 
-// Rows that test the extended bit or the scan code come first; the keypad
-// Delete key without NumLock (not extended) gives the keypad decimal key's
-// code, as it is the same key.
+// Rows that test the extended bit or the scan code come first. A keypad key
+// without NumLock comes as a navigation key that is not extended and gets
+// its keypad code, as with NumLock, so a binding holds in either state: the
+// keypad Del (VK_DELETE, not extended) is the keypad decimal key, 0x53.
 const VkToDikRow VkToDikTable[] = {
     {0x0C, 0, -1, 0x4C},
     {0x0D, 0, -1, 0x1C}, {0x0D, 1, -1, 0x9C},
@@ -98,6 +99,8 @@ const VkToDikRow VkToDikTable[] = {
 
 static_assert(std::size(KeyNameTable) == 123);
 static_assert(std::size(VkToDikTable) == 115);
+
+const char* ActionName(size_t row) { return row < kActionRows && ActionTable[row].name ? ActionTable[row].name : ""; }
 
 const char* KeyCodeToName(uint32_t code) {
     for (const KeyNameRow& row : KeyNameTable)

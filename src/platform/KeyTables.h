@@ -39,6 +39,9 @@ extern const ActionRow ActionTable[kActionRows];
 extern const KeyNameRow KeyNameTable[123];
 extern const VkToDikRow VkToDikTable[115];
 
+// The action row's name, "" for an unnamed row.
+const char* ActionName(size_t row);
+
 // The name of a key code, "" when the code has none.
 const char* KeyCodeToName(uint32_t code);
 // The settings value of slot (0 to 2) of an action: "Command <name> - Key<slot + 1>".

@@ -27,6 +27,8 @@ public:
     Renderer() = default;
     virtual ~Renderer();
     virtual void Reset() {}
+    // A place kept in the order; nothing calls it and no renderer fills it.
+    virtual void Unused2() {}
     virtual void BeginFrame() {}
     // Writes at most size bytes, always terminated.
     virtual void FormatStatistics(char* buffer, size_t size);

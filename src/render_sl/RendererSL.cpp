@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <new>
 
+#include "core/DebugSink.h"
 #include "os/Clock.h"
 #include "os/ProgramCode.h"
 #include "render/View.h"
@@ -169,12 +170,23 @@ void RendererSL::AllocateDepthBuffer() {
     BuildDepthRows();
 }
 
+namespace {
+const char* YesNo(int32_t on) { return on ? "YES" : "NO"; }
+} // namespace
+
 void RendererSL::SetReducedQuality(int32_t flags) {
-    halfHorizontal_ = flags & 1;
-    halfVertical_ = flags & 2;
+    const int32_t horizontal = flags & 1, vertical = flags & 2;
+    if (horizontal == halfHorizontal_ && vertical == halfVertical_) return;
+    halfHorizontal_ = horizontal;
+    halfVertical_ = vertical;
+    gDebugSink.Print("Reduced quality: horz - %s vert - %s", YesNo(horizontal), YesNo(vertical));
 }
 
-void RendererSL::SetMotionBlur(int32_t on) { motionBlur_ = on; }
+void RendererSL::SetMotionBlur(int32_t on) {
+    if (on == motionBlur_) return;
+    motionBlur_ = on;
+    gDebugSink.Print("Motion blur: %s", YesNo(on));
+}
 
 int32_t RendererSL::SetWarpBorder(int32_t on) {
     warpBorderOn_ = on;

@@ -181,6 +181,7 @@ int LevelScreen::StartLevel() {
         OnDisplayEvent(DISPLAY_NEW_SURFACES);
     }
     if (!gGame.SetMouseAxisMode(1)) {
+        // The program ends here: its exit box must name the input.
         Report("The mouse cannot be read directly.");
         gStatus.SetCode(ST_DINPUT);
         ReleaseSounds();

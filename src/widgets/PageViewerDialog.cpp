@@ -1,5 +1,7 @@
 #include "widgets/PageViewerDialog.h"
 
+#include <algorithm>
+
 #include "gfx2d/GraphicServer.h"
 #include "platform/Game.h"
 #include "widgets/ColorBoxWidget.h"
@@ -82,11 +84,16 @@ int PageViewerDialog::Build() {
 
 int32_t PageViewerDialog::PostSlide(uint32_t type, int32_t direction) {
     const int32_t distance = gGame.height + 20;
-    int32_t steps = 0;
-    for (int32_t moved = 0; moved < distance; moved += kStep, ++steps) {
-        const int32_t step = distance - moved < kStep ? distance - moved : kStep;
+    // A 480-line display slides in 50 steps of kStep pixels, each kStep
+    // lines more one step more; the last step takes up what the steps miss
+    // or overshoot where the height is not a multiple of kStep, so the page
+    // comes to rest where it was laid out.
+    constexpr int32_t kBaseHeight = 480, kBaseSteps = 50;
+    const int32_t steps = std::max((gGame.height - kBaseHeight) / kStep + kBaseSteps, 1);
+    for (int32_t i = 0; i < steps; ++i) {
+        const int32_t step = i + 1 < steps ? kStep : distance - kStep * (steps - 1);
         const Message m{type, direction * step, 0};
-        gMessageQueue.PostTimed(&m, uint32_t(kStepMs * steps));
+        gMessageQueue.PostTimed(&m, uint32_t(kStepMs * i));
     }
     return steps;
 }

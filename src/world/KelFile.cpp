@@ -20,8 +20,8 @@ void (*gKelPageFree)(uint8_t* texels) = nullptr;
 
 namespace {
 
+// Four mip levels, each at least one texel on a side.
 constexpr int32_t kMinTextureSize = 8;
-constexpr int32_t kMaxTextureSize = 256;
 constexpr uint8_t kMaxWarpStyle = 2;
 
 // Why a texture record cannot be used, or null when it can.
@@ -29,9 +29,9 @@ const char* CheckTextureRecord(KelTexture& t, uint64_t fileSize, uint32_t palett
     if (t.flags & KEL_NO_TEXELS) return nullptr;
     if (t.palette != KEL_PALETTE_16BIT && t.palette >= paletteCount) return "palette index past the palettes";
     if (t.frameCount == 0) return "frame count 0";
-    if (t.width < kMinTextureSize || t.width > kMaxTextureSize || t.height < kMinTextureSize ||
-        t.height > kMaxTextureSize)
-        return "size outside 8 to 256";
+    // No upper limit: faces wrap a wider texture, and the texel sizes below
+    // must lie within the file.
+    if (t.width < kMinTextureSize || t.height < kMinTextureSize) return "size below 8";
     uint64_t end = uint64_t(t.dataOffset) + uint64_t(t.frameCount) * t.bytesPerFrame;
     if (end > fileSize) return "texels past the end of the file";
     for (int level = 0; level < 4; ++level) {

@@ -2,7 +2,9 @@
 // damaged sets and a file that cannot be written.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "ConsoleFixture.h"
 #include "platform/KeyTables.h"
@@ -197,8 +199,16 @@ TEST_F(ConsoleTest, SetNamesWithBlanksAndBracketsRoundTrip) {
     EXPECT_EQ(gObjectParams.O_WIDTH, 21.0f);
 }
 
-TEST_F(ConsoleTest, ControlSetsRoundTripAndSkipTheUnnamedRows) {
-    gGame.bindings[0].keys[0] = static_cast<uint8_t>(KeyNameToCode(KeyCodeToName(ActionTable[1].keys[0])));
+// A control set holds all 21 rows; the five unnamed ones share the value
+// names "Command  - Key1" to "Key3", so they come back holding the keys of
+// the last of them. Start-up's read of the bindings leaves them alone.
+TEST_F(ConsoleTest, ControlSetsRoundTripAllRowsTheUnnamedSharingOneName) {
+    const uint8_t down = uint8_t(KeyNameToCode("Down")), space = uint8_t(KeyNameToCode("Space")),
+                  tab = uint8_t(KeyNameToCode("Tab"));
+    gGame.bindings[0].keys[0] = down;
+    gGame.bindings[16].keys[0] = space;
+    gGame.bindings[20].keys[0] = tab;
+    gGame.bindings[20].keys[2] = down;
     gGame.useMouseControl = 0;
     gGame.reverseMouseUpDown = 1;
     const auto saved = Type("CONSOLE_SAVE KEYS");
@@ -206,18 +216,44 @@ TEST_F(ConsoleTest, ControlSetsRoundTripAndSkipTheUnnamedRows) {
     EXPECT_EQ(saved[0], "CONSOLE CONFIGURATION SAVED IN SET KEYS");
     EXPECT_EQ(saved[1], "CURRENT CONFIGURATION:");
     const std::string text = dir.Read("settings.reg");
-    EXPECT_EQ(text.find("\"Command  - Key"), std::string::npos);
-    const KeyBinding first = gGame.bindings[0];
-    gGame.bindings[0].keys[0] = 0;
+    EXPECT_NE(text.find("\"Command  - Key1\"=\"Tab\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Command  - Key2\"=\"\""), std::string::npos);
+    EXPECT_NE(text.find("\"Command  - Key3\"=\"Down\""), std::string::npos);
+
+    for (KeyBinding& b : gGame.bindings) b = KeyBinding{99, {0, 0, 0}};
     gGame.useMouseControl = 1;
     gGame.reverseMouseUpDown = 0;
     EXPECT_EQ(Type("CONSOLE_LOAD KEYS").at(0), "CONSOLE CONFIGURATION LOADED FROM SET KEYS");
-    EXPECT_EQ(gGame.bindings[0].keys[0], first.keys[0]);
+    EXPECT_EQ(gGame.bindings[0].action, 0u);
+    EXPECT_EQ(gGame.bindings[0].keys[0], down);
+    EXPECT_EQ(gGame.bindings[15].action, 15u);
+    for (size_t row = 16; row < kActionRows; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(gGame.bindings[row].action, 0u);
+        EXPECT_EQ(gGame.bindings[row].keys[0], tab);
+        EXPECT_EQ(gGame.bindings[row].keys[1], 0);
+        EXPECT_EQ(gGame.bindings[row].keys[2], down);
+    }
     EXPECT_EQ(gGame.useMouseControl, 0u);
     EXPECT_EQ(gGame.reverseMouseUpDown, 1u);
-    Settings fresh;
-    fresh.SetFilePath(dir / "settings.reg");
-    EXPECT_EQ(fresh.ReadInt("Controls-KEYS", "Use Mouse Control", 7), 0);
+
+    // Saved and loaded again, the set changes nothing more.
+    KeyBinding before[kActionRows];
+    std::copy(std::begin(gGame.bindings), std::end(gGame.bindings), before);
+    Type("CONSOLE_SAVE KEYS");
+    Type("CONSOLE_LOAD KEYS");
+    for (size_t row = 0; row < kActionRows; ++row) {
+        EXPECT_EQ(gGame.bindings[row].action, before[row].action) << row;
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(gGame.bindings[row].keys[k], before[row].keys[k]) << row;
+    }
+
+    // Start-up reads the named rows only.
+    gGame.bindings[16] = KeyBinding{99, {0, 0, 0}};
+    gGame.bindings[0].keys[0] = 0;
+    gGame.ReadBindings(gSettings.OpenSection("Controls-KEYS"), Game::BindingRows::kNamed);
+    EXPECT_EQ(gGame.bindings[0].keys[0], down);
+    EXPECT_EQ(gGame.bindings[16].action, 99u);
+    EXPECT_EQ(gGame.bindings[16].keys[0], 0);
 }
 
 } // namespace

@@ -288,6 +288,55 @@ TEST_F(ModelsTest, Md2SkinsAreRemappedAndMustMatchTheHeaderSize) {
     EXPECT_EQ(LoadBytes(bad, WriteMd2Bytes(badIndex), "m.md2"), 0);
 }
 
+int gImagesMade = 0;
+
+// Textures are made once per load from the 8-bit skins, which go then with
+// the skin coordinates; the next load brings them back.
+TEST_F(ModelsTest, SkinTexturesAreMadeOncePerLoadAndTakeThePixelsPlace) {
+    SavedGlobal<ModelTextureHooks> savedHooks(gModelTextureHooks);
+    SavedGlobal<int32_t> savedSerial(gModelTextureSerial);
+    gImagesMade = 0;
+    gModelTextureHooks.fitTextureSize = [](int32_t*, int32_t*, int) {};
+    gModelTextureHooks.createImage = [](uint32_t* name, const uint8_t*, int32_t, int32_t, int, int32_t serial) {
+        ++gImagesMade;
+        *name = uint32_t(serial + 1);
+    };
+    gModelTextureHooks.deleteImage = [](uint32_t* name) { *name = 0; };
+    MdlSpec spec = SmallMdl();
+    spec.skins = {{std::string(256, '\x05')}, {std::string(256, '\x06'), std::string(256, '\x07')}};
+    WriteModel("dog.mdl", WriteMdlBytes(spec));
+    list.ScanDirectory(Dir().c_str());
+    ASSERT_EQ(list.Count(), 1);
+    AliasModel* dog = list.At(0);
+    std::vector<uint8_t> scratch(64 * 4 * 3 * 2);
+    EXPECT_EQ(dog->CreateTextures(scratch.data()), 0); // not loaded
+    EXPECT_EQ(gImagesMade, 0);
+
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        ASSERT_EQ(list.FindOrLoad("dog"), dog);
+        ASSERT_NE(dog->GetSkinPixels(SkinFrameRef{1, 1}), nullptr);
+        const uint16_t s = dog->GetSkinCoords()[2];
+        gImagesMade = 0;
+        EXPECT_EQ(list.CreateTextures(), 1);
+        EXPECT_EQ(gImagesMade, 3); // one per skin frame
+        EXPECT_EQ(dog->GetSkinPixels(SkinFrameRef{0, 0}), nullptr);
+        EXPECT_EQ(dog->GetSkinPixels(SkinFrameRef{1, 1}), nullptr);
+        EXPECT_EQ(dog->GetSkinCoords(), nullptr);
+        EXPECT_FLOAT_EQ(dog->GetTexCoords()[2], float(s) / 64.0f);
+        uint32_t second = 0;
+        dog->GetSkinTexture(&second, SkinFrameRef{1, 1});
+        EXPECT_NE(second, 0u);
+        // Made already: nothing is made again and the textures stay.
+        EXPECT_EQ(list.CreateTextures(), 1);
+        EXPECT_EQ(gImagesMade, 3);
+        uint32_t again = 0;
+        dog->GetSkinTexture(&again, SkinFrameRef{1, 1});
+        EXPECT_EQ(again, second);
+        list.UnloadAll();
+    }
+}
+
 TEST(ResampleSkin, WritesEveryHalvedLevelAndNoMore) {
     std::vector<uint8_t> pixels(64 * 32, 17);
     const int64_t texels = 64 * 32 + 32 * 16 + 16 * 8 + 8 * 4 + 4 * 2 + 2 * 1;

@@ -131,6 +131,41 @@ TEST_F(Input, SdlKeysReachTheKeyStateThroughTheWindowProcedure) {
     }
 }
 
+// A keypad key binds the same whatever NumLock says: with it off the key
+// arrives as a navigation key without the extended bit (the keypad's Del
+// as VK_DELETE), and must still set its keypad byte, not the byte of the
+// extended key nor of another keypad key.
+TEST_F(Input, KeypadKeysSetTheirOwnByteWithNumLockOnAndOff) {
+    const struct {
+        SDL_Scancode key;
+        const char* name;
+    } pad[] = {{SDL_SCANCODE_KP_0, "Num0"}, {SDL_SCANCODE_KP_1, "Num1"},     {SDL_SCANCODE_KP_2, "Num2"},
+               {SDL_SCANCODE_KP_3, "Num3"}, {SDL_SCANCODE_KP_4, "Num4"},     {SDL_SCANCODE_KP_5, "Num5"},
+               {SDL_SCANCODE_KP_6, "Num6"}, {SDL_SCANCODE_KP_7, "Num7"},     {SDL_SCANCODE_KP_8, "Num8"},
+               {SDL_SCANCODE_KP_9, "Num9"}, {SDL_SCANCODE_KP_PERIOD, "Num."}};
+    for (const auto& p : pad) {
+        for (uint16_t mod : {uint16_t(KMOD_NONE), uint16_t(KMOD_NUM)}) {
+            SCOPED_TRACE(testing::Message() << p.name << " mod " << mod);
+            gGame.ClearKeys();
+            source.Push(KeyEvent(p.key, true, mod));
+            Pump();
+            const int code = SetByte();
+            EXPECT_EQ(code, int(KeyNameToCode(p.name)));
+            source.Push(KeyEvent(p.key, false, mod));
+            Pump();
+            gMessageQueue.Clear();
+        }
+    }
+    // The Delete key of the navigation block stays a key of its own.
+    gGame.ClearKeys();
+    source.Push(KeyEvent(SDL_SCANCODE_DELETE, true, KMOD_NUM));
+    Pump();
+    EXPECT_STREQ(KeyCodeToName(uint32_t(SetByte())), "Delete");
+    source.Push(KeyEvent(SDL_SCANCODE_DELETE, false, KMOD_NUM));
+    Pump();
+    gMessageQueue.Clear();
+}
+
 TEST_F(Input, TakeKeyPressTakesAHeldKeyOnceUntilItsNextKeyDown) {
     source.Push(KeyEvent(SDL_SCANCODE_SPACE, true));
     Pump();

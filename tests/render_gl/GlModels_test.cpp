@@ -1,5 +1,6 @@
-// Model skins as OpenGL textures (made per context, the pixels kept, freed
-// with the level's objects), a model drawn through them, and the sky box.
+// Model skins as OpenGL textures (made once per level, the 8-bit pixels
+// freed then, the textures freed with the level's objects), a model drawn
+// through them, and the sky box.
 #include <algorithm>
 
 #include "GlLevelCompare.h"
@@ -59,7 +60,7 @@ bool SameHue(const std::array<int, 3>& drawn, const uint8_t* skin) {
     return true;
 }
 
-TEST_F(GlModelsTest, SkinsAreMadeForEachContextKeepTheirPixelsAndDrawComplete) {
+TEST_F(GlModelsTest, SkinsAreMadeOncePerLevelFromPixelsThatAreThenFreedAndDrawComplete) {
     TempDir dir;
     const int colour = VividIndex();
     MdlSpec spec = MakeDemoMdl(1, uint8_t(colour));
@@ -72,19 +73,31 @@ TEST_F(GlModelsTest, SkinsAreMadeForEachContextKeepTheirPixelsAndDrawComplete) {
     dir.Write("box.mdl", WriteMdlBytes(spec));
     ModelList list;
     list.ScanDirectory((dir.path() + "/").c_str());
-    AliasModel* model = list.FindOrLoad("box");
-    ASSERT_NE(model, nullptr);
 
     for (int32_t method : {TM_TEXTURE_OBJECT, TM_DISPLAY_LIST, TM_CLIENT_COPY}) {
         gRendererGL.options.textureMethod = method;
+        // Each level loads its models afresh and makes their skins in its
+        // own context.
         for (int level = 0; level < 2; ++level) {
+            SCOPED_TRACE(testing::Message() << "method " << method << " level " << level);
+            AliasModel* model = list.FindOrLoad("box");
+            ASSERT_NE(model, nullptr);
+            ASSERT_NE(model->GetSkinPixels(SkinFrameRef{0, 0}), nullptr);
             ASSERT_EQ(list.CreateTextures(), 1);
             uint32_t name = 0;
             model->GetSkinTexture(&name, SkinFrameRef{0, 0});
-            EXPECT_NE(name, 0u) << method;
-            // The software renderer may still draw the model.
-            EXPECT_NE(model->GetSkinPixels(SkinFrameRef{0, 0}), nullptr);
-            EXPECT_EQ(model->GetSkinCoords()[2], 60);
+            EXPECT_NE(name, 0u);
+            // Only the textures and the texture coordinates remain.
+            EXPECT_EQ(model->GetSkinPixels(SkinFrameRef{0, 0}), nullptr);
+            EXPECT_EQ(model->GetSkinCoords(), nullptr);
+            EXPECT_FLOAT_EQ(model->GetTexCoords()[2], 60.0f / 64.0f);
+            // Made already: a second call keeps the same texture.
+            const int32_t serial = gModelTextureSerial;
+            EXPECT_EQ(model->CreateTextures(nullptr), 1);
+            uint32_t again = 0;
+            model->GetSkinTexture(&again, SkinFrameRef{0, 0});
+            EXPECT_EQ(again, name);
+            EXPECT_EQ(gModelTextureSerial, serial);
             if (method == TM_TEXTURE_OBJECT) {
                 // Drawn from its 1 x 1 level, which the model code does not write.
                 gGl.glBindTexture(GL_TEXTURE_2D, name);
@@ -93,19 +106,18 @@ TEST_F(GlModelsTest, SkinsAreMadeForEachContextKeepTheirPixelsAndDrawComplete) {
             }
             const auto drawn = DrawModelAlone(model);
             EXPECT_TRUE(SameHue(drawn, gMdlPalette[colour]))
-                    << method << ": (" << drawn[0] << "," << drawn[1] << "," << drawn[2] << ") for ("
-                    << int(gMdlPalette[colour][0]) << "," << int(gMdlPalette[colour][1]) << ","
-                    << int(gMdlPalette[colour][2]) << ")";
+                    << "(" << drawn[0] << "," << drawn[1] << "," << drawn[2] << ") for (" << int(gMdlPalette[colour][0])
+                    << "," << int(gMdlPalette[colour][1]) << "," << int(gMdlPalette[colour][2]) << ")";
             EXPECT_EQ(gGl.glGetError(), GLenum(GL_NO_ERROR));
-            // After the level its skins are gone with the level's objects.
+            // After the level its skins are gone with the level's objects,
+            // and the level's end unloads the model.
             gRendererGL.FreeLevelObjects();
             model->GetSkinTexture(&name, SkinFrameRef{0, 0});
             EXPECT_EQ(name, 0u);
+            list.UnloadAll();
+            EXPECT_EQ(gGl.glGetError(), GLenum(GL_NO_ERROR));
         }
     }
-    // Unloading after the level frees nothing twice.
-    list.UnloadAll();
-    EXPECT_EQ(gGl.glGetError(), GLenum(GL_NO_ERROR));
 }
 
 // The box is drawn only when a sky face was seen and the level has a sky

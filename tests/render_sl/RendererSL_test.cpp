@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/DebugSink.h"
 #include "render/RenderView.h"
 #include "render/View.h"
 #include "render_sl/ColorParams.h"
@@ -24,6 +25,7 @@
 #include "world/KelFile.h"
 #include "writers/KelWriter.h"
 #include "render_sl/SurfaceCacheInstance.h"
+#include "support/SavedGlobal.h"
 
 namespace {
 
@@ -228,6 +230,33 @@ TEST(LineCopy, OddRowsCopyTheEvenRowAboveOnlyWhenOn) {
             }
         }
     }
+}
+
+std::vector<std::string>* gAnnounced = nullptr;
+
+// Each option change is announced once to the debug sink; a call that
+// changes nothing says nothing.
+TEST(RendererSL, OptionChangesReachTheDebugSink) {
+    SavedGlobal<DebugSink> savedSink(gDebugSink);
+    std::vector<std::string> texts;
+    gAnnounced = &texts;
+    gDebugSink.watch = [](const char* text) { gAnnounced->push_back(text); };
+    auto r = std::make_unique<RendererSL>();
+    r->SetReducedQuality(0);
+    r->SetMotionBlur(0);
+    EXPECT_TRUE(texts.empty());
+    r->SetReducedQuality(3);
+    r->SetReducedQuality(3);
+    r->SetReducedQuality(1);
+    r->SetReducedQuality(2);
+    r->SetMotionBlur(1);
+    r->SetMotionBlur(1);
+    r->SetMotionBlur(0);
+    const std::vector<std::string> expected = {
+            "Reduced quality: horz - YES vert - YES", "Reduced quality: horz - YES vert - NO",
+            "Reduced quality: horz - NO vert - YES", "Motion blur: YES", "Motion blur: NO"};
+    EXPECT_EQ(texts, expected);
+    gAnnounced = nullptr;
 }
 
 TEST(PointsAndLines, ClippedToTheView) {

@@ -390,8 +390,16 @@ TEST_F(LevelTest, ARefusedMouseEndsTheLevelBlamingTheInput) {
     };
     RunDemo();
     EXPECT_EQ(MouselessLevel::started, 0);
+    // The exit box names the input, not a failure of the screen's graphics
+    // (which a failed run with its status left alone would show).
     EXPECT_EQ(gStatus.GetCode(), ST_DINPUT);
-    EXPECT_EQ(os::TakeRecordedMessageBoxes().size(), 1u);
+    const std::string inputText = gStatus.GetMessage();
+    StatusCode graphics;
+    graphics.SetCode(ST_SCREEN_GRAPHICS);
+    EXPECT_NE(inputText, std::string(graphics.GetMessage()));
+    const auto boxes = os::TakeRecordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, inputText);
 }
 
 // Each stored number outside its range is used at the nearer end of it,

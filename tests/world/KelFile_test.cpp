@@ -30,8 +30,12 @@ TEST_F(KelFileTest, Refusals) {
          "texture 0: palette index past the palettes"},
         {"frame count 0", [](KelFileSpec& s) { s.textures[0].record.frameCount = 0; }, nullptr,
          "texture 0: frame count 0"},
-        {"width 4", [](KelFileSpec& s) { s.textures[0].record.width = 4; }, nullptr, "size outside 8 to 256"},
-        {"height 512", [](KelFileSpec& s) { s.textures[0].record.height = 512; }, nullptr, "size outside 8 to 256"},
+        {"width 4", [](KelFileSpec& s) { s.textures[0].record.width = 4; }, nullptr, "size below 8"},
+        {"height -8", [](KelFileSpec& s) { s.textures[0].record.height = -8; }, nullptr, "size below 8"},
+        {"height 512 in the texels of 8", [](KelFileSpec& s) { s.textures[0].record.height = 512; }, nullptr,
+         "mip level past its frame"},
+        {"a size whose texels pass 32 bits", [](KelFileSpec& s) { s.textures[0].record.width = 1 << 30; }, nullptr,
+         "mip level past its frame"},
         {"frames past the end", [](KelFileSpec& s) { s.textures[0].record.frameCount = 2; }, nullptr,
          "texels past the end of the file"},
         {"mip offset past the frame", [](KelFileSpec& s) { s.textures[0].record.mipOffsets[3] += 1; }, nullptr,
@@ -64,6 +68,7 @@ TEST_F(KelFileTest, LegalFilesAndTheirLists) {
     spec.palettes.resize(20);
     spec.textures[0].record.warpStyle = 7;
     spec.textures[1] = MakeKelTexture(16, 8, 255); // 16-bit texels
+    spec.textures[2] = MakeKelTexture(512, 16, 0);  // wider than any face: faces wrap it
     KelTextureSpec none = {};
     none.record.flags = KEL_NO_TEXELS; // legal as it is, whatever else it holds
     none.record.palette = 99;
@@ -78,6 +83,7 @@ TEST_F(KelFileTest, LegalFilesAndTheirLists) {
     EXPECT_EQ(gHookCalls.lightTables, 20);
     EXPECT_EQ(gKelTextures[0].warpStyle, 1);
     EXPECT_EQ(gKelTextures[1].bytesPerFrame, (16u * 8 + 8 * 4 + 4 * 2 + 2 * 1) * 2);
+    EXPECT_EQ(gKelTextures[2].width, 512);
     EXPECT_EQ(std::memcmp(gKelNames[0].name, "sixteen_chars_xx", 16), 0);
     EXPECT_NE(gKelFile, nullptr);
     // Every record in the not-loaded list in file order.
