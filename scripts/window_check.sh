@@ -1,9 +1,12 @@
 #!/bin/sh
 # window_check.sh [BUILD_DIR]: the program as a person uses it, in a real X
-# window on an X server without a window manager (Xvfb, Mesa's GLX), once
-# with each renderer, from settings of its own ("Game In Window" = 0: the
-# full screen is asked for and not granted, so the window stays 640x480 at
-# its stored position).
+# window on an X server without a window manager (Xvfb, Mesa's GLX), started
+# by its path from another directory than its own, from settings of its own:
+# with each renderer in full window ("Game In Window" = 0: the full screen is
+# asked for and not granted, so the window stays 640x480 at its stored
+# position), and with OpenGL in a window ("Game In Window" = 1) with the
+# system cursor over it, whose level's first view must be the full-window
+# one: no pointer left over it.
 # Real key events (xdotool) start the level (Enter, Enter), open the console
 # (`), type a command, close it (Escape), show the recorder panel (Alt+R)
 # and a media page (F1), then close the window (Alt+F4). Each step waits for
@@ -73,7 +76,7 @@ shot() {
   timeout 5 import -window "$wid" "$1" 2> /dev/null
 }
 # Pixels that differ between two pictures (optionally within a crop such as
-# 640x20+0+460), small colour differences aside.
+# [640x20+0+460]), small colour differences aside.
 # Pictures that cannot be compared (other sizes) differ everywhere.
 differ() {
   if n=$(compare -metric AE -fuzz 6% "$1${3:-}" "$2${3:-}" null: 2>&1); then
@@ -127,23 +130,32 @@ key() {
   xdotool key --delay 30 "$@"
 }
 
+# Where the system cursor stands over the window (frame coordinates) while
+# the level starts.
+cursor_x=300
+cursor_y=200
+
 run() {
   name=$1
   renderer=$2
+  in_window=$3
   rm -rf "$ZOR_CONFIG_DIR" "$ZOR_DRIVE_C"
   mkdir -p "$ZOR_CONFIG_DIR" "$ZOR_DRIVE_C/shots"
   k='[HKEY_CURRENT_USER\Software\Tessaron\ZOR Presentation'
-  printf '%s\n' REGEDIT4 '' "$k\\GameMode]" '"Game In Window"="0"' '"Game Resolution"="640"' \
+  printf '%s\n' REGEDIT4 '' "$k\\GameMode]" "\"Game In Window\"=\"$in_window\"" '"Game Resolution"="640"' \
     '"XPosition"="100"' '"YPosition"="50"' \
     "\"Renderer\"=\"$renderer\"" '' "$k\\Renderer Status\\OpenGL]" '"dll"="opengl.dll"' '' \
     "$k\\Path]" '"ScreenShotDir"="C:\\shots\\Shot%d.BMP"' '' > "$ZOR_CONFIG_DIR/registry.reg"
-  (cd "$root/$build" && exec "$exe") > "$work/$name.log" 2>&1 &
+  # Not from its own directory: the program finds its data beside itself.
+  (cd / && exec "$exe") > "$work/$name.log" 2>&1 &
   pid=$!
   convert -size 640x480 xc:black "$work/black.png"
   wid=""
   wait_change "$work/black.png" "$out/$name-menu.png" 100000 || { give_up "no menu"; return; }
 
-  # The level: its first frames may be black while it loads.
+  # The level: its first frames may be black while it loads. The system
+  # cursor stands over the window (the window is at 100, 50).
+  xdotool mousemove $((100 + cursor_x)) $((50 + cursor_y))
   key Return
   wait_change "$out/$name-menu.png" "$work/page.png" 1000 || { give_up "Enter leaves the menu as it was"; return; }
   key Return
@@ -162,6 +174,16 @@ run() {
   # window manager), and as large as the frame: the full screen was refused.
   geometry=$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' ')
   [ "$geometry" = "X=100 Y=50 WIDTH=640 HEIGHT=480 " ] || fail "the window is at $geometry, not at 100, 50 and 640x480"
+  # In a window the first view is the full-window one, where the cursor
+  # stands too (no pointer drawn there).
+  if [ "$in_window" = 1 ] && [ ! -s "$out/opengl-level.png" ]; then
+    fail "no full-window view to compare the first view with"
+  elif [ "$in_window" = 1 ]; then
+    n=$(differ "$out/opengl-level.png" "$out/$name-level.png" "[32x32+$cursor_x+$cursor_y]")
+    [ "$n" -lt 20 ] || fail "the first view differs from the full-window one where the cursor stands ($n pixels): a pointer over it"
+    n=$(differ "$out/opengl-level.png" "$out/$name-level.png")
+    [ "$n" -lt 3000 ] || fail "the first view differs from the full-window one ($n pixels)"
+  fi
   # The window shows the whole frame, one to one, as the program's own shot.
   key F4
   deadline=$(($(date +%s) + 10))
@@ -215,7 +237,8 @@ run() {
 }
 
 start=$(date +%s)
-run software 0
-run opengl 1
+run software 0 0
+run opengl 1 0
+run opengl-window 1 1
 echo "window check: $failures failure(s) in $(($(date +%s) - start)) s; shots in $out"
 [ "$failures" -eq 0 ]

@@ -155,7 +155,6 @@ int Game::SetModeWindowedOrFull(int32_t w, int32_t h, ScreenResult* result, Mode
         // work area can refuse it, as when it is toggled.
         if (!(gOpenGlRendererCurrent ? FitsWorkArea() : CanUseWindowMode())) {
             gSettings.WriteInt("GameMode", "Game In Window", 0);
-            windowed = 0;
         } else {
             if (!(w == 640 && h == 480) && !HasWindowMode(w, h, 16)) {
                 gSettings.WriteInt("GameMode", "Game Resolution", 640);
@@ -164,7 +163,13 @@ int Game::SetModeWindowedOrFull(int32_t w, int32_t h, ScreenResult* result, Mode
             }
             if (SetDisplayModeInWindow(w, h, 16, 1)) return 1;
             ReleaseSurfaces();
-            windowed = 0;
+        }
+        windowed = 0;
+        // The display was made for a window; full screen asks it for its
+        // exclusive level first (the full window needs no display).
+        if (directDraw && !SelectFullScreen()) {
+            result->SetCode(ST_DISPLAY_MODE);
+            return 0;
         }
     }
     if (!(w == 640 && h == 480) && !(this->*hasMode)(w, h, 16)) {

@@ -89,6 +89,9 @@ public:
     int DetectPixelFormat();
     int DetectVideoModes();
     int CanUseWindowMode(uint32_t* desktopDepth = nullptr);
+    // Full screen selected on the display made for a window: its exclusive
+    // level. 1, or 0 with status 11 (or without a display).
+    int SelectFullScreen();
     int FitsWorkArea(uint32_t* desktopDepth = nullptr);
     int HasWindowMode(int32_t w, int32_t h, int32_t bpp);
     int HasFullScreenMode(int32_t w, int32_t h, int32_t bpp);

@@ -46,6 +46,10 @@ bool IsAcceptedSize(uint32_t w, uint32_t h) {
                        [&](const os::FrameSize& s) { return s.width == w && s.height == h; });
 }
 
+// A window of this frame on the work area: strictly inside it, so the
+// window path and the window list offered to the user agree.
+bool WindowFits(int32_t w, int32_t h, const os::DisplayRect& work) { return w < work.right && h < work.bottom; }
+
 bool ListHas(const DisplayMode* modes, uint32_t count, int32_t w, int32_t h, int32_t bpp) {
     for (uint32_t i = 0; i < count; ++i)
         if (int32_t(modes[i].width) == w && int32_t(modes[i].height) == h && int32_t(modes[i].bitsPerPixel) == bpp)
@@ -137,7 +141,7 @@ int Game::DetectVideoModes() {
     if (desktop.bitsPerPixel == 16) {
         workArea = desktop.workArea;
         for (const os::FrameSize& s : os::kFrameSizes) {
-            if (int32_t(s.width) > workArea.right || int32_t(s.height) > workArea.bottom) continue;
+            if (!WindowFits(int32_t(s.width), int32_t(s.height), workArea)) continue;
             windowModes[windowModeCount++] = {s.width, s.height, 16, 0, 0, 0};
             Report("Window Mode %dx%dx%d detected", int(s.width), int(s.height), 16);
         }
@@ -195,7 +199,7 @@ void Game::GetFullWindowMode(uint32_t index, int32_t* w, int32_t* h, int32_t* bp
 }
 
 int Game::CanUseWindowMode(uint32_t* desktopDepth) {
-    if (!(width < workArea.right && height < workArea.bottom)) return 0;
+    if (!WindowFits(width, height, workArea)) return 0;
     const uint32_t depth = directDraw ? directDraw->Desktop().bitsPerPixel : 0;
     if (desktopDepth) *desktopDepth = depth;
     return depth == 16;
@@ -248,18 +252,25 @@ int Game::InitDirectDraw() {
             Report("DirectDraw set cooperative level error.");
         }
     }
-    if (!done) {
-        Report("DirectDraw fullscreen mode selected.");
-        windowed = 0;
-        if (directDraw->SetCooperativeLevel(os::CooperativeLevel::Exclusive) != DisplayResult::Ok) {
-            gStatus.SetCode(ST_DD_COOPERATIVE);
-            Report("DirectDraw set cooperative level error.");
-            Report("Direct Draw initialization error.");
-            return 0;
-        }
-        gStatus.SetCode(ST_OK);
+    if (!done && !SelectFullScreen()) {
+        Report("Direct Draw initialization error.");
+        return 0;
     }
     Report("DirectDraw initialization completed.");
+    return 1;
+}
+
+int Game::SelectFullScreen() {
+    Report("DirectDraw fullscreen mode selected.");
+    windowed = 0;
+    if (!directDraw) return 0;
+    if (directDraw->SetCooperativeLevel(os::CooperativeLevel::Exclusive) != DisplayResult::Ok) {
+        gStatus.SetCode(ST_DD_COOPERATIVE);
+        Report("DirectDraw set cooperative level error.");
+        return 0;
+    }
+    // A refused window (status 11 or 15) is behind us once full screen can be had.
+    gStatus.SetCode(ST_OK);
     return 1;
 }
 
@@ -572,15 +583,7 @@ int Game::ToggleWindowMode() {
         fullScreen = true;
     }
     if (fullScreen) {
-        Report("DirectDraw fullscreen mode selected.");
-        windowed = 0;
-        if (!directDraw) return 0;
-        if (directDraw->SetCooperativeLevel(os::CooperativeLevel::Exclusive) != DisplayResult::Ok) {
-            gStatus.SetCode(ST_DD_COOPERATIVE);
-            Report("DirectDraw set cooperative level error.");
-            return 0;
-        }
-        gStatus.SetCode(ST_OK);
+        if (!SelectFullScreen()) return 0;
         if (!SetDisplayMode(0, 0, 0, 0)) {
             Report("SetDisplayMode Error.");
             return 0;

@@ -126,10 +126,13 @@ int LevelScreen::OnEvent(const Message* m) {
             gGame.PresentAndSync();
             gDirtyRects.Reset();
             return 1;
+        // Before the start message the pointer mode is only the level's
+        // first turn: nothing holds the pointer, so it stays hidden (the
+        // window's first activation must not leave it over the view).
         case EV_POINTER_SHOW:
-            return pointerMode ? Screen::OnEvent(m) : 1;
+            return started && pointerMode ? Screen::OnEvent(m) : 1;
         case EV_POINTER_AT:
-            return state == REC_PAUSE || pointerMode ? Screen::OnEvent(m) : 1;
+            return started && (state == REC_PAUSE || pointerMode) ? Screen::OnEvent(m) : 1;
         case EV_ESCAPE:
             // The result stays as it is, so the main loop shows the menu again.
             gMessageQueue.PostTimedCode(EV_QUIT_NOW, kEscapeDelayMs);
@@ -137,6 +140,7 @@ int LevelScreen::OnEvent(const Message* m) {
         case EV_LEVEL_START:
             gMessageQueue.PostCode(EV_REFRESH);
             pointerMode = 0;
+            started = true;
             return 1;
         case EV_CD_START:
             gCdPlayer.PlayTrack(1);

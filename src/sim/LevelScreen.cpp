@@ -101,6 +101,7 @@ int LevelScreen::Init() {
     pointer = &pointerAdapter;
 
     pointerMode = 1;
+    started = false;
     PrepareSound();
     return 1;
 }

@@ -149,6 +149,9 @@ public:
     int32_t savedEffectsVolume = 256;
     int32_t rendererSize = 0;
     uint32_t pointerMode = 1;
+    // The start message has been handled: from then on pointer mode means
+    // a dialog, the media pages or a recorder pause holds the pointer.
+    bool started = false;
     PtrArray<Widget> overlays{10, 5};
     std::unique_ptr<PhysicsBody> player;
     std::unique_ptr<ConsoleLines> console;

@@ -80,9 +80,12 @@ TEST_F(GameDisplay, ModeListsAndInitForConfiguredDesktops) {
     const DesktopCase cases[] = {
         {"wide 16-bit desktop", {1920, 1080, 16, {0, 0, 1920, 1040}, 60}, std::nullopt, std::nullopt, 7, 7, 7, 1,
          ST_OK, 1},
-        // Sizes up to the work area are listed; 1024x768 passes its bottom.
+        // Sizes strictly inside the work area are listed; 1024x768 passes its bottom.
         {"work area 1024x738", {1024, 768, 16, {0, 0, 1024, 738}, 60}, kSomeModes, std::nullopt, 4, 5, 2, 1, ST_OK,
          1},
+        // A window as large as the work area is refused, so it is not listed.
+        {"work area 1280x1024", {1280, 1024, 16, {0, 0, 1280, 1024}, 60}, std::nullopt, std::nullopt, 6, 7, 7, 1,
+         ST_OK, 1},
         // No window list; the full-window list takes the 16-bit settings
         // the display offers whatever the desktop's own depth.
         {"32-bit desktop", {1920, 1080, 32, {0, 0, 1920, 1040}, 60}, kSomeModes,

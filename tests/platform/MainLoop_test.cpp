@@ -1,5 +1,6 @@
 #include "support/HeadlessPlatform.h"
 
+#include <functional>
 #include <vector>
 
 #include "core/Geometry.h"
@@ -11,6 +12,8 @@ namespace {
 std::vector<uint32_t> gTables;
 int gMenuRuns = 0;
 int gLevelRuns = 0;
+// What changes under the first menu, before the level is chosen.
+std::function<void()> gUnderTheMenu;
 
 // The menu's stand-in: the first visit starts a level, the second quits.
 class MenuDouble : public Screen {
@@ -20,6 +23,7 @@ public:
     int Run() override {
         Screen::Run();
         ++gMenuRuns;
+        if (gMenuRuns == 1 && gUnderTheMenu) gUnderTheMenu();
         if (gMenuRuns == 1) {
             result->SetCode(ST_START_LEVEL);
             result->SetName("LEVEL.BSP");
@@ -31,6 +35,7 @@ public:
 };
 
 Size gLevelSize{};
+uint32_t gLevelWindowed = 0;
 
 // The level's stand-in: runs until Escape, which it answers as the level
 // does, keeping the result code.
@@ -49,6 +54,7 @@ public:
         Screen::Run();
         ++gLevelRuns;
         gLevelSize = {gGame.GetWidth(), gGame.GetHeight()};
+        gLevelWindowed = gGame.windowed;
         source.PushKeyPress(SDL_SCANCODE_ESCAPE);
         int turns = 0;
         RunScreenTurns(TurnLoop::kEveryMessage, nullptr, [this, &turns] {
@@ -65,10 +71,15 @@ os::headless::ScriptedEventSource* gSource = nullptr;
 
 class MainLoop : public HeadlessPlatform {
 protected:
+    void TearDown() override {
+        gUnderTheMenu = nullptr;
+        HeadlessPlatform::TearDown();
+    }
     void SetUp() override {
         HeadlessPlatform::SetUp();
         gTables.clear();
         gMenuRuns = gLevelRuns = 0;
+        gUnderTheMenu = nullptr;
         gSource = &source;
         gAcceleratorsChanged = [](uint32_t id) { gTables.push_back(id); };
         gPlatformServices.makeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
@@ -164,5 +175,55 @@ TEST_F(MainLoop, LevelResolutionFromTheSettings) {
         EXPECT_EQ(gLevelRuns, 1) << c.setting;
         EXPECT_EQ(gLevelSize, c.level) << c.setting;
         EXPECT_EQ(gSettings.ReadInt("GameMode", "Game Resolution", 0), c.stored) << c.setting;
+    }
+}
+
+// A level asked for in a window runs when the window cannot be had: a size
+// as large as the work area is no window size (and runs in the 640x480
+// window), and a window refused when the level starts gives way to full
+// screen at the chosen size, on a display set up for it.
+TEST_F(MainLoop, ALevelAskedForInAWindowRunsWhenTheWindowCannotBeHad) {
+    os::HeadlessDisplay& d = display;
+    struct Case {
+        const char* name;
+        os::DesktopInfo desktop;
+        int resolution;
+        std::function<void()> underTheMenu;
+        Size level;
+        uint32_t windowed;
+        int storedResolution;
+    };
+    const os::DesktopInfo screen1280{1280, 1024, 16, {0, 0, 1280, 1024}, 60};
+    const Case cases[] = {
+        {"a window as large as the work area", screen1280, 1280, nullptr, {640, 480}, 1, 640},
+        {"the desktop leaves 16 bits", screen1280, 800,
+         [&d] { d.SetDesktop({1280, 1024, 32, {0, 0, 1280, 1024}, 60}); }, {800, 600}, 0, 800},
+        {"the window's surfaces cannot be made", screen1280, 800,
+         [&d] { d.FailNext(os::DisplayOp::CreateSurface, 1, os::DisplayResult::OutOfVideoMemory); }, {800, 600}, 0,
+         800},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gMenuRuns = gLevelRuns = 0;
+        gLevelSize = {};
+        gStatus.SetCode(ST_OK);
+        display.SetDesktop(c.desktop);
+        gUnderTheMenu = c.underTheMenu;
+        gSettings.WriteInt("GameMode", "Game In Window", 1);
+        gSettings.WriteInt("GameMode", "Game Resolution", c.resolution);
+        ASSERT_EQ(gGame.Init(), 1);
+        EXPECT_EQ(gGame.HasWindowMode(1280, 1024, 16), 0);
+        EXPECT_EQ(gGame.HasWindowMode(1152, 864, 16), 1);
+        EXPECT_EQ(gGame.RunMainLoop(), 1);
+        gGame.Shutdown();
+        gGame.shutDown = 0;
+        gGame.quitRequested = 0;
+        EXPECT_EQ(gLevelRuns, 1);
+        EXPECT_EQ(gMenuRuns, 2);
+        EXPECT_EQ(gLevelSize, c.level);
+        EXPECT_EQ(gLevelWindowed, c.windowed);
+        EXPECT_FALSE(gStatus.IsError()) << gStatus.GetCode() << "\n" << ReportText();
+        EXPECT_EQ(gSettings.ReadInt("GameMode", "Game Resolution", 0), c.storedResolution);
+        EXPECT_TRUE(os::TakeRecordedMessageBoxes().empty());
     }
 }

@@ -260,18 +260,21 @@ TEST_F(LevelEvents, OpenGlOptionsActOnlyWithTheOpenGlRenderer) {
     EXPECT_EQ(seen, (std::vector<uint32_t>{329, 330, 333, 339}));
 }
 
-TEST_F(LevelEvents, ThePointerKeepsItsPlaceWhileWalking) {
-    level.pointerMode = 0;
+// The pointer follows the system cursor only while something holds it:
+// not in the level's first turn (a window's activation posts the cursor's
+// place ahead of the start message), not while walking, and again once a
+// dialog holds it.
+TEST_F(LevelEvents, ThePointerShowsOnlyWhileADialogHoldsIt) {
+    level.pointer = &level.pointerAdapter;
     level.pointerWidget.MoveToScreen(100, 100);
-    Send(EV_POINTER_AT, 300, 200);
+    level.pointerWidget.Hide();
     Point at{};
+    ASSERT_EQ(level.pointerMode, 1u);
+    Send(EV_POINTER_AT, 300, 200);
+    Send(EV_POINTER_SHOW);
+    EXPECT_FALSE(level.pointerWidget.IsVisible());
     level.pointerWidget.GetScreenPos(&at);
     EXPECT_EQ(at, (Point{100, 100}));
-    level.pointerMode = 1;
-    level.pointer = &level.pointerAdapter;
-    Send(EV_POINTER_AT, 300, 200);
-    level.pointerWidget.GetScreenPos(&at);
-    EXPECT_EQ(at, (Point{300, 200}));
     // The start message ends pointer mode and asks for a full refresh.
     TakeQueued();
     Send(EV_LEVEL_START);
@@ -279,6 +282,18 @@ TEST_F(LevelEvents, ThePointerKeepsItsPlaceWhileWalking) {
     const std::vector<Message> queued = TakeQueued();
     ASSERT_FALSE(queued.empty());
     EXPECT_EQ(queued.back().type, EV_REFRESH);
+    // Walking.
+    Send(EV_POINTER_AT, 300, 200);
+    Send(EV_POINTER_SHOW);
+    EXPECT_FALSE(level.pointerWidget.IsVisible());
+    level.pointerWidget.GetScreenPos(&at);
+    EXPECT_EQ(at, (Point{100, 100}));
+    // A dialog holds the pointer.
+    level.pointerMode = 1;
+    Send(EV_POINTER_AT, 300, 200);
+    EXPECT_TRUE(level.pointerWidget.IsVisible());
+    level.pointerWidget.GetScreenPos(&at);
+    EXPECT_EQ(at, (Point{300, 200}));
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "render/Renderer.h"
 #include "render_gl/RendererGL.h"
 #include "os/Accelerators.h"
+#include "support/SavedGlobal.h"
 #include "widgets/Dialog.h"
 #include "support/Needs.h"
 
@@ -371,6 +372,65 @@ TEST_F(LayersGl, ALevelTheOpenGlRendererCannotPrepareIsDrawnInSoftware) {
     EXPECT_TRUE(ran) << ReportText();
     EXPECT_NE(ReportText().find("drawn by the software renderer"), std::string::npos);
     EXPECT_EQ(gSettings.ReadInt("GameMode", "Renderer", -1), 0);
+}
+
+// The layer pictures the level hands to the OpenGL renderer, looked at
+// where the system cursor stands before they are drawn.
+Rect gCursorSpot{};
+int gLayerPictures = 0;
+int gPicturesCoveringTheCursor = 0;
+void (*gRendererDrawLayers)(const uint8_t*, int32_t, int32_t, const Rect&) = nullptr;
+
+void LookAtLayers(const uint8_t* rgba, int32_t width, int32_t height, const Rect& changed) {
+    ++gLayerPictures;
+    bool covered = false;
+    for (int32_t y = std::max(gCursorSpot.top, 0); y < std::min(gCursorSpot.bottom, height); ++y)
+        for (int32_t x = std::max(gCursorSpot.left, 0); x < std::min(gCursorSpot.right, width); ++x)
+            covered = covered || rgba[(size_t(y) * size_t(width) + size_t(x)) * 4 + 3] != 0;
+    if (covered) ++gPicturesCoveringTheCursor;
+    gRendererDrawLayers(rgba, width, height, changed);
+}
+
+// In a window, the OpenGL level's window is new: its activation finds the
+// system cursor over it and posts the cursor's place ahead of the level's
+// start. No frame of the level shows a pointer there.
+TEST_F(LayersGl, InAWindowTheLevelShowsNoPointerWhereTheCursorStands) {
+    if (!StartOffscreenVideo()) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+    SdlProgramWindow sdl(window, translator, WalkClock::Real);
+    ChooseRenderer(true);
+    SavedGlobal<OpenGlServices> savedGl{gOpenGl};
+    gRendererDrawLayers = gOpenGl.drawLayers;
+    ASSERT_NE(gRendererDrawLayers, nullptr);
+    gOpenGl.drawLayers = LookAtLayers;
+    gLayerPictures = gPicturesCoveringTheCursor = 0;
+    constexpr int32_t kCursorX = 300, kCursorY = 200;
+    gBeforeLevelStart = [](ScriptedLevel&) {
+        SDL_Window* w = gMainWindow->Handle();
+        SDL_WarpMouseInWindow(w, kCursorX, kCursorY);
+        SDL_PumpEvents();
+        SDL_Event e = os::headless::WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED, 0, 0, SDL_GetWindowID(w));
+        SDL_PushEvent(&e);
+    };
+    bool ran = false;
+    RunScript([&](ScriptedLevel& level) {
+        ran = true;
+        ASSERT_TRUE(gOpenGlRendererCurrent && gRenderer == &gRendererGL) << ReportText();
+        ASSERT_EQ(gGame.windowed, 1u);
+        int x = 0, y = 0;
+        ASSERT_TRUE(gMainWindow->GetCursorPos(x, y));
+        ASSERT_EQ(x, kCursorX);
+        ASSERT_EQ(y, kCursorY);
+        Size size{};
+        level.pointerWidget.GetSize(&size);
+        ASSERT_GT(size.width, 2);
+        // The arrow's tip and what lies below and right of it.
+        gCursorSpot = Rect{kCursorX, kCursorY, kCursorX + size.width / 2, kCursorY + size.height / 2};
+        TurnsFor(level, 300);
+        EXPECT_FALSE(level.pointerWidget.IsVisible());
+    });
+    ASSERT_TRUE(ran) << ReportText();
+    EXPECT_GT(gLayerPictures, 1);
+    EXPECT_EQ(gPicturesCoveringTheCursor, 0) << "of " << gLayerPictures << " frames";
 }
 
 } // namespace
