@@ -81,15 +81,6 @@ void MakeDataPaths(const char* commandLine) {
     }
 }
 
-// Arguments longer than the data model's 199 characters are cut.
-void LimitArguments() {
-    for (int i = 0; gArgv[i]; ++i) {
-        if (std::strlen(gArgv[i]) < kArgumentSize) continue;
-        Report("Command line: argument %d longer than %zu characters, cut", i, kArgumentSize - 1);
-        gArgv[i][kArgumentSize - 1] = '\0';
-    }
-}
-
 void PrintUsage(const char* program) {
     std::printf("%s\n\nUsage:\n %s [-h][-help][-?][-kel path][-bsp path][bsp_file]\n\n"
                 "-h,-help,-?        this help\n"
@@ -175,7 +166,8 @@ int WinMain(void* instance, void* previous, char* argumentText, int showCommand)
 int AppMain(void* instance, void*, char* argumentText, int showCommand) {
     const char* commandLine = GetProcessCommandLine();
     SplitCommandLine(commandLine, &gArgc, gArgv);
-    LimitArguments();
+    // Arguments longer than the data model's 199 characters are cut.
+    CutLongArguments(gArgv, kArgumentSize);
     std::vector<char*> owned(gArgv, gArgv + gArgc);
     auto freeArguments = [&owned] {
         for (char* argument : owned) delete[] argument;
