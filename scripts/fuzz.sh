@@ -4,7 +4,8 @@
 #   ./scripts/fuzz.sh                    the CI gate: reproducible from the commit alone
 #   FUZZ_SECONDS=1200 ./scripts/fuzz.sh  fuzzes each target that long with a fresh
 #                                        random seed (before a change to a reader lands)
-#   FUZZ_TARGETS="mdl_fuzz bsp_fuzz"     either way, only the targets named
+#   FUZZ_TARGETS="mdl bsp"               either way, only the targets named
+#                                        (mdl_fuzz and mdl name the same one)
 #
 # The inputs of a target <t>_fuzz: its stored seeds (tests/fuzz/seeds/<t>/,
 # the demo data files and the seeds fuzz_seeds writes, both made
@@ -27,7 +28,16 @@ if [ ! -f "$dir/build.ninja" ]; then
   cmake -S . -B "$dir" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DZOR_FUZZ=ON -DZOR_BENCH=OFF
 fi
-targets="${FUZZ_TARGETS:-$(sed -n 's/^foreach(name \(.*\))$/\1/p' tests/fuzz/CMakeLists.txt)}"
+all=$(sed -n 's/^foreach(name \(.*\))$/\1/p' tests/fuzz/CMakeLists.txt)
+# A target is named with or without its "_fuzz".
+targets=""
+for t in ${FUZZ_TARGETS:-$all}; do
+  t="${t%_fuzz}_fuzz"
+  case " $all " in
+    *" $t "*) targets="$targets $t" ;;
+    *) echo "No fuzz target ${t%_fuzz}; the targets are: $(echo "$all" | sed 's/_fuzz//g')"; exit 2 ;;
+  esac
+done
 cmake --build "$dir" --target $targets fuzz_seeds demodata
 rm -rf "$dir/seeds"
 "$dir/fuzz_seeds" "$dir/seeds"
@@ -72,6 +82,11 @@ runs_of() {
     entity_fuzz) echo 50000 ;;
     leveljson_fuzz) echo 6000 ;;
     render_fuzz) echo 1200 ;;
+    modellist_fuzz) echo 1500 ;;
+    values_fuzz) echo 30000 ;;
+    pathmacro_fuzz) echo 5000 ;;
+    shotname_fuzz) echo 20000 ;;
+    cmdline_fuzz) echo 2000 ;;
   esac
 }
 

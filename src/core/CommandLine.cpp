@@ -67,6 +67,15 @@ void SplitCommandLine(const char* text, int* count, char** vector, int capacity)
     }
 }
 
+void CutLongArguments(char** vector, size_t room) {
+    if (room == 0) return;
+    for (int i = 0; vector[i]; ++i) {
+        if (std::strlen(vector[i]) < room) continue;
+        Report("Command line: argument %d longer than %zu characters, cut", i, room - 1);
+        vector[i][room - 1] = '\0';
+    }
+}
+
 int GetOptionValue(char** vector, int* count, const char* option, char* out, size_t outSize) {
     int i = FindEntry(vector, option);
     if (i < 0 || !vector[i + 1]) return kOptionNone;

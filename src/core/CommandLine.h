@@ -18,6 +18,10 @@ constexpr int kOptionRefused = 2; // value did not fit out: both entries removed
 // most capacity - 1 of them, followed by a null entry; count gets their number.
 void SplitCommandLine(const char* text, int* count, char** vector, int capacity = kMaxArgs);
 
+// Cuts every entry of the vector to at most room - 1 characters, with a
+// report line for each one cut.
+void CutLongArguments(char** vector, size_t room);
+
 // Finds option (without regard to ASCII case) followed by a value, copies
 // the value into out and removes both entries (not freeing them).
 int GetOptionValue(char** vector, int* count, const char* option, char* out, size_t outSize);

@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <locale.h>
 
 #include "core/Range.h"
 #include "core/Report.h"
@@ -172,16 +174,13 @@ bool Settings::ParseInt(const char* text, int32_t& out) {
 }
 
 bool Settings::ParseFloat(const char* text, float& out) {
-    const char* p = text;
-    while (IsCSpace(*p)) ++p;
-    if (*p == '+') {
-        ++p;
-        if (*p == '-') return false;
-    }
-    const char* end = p + std::strlen(p);
-    float number = 0.0f;
-    auto r = std::from_chars(p, end, number, std::chars_format::general);
-    if (r.ec != std::errc() || !std::isfinite(number)) return false;
+    // The C locale's strtof reads what "%f" reads (hexadecimal numbers and
+    // ones too small for a float, which read as 0, included), whatever
+    // locale the process is in.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    char* end = nullptr;
+    const float number = cLocale ? strtof_l(text, &end, cLocale) : std::strtof(text, &end);
+    if (end == text || !std::isfinite(number)) return false;
     out = number;
     return true;
 }

@@ -51,8 +51,15 @@ bool IsScreenShotTemplate(const char* text) {
         if (*p != '%') continue;
         ++p;
         if (*p == '%') continue;
-        while (*p && std::strchr("-+ #0", *p)) ++p;
-        while (*p >= '0' && *p <= '9') ++p;
+        // ('#' is left out: it has no meaning for "%d".)
+        while (*p && std::strchr("-+ 0", *p)) ++p;
+        // A wider field than a whole name could hold is refused before it
+        // reaches snprintf, which would count every byte of the padding.
+        size_t width = 0;
+        for (; *p >= '0' && *p <= '9'; ++p) {
+            width = width * 10 + size_t(*p - '0');
+            if (width > Screen::kMaxShotWidth) return false;
+        }
         if (*p != 'd') return false;
         ++conversions;
     }

@@ -62,6 +62,8 @@ class Screen {
 public:
     static constexpr size_t kTemplateSize = 256;
     static constexpr size_t kMaxShotName = 127;
+    // The widest field of the template's "%d": one that alone fills a name.
+    static constexpr size_t kMaxShotWidth = kMaxShotName;
 
     explicit Screen(ScreenResult* result);
     virtual ~Screen();
@@ -121,7 +123,8 @@ private:
 extern Screen* gCurrentScreen;
 
 // Whether a screen-shot template may serve as a format: exactly one "%d"
-// (flags and a width allowed) and otherwise only "%%".
+// (flags and a width up to Screen::kMaxShotWidth allowed) and otherwise
+// only "%%".
 bool IsScreenShotTemplate(const char* text);
 // The file name of screen shot n; false (out empty) when the template is
 // not a usable format or the name is longer than 127 characters.

@@ -107,15 +107,6 @@ void DefineDataDirMacro(const std::string& dataDir, const char* commandLine) {
     gPathMacros.Define(kDataDirMacro, dir.c_str());
 }
 
-// Arguments longer than the data model's 199 characters are cut.
-void LimitArguments() {
-    for (int i = 0; gArgv[i]; ++i) {
-        if (std::strlen(gArgv[i]) < kArgumentSize) continue;
-        Report("Command line: argument %d longer than %zu characters, cut", i, kArgumentSize - 1);
-        gArgv[i][kArgumentSize - 1] = '\0';
-    }
-}
-
 void PrintUsage(const char* program) {
     std::printf("%s\n\nUsage:\n %s [-h][-help][-?][-kel path][-bsp path][bsp_file]\n\n"
                 "-h,-help,-?        this help\n"
@@ -201,7 +192,8 @@ int WinMain(void* instance, void* previous, char* argumentText, int showCommand)
 int AppMain(void* instance, void*, char* argumentText, int showCommand) {
     const char* commandLine = GetProcessCommandLine();
     SplitCommandLine(commandLine, &gArgc, gArgv);
-    LimitArguments();
+    // Arguments longer than the data model's 199 characters are cut.
+    CutLongArguments(gArgv, kArgumentSize);
     std::vector<char*> owned(gArgv, gArgv + gArgc);
     auto freeArguments = [&owned] {
         for (char* argument : owned) delete[] argument;

@@ -97,3 +97,10 @@ TEST(CommandLine, ProgramPathGivesTheProgramDirectory) {
     EXPECT_EQ(MakeProgramPath(small, "bsp\\", "/opt/zor/bin/zor"), 0);
     EXPECT_STREQ(small, ""); // refused, not cut into another path
 }
+
+TEST(CommandLine, LongArgumentsAreCutToTheirRoom) {
+    const std::string fits(199, 'a'), over(200, 'b'), far(250, 'c');
+    Args args(("zor " + fits + " " + over + " " + far + " x").c_str());
+    CutLongArguments(args.vector.data(), 200);
+    EXPECT_EQ(args.Entries(), (Strings{"zor", fits, std::string(199, 'b'), std::string(199, 'c'), "x"}));
+}

@@ -274,6 +274,8 @@ TEST(Settings, NumbersParseAsTheCLocaleScanDoesWithRangeChecks) {
         {"1.500000", true, 1.5f}, {"1,5", true, 1.0f},  {" -0.25x", true, -0.25f}, {"+2", true, 2.0f},
         {"1e39", false, 0},       {"inf", false, 0},    {"nan", false, 0},         {"", false, 0},
         {"x1", false, 0},         {"+-1", false, 0},
+        // As "%f" reads them: hexadecimal, and too small for a float.
+        {"0x10", true, 16.0f},    {"1e-50", true, 0.0f},
     };
     for (const FloatCase& c : floats) {
         float v = 0;

@@ -677,6 +677,22 @@ TEST_F(GameDisplay, TheScreenShotNumberStaysBelowTheLargest) {
     gGame.ReleaseDirectDraw();
 }
 
+// A template the formatter would refuse, a field too wide among them, is
+// replaced by the default when the screen starts, with a line saying so.
+TEST_F(GameDisplay, AnUnusableScreenShotTemplateFallsBackToTheDefault) {
+    for (const char* templ : {"C:\\shots\\S%2147483640d.BMP", "C:\\shots\\S%s.BMP"}) {
+        SCOPED_TRACE(templ);
+        gSettings.WriteString("Path", "ScreenShotDir", templ);
+        ShotScreen screen;
+        ASSERT_EQ(screen.Init(), 1);
+        EXPECT_STREQ(screen.screenshotTemplate,
+                     "C:\\Program Files\\Tessaron\\ZOR Presentation\\Screen\\Screen%d.BMP");
+        EXPECT_TRUE(Contains(ReportText(), "ScreenShotDir \"" + std::string(templ) +
+                                                   "\" is not a usable template, the default is used"))
+                << ReportText();
+    }
+}
+
 // --- On the SDL display under the offscreen driver ---------------------------
 
 void PressAltEnter() {
