@@ -138,6 +138,20 @@ int MessageQueue::PeekDueTimed(Message* out) const {
     return 1;
 }
 
+int MessageQueue::TimedDelayOf(uint32_t type, uint32_t* msLeft) const {
+    const uint32_t now = os::Clock::TimeGetTime();
+    int found = 0;
+    int32_t least = 0;
+    for (uint32_t i = 0; i < highWater_; ++i) {
+        if (!timed_[i].inUse || timed_[i].type != type) continue;
+        const int32_t left = TimeDiff(timed_[i].due, now);
+        if (!found || left < least) least = left;
+        found = 1;
+    }
+    if (found) *msLeft = least > 0 ? static_cast<uint32_t>(least) : 0;
+    return found;
+}
+
 uint32_t MessageQueue::MsUntilTimed(uint32_t limitMs) const {
     if (timedCount_ == 0 || earliestIndex_ < 0) return limitMs;
     const int32_t left = TimeDiff(earliestDue_, os::Clock::TimeGetTime());

@@ -63,6 +63,9 @@ public:
     int TakeDueTimed(Message* out);
     int PeekDueTimed(Message* out) const;
     void RemoveTimedType(uint32_t type);
+    // 1 and the milliseconds until the earliest pending timed message of
+    // that type falls due (0 when it is due); 0 when none is pending.
+    int TimedDelayOf(uint32_t type, uint32_t* msLeft) const;
     // Milliseconds until the earliest timed message falls due (0 when one
     // is due), at most limitMs; limitMs when none is pending.
     uint32_t MsUntilTimed(uint32_t limitMs) const;

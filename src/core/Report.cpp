@@ -1,5 +1,6 @@
 #include "core/Report.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -12,12 +13,21 @@ namespace {
 const char* const kDefaultReportPath = "C:\\RAPORT_ZOR_PREZ.TXT";
 FILE* gReportFile = nullptr;
 std::string gRedirectedPath;
+// The report file could not be opened and standard error was told so.
+bool gOpenFailureTold = false;
 } // namespace
 
 void ReportV(const char* format, va_list args) {
     if (!gReportFile) {
         gReportFile = os::OpenFile(gReportPath, "w+");
-        if (!gReportFile) return; // the next call tries again
+        if (!gReportFile) {
+            // The line that says why cannot go to the report itself.
+            if (!gOpenFailureTold)
+                std::fprintf(stderr, "Report file %s cannot be opened: %s; no report is written\n", gReportPath,
+                             os::OpenErrorText(errno).c_str());
+            gOpenFailureTold = true;
+            return; // the next call tries again
+        }
     }
     char buffer[1024];
     std::vsnprintf(buffer, sizeof buffer, format, args);
@@ -33,6 +43,7 @@ void Report(const char* format, ...) {
 }
 
 void ReportRedirect(const char* enginePath) {
+    gOpenFailureTold = false;
     if (gReportFile) {
         std::fclose(gReportFile);
         gReportFile = nullptr;

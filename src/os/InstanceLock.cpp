@@ -67,7 +67,8 @@ InstanceLock::Result InstanceLock::Acquire() {
 InstanceLock::Result InstanceLock::Acquire(const std::string& path) {
     Release();
     error_.clear();
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // Never waits on the open: a FIFO put there is refused below.
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0) {
         error_ = "cannot open " + path + ": " + std::strerror(errno);
         return Result::Failed;

@@ -1,8 +1,12 @@
 #include "os/MusicDecoder.h"
 
+#include <fcntl.h>
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cerrno>
+
+#include "os/Path.h"
 
 namespace os {
 
@@ -13,17 +17,32 @@ constexpr size_t kChunkFrames = 4096;
 
 } // namespace
 
+SNDFILE* OpenSoundFile(const std::string& path, SF_INFO* info, std::string* why) {
+    const int fd = OpenRegularFile(path, O_RDONLY);
+    if (fd < 0) {
+        if (why) *why = OpenErrorText(errno);
+        return nullptr;
+    }
+    SNDFILE* f = sf_open_fd(fd, SFM_READ, info, SF_TRUE); // closes fd, also on failure
+    if (!f && why) *why = sf_strerror(nullptr);
+    return f;
+}
+
 MusicDecoder::~MusicDecoder() { Close(); }
 
-bool MusicDecoder::Open(const std::string& path, int track, uint64_t startFrame, uint64_t frames) {
+bool MusicDecoder::Open(const std::string& path, int track, uint64_t startFrame, uint64_t frames, std::string* why) {
     Close();
-    if (startFrame >= frames) return false;
+    if (startFrame >= frames) {
+        if (why) *why = "nothing left to play";
+        return false;
+    }
     SF_INFO info{};
-    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+    SNDFILE* f = OpenSoundFile(path, &info, why);
     if (!f) return false;
     if (info.channels < 1 || info.samplerate < 1 ||
         (startFrame > 0 && sf_seek(f, sf_count_t(startFrame), SEEK_SET) != sf_count_t(startFrame))) {
         sf_close(f);
+        if (why) *why = "no longer the file that was scanned";
         return false;
     }
     file_ = f;

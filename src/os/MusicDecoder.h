@@ -10,8 +10,14 @@
 #include "os/Mixer.h"
 
 struct sf_private_tag;  // libsndfile's SNDFILE
+struct SF_INFO;
 
 namespace os {
+
+// Opens a sound file for reading through a descriptor that was checked to
+// be a regular file (a FIFO put at the path after a scan is refused, never
+// waited for). Null, with the reason in why, on failure.
+sf_private_tag* OpenSoundFile(const std::string& path, ::SF_INFO* info, std::string* why);
 
 class MusicDecoder {
 public:
@@ -22,8 +28,8 @@ public:
 
     // Opens the file of `track` to be read from `startFrame` up to `frames`
     // (its usable length). False when it cannot be opened or sought, or
-    // nothing is left to read from there.
-    bool Open(const std::string& path, int track, uint64_t startFrame, uint64_t frames);
+    // nothing is left to read from there; why then says which (when given).
+    bool Open(const std::string& path, int track, uint64_t startFrame, uint64_t frames, std::string* why = nullptr);
     void Close();
     bool IsOpen() const { return file_ != nullptr; }
     uint32_t Rate() const { return rate_; }

@@ -30,13 +30,15 @@ int TrackNumber(const std::string& name) {
 
 // A file's usable length: frames, capped, and its rate; false when it is no
 // sound file we can play.
-bool ProbeFile(const std::string& path, uint64_t* frames, uint32_t* rate) {
+bool ProbeFile(const std::string& path, uint64_t* frames, uint32_t* rate, std::string* why) {
     SF_INFO info{};
-    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+    SNDFILE* f = OpenSoundFile(path, &info, why);
     if (!f) return false;
     sf_close(f);
-    if (info.channels < 1 || info.samplerate < 1 || uint32_t(info.samplerate) > kMaxRate || info.frames < 0)
+    if (info.channels < 1 || info.samplerate < 1 || uint32_t(info.samplerate) > kMaxRate || info.frames < 0) {
+        *why = "no sound format that can be played";
         return false;
+    }
     *rate = uint32_t(info.samplerate);
     *frames = std::min<uint64_t>(uint64_t(info.frames), kMaxSeconds * *rate);
     return true;
@@ -68,7 +70,10 @@ bool MusicDevice::Scan() {
     for (const auto& [n, name] : found) {
         Track& t = tracks_[size_t(n - 1)];
         const std::string path = directory_ + "/" + name;
-        if (ProbeFile(path, &t.frames, &t.rate) && t.frames > 0) t.path = path;
+        std::string why;
+        if (!ProbeFile(path, &t.frames, &t.rate, &why)) Tell("Music track " + path + " cannot be played: " + why);
+        if (why.empty() && t.frames > 0)
+            t.path = path;
         else t = Track{};
     }
     return true;
@@ -109,7 +114,11 @@ void MusicDevice::QueueAhead() {
             const uint64_t start = startFrame_;
             startFrame_ = 0;
             // A silent track (or one that cannot be read) passes at once.
-            if (t.path.empty() || !decoder_.Open(t.path, track, start, t.frames)) continue;
+            if (t.path.empty()) continue;
+            if (std::string why; !decoder_.Open(t.path, track, start, t.frames, &why)) {
+                Tell("Music track " + t.path + " cannot be played: " + why);
+                continue;
+            }
         }
         auto piece = decoder_.Read(std::max<uint64_t>(1, uint64_t(decoder_.Rate()) * kPieceMs / 1000));
         if (!piece) continue;  // the track ended early; the decoder closed

@@ -10,7 +10,9 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,10 @@ public:
     MusicPosition Position();
     uint32_t TrackLengthMs(int track);  // 0 for a missing track
 
+    // Where lines go about track files that cannot be played (a file that
+    // is no sound file, a FIFO put at a track's path).
+    void SetReporter(std::function<void(const std::string&)> reporter) { reporter_ = std::move(reporter); }
+
     // Takes the next notification (main thread); false when there is none.
     // It also decodes ahead and notices the end of a play, so the main loop
     // should call it regularly (the SDL backend's music event is the hint
@@ -131,8 +137,15 @@ private:
     void Post(uint32_t flags);
     void CancelPending(uint32_t flags);
 
+    // Each line once: the directory is scanned again at every open.
+    void Tell(const std::string& line) {
+        if (reporter_ && told_.insert(line).second) reporter_(line);
+    }
+
     Mixer* mixer_;
     std::string directory_;
+    std::function<void(const std::string&)> reporter_;
+    std::set<std::string> told_;
     bool open_ = false;
     bool doorOpen_ = false;
     uint32_t id_ = 0;

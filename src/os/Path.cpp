@@ -122,28 +122,60 @@ bool CreateParentDirectories(const std::string& linuxPath) {
     return fs::is_directory(parent, ec);
 }
 
-FILE* OpenFile(const std::string& enginePath, const char* mode) {
-    std::string path = ResolvePath(enginePath);
-    bool writing = mode && (std::strchr(mode, 'w') || std::strchr(mode, 'a') || std::strchr(mode, '+'));
-    if (writing) return CreateParentDirectories(path) ? std::fopen(path.c_str(), mode) : nullptr;
-    // Data files are read only when they are regular files: a FIFO or a
-    // device would block the open (or every read) for ever. The open does
-    // not wait; the check is made on what was opened.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return nullptr;
+int OpenRegularFile(const std::string& linuxPath, int flags, unsigned mode) {
+    const int fd = ::open(linuxPath.c_str(), (flags & ~O_TRUNC) | O_NONBLOCK | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (fd < 0) {
+        // A FIFO without a reader (or a device without its hardware) answers
+        // a write open that does not wait so: no regular file either.
+        if (errno == ENXIO) errno = EINVAL;
+        return -1;
+    }
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        errno = EINVAL;
-        return nullptr;
+    int err = 0;
+    if (::fstat(fd, &st) != 0)
+        err = errno;
+    else if (!S_ISREG(st.st_mode))
+        err = EINVAL;
+    if (!err) {
+        const int fl = ::fcntl(fd, F_GETFL);
+        if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) err = errno;
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    if (!err && (flags & O_TRUNC) && ::ftruncate(fd, 0) != 0) err = errno;
+    if (err) {
         ::close(fd);
-        return nullptr;
+        errno = err;
+        return -1;
     }
-    FILE* f = ::fdopen(fd, mode ? mode : "r");
-    if (!f) ::close(fd);
+    return fd;
+}
+
+std::string OpenErrorText(int err) { return err == EINVAL ? "not a regular file" : std::strerror(err); }
+
+FILE* OpenFile(const std::string& enginePath, const char* mode) {
+    const std::string path = ResolvePath(enginePath);
+    const std::string m = mode ? mode : "r";
+    const bool update = m.find('+') != std::string::npos;
+    int flags = 0;
+    switch (m.empty() ? 'r' : m[0]) {
+        case 'w':
+            flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+            break;
+        case 'a':
+            flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+            break;
+        default:
+            flags = update ? O_RDWR : O_RDONLY;
+            break;
+    }
+    if ((flags & O_CREAT) && !CreateParentDirectories(path)) return nullptr;
+    const int fd = OpenRegularFile(path, flags);
+    if (fd < 0) return nullptr;
+    FILE* f = ::fdopen(fd, m.c_str());
+    if (!f) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+    }
     return f;
 }
 

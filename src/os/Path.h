@@ -21,10 +21,20 @@ std::string ResolvePath(const std::string& enginePath);
 // True for the separators the engine's string code looks for.
 inline bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-// Opens an engine path with fopen's mode; for writing modes the missing
-// directories on the way are created first. A file opened only for reading
-// must be a regular file (a FIFO or device is refused at once, never waited
-// for). Null on failure.
+// Opens a Linux path with open(2)'s flags, for regular files only: the open
+// itself never waits (a FIFO, a device), and the check is made on what was
+// opened, so a file swapped for a FIFO after a look at its name is refused
+// too. O_TRUNC empties the file only after the check. The descriptor is
+// blocking and closed on exec; -1 with errno (EINVAL: not a regular file).
+int OpenRegularFile(const std::string& linuxPath, int flags, unsigned mode = 0666);
+
+// The reason for an errno that a failed open above left.
+std::string OpenErrorText(int err);
+
+// Opens an engine path with fopen's mode ("r", "w", "a", each with "+" and
+// "b"); for writing modes the missing directories on the way are created
+// first. Reading or writing, the file must be a regular file (a FIFO or a
+// device is refused at once, never waited for). Null on failure.
 FILE* OpenFile(const std::string& enginePath, const char* mode);
 
 // Whether an engine path names an existing regular file or directory.

@@ -121,7 +121,7 @@ RegistryFile::Key* FindKey(RegistryFile::Document& doc, const std::string& path)
 
 RegistryFile::Entry* FindEntry(RegistryFile::Key& key, const std::string& name) {
     for (auto& e : key.entries)
-        if (e.kind != RegistryFile::Entry::Unparsed && EqualNoCase(e.name, name)) return &e;
+        if (e.IsValue() && EqualNoCase(e.name, name)) return &e;
     return nullptr;
 }
 
@@ -261,13 +261,27 @@ void RegistryFile::SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
 std::string RegistryFile::Target() const { return FollowLinks(Path()); }
 
 bool RegistryFile::Writable(const std::string& path) {
-    if (readOnly_) return true; // never written: only whether it can be read matters
-    if (Exists(path)) return writableProbe_(path) && writableProbe_(DirectoryOf(path));
+    const std::string refusing = Refusing(path);
+    if (refusing.empty()) return true;
+    // A store that cannot write its file gives the defaults and keeps
+    // nothing: say so, once.
+    ReportOnce("Settings file " + Path() + " cannot be written: " + refusing +
+               " is not writable; the defaults are used and nothing is saved");
+    return false;
+}
+
+std::string RegistryFile::Refusing(const std::string& path) {
+    if (readOnly_) return {}; // never written: only whether it can be read matters
+    if (Exists(path)) {
+        if (!writableProbe_(path)) return path;
+        const std::string dir = DirectoryOf(path);
+        return writableProbe_(dir) ? std::string() : dir;
+    }
     // The directories on the way are created by the first write: the nearest
     // one that exists decides.
     std::string dir = DirectoryOf(path);
     while (!Exists(dir) && dir != "/" && dir != ".") dir = DirectoryOf(dir);
-    return writableProbe_(dir);
+    return writableProbe_(dir) ? std::string() : dir;
 }
 
 void RegistryFile::RemoveStaleTemporaries() {
@@ -296,6 +310,7 @@ bool RegistryFile::StampOf(const std::string& path, Stamp* stamp) {
     stamp->inode = st.st_ino;
     stamp->size = static_cast<uint64_t>(st.st_size);
     stamp->modifiedNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp->changedNs = int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
     stamp->mode = st.st_mode;
     stamp->owner = st.st_uid;
     stamp->group = st.st_gid;
@@ -388,7 +403,7 @@ bool RegistryFile::Parse(const std::string& text, Document& doc) {
             if (current->entries.size() < kValuesComparedOneByOne) return FindEntry(*current, name) != nullptr;
             it = namesOfLargeKeys.emplace(currentIndex, std::unordered_set<std::string>{}).first;
             for (const Entry& e : current->entries)
-                if (e.kind != Entry::Unparsed) it->second.insert(LowerCopy(e.name));
+                if (e.IsValue()) it->second.insert(LowerCopy(e.name));
         }
         return !it->second.insert(LowerCopy(name)).second;
     };
@@ -453,6 +468,8 @@ bool RegistryFile::Parse(const std::string& text, Document& doc) {
             // A second value of the same name: the first one counts; keep the
             // line as it is.
             Entry dup;
+            dup.kind = Entry::Duplicate;
+            dup.name = std::move(e.name);
             dup.raw = e.raw.empty() ? std::vector<std::string>{std::string(line)} : std::move(e.raw);
             current->entries.push_back(std::move(dup));
             continue;
@@ -493,9 +510,11 @@ RegistryFile::LoadResult RegistryFile::Load(const std::string& path, const Stamp
         ReportOnce("Settings file " + path + " is no registry export; it is left as it is");
         return LoadResult::Refused;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // The look at the name above may be old by now: what is opened is
+    // checked again, without waiting on a FIFO swapped in since.
+    const int fd = OpenRegularFile(path, O_RDONLY);
     if (fd < 0) {
-        ReportOnce("Settings file " + path + " cannot be read: " + std::strerror(errno));
+        ReportOnce("Settings file " + path + " cannot be read: " + OpenErrorText(errno));
         return LoadResult::Refused;
     }
     // Read up to one byte past the limit, so a file that grew shows.
@@ -529,9 +548,13 @@ RegistryFile::LoadResult RegistryFile::Load(const std::string& path, const Stamp
     };
     for (const auto& line : doc.leading) reportLine(line);
     for (const auto& key : doc.keys)
-        for (const auto& e : key.entries)
+        for (const auto& e : key.entries) {
             if (e.kind == Entry::Unparsed)
                 for (const auto& line : e.raw) reportLine(line);
+            if (e.kind == Entry::Duplicate && !e.raw.empty())
+                ReportOnce("Settings file " + path +
+                           ": duplicate value line, the first one counts, kept as it is: " + e.raw.front());
+        }
     return LoadResult::Loaded;
 }
 
@@ -545,7 +568,7 @@ bool RegistryFile::Save() {
     };
     if (readOnly_) return fail("the store is read-only");
     // The one permission check of a write (a file the store may not write
-    // is left alone without a line, as the reads give defaults for it).
+    // is left alone).
     if (!Writable(target)) {
         docKept_ = false;
         return false;

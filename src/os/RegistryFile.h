@@ -91,12 +91,16 @@ public:
 
     // One line or group of lines of the file below a key.
     struct Entry {
-        enum Kind { String, Other, Unparsed };
+        // Duplicate: a well-formed value whose name an earlier value of the
+        // key already has; the earlier one counts, this one is kept as read.
+        enum Kind { String, Other, Unparsed, Duplicate };
         Kind kind = Unparsed;
         uint32_t type = kRegNone;
-        std::string name;             // String and Other
+        std::string name;             // String, Other and Duplicate
         std::string text;             // String: decoded text
-        std::vector<std::string> raw; // Other and Unparsed: the lines as read
+        std::vector<std::string> raw; // Other, Unparsed and Duplicate: the lines as read
+        // A value the store reads and writes (not a line kept as it was).
+        bool IsValue() const { return kind == String || kind == Other; }
     };
     struct Key {
         std::string path;
@@ -116,11 +120,13 @@ private:
     enum class LoadResult { Missing, Loaded, Refused };
     // What identifies one version of the file on disk.
     // Owner and mode (with the file type) are part of it, so a chmod shows
-    // as a change.
+    // as a change; so is the change time, which no writer can set back: an
+    // edit in place at the same size with its old modification time put
+    // back still shows.
     struct Stamp {
         bool exists = false;
         uint64_t device = 0, inode = 0, size = 0;
-        int64_t modifiedNs = 0;
+        int64_t modifiedNs = 0, changedNs = 0;
         uint32_t mode = 0, owner = 0, group = 0;
         bool operator==(const Stamp&) const = default;
     };
@@ -144,7 +150,11 @@ private:
     bool Apply(const Change& change);
     // Applies a change and saves it now, or keeps it for the end of the batch.
     bool Make(Change change);
+    // Whether path may be written; a line when not.
     bool Writable(const std::string& path);
+    // The file or directory whose permissions refuse writing path; empty
+    // when it may be written.
+    std::string Refusing(const std::string& path);
     void ReportOnce(const std::string& line);
 
     std::string path_;

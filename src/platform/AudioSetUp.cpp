@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/Report.h"
 #include "gfx2d/GraphicServer.h"
 #include "os/AudioDevice.h"
 #include "os/MusicDevice.h"
@@ -41,8 +42,10 @@ void PrepareAudio() {
     gSound.SetSoundFilePath(gWavSetPath);
 
     // Music plays whenever a device opened, even when sound does not start.
-    if (!gMusicDevice && (gAudioDevice->GetMixer() || gAudioDevice->Open(22050)))
+    if (!gMusicDevice && (gAudioDevice->GetMixer() || gAudioDevice->Open(22050))) {
         gMusicDevice = std::make_unique<os::MusicDevice>(gAudioDevice->GetMixer(), TrackDirectory());
+        gMusicDevice->SetReporter([](const std::string& line) { Report("%s", line.c_str()); });
+    }
     gCdPlayer.SetDevice(gMusicDevice.get());
 }
 

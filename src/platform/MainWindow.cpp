@@ -201,8 +201,11 @@ int PumpMessages(uint32_t* idle) {
             gEventTranslator->Translate(msg);
             MainWindowProc(msg);
         }
-        // A pending close is answered at once, even while inactive.
-        if (gAppActive || gEventTranslator->HasPendingClose()) return 1;
+        // A pending close is answered at once, even while inactive, and so
+        // is what waits ahead of the queue: a close request on its way
+        // through a screen that takes one message a turn (the quit, then
+        // the end of the screen) is done before the pump waits again.
+        if (gAppActive || gEventTranslator->HasPendingClose() || gMessageQueue.AheadCount() > 0) return 1;
         const uint32_t start = os::Clock::TimeGetTime();
         gEventTranslator->Wait(kInactiveWaitMs);
         *idle += os::Clock::TimeGetTime() - start;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -340,7 +341,7 @@ int Screen::ShootScreen(std::vector<uint8_t>* frame, int32_t frameWidth, int32_t
         std::fclose(file);
         if (!written) std::remove(os::ResolvePath(name).c_str());
     } else {
-        Report("Screen shot file %s cannot be created", name);
+        Report("Screen shot file %s cannot be created: %s", name, os::OpenErrorText(errno).c_str());
     }
     if (!openGl) gGame.UnlockScreenShotSurface();
     if (!written) return 0;

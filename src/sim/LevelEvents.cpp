@@ -9,6 +9,7 @@
 #include "platform/DirtyRectSet.h"
 #include "platform/Game.h"
 #include "platform/SoundSystem.h"
+#include "sim/LevelMessageNumbers.h"
 #include "sim/LevelScreen.h"
 #include "sim/PhysicsBody.h"
 #include "sim/SoundEnvironment.h"
@@ -163,10 +164,22 @@ int LevelScreen::OnEvent(const Message* m) {
     return Screen::OnEvent(m);
 }
 
+int32_t LevelScreen::CdStartLeft() const {
+    uint32_t left = 0;
+    return gMessageQueue.TimedDelayOf(EV_CD_START, &left) ? int32_t(left) : -1;
+}
+
+void LevelScreen::RepostCdStart(int32_t msLeft) {
+    if (msLeft < 0) return;
+    gMessageQueue.RemoveTimedType(EV_CD_START);
+    gMessageQueue.PostTimedCode(EV_CD_START, uint32_t(msLeft));
+}
+
 int LevelScreen::RunModal(bool isConsole) {
     if (pointerMode) return 1;
     pointerMode = 1;
     const uint32_t t0 = os::Clock::TimeGetTime();
+    const int32_t cdLeft = CdStartLeft();
     if (isConsole) gSound.Play(kConsoleOpenSound, 0, 0, 0, 1);
     EnterModal();
     Redraw();
@@ -183,6 +196,7 @@ int LevelScreen::RunModal(bool isConsole) {
     LeaveModal();
     Redraw();
     ShiftTime(os::Clock::TimeGetTime() - t0);
+    RepostCdStart(cdLeft);
     pointerMode = 0;
     return 1;
 }

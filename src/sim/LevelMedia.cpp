@@ -37,6 +37,7 @@ void LevelScreen::ShowMediaPages() {
     pointerMode = 1;
     infoPicture.Hide();
     const uint32_t t0 = os::Clock::TimeGetTime();
+    const int32_t cdLeft = CdStartLeft();
     EnterModal();
     Redraw();
     // Every run pops the page it shows and pushes at most the target of a
@@ -53,6 +54,7 @@ void LevelScreen::ShowMediaPages() {
     // The walk, the timed messages and a running recording or replay skip
     // the visit.
     ShiftTime(os::Clock::TimeGetTime() - t0);
+    RepostCdStart(cdLeft);
     pointerMode = 0;
     if (zones[0].active) infoPicture.Show();
 }

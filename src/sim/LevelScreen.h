@@ -214,6 +214,11 @@ private:
     void DrawOpenGlLayers();
     void CaptureOpenGlView(const Camera& camera);
     int RunModal(bool console);
+    // A dialog's run clears the queue: the CD start the level posted for
+    // later is noted before (the milliseconds it had left, -1 for none) and
+    // posted again after the dialog, due as much later as it was then.
+    int32_t CdStartLeft() const;
+    void RepostCdStart(int32_t msLeft);
 };
 
 std::unique_ptr<Screen> MakeLevelScreen(ScreenResult* result);

@@ -24,8 +24,10 @@ constexpr uint32_t EV_CONSOLE_HISTORY_NEXT = 501;
 constexpr uint32_t EV_CONSOLE_HISTORY_PREV = 502;
 constexpr uint32_t EV_CONSOLE_CLOSE = 600;
 constexpr uint32_t EV_VIEWER_CLOSE = 801;
-constexpr uint32_t EV_VIEWER_SLIDE_IN = 802;
 constexpr uint32_t EV_VIEWER_SLIDE_OUT = 803;
+// A number of its own: the level's CD start, due while a page may slide in,
+// is 802, and a page that closes removes every pending slide-in.
+constexpr uint32_t EV_VIEWER_SLIDE_IN = 804;
 constexpr uint32_t EV_EDIT_FOCUSED = 1000;
 constexpr uint32_t EV_HOT_SPOT_BASE = 32768;
 constexpr uint32_t EV_HOT_SPOT_END = 36864;

@@ -113,6 +113,32 @@ TEST_F(LevelConsoleTest, KeysOpenTheWindowRunALineAndQuitEndsTheProgram) {
     EXPECT_EQ(gStatus.GetCode(), ST_OK);
 }
 
+// A close request reaches the open console window while another window has
+// the focus: the console, which takes one message a turn, and the level
+// under it end at once, not when the focus comes back.
+TEST_F(LevelConsoleTest, AnUnfocusedConsoleAnswersACloseRequestAtOnce) {
+    constexpr uint32_t kOpenAt = 1000, kUnfocusAt = 1500, kCloseAt = 2000, kRefocusAt = 60000;
+    constexpr uint32_t kAnswerWithinMs = 2000;
+    gLevelScript = nullptr;
+    PushBackquote(kOpenAt);
+    source.Push(os::headless::WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), kUnfocusAt);
+    bool consoleOpen = false;
+    translator.SetEventObserver([&](const SDL_Event& e) {
+        if (e.type == SDL_QUIT && running) consoleOpen = running->dialogWidgets.Count() > 0;
+    });
+    source.Push(QuitEvent(), kCloseAt);
+    // Only a program that waits for the focus sees this one.
+    source.Push(os::headless::WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), kRefocusAt);
+    const uint32_t start = os::Clock::TimeGetTime();
+    const int result = RunDemo();
+
+    EXPECT_TRUE(consoleOpen) << "the close came before the console opened";
+    EXPECT_EQ(ProcessExitCode(result), 0);
+    EXPECT_EQ(gLevelsMade, 1);
+    EXPECT_EQ(source.Pending(), 1u) << "the program waited for the focus";
+    EXPECT_LT(os::Clock::TimeGetTime() - start, kCloseAt + kAnswerWithinMs);
+}
+
 // Shots of the window for a look: the world statistics and the control
 // listing, each taken as the next line starts to arrive.
 TEST_F(LevelConsoleTest, ShotsOfTheWindowAfterWorldInfoAndTheControlListing) {

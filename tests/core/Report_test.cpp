@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "core/DebugSink.h"
@@ -35,6 +39,26 @@ TEST(Report, UnwritablePathWritesNothingAndTriesAgainLater) {
     Report("lost");
     ReportRedirect(nullptr);
     EXPECT_EQ(dir.Read("blocker"), "a file where a directory should be");
+}
+
+// A FIFO at the report's path would take the lines until its buffer is
+// full and then hold the program in a write for ever: it is refused, and
+// standard error says so once.
+TEST(Report, AFifoAtTheReportPathIsRefusedWithALineOnStandardError) {
+    TempDir dir;
+    const std::string fifo = dir / "RAPORT.TXT";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ReportRedirect(fifo.c_str());
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) Report("line %d", i);
+    const std::string told = testing::internal::GetCapturedStderr();
+    ReportRedirect(nullptr);
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0);
+    ::close(reader);
+    EXPECT_EQ(told, "Report file " + fifo + " cannot be opened: not a regular file; no report is written\n");
 }
 
 TEST(DebugSink, FormatsLongTextsAndWritesNothing) {

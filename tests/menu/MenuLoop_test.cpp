@@ -137,4 +137,32 @@ TEST_F(MenuTest, WindowModeTogglesLeaveTheGraphicsCountsAsTheyWere) {
     EXPECT_EQ(GraphicsCountingMenu::after, GraphicsCountingMenu::before);
 }
 
+// A close request from the window manager (a task bar, a logout) reaches a
+// window that has not the focus: the menu, which takes one message a turn,
+// ends at once all the same, not when the focus comes back.
+TEST_F(MenuTest, AnUnfocusedMenuAnswersACloseRequestAtOnce) {
+    using os::headless::QuitEvent;
+    using os::headless::WindowEvent;
+    constexpr uint32_t kUnfocusAt = 1000, kCloseAt = 1500, kRefocusAt = 60000;
+    constexpr uint32_t kAnswerWithinMs = 2000;
+    static bool menuOpened;
+    menuOpened = false;
+    gPlatformServices.makeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
+        menuOpened = true;
+        return std::make_unique<ScriptedMenu>(r, nullptr); // the menu's own loop, waiting for the user
+    };
+    source.Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), kUnfocusAt);
+    source.Push(QuitEvent(), kCloseAt);
+    // Only a menu that waits for the focus sees this one.
+    source.Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), kRefocusAt);
+    const uint32_t start = os::Clock::TimeGetTime();
+    const int result = RunAgain();
+
+    EXPECT_TRUE(menuOpened);
+    EXPECT_EQ(ProcessExitCode(result), 0);
+    EXPECT_EQ(gAppActive, 0) << "the menu waited for the focus";
+    EXPECT_EQ(source.Pending(), 1u);
+    EXPECT_LT(os::Clock::TimeGetTime() - start, kCloseAt + kAnswerWithinMs);
+}
+
 } // namespace

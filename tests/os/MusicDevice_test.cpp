@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -152,6 +154,28 @@ TEST_F(MusicTest, TrackCountIsTheHighestNumberAndMissingTracksAreSilent) {
     // Plays out of range are refused.
     for (auto [from, to] : {std::pair{0, 1}, {6, 0}, {-1, 0}, {3, 2}, {3, 3}, {2, 6}}) EXPECT_FALSE(music->Play(from, to, true)) << from << "-" << to;
     EXPECT_EQ(music->Mode(), os::MusicMode::Stopped);
+}
+
+// A track scanned as a file and swapped for a FIFO before it plays would
+// hold the main thread in the decoder's open: it is refused with a line,
+// as silence, and the play goes on with the next track; a track that is no
+// sound file gets its line at the scan.
+TEST_F(MusicTest, AFifoSwappedInAtATrackIsSkippedWithALine) {
+    std::vector<std::string> lines;
+    music->SetReporter([&](const std::string& line) { lines.push_back(line); });
+    dir.Write("cdaudio/track05.ogg", "garbage, not a sound file");
+    ASSERT_NE(music->Open(), 0u);
+    const std::string track2 = dir / "cdaudio/track02.wav";
+    std::filesystem::remove(track2);
+    ASSERT_EQ(::mkfifo(track2.c_str(), 0600), 0);
+    ASSERT_TRUE(music->Play(2, 4, true));
+    std::vector<int> tones;
+    for (const Heard& h : Listen(25))
+        if (h.tone && (tones.empty() || tones.back() != h.tone)) tones.push_back(h.tone);
+    EXPECT_EQ(tones, std::vector<int>{800});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("Music track " + dir / "cdaudio/track05.ogg" + " cannot be played: ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1], "Music track " + track2 + " cannot be played: not a regular file");
 }
 
 TEST_F(MusicTest, TracksPlayInOrderToTheEndOfTheDiscWithOneNotification) {

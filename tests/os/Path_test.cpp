@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "support/TempDir.h"
 
@@ -43,4 +50,53 @@ TEST(Path, DriveLetterMapsToItsRoot) {
     std::fclose(f);
     EXPECT_TRUE(os::FileExists("c:\\program files\\screen\\s1.bmp"));
     unsetenv("ZOR_DRIVE_C");
+}
+
+// Whatever the mode, only a regular file is opened: a FIFO (with or without
+// a process at its other end) or a directory is refused at once, never
+// waited for, and nothing reaches it; a regular file behaves as fopen's.
+TEST(Path, EveryModeOpensRegularFilesOnly) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "read.fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir / "lone.fifo").c_str(), 0600), 0);
+    // A reader at the other end: a writer's open would not block, its
+    // writes would arrive here.
+    const int reader = ::open((dir / "read.fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::filesystem::create_directory(dir / "folder");
+    for (const char* name : {"read.fifo", "lone.fifo", "folder"})
+        for (const char* mode : {"w", "wb", "w+", "a", "a+", "r+", "r", "rb"}) {
+            SCOPED_TRACE(std::string(name) + " " + mode);
+            errno = 0;
+            FILE* f = os::OpenFile(dir / name, mode);
+            const int err = errno;
+            EXPECT_EQ(f, nullptr);
+            if (f) {
+                std::fputs("lost", f);
+                std::fclose(f);
+            }
+            // A directory opened for writing is refused by the open itself.
+            if (std::string(name) != "folder")
+                EXPECT_EQ(os::OpenErrorText(err), "not a regular file");
+            else
+                EXPECT_NE(err, 0);
+        }
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0); // nothing was written into the FIFO
+    ::close(reader);
+
+    const struct {
+        const char* mode;
+        const char* write;
+        const char* after;
+    } files[] = {{"w", "new", "new"}, {"w+", "new", "new"}, {"a", "+more", "old+more"}, {"r+", "N", "Nld"}};
+    for (const auto& c : files) {
+        SCOPED_TRACE(c.mode);
+        dir.Write("plain.txt", "old");
+        FILE* f = os::OpenFile(dir / "plain.txt", c.mode);
+        ASSERT_NE(f, nullptr);
+        std::fputs(c.write, f);
+        std::fclose(f);
+        EXPECT_EQ(dir.Read("plain.txt"), c.after);
+    }
 }

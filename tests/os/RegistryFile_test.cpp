@@ -1,6 +1,7 @@
 #include "os/RegistryFile.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/TempDir.h"
@@ -64,9 +66,17 @@ TEST(RegistryFile, RewriteKeepsEveryLineItDoesNotOwn) {
                       "\"Bad\"=\"C:\\Dir\"\n"
                       "@=\"default\"\n\n");
     // Each line the store does not understand is reported once, however
-    // many times the file is read.
+    // many times the file is read; a second value of a name is told as what
+    // it is.
     file.Get(kKey, "Name");
-    EXPECT_EQ(reports.size(), 4u);
+    const std::string prefix = "Settings file " + (dir / "registry.reg") + ": ";
+    EXPECT_EQ(reports,
+              (std::vector<std::string>{
+                      prefix + "line not understood, kept as it is: ; a comment before any key",
+                      prefix + "duplicate value line, the first one counts, kept as it is: \"NAME\"=\"second\"",
+                      prefix + "line not understood, kept as it is: \"Bad\"=\"C:\\Dir\"",
+                      prefix + "line not understood, kept as it is: @=\"default\"",
+              }));
 }
 
 TEST(RegistryFile, RefusesTextsItCannotWriteBack) {
@@ -366,4 +376,77 @@ TEST(RegistryFile, PermissionsAreCheckedOncePerWriteNotPerRead) {
     ASSERT_TRUE(file.EndBatch());
     EXPECT_EQ(checks, 4);
     EXPECT_EQ(RegistryFile(dir / "registry.reg").Get(kKey, "N19").text, "v");
+}
+
+// A settings file or folder the store may not write (by its permission
+// bits, which decide for root too) gives the defaults and keeps the file as
+// it is, with one line that says why.
+TEST(RegistryFile, AFileOrFolderThatMayNotBeWrittenIsToldOnce) {
+    const std::string text = "REGEDIT4\n\n[" + kKey + "]\n\"A\"=\"1\"\n\n";
+    const struct {
+        const char* name;
+        bool folder; // else the file
+        mode_t mode;
+    } cases[] = {{"file 000", false, 0000}, {"file 444", false, 0444}, {"folder 555", true, 0555}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.Write("config/registry.reg", text);
+        const std::string path = dir / "config/registry.reg";
+        const std::string refusing = c.folder ? dir / "config" : path;
+        ASSERT_EQ(::chmod(refusing.c_str(), c.mode), 0);
+        std::vector<std::string> lines;
+        {
+            RegistryFile file(path);
+            file.SetReporter([&](const std::string& line) { lines.push_back(line); });
+            EXPECT_EQ(file.Get(kKey, "A").type, os::kRegNone);
+            EXPECT_FALSE(file.SetString(kKey, "A", "2"));
+            EXPECT_FALSE(file.CreateKey(kKey + "\\New"));
+        }
+        ::chmod(refusing.c_str(), c.folder ? 0755 : 0644);
+        EXPECT_EQ(dir.Read("config/registry.reg"), text);
+        EXPECT_EQ(lines, std::vector<std::string>{"Settings file " + path + " cannot be written: " + refusing +
+                                                  " is not writable; the defaults are used and nothing is saved"});
+    }
+}
+
+// An edit in place at the same size, with the old modification time put
+// back, still shows as a change (the change time cannot be put back): the
+// next write keeps it instead of writing over it.
+TEST(RegistryFile, AnEditInPlaceWithTheOldModificationTimeIsSeen) {
+    TempDir dir;
+    const std::string path = dir / "registry.reg";
+    RegistryFile file(path);
+    ASSERT_TRUE(file.SetString(kKey, "A", "1"));
+    ASSERT_TRUE(file.SetString(kKey, "B", "x"));
+    struct stat saved;
+    ASSERT_EQ(::stat(path.c_str(), &saved), 0);
+    std::string edited = dir.Read("registry.reg");
+    const size_t at = edited.find("\"A\"=\"1\"");
+    ASSERT_NE(at, std::string::npos);
+    edited[at + 5] = '7';
+    // Until the change time moves on (file times have a coarse clock): each
+    // try writes the same bytes in place and puts the old times back.
+    struct stat now = saved;
+    for (int tries = 0;
+         tries < 10000 && now.st_ctim.tv_sec == saved.st_ctim.tv_sec && now.st_ctim.tv_nsec == saved.st_ctim.tv_nsec;
+         ++tries) {
+        const int fd = ::open(path.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, edited.data(), edited.size(), 0), ssize_t(edited.size()));
+        const struct timespec times[2] = {saved.st_atim, saved.st_mtim};
+        ASSERT_EQ(::futimens(fd, times), 0);
+        ::close(fd);
+        ASSERT_EQ(::stat(path.c_str(), &now), 0);
+        if (now.st_ctim.tv_sec == saved.st_ctim.tv_sec && now.st_ctim.tv_nsec == saved.st_ctim.tv_nsec)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(now.st_size, saved.st_size);
+    ASSERT_EQ(now.st_ino, saved.st_ino);
+    ASSERT_EQ(now.st_mtim.tv_nsec, saved.st_mtim.tv_nsec);
+    ASSERT_FALSE(now.st_ctim.tv_sec == saved.st_ctim.tv_sec && now.st_ctim.tv_nsec == saved.st_ctim.tv_nsec);
+
+    EXPECT_EQ(file.Get(kKey, "A").text, "7");
+    ASSERT_TRUE(file.SetString(kKey, "B", "y"));
+    EXPECT_EQ(RegistryFile(path).Get(kKey, "A").text, "7");
 }

@@ -4,9 +4,16 @@
 // frame counters and the screen shot.
 #include "support/HeadlessPlatform.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <random>
+#include <thread>
 
 #include "core/Geometry.h"
 #include "os/headless/SyntheticEvents.h"
@@ -691,6 +698,46 @@ TEST_F(GameDisplay, AnUnusableScreenShotTemplateFallsBackToTheDefault) {
                                                    "\" is not a usable template, the default is used"))
                 << ReportText();
     }
+}
+
+// A FIFO at the shot's path would hold the window in the open (nobody at
+// its other end) or in the writes (a reader that takes them): the shot is
+// refused with a line, the counter stays, and the program goes on.
+TEST_F(GameDisplay, AFifoAtTheScreenShotPathIsRefusedWithALine) {
+    SetUpPresentation(1, 1, false);
+    for (const bool withReader : {true, false}) {
+        SCOPED_TRACE(withReader ? "a reader at the other end" : "nobody at the other end");
+        const std::string name = temp / (withReader ? "read%d.bmp" : "lone%d.bmp");
+        char file[200];
+        std::snprintf(file, sizeof file, name.c_str(), 1);
+        ASSERT_EQ(::mkfifo(file, 0600), 0);
+        const int reader = withReader ? ::open(file, O_RDONLY | O_NONBLOCK) : -1;
+        std::atomic<bool> stop{false};
+        std::atomic<size_t> drained{0};
+        std::thread drain([&] {
+            char buffer[4096];
+            while (reader >= 0 && !stop) {
+                const ssize_t n = ::read(reader, buffer, sizeof buffer);
+                if (n > 0)
+                    drained += size_t(n);
+                else
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        ShotScreen screen;
+        std::snprintf(screen.screenshotTemplate, sizeof screen.screenshotTemplate, "%s", name.c_str());
+        gSettings.WriteInt("GameConfiguration", "ScreenShot", 1);
+        EXPECT_EQ(screen.TakeScreenShot(), 0);
+        stop = true;
+        drain.join();
+        if (reader >= 0) ::close(reader);
+        EXPECT_EQ(drained, 0u);
+        EXPECT_EQ(gSettings.ReadInt("GameConfiguration", "ScreenShot", 0), 1);
+        EXPECT_TRUE(Contains(ReportText(),
+                             std::string("Screen shot file ") + file + " cannot be created: not a regular file"))
+                << ReportText();
+    }
+    gGame.ReleaseDirectDraw();
 }
 
 // --- On the SDL display under the offscreen driver ---------------------------

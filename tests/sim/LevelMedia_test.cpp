@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "os/Accelerators.h"
+#include "platform/CdPlayer.h"
 #include "support/TestClock.h"
 #include "widgets/Dialog.h"
 #include "world/SoundEntities.h"
@@ -232,6 +233,29 @@ TEST_F(MediaPages, F1AtTheStartShowsTheFirstPageHotSpotsChainAndTheWalkGoesOn) {
         EXPECT_EQ(level.pointerMode, 0u);
     });
     EXPECT_TRUE(ran) << ReportText();
+}
+
+// The music starts half a second into the level. Pages opened before then
+// (their queue cleared, their slides posted and removed) leave it due: it
+// starts once they are closed, as late as the pages stood.
+TEST_F(MediaPages, TheMusicStartsAfterPagesOpenedBeforeItWasDue) {
+    RunScript([&](ScriptedLevel& level) {
+        Watching watching(watch, level);
+        gSimulationParams.S_SIM_PER_SEC = 100;
+        const uint32_t start = Now();
+        Key(SDL_SCANCODE_F1, 300);
+        Key(SDL_SCANCODE_ESCAPE, 1500);
+        TurnUntil(level, start, 250);
+        ASSERT_EQ(level.zones[0].active, 1u);
+        ASSERT_NE(gCdPlayer.state, CdPlayer::kPlaying);
+        const uint32_t visit = LongTurn(level, 2000);
+        ASSERT_GT(visit, 0u) << "the pages never opened";
+        ASSERT_LT(Now() - start, 500 + visit) << "the pages opened after the music was due";
+        EXPECT_NE(gCdPlayer.state, CdPlayer::kPlaying);
+        const uint32_t closed = Now();
+        TurnUntil(level, closed, 1500);
+        EXPECT_EQ(gCdPlayer.state, CdPlayer::kPlaying) << ReportText();
+    });
 }
 
 TEST_F(MediaPages, NothingOpensWhenStoppedPausedOutsideTheZoneOrForAMissingPage) {
