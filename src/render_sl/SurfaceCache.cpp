@@ -28,6 +28,13 @@ constexpr std::array<uint8_t, 512> FilledMap(uint8_t value) {
 
 bool PowerOfTwo(int32_t n) { return n > 0 && (n & (n - 1)) == 0; }
 
+// A warped surface's texels: the page's own, read-only to the span routines.
+// The page stays loaded only while a view uses it, so they are taken from
+// the lookup of the view that draws the record, never kept from an earlier.
+uint16_t* PageTexels(const TextureView& view) {
+    return const_cast<uint16_t*>(reinterpret_cast<const uint16_t*>(view.texels));
+}
+
 SurfaceCacheLimits SaneLimits(SurfaceCacheLimits limits) {
     limits.entries = std::max(limits.entries, 1);
     limits.pixelBudget = std::max(limits.pixelBudget, 0);
@@ -280,6 +287,7 @@ SurfaceRecord* SurfaceCache::GetFaceSurface(int32_t face, int32_t mip) {
         }
     }
     SurfaceRecord& record = records_[size_t(i)];
+    if (choice.warped) record.texels = PageTexels(view);
     const SurfaceCacheEntry& entry = entries_[size_t(i)];
     source_->ComputeSurfaceGradients(&record, face, input.texinfo, mip, float(entry.textureOrigin[0]),
                                      float(entry.textureOrigin[1]));
@@ -392,9 +400,7 @@ int32_t SurfaceCache::AllocateCachedSurface(const TextureView& view, const FaceL
             }
         }
     } else if (warped) {
-        // The page's texels: read-only to the span routines; the page stays
-        // loaded while the view that holds this record lasts.
-        r.texels = const_cast<uint16_t*>(reinterpret_cast<const uint16_t*>(view.texels));
+        r.texels = PageTexels(view);
     }
     r.solidColor = view.solidColor;
     r.warpStyle = view.warpStyle;

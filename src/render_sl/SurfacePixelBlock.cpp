@@ -1,5 +1,7 @@
 #include "render_sl/SurfacePixelBlock.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -8,6 +10,7 @@ SurfacePixelBlock::SurfacePixelBlock(int32_t capacity, int32_t maxPieces)
     pixels_.reset(new uint16_t[size_t(capacity_)]);
     // Every page now, so that no frame pays for first touching one.
     std::memset(pixels_.get(), 0, size_t(capacity_) * sizeof(uint16_t));
+    ASAN_POISON_MEMORY_REGION(pixels_.get(), size_t(capacity_) * sizeof(uint16_t));
     runs_.reserve(size_t(std::max(maxPieces, 0)) + 1);
     if (capacity_ > 0) runs_.push_back({0, capacity_});
 }
@@ -22,6 +25,7 @@ int32_t SurfacePixelBlock::Take(int32_t count) {
         r.count -= count;
         if (r.count == 0) runs_.erase(runs_.begin() + std::ptrdiff_t(i));
         free_ -= count;
+        ASAN_UNPOISON_MEMORY_REGION(pixels_.get() + offset, size_t(count) * sizeof(uint16_t));
         return offset;
     }
     return -1;
@@ -45,6 +49,7 @@ void SurfacePixelBlock::Give(int32_t offset, int32_t count) {
         runs_.insert(next, Run{offset, count});
     }
     free_ += count;
+    ASAN_POISON_MEMORY_REGION(pixels_.get() + offset, size_t(count) * sizeof(uint16_t));
 }
 
 int32_t SurfacePixelBlock::LongestFreeRun() const {

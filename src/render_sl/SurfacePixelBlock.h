@@ -1,6 +1,8 @@
 // The texel memory of the surface cache: one block of pixels allocated and
 // touched when the cache is made, handed out in pieces and taken back, so
 // that building a surface never asks the system for memory or faults a page.
+// In the address-sanitizer build the free runs are poisoned, so a read of a
+// piece after it was given back is reported as it would be for the heap.
 #pragma once
 #include <cstdint>
 #include <memory>

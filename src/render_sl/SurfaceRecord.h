@@ -34,7 +34,8 @@ struct SurfaceRecord {
     int32_t wrapHeight = 0;
     // Lit surface: (height + 2) rows of rowWidth pixels, rows 0 and height + 1
     // guard copies of the first and last rows. Warped: the texture's own
-    // texels. Null for a solid surface that is not warped.
+    // texels, valid for the view that was handed the record (its page may
+    // go after that view). Null for a solid surface that is not warped.
     uint16_t* texels = nullptr;
     uint16_t solidColor = 0;
     uint8_t warpStyle = 0;

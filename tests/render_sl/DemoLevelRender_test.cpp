@@ -4,6 +4,7 @@
 // outside its target.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <cstdint>
@@ -24,11 +25,14 @@
 #include "render_sl/LightStyleValues.h"
 #include "render_sl/SurfaceCache.h"
 #include "render_sl/SurfaceCacheInstance.h"
+#include "render_sl/TexturePages.h"
 #include "support/DemoData.h"
 #include "support/Pictures.h"
+#include "support/SavedGlobal.h"
 #include "support/TempDir.h"
 #include "support/Needs.h"
 #include "world/BspKey.h"
+#include "world/KelFile.h"
 #include "world/OpenSpaceWalk.h"
 #include "world/WorldLoadHooks.h"
 
@@ -198,6 +202,88 @@ TEST_F(DemoLevelRender, BuildingAheadOfLightStepsDrawsTheSameFrames) {
     // faces that come into view at the step, and the share of the next step).
     EXPECT_LT(ahead.builtInStepFrames * 3, onDemand.builtInStepFrames * 2)
             << ahead.builtInStepFrames << " " << onDemand.builtInStepFrames;
+}
+
+struct Sight {
+    const char* name;
+    float pos[3];
+    uint16_t angles[3]; // pitch, roll, yaw
+    bool water;         // the pool in sight
+};
+
+uint64_t PageBytes(int32_t texture) {
+    const KelTexture& t = gKelTextures[texture];
+    return uint64_t(t.bytesPerFrame) * t.frameCount;
+}
+
+// Under a page budget far below the level's textures the other rooms push
+// the water's page out and take its memory, and the water is read again
+// elsewhere: the pool drawn then is the pool of a fresh render, texel for
+// texel. Once with room for the largest page (the sky is drawn), once with
+// room for little more than the water (the sky's page is refused).
+TEST_F(DemoLevelRender, AfterTexturePagesWereEvictedTheWaterIsDrawnAsInAFreshRender) {
+    SavedGlobal<TexturePageLimits> savedLimits{gTexturePageLimits};
+    TempDir dir;
+    ReportRedirect((dir / "report.txt").c_str());
+    const int32_t water = FindTextureByName("water");
+    ASSERT_GE(water, 0);
+    ASSERT_NE(gKelTextures[water].warpStyle, 0);
+    uint64_t largest = 0;
+    uint64_t all = 0;
+    for (uint32_t i = 0; i < gKelHeader.textureCount; ++i) {
+        largest = std::max(largest, PageBytes(int32_t(i)));
+        all += PageBytes(int32_t(i));
+    }
+    const Sight pool = {"pool", {-300, 256, 60}, {5461, 0, 49152}, true};
+    const Sight elsewhere[] = {
+            {"start", {256, 96, 60}, {0, 0, 16384}, false},     {"sky", {256, 256, 60}, {52000, 0, 8192}, false},
+            {"corridor", {400, 256, 60}, {0, 0, 16384}, false}, {"gallery", {1024, 256, 60}, {0, 0, 16384}, false},
+            {"upper room", {1024, 830, 160}, {0, 0, 0}, false},
+    };
+    std::vector<Sight> walk;
+    for (int round = 0; round < 3; ++round) {
+        walk.push_back(pool);
+        walk.insert(walk.end(), std::begin(elsewhere), std::end(elsewhere));
+    }
+    walk.push_back(pool);
+
+    const int32_t w = 160;
+    const int32_t h = 120;
+    for (const uint64_t budget : {largest, PageBytes(water) + PageBytes(water) / 2}) {
+        ASSERT_LT(budget, all);
+        CloseRenderLevel();
+        gTexturePageLimits.budget = uint32_t(budget);
+        RenderLevelOptions options;
+        options.textureDirs = {BuildFile("data/")};
+        options.key = kDefaultBspKey;
+        ASSERT_EQ(OpenRenderLevel(DemoLevelPath().c_str(), options), 1);
+        std::vector<std::vector<uint16_t>> frames;
+        // The pool sights whose water page went after the pool was last seen.
+        int32_t poolsAfterEviction = 0;
+        bool waterWent = false;
+        for (const Sight& s : walk) {
+            poolsAfterEviction += s.water && waterWent;
+            frames.emplace_back(size_t(w * h));
+            ASSERT_EQ(RenderLevelFrame(frames.back().data(), w, h, Vector3{s.pos[0], s.pos[1], s.pos[2]}, s.angles), 1)
+                    << s.name;
+            waterWent = !s.water && (waterWent || gKelTextureStates[water].texels == nullptr);
+        }
+        EXPECT_EQ(poolsAfterEviction, 3) << budget;
+        // Each sight again with every surface and page released first.
+        std::vector<uint16_t> fresh(size_t(w * h));
+        for (size_t i = 0; i < walk.size(); ++i) {
+            const Sight& s = walk[i];
+            FlushKelTextures();
+            ASSERT_EQ(RenderLevelFrame(fresh.data(), w, h, Vector3{s.pos[0], s.pos[1], s.pos[2]}, s.angles), 1);
+            size_t differ = 0;
+            for (size_t p = 0; p < fresh.size(); ++p) differ += fresh[p] != frames[i][p];
+            EXPECT_EQ(differ, 0u) << s.name << " (sight " << i << ") under a budget of " << budget;
+            if (differ)
+                KeepPicture("evicted_" + std::to_string(budget) + "_" + std::to_string(i) + ".bmp", frames[i].data(),
+                            2 * w, w, h, 16);
+        }
+    }
+    ReportRedirect(nullptr);
 }
 
 // A renderer the level cannot be prepared for: it draws nothing.

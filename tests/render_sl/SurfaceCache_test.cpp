@@ -215,6 +215,24 @@ TEST_F(SurfaceCacheTest, WarpedAndSolidSurfacesHoldNoPixels) {
     EXPECT_EQ(cache.PixelsInUse(), 0);
 }
 
+// A warped surface is drawn from its texture's page, which may be released
+// and read again elsewhere between views: each view that finds the surface
+// gets the texels of its own lookup, never those of an earlier one.
+TEST_F(SurfaceCacheTest, AWarpedSurfaceFollowsItsPageWhenThePageIsReadAgainElsewhere) {
+    SurfaceCache cache(&level);
+    const int warped = level.AddTexture(64, 32, 0, 1, kPalette16Bit);
+    const int face = level.AddFace(warped, 64, 32);
+    cache.BeginView();
+    ASSERT_NE(cache.GetFaceSurface(face, 0), nullptr);
+    std::vector<uint8_t>& page = level.textures[size_t(warped)].texels;
+    page = std::vector<uint8_t>(page); // a new place; the old one is freed
+    cache.BeginView();
+    SurfaceRecord* r = cache.GetFaceSurface(face, 0);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->texels, reinterpret_cast<uint16_t*>(page.data()));
+    EXPECT_EQ(cache.CachedCount(), 1); // found again, not made anew
+}
+
 TEST_F(SurfaceCacheTest, WarpedTexturesThatCannotWarpAreDrawnStillAtTheirOwnColours) {
     TempDir dir;
     ReportRedirect((dir / "report.txt").c_str());

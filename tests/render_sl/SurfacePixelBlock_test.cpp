@@ -3,12 +3,15 @@
 #include "render_sl/SurfacePixelBlock.h"
 
 #include <gtest/gtest.h>
+#include <sanitizer/asan_interface.h>
 
 namespace {
 
 TEST(SurfacePixelBlock, TakesLowestFitAndJoinsRunsGivenBack) {
     SurfacePixelBlock block(100, 8);
+    ASSERT_EQ(block.Take(100), 0);
     EXPECT_EQ(block.Pixels(99)[0], 0); // touched (and zero) from the start
+    block.Give(0, 100);
     const int32_t a = block.Take(30);
     const int32_t b = block.Take(30);
     const int32_t c = block.Take(30);
@@ -45,5 +48,21 @@ TEST(SurfacePixelBlock, EveryOrderOfGivingBackEndsInOneRun) {
         EXPECT_EQ(block.Take(64), 0);
     }
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// A read of a piece given back is a read of freed memory to the sanitizer.
+TEST(SurfacePixelBlock, FreeRunsArePoisonedForTheSanitizer) {
+    SurfacePixelBlock block(64, 4);
+    EXPECT_TRUE(__asan_address_is_poisoned(block.Pixels(40)));
+    const int32_t a = block.Take(32);
+    const int32_t b = block.Take(32);
+    EXPECT_FALSE(__asan_address_is_poisoned(block.Pixels(a + 31)));
+    block.Give(a, 32);
+    for (int32_t p = a; p < a + 32; p += 4) EXPECT_TRUE(__asan_address_is_poisoned(block.Pixels(p))) << p;
+    EXPECT_FALSE(__asan_address_is_poisoned(block.Pixels(b))); // its neighbour is still in use
+    EXPECT_EQ(block.Take(16), a);
+    EXPECT_FALSE(__asan_address_is_poisoned(block.Pixels(a + 15)));
+}
+#endif
 
 } // namespace
