@@ -10,6 +10,7 @@
 
 #include "os/sdl/SdlEventSource.h"
 #include "os/sdl/SdlWindow.h"
+#include "render_gl/RendererGL.h"
 #include "support/Pictures.h"
 
 // SDL's offscreen video for the walks; false (the test skips) without it.
@@ -41,6 +42,9 @@ public:
         if (clock == WalkClock::Real) os::Clock::UseReal();
     }
     ~SdlProgramWindow() {
+        // The OpenGL renderer keeps the window it was attached to: it lets
+        // go while the window still stands, so no later test finds it.
+        gRendererGL.ReleaseContext();
         UseDisplayFactory(nullptr);
         UsePlatformWindow(&headless_, &headlessTranslator_);
     }
