@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "support/Pictures.h"
 #include "support/TempDir.h"
 #include "support/Needs.h"
+#include "world/BspFile.h"
 #include "world/BspKey.h"
 #include "world/WorldLoadHooks.h"
 #include "writers/LevelCompiler.h"
@@ -103,6 +105,20 @@ inline bool KeepSideBySide(const std::string& name, const Picture& a, const Pict
             std::copy_n(&b.rgb[size_t(y) * b.width * 3], b.width * 3, &rows[(size_t(y) * image.width + a.width) * 3]);
     }
     return png_image_write_to_file(&image, path.c_str(), 0, rows.data(), 0, nullptr) != 0;
+}
+
+// Takes every face of the level out of the light maps, so both renderers
+// show the textures' own colours.
+inline void LeaveFacesUnlit(CompiledLevel& level) {
+    std::string& faces = level.lumps[LUMP_FACES];
+    for (size_t at = 0; at + sizeof(BspFace) <= faces.size(); at += sizeof(BspFace)) {
+        BspFace f;
+        std::memcpy(&f, &faces[at], sizeof f);
+        f.lightOffset = -1;
+        std::memset(f.styles, 255, 4);
+        std::memcpy(&faces[at], &f, sizeof f);
+    }
+    level.lumps[LUMP_LIGHTING].clear();
 }
 
 // Opens levels for either renderer and draws them; skips the test when no

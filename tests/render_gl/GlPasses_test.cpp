@@ -101,17 +101,7 @@ void MakeRoom(const TempDir& dir, bool withLight, const char* text = kBoxRoom) {
         ASSERT_EQ(level.kel.textures[4].record.flags, KEL_COLOR_KEY);
         ASSERT_EQ(level.kel.textures[5].record.flags, KEL_SEE_THROUGH);
     }
-    if (!withLight) {
-        std::string& faces = level.lumps[LUMP_FACES];
-        for (size_t at = 0; at + sizeof(BspFace) <= faces.size(); at += sizeof(BspFace)) {
-            BspFace f;
-            std::memcpy(&f, &faces[at], sizeof f);
-            f.lightOffset = -1;
-            std::memset(f.styles, 255, 4);
-            std::memcpy(&faces[at], &f, sizeof f);
-        }
-        level.lumps[LUMP_LIGHTING].clear();
-    }
+    if (!withLight) LeaveFacesUnlit(level);
     ASSERT_TRUE(WriteBspFile(dir / "room.bsp", level.lumps, level.version));
     ASSERT_TRUE(WriteKelFile(dir / "kel.kel", level.kel));
 }

@@ -60,15 +60,7 @@ void MakeRoom(const TempDir& dir) {
         spec.texels.assign(spec.record.bytesPerFrame, char(i + 2));
     }
     // Unlit, so both renderers show the palette colours.
-    std::string& faces = level.lumps[LUMP_FACES];
-    for (size_t at = 0; at + sizeof(BspFace) <= faces.size(); at += sizeof(BspFace)) {
-        BspFace f;
-        std::memcpy(&f, &faces[at], sizeof f);
-        f.lightOffset = -1;
-        std::memset(f.styles, 255, 4);
-        std::memcpy(&faces[at], &f, sizeof f);
-    }
-    level.lumps[LUMP_LIGHTING].clear();
+    LeaveFacesUnlit(level);
     ASSERT_TRUE(WriteBspFile(dir / "room.bsp", level.lumps, level.version));
     ASSERT_TRUE(WriteKelFile(dir / "kel.kel", level.kel));
 }
