@@ -35,7 +35,6 @@ constexpr PrivatePlace kPrivatePlaces[] = {
         {"XDG_DATA_HOME", "data"},
         {"XDG_CACHE_HOME", "cache"},
         {"XDG_STATE_HOME", "state"},
-        {"XDG_RUNTIME_DIR", "runtime"},
         {"ZOR_CONFIG_DIR", "zor_config"},
         {"ZOR_DRIVE_C", "drive_c"},
         {"ZOR_LOCK_DIR", "lock"},
@@ -65,6 +64,10 @@ std::string UsePrivatePlaces() {
         std::exit(2);
     }
     ForgetDriveMappings();
+    // No runtime folder: the program keeps its lock in ZOR_LOCK_DIR, and a
+    // private runtime folder changed how the video libraries start: under
+    // the leak checker their threads then broke the check at exit.
+    unsetenv("XDG_RUNTIME_DIR");
     for (const PrivatePlace& place : kPrivatePlaces) {
         const std::string dir = root + "/" + place.folder;
         if (mkdir(dir.c_str(), 0700) != 0) {
