@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "HeadlessProgram.h"
+#include "BenchProgram.h"
 #include "core/MessageQueue.h"
 #include "core/Settings.h"
 #include "core/StatusCode.h"
@@ -93,7 +93,7 @@ void WriteSets(int n) {
 // opens; false when the menu did not open.
 bool RunInMenu(MenuWork work, int sets = 0) {
     gWorkRan = false;
-    if (!RunHeadlessProgram("menu", [&] {
+    if (!RunBenchProgram("menu", BenchBackend::Headless, [&] {
             if (sets) WriteSets(sets);
             gPlatformServices.makeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
                 return std::make_unique<BenchMenu>(r);

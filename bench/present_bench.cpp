@@ -12,6 +12,7 @@
 #include "os/headless/HeadlessDisplay.h"
 #include "platform/DirtyRectSet.h"
 #include "platform/Game.h"
+#include "platform/InstalledBackend.h"
 
 namespace {
 
@@ -25,14 +26,17 @@ void BM_PresentGameFrame(benchmark::State& state) {
     config.desktop = {1920, 1280, 16, {0, 0, 1920, 1240}, 60};
     os::HeadlessDisplay display(config);
     display.SetCaptureLimit(1);
-    UseDisplay(&display);
+    // The display alone: no window.
+    os::Backend displayOnly = os::IdleBackend();
+    displayOnly.display = &display;
+    InstallBackend(displayOnly);
     gGame.forceThreeBuffers = 1;
     gGame.forceSoftBuffer = 1;
     gSettings.WriteInt("GameMode", "Game In Window", 0);
     if (!gGame.InitDirectDraw() || !gGame.SetDisplayMode(w, h, 16, 0)) {
         state.SkipWithError("display could not be set up");
         gGame.ReleaseDirectDraw();
-        UseDisplay(nullptr);
+        RemoveBackend();
         return;
     }
     std::vector<uint16_t> frame(size_t(w) * size_t(h));
@@ -54,7 +58,7 @@ void BM_PresentGameFrame(benchmark::State& state) {
         gGame.Present();
     }
     gGame.ReleaseDirectDraw();
-    UseDisplay(nullptr);
+    RemoveBackend();
     gSettings.SetFilePath("");
     state.SetItemsProcessed(state.iterations());
 }

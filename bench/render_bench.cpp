@@ -17,6 +17,7 @@
 
 #include "ProgramDir.h"
 #include "os/Clock.h"
+#include "os/sdl/SdlBackend.h"
 #include "os/sdl/SdlWindow.h"
 #include "render/RenderView.h"
 #include "render/Renderer.h"
@@ -128,7 +129,7 @@ void BM_RenderDemoLevelGL(benchmark::State& state) {
     spec.height = h;
     spec.opengl = true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || !window.Create(spec) || !gOpenGlLibrary.Load("opengl.dll") ||
-        !gRendererGL.AttachWindow(&window)) {
+        !gRendererGL.AttachWindow(&window, os::SdlGlContextCalls())) {
         state.SkipWithError("no OpenGL context");
         gOpenGlLibrary.Unload();
         return;

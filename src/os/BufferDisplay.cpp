@@ -203,12 +203,6 @@ DisplayResult BufferDisplay::CreateSoftBuffer(int32_t width, int32_t height, Sur
     return NewChain(kSoftBuffer, 1, width, height, surface);
 }
 
-DisplayResult BufferDisplay::AttachClipper(Surface* primary) {
-    Chain* chain = Find(primary);
-    if (!chain || chain->kind == kSoftBuffer || primary->position != 0) return DisplayResult::Failed;
-    return Injected(DisplayOp::AttachClipper);
-}
-
 void BufferDisplay::Release(Surface* surface) {
     Chain* chain = Find(surface);
     if (!chain || surface->position != 0) return;  // back buffers go with their primary

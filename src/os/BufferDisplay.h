@@ -17,7 +17,6 @@ enum class DisplayOp {
     SetCooperativeLevel,
     SetDisplayMode,
     CreateSurface,
-    AttachClipper,
     Lock,
     Blt,
     Flip,
@@ -38,7 +37,6 @@ public:
     Surface* BackBuffer(Surface* primary) override;
     DisplayResult CreateWindowPrimary(int32_t width, int32_t height, Surface** primary) override;
     DisplayResult CreateSoftBuffer(int32_t width, int32_t height, Surface** surface) override;
-    DisplayResult AttachClipper(Surface* primary) override;
     void Release(Surface* surface) override;
     DisplayResult Lock(Surface* surface, SurfaceDesc* desc) override;
     DisplayResult Unlock(Surface* surface) override;

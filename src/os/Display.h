@@ -89,8 +89,6 @@ public:
     virtual DisplayResult CreateWindowPrimary(int32_t width, int32_t height, Surface** primary) = 0;
     // An off-screen buffer in the display's pixel format.
     virtual DisplayResult CreateSoftBuffer(int32_t width, int32_t height, Surface** surface) = 0;
-    // Creates a clipper and attaches it to the primary; it clips nothing.
-    virtual DisplayResult AttachClipper(Surface* primary) = 0;
     // Releases a surface (a primary with its back buffers); null is ignored.
     virtual void Release(Surface* surface) = 0;
 
@@ -106,9 +104,6 @@ public:
     // picture. A surface that is not lost is left as it is.
     virtual DisplayResult Restore(Surface* surface) = 0;
     virtual DisplayResult GetPixelFormat(Surface* surface, PixelFormat* format) = 0;
-
-    // The program always owns the primary surface.
-    bool OwnsPrimarySurface() const { return true; }
 };
 
 // The eight frame sizes the engine accepts, in its order.

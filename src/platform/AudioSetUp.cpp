@@ -9,13 +9,13 @@
 #include "os/MusicDevice.h"
 #include "os/Path.h"
 #include "platform/CdPlayer.h"
+#include "platform/InstalledBackend.h"
 #include "platform/MixerSoundBackend.h"
 #include "platform/SoundSystem.h"
 #include "platform/Startup.h"
 
 namespace {
 
-os::AudioDevice* gAudioDevice = nullptr;
 std::unique_ptr<MixerSoundBackend> gSoundOutput;
 std::unique_ptr<os::MusicDevice> gMusicDevice;
 
@@ -31,19 +31,18 @@ std::string TrackDirectory() {
 
 } // namespace
 
-void UseAudioDevice(os::AudioDevice* device) { gAudioDevice = device; }
-
 void PrepareAudio() {
-    if (!gAudioDevice) return;
-    if (!gSoundOutput) gSoundOutput = std::make_unique<MixerSoundBackend>(gAudioDevice);
+    os::AudioDevice* device = InstalledBackend().audio;
+    if (!device) return;
+    if (!gSoundOutput) gSoundOutput = std::make_unique<MixerSoundBackend>(device);
     gSound.SetBackend(gSoundOutput.get());
     // The sound file belongs to the graphics server, as the metaset does.
     gSound.SetSoundFile(&GraphicServer::SoundWad());
     gSound.SetSoundFilePath(gWavSetPath);
 
     // Music plays whenever a device opened, even when sound does not start.
-    if (!gMusicDevice && (gAudioDevice->GetMixer() || gAudioDevice->Open(22050))) {
-        gMusicDevice = std::make_unique<os::MusicDevice>(gAudioDevice->GetMixer(), TrackDirectory());
+    if (!gMusicDevice && (device->GetMixer() || device->Open(22050))) {
+        gMusicDevice = std::make_unique<os::MusicDevice>(device->GetMixer(), TrackDirectory());
         gMusicDevice->SetReporter([](const std::string& line) { Report("%s", line.c_str()); });
     }
     gCdPlayer.SetDevice(gMusicDevice.get());
@@ -57,5 +56,5 @@ void ReleaseAudio() {
     gSound.SetBackend(nullptr);
     gMusicDevice.reset();
     gSoundOutput.reset();
-    gAudioDevice = nullptr;
+    ForgetInstalledAudio();
 }

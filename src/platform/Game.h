@@ -49,15 +49,6 @@ struct FullScreenModeList {
 };
 extern FullScreenModeList gFullScreenModes;
 
-// Makes the display InitDirectDraw works with (null: none can be made).
-using DisplayFactory = std::unique_ptr<os::Display> (*)();
-// The program: an SDL display over the main window.
-std::unique_ptr<os::Display> MakeSdlMainWindowDisplay();
-void UseDisplayFactory(DisplayFactory factory);
-// A display owned by the caller (tests); it wins over the factory. Null
-// goes back to the factory.
-void UseDisplay(os::Display* display);
-
 class Game {
 public:
     Game();
@@ -110,7 +101,6 @@ public:
     void OnDeactivateFullWindow();
     os::DisplayResult CreateFlipChain(int backBuffers);
     int CreateSoftBuffer();
-    int OwnsPrimarySurface();
     // The display's part of RestoreSurfaces: 1 when every surface is usable.
     int RestoreDisplaySurfaces();
     os::Display* DisplayDevice() const { return directDraw; }

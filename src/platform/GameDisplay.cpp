@@ -15,9 +15,9 @@
 #include "gfx2d/GraphicServer.h"
 #include "os/Clock.h"
 #include "os/OverlayFont.h"
-#include "os/sdl/SdlDisplay.h"
 #include "platform/DirtyRectSet.h"
 #include "platform/Game.h"
+#include "platform/InstalledBackend.h"
 #include "platform/MainWindow.h"
 #include "platform/RendererChoice.h"
 #include "platform/Screen.h"
@@ -30,8 +30,7 @@ namespace {
 
 using os::DisplayResult;
 
-DisplayFactory gDisplayFactory = nullptr;
-os::Display* gInjectedDisplay = nullptr;
+// The display the installed backend's maker made for this start.
 std::unique_ptr<os::Display> gOwnedDisplay;
 
 // A busy or lost surface is tried again at most this often, so a display
@@ -88,7 +87,7 @@ void RefreshWindowRects(Game& game) {
 
 // The OpenGL renderer binds to the window once it is sized and placed.
 void AttachOpenGl(Game& game) {
-    game.openGlAttached = gOpenGl.attachWindow && gOpenGl.attachWindow(gMainWindow) ? 1 : 0;
+    game.openGlAttached = gOpenGl.attachWindow && gOpenGl.attachWindow(gMainWindow, InstalledBackend().gl) ? 1 : 0;
 }
 
 void ApplySize(Game& game, int32_t w, int32_t h, int32_t bpp, int* reload) {
@@ -109,14 +108,6 @@ void FinishToggle(Game& game) {
 }
 
 } // namespace
-
-std::unique_ptr<os::Display> MakeSdlMainWindowDisplay() {
-    if (!gMainWindow || !gMainWindow->Handle()) return nullptr;
-    return os::SdlDisplay::Create(gMainWindow->Handle());
-}
-
-void UseDisplayFactory(DisplayFactory factory) { gDisplayFactory = factory; }
-void UseDisplay(os::Display* display) { gInjectedDisplay = display; }
 
 // --- Modes -----------------------------------------------------------------
 
@@ -220,10 +211,11 @@ int Game::InitDirectDraw() {
     if (directDraw) ReleaseSurfaces();
     directDraw = nullptr;
     gOwnedDisplay.reset();
-    if (gInjectedDisplay) {
-        directDraw = gInjectedDisplay;
-    } else if (gDisplayFactory) {
-        gOwnedDisplay = gDisplayFactory();
+    const os::Backend& backend = InstalledBackend();
+    if (backend.display) {
+        directDraw = backend.display;
+    } else if (backend.makeDisplay) {
+        gOwnedDisplay = backend.makeDisplay(gMainWindow);
         directDraw = gOwnedDisplay.get();
     }
     if (!directDraw) {
@@ -438,7 +430,7 @@ int Game::SetDisplayModeInWindow(int32_t w, int32_t h, int32_t bpp, int reload) 
         }
         backBuffer = nullptr;
         if (!CreateSoftBuffer()) return failed(ST_SURFACES);
-        if (directDraw->AttachClipper(primary) != DisplayResult::Ok) return failed(ST_CLIPPER);
+        // The window primary's clipper clips nothing: it is only noted.
         clipper = 1;
         gDirtyRects.SetModes(tripleBuffer, 1);
         gDirtyRects.SetSize(uint32_t(width), uint32_t(height));
@@ -644,8 +636,6 @@ void Game::OnDeactivateFullWindow() {
     if (!gOpenGlRendererCurrent || windowed) return;
     if (gMainWindow) gMainWindow->SetFullscreenDesktop(false);
 }
-
-int Game::OwnsPrimarySurface() { return 1; }
 
 // --- Frame presentation ------------------------------------------------------
 

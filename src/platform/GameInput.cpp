@@ -12,18 +12,15 @@
 #include "core/StatusCode.h"
 #include "os/Joystick.h"
 #include "os/MouseDevice.h"
-#include "os/headless/HeadlessMouse.h"
 #include "platform/Game.h"
 #include "platform/InputDevices.h"
+#include "platform/InstalledBackend.h"
 #include "platform/MainWindow.h"
 
 int32_t gMouseLastX = 0;
 int32_t gMouseLastY = 0;
 
 namespace {
-
-os::headless::HeadlessMouse gBuiltInMouse;
-os::MouseDevice* gChosenMouse = &gBuiltInMouse;
 
 int Fail(uint32_t code, const char* line) {
     Report("%s", line);
@@ -50,15 +47,13 @@ int32_t ToMessageValue(double v) {
 
 } // namespace
 
-void UseMouseDevice(os::MouseDevice* device) { gChosenMouse = device; }
-os::MouseDevice* ChosenMouseDevice() { return gChosenMouse; }
-
 int Game::InitDirectInput(int mouse, int keyboard, int joystick) {
     Report("DirectInput initialization ...");
     directInput = 1;
     if (mouse) {
-        if (!gChosenMouse) return Fail(ST_DINPUT + 1, "DirectInput create mouse device error.");
-        mouseDevice = gChosenMouse;
+        os::MouseDevice* chosen = InstalledBackend().mouse;
+        if (!chosen) return Fail(ST_DINPUT + 1, "DirectInput create mouse device error.");
+        mouseDevice = chosen;
         // A fresh device: nothing buffered, relative axes.
         mouseDevice->Unacquire();
         mouseDevice->SetAbsoluteAxes(false);

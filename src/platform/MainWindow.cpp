@@ -103,11 +103,6 @@ os::FramePlacement MainWindowPlacement() {
     return os::FramePlacement::Fit(gGame.width, gGame.height, size.width, size.height);
 }
 
-void UsePlatformWindow(os::Window* window, os::EventTranslator* translator) {
-    gMainWindow = window;
-    gEventTranslator = translator;
-}
-
 void ClearMessagesKeepingClose() {
     gMessageQueue.Clear();
     if (gEventTranslator && gEventTranslator->HasPendingClose()) PostAheadMessage(EV_QUIT);

@@ -9,11 +9,10 @@
 #include "os/FramePlacement.h"
 #include "os/Window.h"
 
-// The window and the translator of its events: the SDL ones in the
-// program, the headless ones in tests. Set before the window is created.
+// The window and the translator of its events: the installed backend's
+// (platform/InstalledBackend.h), installed before the window is created.
 extern os::Window* gMainWindow;
 extern os::EventTranslator* gEventTranslator;
-void UsePlatformWindow(os::Window* window, os::EventTranslator* translator);
 
 // Where the frame (gGame's width and height) shows in the main window's
 // drawing area now: the placement the presentation uses, for the pointer.

@@ -12,6 +12,7 @@ class Renderer;
 class SettingsKey;
 namespace os {
 class Window;
+struct GlContextCalls;
 }
 
 struct OpenGlServices {
@@ -22,9 +23,10 @@ struct OpenGlServices {
     void (*saveOptions)() = nullptr;
     // Reads the frame as rows bottom-up, R, G, B, A; false on failure.
     bool (*readPixels)(int32_t width, int32_t height, uint8_t* rgba) = nullptr;
-    // Binds the renderer to the window once it is sized and placed; false
-    // when no usable context can be made on it.
-    bool (*attachWindow)(os::Window* window) = nullptr;
+    // Binds the renderer to the window once it is sized and placed, with
+    // the backend's context calls; false when no usable context can be
+    // made on it.
+    bool (*attachWindow)(os::Window* window, const os::GlContextCalls& gl) = nullptr;
 
     // What the level screen needs of the OpenGL renderer.
     // The renderer object, made current for a level's load and frames.

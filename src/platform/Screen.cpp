@@ -39,8 +39,6 @@ ScreenShotWriter gScreenShotWriter = WriteScreenShotBmp;
 namespace {
 
 constexpr const char* kDefaultShotTemplate = "C:\\Program Files\\Tessaron\\ZOR Presentation\\Screen\\Screen%d.BMP";
-// Redraws while the window does not own the primary surface, at most.
-constexpr int kMaxOwnershipRedraws = 100;
 
 void PostUrgentRedraw() { gMessageQueue.PostCode(EV_REDRAW_URGENT); }
 
@@ -189,7 +187,6 @@ int Screen::OnEvent(const Message* m) {
     case EV_WINDOW_MODE_FAILED:
         if (pointer) pointer->Hide();
         Redraw();
-        for (int i = 0; i < kMaxOwnershipRedraws && !gGame.OwnsPrimarySurface(); ++i) Redraw();
         ShowMessageBox(GetUiText(15), kBoxPlain);
         if (pointer) pointer->Show();
         PostUrgentRedraw();

@@ -13,7 +13,9 @@ void InstallOpenGlServices() {
     gOpenGl.freeLevelObjects = [] { gRendererGL.FreeLevelObjects(); };
     gOpenGl.saveOptions = [] { gRendererGL.SaveOptions(); };
     gOpenGl.readPixels = [](int32_t w, int32_t h, uint8_t* rgba) { return gRendererGL.ReadPixels(w, h, rgba); };
-    gOpenGl.attachWindow = [](os::Window* window) { return gRendererGL.AttachWindow(window); };
+    gOpenGl.attachWindow = [](os::Window* window, const os::GlContextCalls& gl) {
+        return gRendererGL.AttachWindow(window, gl);
+    };
     gOpenGl.renderer = &gRendererGL;
     gOpenGl.drawLayers = [](const uint8_t* rgba, int32_t w, int32_t h, const Rect& changed) {
         gRendererGL.DrawLayers(rgba, w, h, changed);

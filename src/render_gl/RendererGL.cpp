@@ -1,8 +1,7 @@
 #include "render_gl/RendererGL.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "core/Report.h"
@@ -34,22 +33,26 @@ bool RendererGL::FailAttach(const char* reason, const char* detail) {
 
 bool RendererGL::MakeCurrent() const {
     if (!context_ || !window_ || window_->Id() != windowId_ || !window_->Handle()) return false;
-    return SDL_GL_MakeCurrent(window_->Handle(), context_) == 0;
+    return gl_.makeCurrent(*window_, context_);
 }
 
-bool RendererGL::AttachWindow(os::Window* window) {
+bool RendererGL::AttachWindow(os::Window* window, const os::GlContextCalls& gl) {
     if (!window || !window->Handle()) return FailAttach("the window has no display of its own", nullptr);
     if (!window->IsOpenGL()) return FailAttach("the window was made without OpenGL", nullptr);
     if (!gGl.glGetString) return FailAttach("no library loaded", nullptr);
     if (!context_ || window->Id() != windowId_) {
         DropContext();
-        context_ = SDL_GL_CreateContext(window->Handle());
-        if (!context_) return FailAttach("no context", SDL_GetError());
+        context_ = gl.create(*window);
+        if (!context_) return FailAttach("no context", gl.error());
+        gl_ = gl;
         window_ = window;
         windowId_ = window->Id();
+    } else {
+        // Attached again after a display change: the drawable is asked anew.
+        gl_.forgetDrawableSize(context_);
     }
     if (!MakeCurrent()) {
-        const std::string why = SDL_GetError();
+        const std::string why = gl_.error();
         DropContext();
         return FailAttach("the context cannot be made current", why.c_str());
     }
@@ -73,7 +76,7 @@ bool RendererGL::AttachWindow(os::Window* window) {
 
 void RendererGL::InitState() {
     caps = DetectGlCaps(reinterpret_cast<const char*>(gGl.glGetString(GL_VERSION)),
-                        reinterpret_cast<const char*>(gGl.glGetString(GL_EXTENSIONS)), SDL_GL_GetProcAddress);
+                        reinterpret_cast<const char*>(gGl.glGetString(GL_EXTENSIONS)), gl_.procAddress);
     if (options.textureMethod == TM_TEXTURE_OBJECT && !caps.textureObjects) options.textureMethod = TM_DISPLAY_LIST;
     if (options.vertexMethod == 1 && !caps.vertexArrays) options.vertexMethod = 2;
     gGl.glEnable(GL_CULL_FACE);
@@ -109,8 +112,8 @@ void RendererGL::SetTextureGeneration(bool on) {
 
 void RendererGL::DropContext() {
     if (context_) {
-        if (SDL_GL_GetCurrentContext() == context_) SDL_GL_MakeCurrent(nullptr, nullptr);
-        SDL_GL_DeleteContext(context_);
+        if (gl_.isCurrent(context_)) gl_.releaseCurrent();
+        gl_.destroy(context_);
         context_ = nullptr;
     }
     window_ = nullptr;
@@ -209,10 +212,10 @@ GlScreenMapping RendererGL::Mapping() const {
     m.gameHeight = gRenderViewport.screenHeight;
     m.drawableWidth = m.gameWidth;
     m.drawableHeight = m.gameHeight;
-    // The window's real size: SDL's figure is the size it asked for, which
-    // a refused full screen never reaches.
-    if (window_ && window_->Id() == windowId_ && window_->Handle()) {
-        const os::WindowSize size = window_->DrawableSize();
+    // The window's real size (a refused full screen never reaches the size
+    // asked for), kept between frames as the display's present keeps it.
+    if (context_ && window_ && window_->Id() == windowId_ && window_->Handle()) {
+        const os::WindowSize size = gl_.drawableSize(context_);
         m.drawableWidth = size.width;
         m.drawableHeight = size.height;
     }
@@ -305,5 +308,5 @@ void RendererGL::Present(FrameReadback* readback) {
         readback->rgba.assign(w > 0 && h > 0 ? size_t(w) * size_t(h) * 4 : 0, 0);
         if (!ReadPixels(w, h, readback->rgba.data())) readback->rgba.clear();
     }
-    SDL_GL_SwapWindow(window_->Handle());
+    gl_.swap(*window_);
 }

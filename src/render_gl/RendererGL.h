@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Geometry.h"
+#include "os/Backend.h"
 #include "render/Renderer.h"
 #include "render_gl/GlExtensions.h"
 #include "render_gl/GlLevelData.h"
@@ -16,9 +17,6 @@
 #include "world/BspFile.h"
 
 class SettingsKey;
-namespace os {
-class Window;
-}
 
 // The face marks and the face order cover every face a level may have.
 constexpr int kGlMaxFaces = int(MAX_WORLD_FACES);
@@ -54,11 +52,11 @@ public:
     // when drawn (a sky face was seen and the level has a sky texture).
     int DrawGlSkyBox();
 
-    // Makes a context on the window (an OpenGL window of the SDL backend)
-    // unless it holds one for it, then sets the state. False, with a report
-    // line naming the library and the reason, when no usable context (with
-    // depth bits) can be had.
-    bool AttachWindow(os::Window* window);
+    // Makes a context on the window (an OpenGL window of a backend that
+    // has them) with that backend's context calls, unless it holds one for
+    // it, then sets the state. False, with a report line naming the library
+    // and the reason, when no usable context (with depth bits) can be had.
+    bool AttachWindow(os::Window* window, const os::GlContextCalls& gl);
     // Releases the level objects and the context.
     void ReleaseContext();
     // Deletes the level's textures, records and model skins; GL calls only
@@ -156,7 +154,9 @@ private:
 
     os::Window* window_ = nullptr;
     uint32_t windowId_ = 0;
-    void* context_ = nullptr;
+    // The context and the calls of the backend that made it.
+    os::GlContext* context_ = nullptr;
+    os::GlContextCalls gl_;
     uint32_t layerTexture_ = 0;
     // The size of the picture the layer texture holds; 0 when it holds none.
     int32_t layerWidth_ = 0, layerHeight_ = 0;

@@ -88,7 +88,6 @@ TEST(HeadlessDisplay, PitchIsWiderThanTheRowAndBlitsHonourIt) {
     Surface* soft = nullptr;
     ASSERT_EQ(d.CreateWindowPrimary(33, 7, &primary), DisplayResult::Ok);
     ASSERT_EQ(d.CreateSoftBuffer(33, 7, &soft), DisplayResult::Ok);
-    ASSERT_EQ(d.AttachClipper(primary), DisplayResult::Ok);
     SurfaceDesc desc{};
     ASSERT_EQ(d.Lock(soft, &desc), DisplayResult::Ok);
     EXPECT_EQ(desc.width, 33);
@@ -319,7 +318,6 @@ TEST(HeadlessDisplay, CallsInTheWrongStateAreRefused) {
     EXPECT_EQ(d.Blt(back, -1, 0, soft, nullptr), DisplayResult::Failed);
     EXPECT_EQ(d.Blt(back, 0, 0, primary, nullptr), DisplayResult::Ok);
     EXPECT_EQ(d.Flip(soft), DisplayResult::Failed);
-    EXPECT_EQ(d.AttachClipper(soft), DisplayResult::Failed);
 
     // Released surfaces are refused, the back buffer with its primary; a
     // back buffer is never released on its own.

@@ -6,6 +6,7 @@
 
 #include "os/headless/HeadlessAudio.h"
 #include "platform/CdPlayer.h"
+#include "platform/InstalledBackend.h"
 #include "platform/SoundSystem.h"
 
 namespace {
@@ -13,7 +14,9 @@ namespace {
 TEST(AudioSetUp, ReleaseDetachesEveryOutputAndForgetsTheDevice) {
     {
         os::HeadlessAudio audio;
-        UseAudioDevice(&audio);
+        os::Backend withAudio = os::IdleBackend();
+        withAudio.audio = &audio;
+        InstallBackend(withAudio);
         PrepareAudio();
         EXPECT_NE(gSound.Backend(), nullptr);
         EXPECT_NE(gCdPlayer.Device(), nullptr);
@@ -28,6 +31,7 @@ TEST(AudioSetUp, ReleaseDetachesEveryOutputAndForgetsTheDevice) {
     EXPECT_EQ(gCdPlayer.Device(), nullptr);
     gSound.Shutdown();
     gCdPlayer.Stop();
+    RemoveBackend();
 }
 
 } // namespace

@@ -45,7 +45,9 @@ protected:
     // Replaces the fixture's display with one of this configuration.
     os::HeadlessDisplay& Use(const os::HeadlessDisplayConfig& config) {
         custom = std::make_unique<os::HeadlessDisplay>(config);
-        UseDisplay(custom.get());
+        os::Backend changed = backend->Contract();
+        changed.display = custom.get();
+        InstallBackend(changed);
         return *custom;
     }
     os::HeadlessDisplay& Display() { return custom ? *custom : display; }
@@ -766,8 +768,11 @@ TEST_F(GameDisplay, OnTheSdlDisplayAFrameShowsOneToOneAndAltEnterGoesThereAndBac
     if (!sdlDisplay) SKIP_MISSING() << "no renderer: " << SDL_GetError();
     os::SdlEventSource events;
     os::EventTranslator sdlTranslator(events);
-    UsePlatformWindow(sdlWindow, &sdlTranslator);
-    UseDisplay(sdlDisplay);
+    os::Backend sdl = backend->Contract();
+    sdl.window = sdlWindow;
+    sdl.translator = &sdlTranslator;
+    sdl.display = sdlDisplay;
+    InstallBackend(sdl);
     gSettings.WriteInt("GameMode", "Game In Window", 1);
     ASSERT_EQ(gGame.InitDirectDraw(), 1);
     ASSERT_EQ(gGame.windowed, 1u);
@@ -802,7 +807,7 @@ TEST_F(GameDisplay, OnTheSdlDisplayAFrameShowsOneToOneAndAltEnterGoesThereAndBac
     EXPECT_EQ(gSettings.ReadInt("GameMode", "Game In Window", 0), 1);
     gGame.ReleaseDirectDraw();
     gMessageQueue.Clear();
-    UsePlatformWindow(&window, &translator);
+    InstallBackend(backend->Contract());
 }
 
 } // namespace

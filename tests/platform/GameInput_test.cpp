@@ -28,8 +28,6 @@ class Input : public HeadlessPlatform {
 protected:
     void SetUp() override {
         HeadlessPlatform::SetUp();
-        savedMouse = ChosenMouseDevice();
-        UseMouseDevice(&mouse);
         gMouseLastX = gMouseLastY = 0;
         ASSERT_EQ(gGame.InitDirectInput(1, 0, 0), 1);
         gGame.keyMessagesOn = 1;
@@ -38,7 +36,6 @@ protected:
     void TearDown() override {
         gGame.ShutdownDirectInput();
         gGame.keyMessagesOn = 0;
-        UseMouseDevice(savedMouse);
         HeadlessPlatform::TearDown();
     }
     void Pump() {
@@ -56,8 +53,7 @@ protected:
         return found;
     }
 
-    os::headless::HeadlessMouse mouse;
-    os::MouseDevice* savedMouse = nullptr;
+    os::headless::HeadlessMouse& mouse = backend->mouse;
 };
 
 struct KeyCase {
@@ -247,7 +243,9 @@ TEST_F(Input, UnbindKeyScansTheKeyPageRowsOnly) {
 
 TEST_F(Input, WithoutAMouseTheSetUpFails) {
     gGame.ShutdownDirectInput();
-    UseMouseDevice(nullptr);
+    os::Backend noMouse = InstalledBackend();
+    noMouse.mouse = nullptr;
+    InstallBackend(noMouse);
     EXPECT_EQ(gGame.InitDirectInput(1, 0, 0), 0);
     EXPECT_EQ(gStatus.GetCode(), 21u);
     const std::string report = ReportText();

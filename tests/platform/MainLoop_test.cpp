@@ -117,7 +117,9 @@ TEST_F(MainLoop, AFailedDisplayModeChangeEndsTheRunWithTheStatusBox) {
 }
 
 TEST_F(MainLoop, AFailedInitEndsCleanlyAndIsShutDownOnce) {
-    UseDisplay(nullptr); // and no factory: no display can be made
+    os::Backend noDisplay = backend->Contract(); // and no maker: no display can be made
+    noDisplay.display = nullptr;
+    InstallBackend(noDisplay);
     EXPECT_EQ(RunProgram(""), 1);
     EXPECT_EQ(gMenuRuns, 0);
     EXPECT_EQ(gGame.releaseCount, 1u);

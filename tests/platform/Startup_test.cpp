@@ -15,8 +15,7 @@
 #include "core/SearchPaths.h"
 #include "os/InstanceLock.h"
 #include "os/headless/SyntheticEvents.h"
-#include "os/sdl/SdlEventSource.h"
-#include "os/sdl/SdlWindow.h"
+#include "os/sdl/SdlBackend.h"
 #include "support/DemoData.h"
 #include "support/StartScreenDouble.h"
 #include "support/Needs.h"
@@ -153,16 +152,13 @@ TEST_F(Startup, JoinedCommandLineQuotesWhatNeedsItAndDropsDoubleQuotes) {
 // The real program on the SDL offscreen backend, run in-process and ended
 // by an Escape key event pushed into SDL's queue once its screen runs.
 TEST_F(Startup, RealProgramOnOffscreenSdlEndsOnEscape) {
-    // As in the program: video stays up and the GL library loaded to the
-    // end of the process (the driver loses memory when it is unloaded).
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) SKIP_MISSING() << "no SDL video: " << SDL_GetError();
-    SDL_GL_LoadLibrary(nullptr);
-    os::SdlWindow sdlWindow;
-    os::SdlEventSource sdlEvents;
-    os::EventTranslator sdlTranslator(sdlEvents);
-    UsePlatformWindow(&sdlWindow, &sdlTranslator);
-    UseDisplay(nullptr);
-    UseDisplayFactory(MakeSdlMainWindowDisplay);
+    if (!os::StartSdlVideo()) SKIP_MISSING() << "no SDL video: " << SDL_GetError();
+    const auto sdl = os::CreateSdlBackend();
+    // The fixture's mouse, and no audio device, as everywhere in these tests.
+    os::Backend program = sdl->Contract();
+    program.mouse = &backend->mouse;
+    program.audio = nullptr;
+    InstallBackend(program);
     os::Clock::UseReal();
     gPlatformServices.makeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
         SDL_Event escape = os::headless::KeyEvent(SDL_SCANCODE_ESCAPE, true);
@@ -172,8 +168,7 @@ TEST_F(Startup, RealProgramOnOffscreenSdlEndsOnEscape) {
     const int result = RunProgram("");
     EXPECT_EQ(ProcessExitCode(result), 0);
     EXPECT_GE(gGame.frameCount, 1u);
-    UseDisplayFactory(nullptr);
-    UsePlatformWindow(&window, &translator);
+    InstallBackend(backend->Contract());
 }
 
 // Starts the built program as a process with the test's directories.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "os/Clock.h"
+#include "os/sdl/SdlBackend.h"
 #include "os/sdl/SdlWindow.h"
 #include "render/RenderView.h"
 #include "render/Renderer.h"
@@ -135,7 +136,8 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) SKIP_MISSING() << "no video: " << SDL_GetError();
         if (!gOpenGlLibrary.Load("opengl.dll")) SKIP_MISSING() << "no OpenGL library";
-        if (!Window(kW, kH) || !gRendererGL.AttachWindow(Window(kW, kH))) SKIP_MISSING() << "no OpenGL context";
+        if (!Window(kW, kH) || !gRendererGL.AttachWindow(Window(kW, kH), os::SdlGlContextCalls()))
+            SKIP_MISSING() << "no OpenGL context";
         InstallOpenGlServices();
         InstallModelTextureHooks();
         FillOpenGlLoadHooks(&gWorldLoadHooks);

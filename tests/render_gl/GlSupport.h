@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "os/sdl/SdlBackend.h"
 #include "os/sdl/SdlWindow.h"
 #include "render/View.h"
 #include "render_gl/GlProcTable.h"
@@ -71,7 +72,8 @@ protected:
     void Attach(int width, int height) {
         os::SdlWindow* w = Window(width, height);
         ASSERT_TRUE(w->IsOpen());
-        ASSERT_TRUE(gRendererGL.AttachWindow(w)) << "no OpenGL context on the offscreen driver";
+        ASSERT_TRUE(gRendererGL.AttachWindow(w, os::SdlGlContextCalls()))
+                << "no OpenGL context on the offscreen driver";
     }
 
     // Sets the view up as the level's frame does and runs SetCamera.

@@ -447,20 +447,20 @@ TEST_F(RendererGLTest, AttachmentRefusalsAndRepeats) {
     os::SdlWindow* window = Window(kW, kH);
     EXPECT_TRUE(gRendererGL.HasContext());
     gRenderViewport.viewWidth = 99;
-    EXPECT_TRUE(gRendererGL.AttachWindow(window));
+    EXPECT_TRUE(gRendererGL.AttachWindow(window, os::SdlGlContextCalls()));
     EXPECT_EQ(gRenderViewport.viewWidth, 0);
 
     TempDir dir;
     ReportRedirect((dir / "report.txt").c_str());
     os::headless::HeadlessWindow headless;
     ASSERT_TRUE(headless.Create({}));
-    EXPECT_FALSE(gRendererGL.AttachWindow(&headless));
-    EXPECT_FALSE(gRendererGL.AttachWindow(nullptr));
+    EXPECT_FALSE(gRendererGL.AttachWindow(&headless, os::SdlGlContextCalls()));
+    EXPECT_FALSE(gRendererGL.AttachWindow(nullptr, os::SdlGlContextCalls()));
     static os::SdlWindow* plain = new os::SdlWindow;
     if (!plain->IsOpen()) {
         ASSERT_TRUE(plain->Create({})) << plain->LastError();
     }
-    EXPECT_FALSE(gRendererGL.AttachWindow(plain));
+    EXPECT_FALSE(gRendererGL.AttachWindow(plain, os::SdlGlContextCalls()));
     ReportRedirect(nullptr);
     const std::string report = dir.Read("report.txt");
     EXPECT_EQ(report,
@@ -468,7 +468,7 @@ TEST_F(RendererGLTest, AttachmentRefusalsAndRepeats) {
               "OpenGL renderer (library libGL.so.1) not usable: the window has no display of its own\n"
               "OpenGL renderer (library libGL.so.1) not usable: the window was made without OpenGL\n");
     // The refusals left the context of the OpenGL window alone.
-    EXPECT_TRUE(gRendererGL.AttachWindow(window));
+    EXPECT_TRUE(gRendererGL.AttachWindow(window, os::SdlGlContextCalls()));
 }
 
 } // namespace

@@ -310,7 +310,7 @@ void ExpectLayerAsInSoftware(const Shot& gl, const Shot& sw, const char* name) {
 
 TEST_F(LayersGl, EveryLayerShowsOverTheViewWhereTheSoftwarePathPutsIt) {
     if (!StartOffscreenVideo()) SKIP_MISSING() << "no SDL video: " << SDL_GetError();
-    SdlProgramWindow sdl(window, translator, WalkClock::Real);
+    SdlProgramWindow sdl(WalkClock::Real);
     bool byGl = true, bySoftware = true;
     const std::map<std::string, Shot> sw = Walk(false, &bySoftware);
     const std::map<std::string, Shot> gl = Walk(true, &byGl);
@@ -348,7 +348,7 @@ TEST_F(LayersGl, EveryLayerShowsOverTheViewWhereTheSoftwarePathPutsIt) {
 // show the view.
 TEST_F(LayersGl, ALevelTheOpenGlRendererCannotPrepareIsDrawnInSoftware) {
     if (!StartOffscreenVideo()) SKIP_MISSING() << "no SDL video: " << SDL_GetError();
-    SdlProgramWindow sdl(window, translator, WalkClock::Real);
+    SdlProgramWindow sdl(WalkClock::Real);
     ChooseRenderer(true);
     gBeforeLevelStart = [](ScriptedLevel&) { gRendererGL.contextReady = 0; };
     bool ran = false;
@@ -396,7 +396,7 @@ void LookAtLayers(const uint8_t* rgba, int32_t width, int32_t height, const Rect
 // start. No frame of the level shows a pointer there.
 TEST_F(LayersGl, InAWindowTheLevelShowsNoPointerWhereTheCursorStands) {
     if (!StartOffscreenVideo()) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
-    SdlProgramWindow sdl(window, translator, WalkClock::Real);
+    SdlProgramWindow sdl(WalkClock::Real);
     ChooseRenderer(true);
     SavedGlobal<OpenGlServices> savedGl{gOpenGl};
     gRendererDrawLayers = gOpenGl.drawLayers;

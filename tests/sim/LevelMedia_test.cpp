@@ -101,7 +101,9 @@ protected:
     void SetUp() override {
         LevelTest::SetUp();
         if (IsSkipped()) return;
-        UseDisplay(&watch);
+        os::Backend watched = InstalledBackend();
+        watched.display = &watch;
+        InstallBackend(watched);
         // The scripted pointer reaches the mouse as a real one would.
         translator.SetEventObserver([this](const SDL_Event& e) { mouse.Observe(e); });
         savedSpeed = gGame.mouseSpeed;

@@ -11,7 +11,7 @@ namespace {
 
 TEST_F(LevelTest, AWalkUpTheHallOnOffscreenSdl) {
     if (!StartOffscreenVideo()) SKIP_MISSING() << "no SDL video: " << SDL_GetError();
-    SdlProgramWindow sdl(window, translator, WalkClock::Fake);
+    SdlProgramWindow sdl(WalkClock::Fake);
     bool walked = false;
     RunScript([&](ScriptedLevel& level) {
         TurnsFor(level, 200);

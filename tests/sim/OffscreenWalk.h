@@ -8,19 +8,15 @@
 
 #include <string>
 
-#include "os/sdl/SdlEventSource.h"
-#include "os/sdl/SdlWindow.h"
+#include "os/sdl/SdlBackend.h"
+#include "platform/InstalledBackend.h"
 #include "render_gl/RendererGL.h"
 #include "support/Pictures.h"
 
 // SDL's offscreen video for the walks; false (the test skips) without it.
 // As in the program, video stays up and the GL library loaded to the end of
 // the process (the driver loses memory when it is unloaded).
-inline bool StartOffscreenVideo() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_GL_LoadLibrary(nullptr);
-    return true;
-}
+inline bool StartOffscreenVideo() { return os::StartSdlVideo(); }
 
 // The clock of a walk: the fixture's fake clock, moved on a frame per turn,
 // or the real clock for a walk that measures the real program.
@@ -29,34 +25,30 @@ enum class WalkClock { Fake, Real };
 // What one turn of a walk on the fake clock takes.
 constexpr uint32_t kWalkFrameMs = 10;
 
-// The program's own SDL window, events and display in place of the
-// fixture's headless ones for one test; the headless window comes back
-// when it goes.
+// The program's own SDL window, events, display and OpenGL contexts in
+// place of the fixture's headless ones for one test (the fixture's mouse
+// and audio device stay); the fixture's backend comes back when it goes.
 class SdlProgramWindow {
 public:
-    SdlProgramWindow(os::Window& headless, os::EventTranslator& headlessTranslator, WalkClock clock)
-        : headless_(headless), headlessTranslator_(headlessTranslator) {
-        UsePlatformWindow(&window_, &translator_);
-        UseDisplay(nullptr);
-        UseDisplayFactory(MakeSdlMainWindowDisplay);
+    explicit SdlProgramWindow(WalkClock clock) : fixture_(InstalledBackend()) {
+        os::Backend program = sdl_->Contract();
+        program.mouse = fixture_.mouse;
+        program.audio = fixture_.audio;
+        InstallBackend(program);
         if (clock == WalkClock::Real) os::Clock::UseReal();
     }
     ~SdlProgramWindow() {
         // The OpenGL renderer keeps the window it was attached to: it lets
         // go while the window still stands, so no later test finds it.
         gRendererGL.ReleaseContext();
-        UseDisplayFactory(nullptr);
-        UsePlatformWindow(&headless_, &headlessTranslator_);
+        InstallBackend(fixture_);
     }
     SdlProgramWindow(const SdlProgramWindow&) = delete;
     SdlProgramWindow& operator=(const SdlProgramWindow&) = delete;
 
 private:
-    os::Window& headless_;
-    os::EventTranslator& headlessTranslator_;
-    os::SdlWindow window_;
-    os::SdlEventSource events_;
-    os::EventTranslator translator_{events_};
+    const os::Backend fixture_;
+    const std::unique_ptr<os::SdlBackend> sdl_ = os::CreateSdlBackend();
 };
 
 inline void PushKey(SDL_Scancode key, bool down, uint16_t mod = KMOD_NONE) {

@@ -20,7 +20,7 @@ float Distance(const Vector3& a, const Vector3& b) {
 
 TEST_F(LevelTest, AWalkRecordedAndReplayedOnOffscreenSdl) {
     if (!StartOffscreenVideo()) SKIP_MISSING() << "no SDL video: " << SDL_GetError();
-    SdlProgramWindow sdl(window, translator, WalkClock::Fake);
+    SdlProgramWindow sdl(WalkClock::Fake);
     bool done = false;
     RunScript([&](ScriptedLevel& level) {
         TurnsFor(level, 200);

@@ -1,8 +1,7 @@
-// The headless window and scripted events under the engine's window
-// procedure and pump, with the fake clock, a fresh report, settings and
-// lock directory in a temporary directory, the headless display with a
-// graphics metaset, and the globals the program
-// changes put back afterwards.
+// The headless backend (window, scripted events, mouse, display) under the
+// engine's window procedure and pump, with the fake clock, a fresh report,
+// settings and lock directory in a temporary directory, a graphics metaset
+// for the display, and the globals the program changes put back afterwards.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -18,10 +17,9 @@
 #include "os/Clock.h"
 #include "os/EventTranslator.h"
 #include "os/MessageBox.h"
-#include "os/headless/HeadlessDisplay.h"
-#include "os/headless/HeadlessWindow.h"
-#include "os/headless/ScriptedEventSource.h"
+#include "os/headless/HeadlessBackend.h"
 #include "platform/Game.h"
+#include "platform/InstalledBackend.h"
 #include "platform/MainWindow.h"
 #include "platform/PlatformServices.h"
 #include "platform/Screen.h"
@@ -49,9 +47,8 @@ protected:
         os::Clock::UseFake();
         os::RecordMessageBoxes(true);
         os::TakeRecordedMessageBoxes();
-        UsePlatformWindow(&window, &translator);
+        InstallBackend(backend->Contract());
         ResetStartupState();
-        UseDisplay(&display);
         // The graphics metaset the display layer opens, where the program
         // (run from the temporary directory or from its app/) looks for it.
         WriteGraphicsMetaset(temp / "data");
@@ -69,8 +66,7 @@ protected:
     void TearDown() override {
         gAcceleratorsChanged = nullptr;
         if (gGame.DisplayDevice()) gGame.ReleaseDirectDraw();
-        UsePlatformWindow(nullptr, nullptr);
-        UseDisplay(nullptr);
+        RemoveBackend();
         os::RecordMessageBoxes(false);
         os::Clock::UseReal();
         ResetStartupState();
@@ -92,10 +88,11 @@ protected:
     std::string ReportText() const { return temp.Read("drive_c/RAPORT_ZOR_PREZ.TXT"); }
 
     TempDir temp;
-    os::headless::HeadlessWindow window;
-    os::HeadlessDisplay display;
-    os::headless::ScriptedEventSource source;
-    os::EventTranslator translator{source};
+    const std::unique_ptr<os::headless::HeadlessBackend> backend = os::CreateHeadlessBackend();
+    os::headless::HeadlessWindow& window = backend->window;
+    os::HeadlessDisplay& display = backend->display;
+    os::headless::ScriptedEventSource& source = backend->events;
+    os::EventTranslator& translator = backend->translator;
     // The screen factories the tests replace, put back after each.
     SavedGlobal<PlatformServices> savedServices{gPlatformServices};
 };

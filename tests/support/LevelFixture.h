@@ -11,7 +11,7 @@
 #include "os/headless/HeadlessMouse.h"
 #include "os/headless/SyntheticEvents.h"
 #include "platform/AudioSetUp.h"
-#include "platform/InputDevices.h"
+#include "platform/InstalledBackend.h"
 #include "join/JoinSubsystems.h"
 #include "sim/LevelScreen.h"
 #include "sim/ParameterBlocks.h"
@@ -78,9 +78,11 @@ protected:
         // program's do when it is started from its directory.
         savedDir = std::filesystem::current_path();
         std::filesystem::current_path(buildDir);
-        UseDisplay(&paced);
-        UseMouseDevice(&mouse);
-        UseAudioDevice(&SharedAudio());
+        os::Backend levelBackend = backend->Contract();
+        levelBackend.display = &paced;
+        levelBackend.mouse = &mouse;
+        levelBackend.audio = &SharedAudio();
+        InstallBackend(levelBackend);
         JoinSubsystems();
         // The level's tests go straight into the level: the stand-in
         // chooses it where the menu would wait for the user.
@@ -98,8 +100,6 @@ protected:
         gSimulationParams = SimulationParams{};
     }
     void TearDown() override {
-        UseAudioDevice(nullptr);
-        UseMouseDevice(nullptr);
         gLevelScript = nullptr;
         gBeforeLevelStart = nullptr;
         if (!savedDir.empty()) std::filesystem::current_path(savedDir);

@@ -12,6 +12,7 @@
 #include "os/headless/ScriptedEventSource.h"
 #include "os/headless/SyntheticEvents.h"
 #include "platform/Game.h"
+#include "platform/InstalledBackend.h"
 #include "platform/MainWindow.h"
 #include "platform/Screen.h"
 #include "support/Pictures.h"
@@ -69,7 +70,10 @@ protected:
     void SetUp() override {
         DialogTest::SetUp();
         os::Clock::UseFake();
-        UsePlatformWindow(nullptr, &translator);
+        // No window: the dialogs run on the translator alone.
+        os::Backend windowless = os::IdleBackend();
+        windowless.translator = &translator;
+        InstallBackend(windowless);
         gAccelerators = nullptr;
         gGame.acceleratorId = 0;
         gGame.width = 640;
@@ -84,7 +88,7 @@ protected:
     void TearDown() override {
         gDialogPollMouse = nullptr;
         gScriptedPointer.clear();
-        UsePlatformWindow(nullptr, nullptr);
+        RemoveBackend();
         gAccelerators = nullptr;
         os::Clock::UseReal();
         DialogTest::TearDown();

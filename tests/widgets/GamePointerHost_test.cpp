@@ -1,23 +1,19 @@
 #include <gtest/gtest.h>
 
-#include "os/EventTranslator.h"
-#include "os/headless/HeadlessMouse.h"
-#include "os/headless/HeadlessWindow.h"
-#include "os/headless/ScriptedEventSource.h"
+#include "os/headless/HeadlessBackend.h"
 #include "platform/Game.h"
-#include "platform/MainWindow.h"
+#include "platform/InstalledBackend.h"
 #include "widgets/GamePointerHost.h"
 
 TEST(GamePointerHost, SpeaksForTheGameAndTheMainWindow) {
-    os::headless::HeadlessWindow window;
-    os::headless::ScriptedEventSource source;
-    os::EventTranslator translator{source};
-    os::headless::HeadlessMouse mouse;
+    const auto backend = os::CreateHeadlessBackend();
+    os::headless::HeadlessWindow& window = backend->window;
+    os::headless::HeadlessMouse& mouse = backend->mouse;
     os::WindowSpec spec;
     spec.x = 100;
     spec.y = 50;
     ASSERT_TRUE(window.Create(spec));
-    UsePlatformWindow(&window, &translator);
+    InstallBackend(backend->Contract());
     gGame.mouseDevice = &mouse;
     gGame.windowed = 1;
     // The pointer works in frame pixels: the client area is as large as the frame.
@@ -63,5 +59,5 @@ TEST(GamePointerHost, SpeaksForTheGameAndTheMainWindow) {
     gGame.windowed = 0;
     gGame.mouseDevice = nullptr;
     gGame.mouseAcquired = 1;
-    UsePlatformWindow(nullptr, nullptr);
+    RemoveBackend();
 }

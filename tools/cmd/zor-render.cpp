@@ -27,6 +27,7 @@
 #include "core/Settings.h"
 #include "os/Clock.h"
 #include "render_sl/FrameBench.h"
+#include "os/sdl/SdlBackend.h"
 #include "os/sdl/SdlWindow.h"
 #include "platform/RendererChoice.h"
 #include "render/RenderView.h"
@@ -199,7 +200,7 @@ bool StartOpenGl(const Options& o, os::SdlWindow* window) {
         std::fprintf(stderr, "zor-render: %s\n", window->LastError().c_str());
         return false;
     }
-    if (!gOpenGlLibrary.Load("opengl.dll") || !gRendererGL.AttachWindow(window)) {
+    if (!gOpenGlLibrary.Load("opengl.dll") || !gRendererGL.AttachWindow(window, os::SdlGlContextCalls())) {
         std::fprintf(stderr, "zor-render: no OpenGL renderer (see the report file)\n");
         return false;
     }

@@ -1,0 +1,42 @@
+#include "os/headless/HeadlessBackend.h"
+
+namespace os::headless {
+
+namespace {
+
+const char* NoOpenGl() { return "the headless backend has no OpenGL"; }
+
+} // namespace
+
+GlContextCalls HeadlessGlContextCalls() {
+    GlContextCalls gl;
+    gl.create = [](Window&) -> GlContext* { return nullptr; };
+    gl.makeCurrent = [](Window&, GlContext*) { return false; };
+    gl.isCurrent = [](const GlContext*) { return false; };
+    gl.releaseCurrent = [] {};
+    gl.destroy = [](GlContext*) {};
+    gl.swap = [](Window&) {};
+    gl.procAddress = [](const char*) -> void* { return nullptr; };
+    gl.drawableSize = [](GlContext*) { return WindowSize{}; };
+    gl.forgetDrawableSize = [](GlContext*) {};
+    gl.error = NoOpenGl;
+    return gl;
+}
+
+HeadlessBackend::HeadlessBackend() {
+    contract_.window = &window;
+    contract_.translator = &translator;
+    contract_.mouse = &mouse;
+    contract_.display = &display;
+    contract_.gl = HeadlessGlContextCalls();
+}
+
+} // namespace os::headless
+
+namespace os {
+
+std::unique_ptr<headless::HeadlessBackend> CreateHeadlessBackend() {
+    return std::make_unique<headless::HeadlessBackend>();
+}
+
+} // namespace os

@@ -1,0 +1,92 @@
+#include "os/sdl/SdlBackend.h"
+
+#include <SDL.h>
+
+#include "os/sdl/DrawableSizeCache.h"
+#include "os/sdl/SdlDisplay.h"
+
+namespace os {
+
+// An SDL context with the drawable size of its window, asked as the
+// display's present asks it.
+struct GlContext {
+    GlContext(SDL_GLContext made, SDL_Window* window) : context(made), drawableSize(window) {}
+    SDL_GLContext context;
+    DrawableSizeCache drawableSize;
+};
+
+namespace {
+
+GlContext* CreateContext(Window& window) {
+    SDL_GLContext made = SDL_GL_CreateContext(window.Handle());
+    return made ? new GlContext(made, window.Handle()) : nullptr;
+}
+
+bool MakeCurrent(Window& window, GlContext* context) {
+    return context && SDL_GL_MakeCurrent(window.Handle(), context->context) == 0;
+}
+
+bool IsCurrent(const GlContext* context) { return context && SDL_GL_GetCurrentContext() == context->context; }
+
+void ReleaseCurrent() { SDL_GL_MakeCurrent(nullptr, nullptr); }
+
+void DestroyContext(GlContext* context) {
+    if (!context) return;
+    SDL_GL_DeleteContext(context->context);
+    delete context;
+}
+
+void Swap(Window& window) { SDL_GL_SwapWindow(window.Handle()); }
+
+WindowSize DrawableSize(GlContext* context) { return context ? context->drawableSize.Get() : WindowSize{}; }
+
+void ForgetDrawableSize(GlContext* context) {
+    if (context) context->drawableSize.Invalidate();
+}
+
+} // namespace
+
+GlContextCalls SdlGlContextCalls() {
+    GlContextCalls gl;
+    gl.create = CreateContext;
+    gl.makeCurrent = MakeCurrent;
+    gl.isCurrent = IsCurrent;
+    gl.releaseCurrent = ReleaseCurrent;
+    gl.destroy = DestroyContext;
+    gl.swap = Swap;
+    gl.procAddress = SDL_GL_GetProcAddress;
+    gl.drawableSize = DrawableSize;
+    gl.forgetDrawableSize = ForgetDrawableSize;
+    gl.error = SDL_GetError;
+    return gl;
+}
+
+std::unique_ptr<Display> MakeSdlDisplay(Window* window) {
+    if (!window || !window->Handle()) return nullptr;
+    return SdlDisplay::Create(window->Handle());
+}
+
+bool StartSdlVideo() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_GL_LoadLibrary(nullptr);
+    return true;
+}
+
+SdlBackend::SdlBackend() {
+    translator.SetEventObserver([this](const SDL_Event& event) { mouse.Observe(event); });
+    contract_.window = &window;
+    contract_.translator = &translator;
+    contract_.mouse = &mouse;
+    contract_.audio = &audio;
+    contract_.makeDisplay = MakeSdlDisplay;
+    contract_.gl = SdlGlContextCalls();
+}
+
+SdlBackend::~SdlBackend() { translator.SetEventObserver(nullptr); }
+
+std::unique_ptr<SdlBackend> CreateSdlBackend() {
+    StartSdlVideo();
+    return std::make_unique<SdlBackend>();
+}
+
+} // namespace os
