@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 using os::DisplayResult;
@@ -41,46 +42,71 @@ protected:
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) SKIP_MISSING() << "no SDL video: " << SDL_GetError();
     }
+    void TearDown() override { ReleaseSurfaces(); }
+
+    // The shared display of this format and its window; false when no
+    // renderer can be had.
+    bool UseDisplay(const os::PixelFormat& format) {
+        display = SharedDisplay(format, &window);
+        return display != nullptr;
+    }
+    // Window mode with a frame-sized primary and a soft buffer painted
+    // with pixel(x, y), as the program's window mode has them.
+    void OpenWindowMode(const std::function<uint16_t(int x, int y)>& pixel) {
+        ASSERT_EQ(display->SetCooperativeLevel(os::CooperativeLevel::Normal), DisplayResult::Ok);
+        ASSERT_EQ(display->CreateWindowPrimary(kW, kH, &primary), DisplayResult::Ok);
+        ASSERT_EQ(display->CreateSoftBuffer(kW, kH, &soft), DisplayResult::Ok);
+        os::SurfaceDesc desc{};
+        ASSERT_EQ(display->Lock(soft, &desc), DisplayResult::Ok);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) reinterpret_cast<uint16_t*>(desc.pixels + size_t(y) * desc.pitch)[x] = pixel(x, y);
+        ASSERT_EQ(display->Unlock(soft), DisplayResult::Ok);
+    }
+    // Presents the soft buffer and reads the window's w x h pixels back.
+    void PresentAndRead(int w, int h, Uint32 readFormat, std::vector<uint16_t>* read) {
+        ASSERT_EQ(display->Blt(primary, 0, 0, soft, nullptr), DisplayResult::Ok);
+        read->assign(size_t(w) * h, 0);
+        ASSERT_EQ(SDL_RenderReadPixels(display->Renderer(), nullptr, readFormat, read->data(), w * 2), 0)
+            << SDL_GetError();
+    }
+    void ReleaseSurfaces() {
+        if (!display) return;
+        display->Release(soft);
+        display->Release(primary);
+        soft = primary = nullptr;
+    }
+
+    SDL_Window* window = nullptr;
+    os::SdlDisplay* display = nullptr;
+    Surface* primary = nullptr;
+    Surface* soft = nullptr;
 };
 
 } // namespace
 
 TEST_F(SdlDisplayTest, WindowModePresentsThePatternOneToOne) {
     for (const os::PixelFormat& format : {os::PixelFormat565(), os::PixelFormat555()}) {
-        SDL_Window* window = nullptr;
-        os::SdlDisplay* display = SharedDisplay(format, &window);
-        if (!display) SKIP_MISSING() << "no renderer: " << SDL_GetError();
+        if (!UseDisplay(format)) SKIP_MISSING() << "no renderer: " << SDL_GetError();
         const os::DesktopInfo desktop = display->Desktop();
         EXPECT_EQ(desktop.bitsPerPixel, 16u);
         EXPECT_LE(desktop.workArea.right - desktop.workArea.left, desktop.width);
 
-        ASSERT_EQ(display->SetCooperativeLevel(os::CooperativeLevel::Normal), DisplayResult::Ok);
-        Surface* primary = nullptr;
-        Surface* soft = nullptr;
-        ASSERT_EQ(display->CreateWindowPrimary(kW, kH, &primary), DisplayResult::Ok);
-        ASSERT_EQ(display->CreateSoftBuffer(kW, kH, &soft), DisplayResult::Ok);
-        os::SurfaceDesc desc{};
-        ASSERT_EQ(display->Lock(soft, &desc), DisplayResult::Ok);
+        const bool is565 = format.greenMask == 0x07E0;
+        // Every channel value appears: 0..31 in red/blue, 0..63 in green.
+        const auto pixel = [is565](int x, int y) {
+            const uint32_t r = (x + y) & 31, g = (x * 3 + y) & 63, b = (y * 5 + x) & 31;
+            return is565 ? uint16_t(r << 11 | g << 5 | b) : uint16_t(r << 10 | (g >> 1) << 5 | b);
+        };
+        ASSERT_NO_FATAL_FAILURE(OpenWindowMode(pixel));
         std::vector<uint16_t> pattern;
         for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) {
-                // Every channel value appears: 0..31 in red/blue, 0..63 in green.
-                const uint32_t r = (x + y) & 31, g = (x * 3 + y) & 63, b = (y * 5 + x) & 31;
-                const uint16_t p = format.greenMask == 0x07E0 ? uint16_t(r << 11 | g << 5 | b)
-                                                              : uint16_t(r << 10 | (g >> 1) << 5 | b);
-                reinterpret_cast<uint16_t*>(desc.pixels + size_t(y) * desc.pitch)[x] = p;
-                pattern.push_back(p);
-            }
-        ASSERT_EQ(display->Unlock(soft), DisplayResult::Ok);
-        ASSERT_EQ(display->Blt(primary, 0, 0, soft, nullptr), DisplayResult::Ok);
+            for (int x = 0; x < kW; ++x) pattern.push_back(pixel(x, y));
 
-        std::vector<uint16_t> read(size_t(kW) * kH);
-        const Uint32 readFormat = format.greenMask == 0x07E0 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555;
-        ASSERT_EQ(SDL_RenderReadPixels(display->Renderer(), nullptr, readFormat, read.data(), kW * 2), 0)
-            << SDL_GetError();
-        EXPECT_EQ(read, pattern) << (format.greenMask == 0x07E0 ? "5-6-5" : "5-5-5");
-        display->Release(soft);
-        display->Release(primary);
+        std::vector<uint16_t> read;
+        ASSERT_NO_FATAL_FAILURE(
+            PresentAndRead(kW, kH, is565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555, &read));
+        EXPECT_EQ(read, pattern) << (is565 ? "5-6-5" : "5-5-5");
+        ReleaseSurfaces();
     }
 }
 
@@ -88,21 +114,9 @@ TEST_F(SdlDisplayTest, WindowModePresentsThePatternOneToOne) {
 // a full screen that was not granted) shows the frame scaled with its
 // aspect kept, centred between black bars.
 TEST_F(SdlDisplayTest, AFrameFillsAWindowOfAnotherSizeWithItsAspectKept) {
-    SDL_Window* window = nullptr;
-    os::SdlDisplay* display = SharedDisplay(os::PixelFormat565(), &window);
-    if (!display) SKIP_MISSING() << "no renderer: " << SDL_GetError();
-    ASSERT_EQ(display->SetCooperativeLevel(os::CooperativeLevel::Normal), DisplayResult::Ok);
-    Surface* primary = nullptr;
-    Surface* soft = nullptr;
-    ASSERT_EQ(display->CreateWindowPrimary(kW, kH, &primary), DisplayResult::Ok);
-    ASSERT_EQ(display->CreateSoftBuffer(kW, kH, &soft), DisplayResult::Ok);
-    os::SurfaceDesc desc{};
-    ASSERT_EQ(display->Lock(soft, &desc), DisplayResult::Ok);
+    if (!UseDisplay(os::PixelFormat565())) SKIP_MISSING() << "no renderer: " << SDL_GetError();
     // Left half red, right half blue, so a shift or a flip shows.
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
-            reinterpret_cast<uint16_t*>(desc.pixels + size_t(y) * desc.pitch)[x] = x < kW / 2 ? 0xF800 : 0x001F;
-    ASSERT_EQ(display->Unlock(soft), DisplayResult::Ok);
+    ASSERT_NO_FATAL_FAILURE(OpenWindowMode([](int x, int) { return uint16_t(x < kW / 2 ? 0xF800 : 0x001F); }));
     struct Case {
         int w, h;
         os::DisplayRect picture;
@@ -114,10 +128,8 @@ TEST_F(SdlDisplayTest, AFrameFillsAWindowOfAnotherSizeWithItsAspectKept) {
     };
     for (const Case& c : cases) {
         SDL_SetWindowSize(window, c.w, c.h);
-        ASSERT_EQ(display->Blt(primary, 0, 0, soft, nullptr), DisplayResult::Ok);
-        std::vector<uint16_t> read(size_t(c.w) * c.h);
-        ASSERT_EQ(SDL_RenderReadPixels(display->Renderer(), nullptr, SDL_PIXELFORMAT_RGB565, read.data(), c.w * 2), 0)
-            << SDL_GetError();
+        std::vector<uint16_t> read;
+        ASSERT_NO_FATAL_FAILURE(PresentAndRead(c.w, c.h, SDL_PIXELFORMAT_RGB565, &read));
         int wrong = 0;
         for (int y = 0; y < c.h; ++y)
             for (int x = 0; x < c.w; ++x) {
@@ -129,18 +141,13 @@ TEST_F(SdlDisplayTest, AFrameFillsAWindowOfAnotherSizeWithItsAspectKept) {
         EXPECT_EQ(wrong, 0) << c.w << "x" << c.h;
     }
     SDL_SetWindowSize(window, kW, kH);
-    display->Release(soft);
-    display->Release(primary);
 }
 
 TEST_F(SdlDisplayTest, FullScreenCoversTheDesktopAndWindowModeLeavesIt) {
-    SDL_Window* window = nullptr;
-    os::SdlDisplay* display = SharedDisplay(os::PixelFormat565(), &window);
-    if (!display) SKIP_MISSING() << "no renderer: " << SDL_GetError();
+    if (!UseDisplay(os::PixelFormat565())) SKIP_MISSING() << "no renderer: " << SDL_GetError();
     ASSERT_EQ(display->SetCooperativeLevel(os::CooperativeLevel::Exclusive), DisplayResult::Ok);
     ASSERT_EQ(display->SetDisplayMode(320, 240, 16), DisplayResult::Ok);
     EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
-    Surface* primary = nullptr;
     ASSERT_EQ(display->CreateFlipChain(2, &primary), DisplayResult::Ok);
     ASSERT_EQ(display->Flip(primary), DisplayResult::Ok);
     // The frame fills the desktop-sized window with its own aspect, centred.
@@ -151,7 +158,7 @@ TEST_F(SdlDisplayTest, FullScreenCoversTheDesktopAndWindowModeLeavesIt) {
     EXPECT_LE(std::abs(w * 240 - h * 320), 320) << w << "x" << h;
     EXPECT_LE(std::abs(a.left - (drawable.width - a.right)), 1);
     EXPECT_LE(std::abs(a.top - (drawable.height - a.bottom)), 1);
-    display->Release(primary);
+    ReleaseSurfaces();
     ASSERT_EQ(display->SetCooperativeLevel(os::CooperativeLevel::Normal), DisplayResult::Ok);
     EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
