@@ -260,6 +260,23 @@ TEST_F(RendererGLTest, TheFullWindowCentresThePictureAndAShotIsTheGameSize) {
     Keep(shot, "gl-full-window-shot");
 }
 
+// The drawable's size is kept between frames, as the display's present
+// keeps it, and asked again as soon as the window says it changed.
+TEST_F(RendererGLTest, TheKeptDrawableSizeFollowsTheWindow) {
+    os::SdlWindow* window = Window(kW, kH);
+    View view;
+    Frame(view, 0, 0, kW, kH);
+    const GlScreenMapping before = gRendererGL.Mapping();
+    EXPECT_EQ(before.drawableWidth, kW);
+    EXPECT_EQ(before.drawableHeight, kH);
+    ASSERT_TRUE(window->SetClientSize(800, 480));
+    const GlScreenMapping resized = gRendererGL.Mapping();
+    ASSERT_TRUE(window->SetClientSize(kW, kH));
+    EXPECT_EQ(resized.drawableWidth, 800);
+    EXPECT_EQ(resized.drawableHeight, 480);
+    EXPECT_EQ(gRendererGL.Mapping().drawableWidth, kW);
+}
+
 // A drawable taller than the frame's aspect (a window resized by the user,
 // a full screen that was not granted): the 3-D view and the 2-D layers
 // are letterboxed the same way, bars above and below.
