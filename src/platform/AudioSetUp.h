@@ -1,7 +1,7 @@
 // Joins the sound system and the CD player to the installed backend's
-// audio device (SDL's, or none in tests; none leaves sound and music off):
-// the sound file, the mixer output, and the music device over the data
-// directory's track files.
+// audio device (the program's, or none in tests; none leaves sound and
+// music off): the sound file, the mixer output, and the music device over
+// the data directory's track files.
 #pragma once
 
 // Called by Game::Init before the sound system and the CD player start.
