@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "ProgramDir.h"
+#include "measure/FrameBench.h"
+#include "measure/OpenSpaceWalk.h"
 #include "os/Clock.h"
 #include "os/sdl/SdlWindow.h"
 #include "render/RenderView.h"
@@ -24,12 +26,10 @@
 #include "render_gl/OpenGlLibrary.h"
 #include "render_gl/OpenGlServices.h"
 #include "render_gl/RendererGL.h"
-#include "render_sl/FrameBench.h"
 #include "render_sl/RenderLevel.h"
 #include "render_sl/RendererLoadHooks.h"
 #include "world/BspKey.h"
 #include "world/EntityDef.h"
-#include "world/OpenSpaceWalk.h"
 #include "world/WorldLoadHooks.h"
 
 namespace {

@@ -25,8 +25,9 @@
 #include "core/Bmp.h"
 #include "core/Profiler.h"
 #include "core/Settings.h"
+#include "measure/FrameBench.h"
+#include "measure/OpenSpaceWalk.h"
 #include "os/Clock.h"
-#include "render_sl/FrameBench.h"
 #include "os/sdl/SdlWindow.h"
 #include "platform/RendererChoice.h"
 #include "render/RenderView.h"
@@ -38,11 +39,10 @@
 #include "render_sl/RendererLoadHooks.h"
 #include "world/BspWorld.h"
 #include "world/EntityDef.h"
-#include "world/OpenSpaceWalk.h"
 #include "world/WorldArrays.h"
+#include "world/WorldLoadHooks.h"
 #include "writers/LevelPaths.h"
 #include "writers/ToolReport.h"
-#include "world/WorldLoadHooks.h"
 
 namespace {
 
