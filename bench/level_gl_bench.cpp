@@ -25,6 +25,7 @@
 #include "os/headless/HeadlessMouse.h"
 #include "os/sdl/SdlEventSource.h"
 #include "os/sdl/SdlWindow.h"
+#include "platform/CurrentRenderer.h"
 #include "platform/Game.h"
 #include "platform/InputDevices.h"
 #include "platform/MainWindow.h"
@@ -50,7 +51,7 @@ public:
     int Run() override {
         if (!StartLevel()) return 0;
         RunOneTurn(); // the start message: out of pointer mode
-        if (gOpenGlRendererCurrent && gRenderer == &gRendererGL) {
+        if (gCurrentRenderer.OpenGlDrawing()) {
             gGlWork(*this);
             gGlWorkRan = true;
         }

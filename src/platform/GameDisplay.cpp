@@ -16,6 +16,7 @@
 #include "os/Clock.h"
 #include "os/OverlayFont.h"
 #include "os/sdl/SdlDisplay.h"
+#include "platform/CurrentRenderer.h"
 #include "platform/DirtyRectSet.h"
 #include "platform/Game.h"
 #include "platform/MainWindow.h"
@@ -426,7 +427,7 @@ int Game::SetDisplayModeInWindow(int32_t w, int32_t h, int32_t bpp, int reload) 
     }
     PlaceMainWindow(work);
     RefreshWindowRects(*this);
-    if (!gOpenGlRendererCurrent && directDraw) {
+    if (!gCurrentRenderer.OpenGlChosen() && directDraw) {
         auto failed = [](uint32_t code) {
             gStatus.SetCode(code);
             Report("Window Mode setting error.");
@@ -446,7 +447,7 @@ int Game::SetDisplayModeInWindow(int32_t w, int32_t h, int32_t bpp, int reload) 
         realBitsPerPixel = DetectPixelFormat();
     } else {
         bitsPerPixel = realBitsPerPixel = 16;
-        if (gOpenGlRendererCurrent) AttachOpenGl(*this);
+        if (gCurrentRenderer.OpenGlChosen()) AttachOpenGl(*this);
     }
     if (reload && !LoadGraphicsSet()) {
         Report("Window Mode setting error.");
@@ -476,7 +477,7 @@ int Game::SetDisplayModeInFullWindow(int32_t w, int32_t h, int32_t bpp, int relo
         gMainWindow->SetFullscreenDesktop(true);
     }
     RefreshWindowRects(*this);
-    if (gOpenGlRendererCurrent) AttachOpenGl(*this);
+    if (gCurrentRenderer.OpenGlChosen()) AttachOpenGl(*this);
     if (reload && !LoadGraphicsSet()) {
         Report("Window Mode setting error.");
         return 0;
@@ -524,7 +525,7 @@ int Game::LoadGraphicsSet() {
 }
 
 int Game::ToggleWindowMode() {
-    if (gOpenGlRendererCurrent) {
+    if (gCurrentRenderer.OpenGlChosen()) {
         if (!windowed) {
             // Checked before the full window is left, so a refusal keeps it.
             if (directDraw) workArea = directDraw->Desktop().workArea;
@@ -635,13 +636,13 @@ int Game::OnDisplayChange() {
 }
 
 void Game::OnActivateFullWindow() {
-    if (!gOpenGlRendererCurrent || windowed) return;
+    if (!gCurrentRenderer.OpenGlChosen() || windowed) return;
     if (gMainWindow) gMainWindow->SetFullscreenDesktop(true);
     RefreshWindowRects(*this);
 }
 
 void Game::OnDeactivateFullWindow() {
-    if (!gOpenGlRendererCurrent || windowed) return;
+    if (!gCurrentRenderer.OpenGlChosen() || windowed) return;
     if (gMainWindow) gMainWindow->SetFullscreenDesktop(false);
 }
 

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "render_sl/RenderLevel.h"
+#include "platform/CurrentRenderer.h"
+#include "render/RenderLevel.h"
 #include "render/Renderer.h"
 #include "render_sl/RendererLoadHooks.h"
 #include "render_sl/SurfaceCacheInstance.h"
@@ -40,7 +41,7 @@ protected:
     }
     // Opening the level makes the software renderer current everywhere; the
     // next test finds what this one found.
-    SavedGlobal<Renderer*> renderer_{gRenderer};
+    SavedGlobal<CurrentRenderer> renderer_{gCurrentRenderer};
     SavedGlobal<SurfaceCache*> cache_{gSurfaceCache};
     SavedGlobal<WorldLoadHooks> hooks_{gWorldLoadHooks};
     bool opened_ = false;

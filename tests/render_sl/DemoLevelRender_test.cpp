@@ -17,11 +17,12 @@
 #include "core/Report.h"
 #include "measure/OpenSpaceWalk.h"
 #include "os/Clock.h"
+#include "platform/CurrentRenderer.h"
+#include "render/RenderLevel.h"
 #include "render/RenderView.h"
 #include "render/Renderer.h"
 #include "render/View.h"
 #include "render_sl/LightStyleValues.h"
-#include "render_sl/RenderLevel.h"
 #include "render_sl/RendererLoadHooks.h"
 #include "render_sl/RendererSL.h"
 #include "render_sl/SurfaceCache.h"
@@ -50,7 +51,7 @@ uint64_t Fnv1a(const std::vector<uint16_t>& pixels) {
 class DemoLevelRender : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedRenderer_ = gRenderer;
+        savedRenderer_ = gCurrentRenderer.Drawing();
         savedCache_ = gSurfaceCache;
         savedHooks_ = gWorldLoadHooks;
         if (!HaveDemoLevel()) SKIP_MISSING() << "no demo level at " << DemoLevelPath();
@@ -69,7 +70,7 @@ protected:
         if (opened_) CloseRenderLevel();
         // Opening the level installs the software renderer everywhere; the
         // next test finds what this one found.
-        gRenderer = savedRenderer_;
+        gCurrentRenderer.SetDrawing(savedRenderer_);
         gSurfaceCache = savedCache_;
         gWorldLoadHooks = savedHooks_;
         os::Clock::UseReal();
@@ -265,7 +266,7 @@ TEST_F(DemoLevelRender, ARendererThatIsNotReadyLeavesTheLevelToTheSoftwareRender
     ReportRedirect(nullptr);
     ASSERT_EQ(opened, 1);
     opened_ = true;
-    EXPECT_EQ(gRenderer, SoftwareRenderer());
+    EXPECT_EQ(gCurrentRenderer.Drawing(), SoftwareRenderer());
     EXPECT_NE(dir.Read("report.txt")
                       .find("The level is drawn by the software renderer: the renderer chosen is not ready"),
               std::string::npos)

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "render_sl/ColorParams.h"
-#include "render_sl/GammaRamps.h"
+#include "render/ColorParams.h"
+#include "render/GammaRamps.h"
 #include "render_sl/ShadeTables.h"
 #include "support/SavedGlobal.h"
 #include "world/EntityDef.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/Report.h"
-#include "render_sl/GammaRamps.h"
+#include "render/GammaRamps.h"
 #include "render_sl/RendererLoadHooks.h"
 #include "render_sl/ShadeTables.h"
 #include "render_sl/TexturePages.h"

@@ -29,13 +29,14 @@
 #include "measure/OpenSpaceWalk.h"
 #include "os/Clock.h"
 #include "os/sdl/SdlWindow.h"
+#include "platform/CurrentRenderer.h"
 #include "platform/RendererChoice.h"
+#include "render/RenderLevel.h"
 #include "render/RenderView.h"
 #include "render_gl/GlProcTable.h"
 #include "render_gl/OpenGlLibrary.h"
 #include "render_gl/OpenGlServices.h"
 #include "render_gl/RendererGL.h"
-#include "render_sl/RenderLevel.h"
 #include "render_sl/RendererLoadHooks.h"
 #include "world/BspWorld.h"
 #include "world/EntityDef.h"
@@ -203,7 +204,7 @@ bool StartOpenGl(const Options& o, os::SdlWindow* window) {
         std::fprintf(stderr, "zor-render: no OpenGL renderer (see the report file)\n");
         return false;
     }
-    gRenderer = &gRendererGL;
+    gCurrentRenderer.SetDrawing(&gRendererGL);
     return true;
 }
 
@@ -301,7 +302,7 @@ int main(int argc, char** argv) {
     }
     FillRendererLoadHooks(&gWorldLoadHooks);
     InstallRenderHooks();
-    if (!OpenRenderLevel(o.level.c_str(), open) || (o.gl && gRenderer != &gRendererGL)) {
+    if (!OpenRenderLevel(o.level.c_str(), open) || (o.gl && gCurrentRenderer.Drawing() != &gRendererGL)) {
         report.CopyToStderr();
         std::fprintf(stderr, "zor-render: %s is not a level that can be opened (reason above)\n", o.level.c_str());
         CloseRenderLevel();
@@ -360,7 +361,7 @@ int main(int argc, char** argv) {
     }
     if (o.gl) {
         gRendererGL.ReleaseContext();
-        gRenderer = nullptr;
+        gCurrentRenderer.SetDrawing(nullptr);
     }
     CloseRenderLevel();
     return status;

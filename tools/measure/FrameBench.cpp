@@ -7,9 +7,9 @@
 
 #include "core/Profiler.h"
 #include "core/Vector3.h"
-#include "os/Clock.h"
-#include "render_sl/RenderLevel.h"
 #include "measure/FillCeiling.h"
+#include "os/Clock.h"
+#include "render/RenderLevel.h"
 #include "render_sl/RendererSL.h"
 #include "render_sl/TexturePages.h"
 
