@@ -11,6 +11,7 @@
 
 #include "BenchLevel.h"
 #include "core/Settings.h"
+#include "platform/CurrentRenderer.h"
 #include "platform/RendererChoice.h"
 #include "render/Renderer.h"
 #include "render_gl/GlProcTable.h"
@@ -31,7 +32,7 @@ bool RunGlLevel(LevelWork work) {
                 gSettings.WriteString("Renderer Status\\OpenGL", "dll", "opengl.dll");
                 gSettings.WriteInt("GameMode", "Game In Window", 1);
             },
-            [] { return gOpenGlRendererCurrent && gRenderer == &gRendererGL; });
+            [] { return gCurrentRenderer.OpenGlDrawing(); });
 }
 
 // The frame picture of the console window.

@@ -16,21 +16,22 @@
 #include <vector>
 
 #include "ProgramDir.h"
+#include "measure/FrameBench.h"
+#include "measure/OpenSpaceWalk.h"
 #include "os/Clock.h"
 #include "os/sdl/SdlBackend.h"
 #include "os/sdl/SdlWindow.h"
+#include "platform/CurrentRenderer.h"
+#include "render/RenderLevel.h"
 #include "render/RenderView.h"
 #include "render/Renderer.h"
 #include "render_gl/GlProcTable.h"
 #include "render_gl/OpenGlLibrary.h"
 #include "render_gl/OpenGlServices.h"
 #include "render_gl/RendererGL.h"
-#include "render_sl/FrameBench.h"
-#include "render_sl/RenderLevel.h"
 #include "render_sl/RendererLoadHooks.h"
 #include "world/BspKey.h"
 #include "world/EntityDef.h"
-#include "world/OpenSpaceWalk.h"
 #include "world/WorldLoadHooks.h"
 
 namespace {
@@ -122,7 +123,7 @@ void BM_RenderDemoLevelGL(benchmark::State& state) {
     const int32_t w = int32_t(state.range(0));
     const int32_t h = int32_t(state.range(1));
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Renderer* const saved = gRenderer;
+    Renderer* const saved = gCurrentRenderer.Drawing();
     os::SdlWindow window;
     os::WindowSpec spec;
     spec.width = w;
@@ -145,7 +146,7 @@ void BM_RenderDemoLevelGL(benchmark::State& state) {
     options.renderer = &gRendererGL;
     FillRendererLoadHooks(&gWorldLoadHooks);
     InstallRenderHooks();
-    if (!OpenRenderLevel((dir + "/bsp/Prez.bsp").c_str(), options) || gRenderer != &gRendererGL) {
+    if (!OpenRenderLevel((dir + "/bsp/Prez.bsp").c_str(), options) || gCurrentRenderer.Drawing() != &gRendererGL) {
         state.SkipWithError("the demo level did not open for OpenGL");
     } else {
         float origin[3] = {};
@@ -164,7 +165,7 @@ void BM_RenderDemoLevelGL(benchmark::State& state) {
     gRendererGL.ReleaseContext();
     gRendererGL.options = GlOptions{};
     gRendererGL.contextReady = 0;
-    gRenderer = saved;
+    gCurrentRenderer.SetDrawing(saved);
     gOpenGlLibrary.Unload();
 }
 // Sides, then useLighting.

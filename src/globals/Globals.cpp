@@ -28,6 +28,7 @@
 #include "models/ModelList.h"
 #include "models/ModelTables.h"
 #include "platform/CdPlayer.h"
+#include "platform/CurrentRenderer.h"
 #include "platform/DirtyRectSet.h"
 #include "platform/Game.h"
 #include "platform/SoundSystem.h"
@@ -70,9 +71,9 @@ BspWorld gBspWorld;
 SurfaceCache* gSurfaceCache = nullptr;
 LightStyle* gLightStyles[kLightStyleCount] = {};
 EntityArray gEntities;
-// The current renderer; the software renderer itself is made on first use
-// and lives for the run.
-Renderer* gRenderer = nullptr;
+// Which renderer is current; the software renderer itself is made on first
+// use and lives for the run.
+CurrentRenderer gCurrentRenderer;
 RendererGL gRendererGL;
 View gMainView;
 View* gView = &gMainView;

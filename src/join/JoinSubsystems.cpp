@@ -6,6 +6,7 @@
 #include "models/ModelList.h"
 #include "models/ModelTables.h"
 #include "os/MessageBox.h"
+#include "platform/CurrentRenderer.h"
 #include "platform/PlatformServices.h"
 #include "platform/RendererChoice.h"
 #include "render/Renderer.h"
@@ -44,7 +45,7 @@ void InstallPlatformServices() {
     services.makeLevelScreen = MakeLevelScreen;
     services.scanModelDirectories = [] { gModelList.ScanDirectories(); };
     services.adjustRendererValue = [](float delta) {
-        if (gRenderer) gRenderer->AdjustValue(delta);
+        if (Renderer* r = gCurrentRenderer.Drawing()) r->AdjustValue(delta);
     };
     gPlatformServices = services;
 }

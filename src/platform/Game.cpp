@@ -9,6 +9,7 @@
 #include "os/Accelerators.h"
 #include "platform/AudioSetUp.h"
 #include "platform/CdPlayer.h"
+#include "platform/CurrentRenderer.h"
 #include "platform/DirtyRectSet.h"
 #include "platform/MainWindow.h"
 #include "platform/PlatformServices.h"
@@ -17,8 +18,6 @@
 #include "platform/SoundSystem.h"
 #include "platform/Startup.h"
 
-int32_t gSelectedRenderer = 0;
-bool gOpenGlRendererCurrent = false;
 void (*gAcceleratorsChanged)(uint32_t id) = nullptr;
 
 namespace {
@@ -106,29 +105,30 @@ void Game::SetAccelerators(uint32_t id) {
 }
 
 void Game::ChooseRenderer() {
-    gSelectedRenderer = gSettings.ReadInt("GameMode", "Renderer", 0);
-    if (gSelectedRenderer > 0) {
+    // "GameMode"/"Renderer": 0 is the software renderer.
+    int32_t selected = gSettings.ReadInt("GameMode", "Renderer", 0);
+    if (selected > 0) {
         bool loaded = false;
-        SettingsKey sub = OpenRendererKey(gSelectedRenderer);
+        SettingsKey sub = OpenRendererKey(selected);
         if (sub) {
             char dll[Settings::kValueSize];
             gSettings.ReadString(sub, "dll", dll, "opengl.dll");
             if (std::strlen(dll) <= 48 && gOpenGl.loadLibrary && gOpenGl.loadLibrary(dll)) {
                 loaded = true;
-                gOpenGlRendererCurrent = true;
+                gCurrentRenderer.SetOpenGlChosen(true);
                 if (gOpenGl.readOptions) gOpenGl.readOptions(sub);
             } else if (std::strlen(dll) > 48) {
                 Report("Renderer library name too long: %.48s...", dll);
             }
             sub.Close();
         }
-        if (!loaded) gSelectedRenderer = 0;
+        if (!loaded) selected = 0;
     }
-    if (gSelectedRenderer == 0) {
+    if (selected == 0) {
         if (gOpenGl.unloadLibrary) gOpenGl.unloadLibrary();
-        gOpenGlRendererCurrent = false;
+        gCurrentRenderer.SetOpenGlChosen(false);
     }
-    gSettings.WriteInt("GameMode", "Renderer", gSelectedRenderer);
+    gSettings.WriteInt("GameMode", "Renderer", selected);
 }
 
 int Game::ChangeDisplayMode(int32_t w, int32_t h, int reinit, ScreenResult* result) {
@@ -153,7 +153,7 @@ int Game::SetModeWindowedOrFull(int32_t w, int32_t h, ScreenResult* result, Mode
     if (windowed) {
         // The OpenGL window is made with the display released: only the
         // work area can refuse it, as when it is toggled.
-        if (!(gOpenGlRendererCurrent ? FitsWorkArea() : CanUseWindowMode())) {
+        if (!(gCurrentRenderer.OpenGlChosen() ? FitsWorkArea() : CanUseWindowMode())) {
             gSettings.WriteInt("GameMode", "Game In Window", 0);
         } else {
             if (!(w == 640 && h == 480) && !HasWindowMode(w, h, 16)) {
@@ -193,8 +193,7 @@ void Game::LeaveOpenGlMode() {
 void Game::FallBackToSoftware() {
     LeaveOpenGlMode();
     if (gOpenGl.unloadLibrary) gOpenGl.unloadLibrary();
-    gOpenGlRendererCurrent = false;
-    gSelectedRenderer = 0;
+    gCurrentRenderer.SetOpenGlChosen(false);
     gSettings.WriteInt("GameMode", "Renderer", 0);
     RecreateMainWindow(false);
     Report("OpenGL renderer not usable: the level runs with the software renderer.");
@@ -233,7 +232,7 @@ int Game::RunMainLoop() {
         const uint32_t wasWindowed = windowed;
         windowed = windowMode;
         ChooseRenderer();
-        bool openGl = gOpenGlRendererCurrent;
+        bool openGl = gCurrentRenderer.OpenGlChosen();
         int reinit = wasWindowed != windowed;
         if (openGl) {
             openGlAttached = 0;
@@ -251,7 +250,7 @@ int Game::RunMainLoop() {
         int ran = RunScreen(gPlatformServices.makeLevelScreen, &result);
         if (!ran) NoteFailedRun();
         // The level may have gone over to the software renderer.
-        if (openGl && gOpenGlRendererCurrent) {
+        if (openGl && gCurrentRenderer.OpenGlChosen()) {
             LeaveOpenGlMode();
             if (gOpenGl.freeLevelObjects) gOpenGl.freeLevelObjects();
             RecreateMainWindow(false);
@@ -260,7 +259,7 @@ int Game::RunMainLoop() {
                 ran = 0;
             }
         }
-        gOpenGlRendererCurrent = false;
+        gCurrentRenderer.SetOpenGlChosen(false);
         SetAccelerators(0);
         ReleaseSurfaces();
         if (!ran || result.GetCode() == ST_OK) quitRequested = 1;

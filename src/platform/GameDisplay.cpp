@@ -15,6 +15,7 @@
 #include "gfx2d/GraphicServer.h"
 #include "os/Clock.h"
 #include "os/OverlayFont.h"
+#include "platform/CurrentRenderer.h"
 #include "platform/DirtyRectSet.h"
 #include "platform/Game.h"
 #include "platform/InstalledBackend.h"
@@ -418,7 +419,7 @@ int Game::SetDisplayModeInWindow(int32_t w, int32_t h, int32_t bpp, int reload) 
     }
     PlaceMainWindow(work);
     RefreshWindowRects(*this);
-    if (!gOpenGlRendererCurrent && directDraw) {
+    if (!gCurrentRenderer.OpenGlChosen() && directDraw) {
         auto failed = [](uint32_t code) {
             gStatus.SetCode(code);
             Report("Window Mode setting error.");
@@ -438,7 +439,7 @@ int Game::SetDisplayModeInWindow(int32_t w, int32_t h, int32_t bpp, int reload) 
         realBitsPerPixel = DetectPixelFormat();
     } else {
         bitsPerPixel = realBitsPerPixel = 16;
-        if (gOpenGlRendererCurrent) AttachOpenGl(*this);
+        if (gCurrentRenderer.OpenGlChosen()) AttachOpenGl(*this);
     }
     if (reload && !LoadGraphicsSet()) {
         Report("Window Mode setting error.");
@@ -468,7 +469,7 @@ int Game::SetDisplayModeInFullWindow(int32_t w, int32_t h, int32_t bpp, int relo
         gMainWindow->SetFullscreenDesktop(true);
     }
     RefreshWindowRects(*this);
-    if (gOpenGlRendererCurrent) AttachOpenGl(*this);
+    if (gCurrentRenderer.OpenGlChosen()) AttachOpenGl(*this);
     if (reload && !LoadGraphicsSet()) {
         Report("Window Mode setting error.");
         return 0;
@@ -516,7 +517,7 @@ int Game::LoadGraphicsSet() {
 }
 
 int Game::ToggleWindowMode() {
-    if (gOpenGlRendererCurrent) {
+    if (gCurrentRenderer.OpenGlChosen()) {
         if (!windowed) {
             // Checked before the full window is left, so a refusal keeps it.
             if (directDraw) workArea = directDraw->Desktop().workArea;
@@ -627,13 +628,13 @@ int Game::OnDisplayChange() {
 }
 
 void Game::OnActivateFullWindow() {
-    if (!gOpenGlRendererCurrent || windowed) return;
+    if (!gCurrentRenderer.OpenGlChosen() || windowed) return;
     if (gMainWindow) gMainWindow->SetFullscreenDesktop(true);
     RefreshWindowRects(*this);
 }
 
 void Game::OnDeactivateFullWindow() {
-    if (!gOpenGlRendererCurrent || windowed) return;
+    if (!gCurrentRenderer.OpenGlChosen() || windowed) return;
     if (gMainWindow) gMainWindow->SetFullscreenDesktop(false);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/Geometry.h"
+#include "platform/CurrentRenderer.h"
 
 class Renderer;
 class SettingsKey;
@@ -29,7 +30,8 @@ struct OpenGlServices {
     bool (*attachWindow)(os::Window* window, const os::GlContextCalls& gl) = nullptr;
 
     // What the level screen needs of the OpenGL renderer.
-    // The renderer object, made current for a level's load and frames.
+    // The renderer object; whether it is current, gCurrentRenderer says
+    // (platform/CurrentRenderer.h).
     Renderer* renderer = nullptr;
     // Draws the 2-D layers over the frame, given as one screen-sized picture
     // of premultiplied R, G, B, A rows top-down; `changed` is the rectangle
@@ -42,10 +44,6 @@ struct OpenGlServices {
 };
 
 extern OpenGlServices gOpenGl;
-// "GameMode"/"Renderer" as last chosen; 0 is the software renderer.
-extern int32_t gSelectedRenderer;
-// The current renderer is the OpenGL one.
-extern bool gOpenGlRendererCurrent;
 
 // The sub-key of "Renderer Status" that renderer (the "GameMode"/"Renderer"
 // number, 1 for the first sub-key) names: the renderer's library and

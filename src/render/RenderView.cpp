@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/CurrentRenderer.h"
 #include "render/Renderer.h"
 #include "render/View.h"
 
@@ -9,14 +10,15 @@ RenderHooks gRenderHooks;
 
 int32_t RenderView(void* target, int32_t screenWidth, int32_t screenHeight, int32_t viewX, int32_t viewY,
                    int32_t viewWidth, int32_t viewHeight, int32_t pitch, Vector3 position, const uint16_t angles[3]) {
-    if (!gRenderer || !gView) return 0;
+    Renderer* const renderer = gCurrentRenderer.Drawing();
+    if (!renderer || !gView) return 0;
     if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) return 0;
     const uint16_t a[3] = {angles[0], angles[1], angles[2]};
-    gView->SetRenderer(gRenderer);
+    gView->SetRenderer(renderer);
     gView->SetViewport(screenWidth, screenHeight, viewX, viewY, viewWidth, viewHeight);
     gView->SetTarget(static_cast<uint16_t*>(target), pitch);
     gView->SetCamera(position, a);
-    gRenderer->BeginFrame();
+    renderer->BeginFrame();
     if (gRenderHooks.frameTick) gRenderHooks.frameTick();
     gView->Render();
     return 1;

@@ -5,19 +5,30 @@
 #include <cstdint>
 
 #include "core/Vector3.h"
+#include "platform/CurrentRenderer.h"
 
-// What drawing a view calls in the renderer library above this one. One
-// installer fills it: InstallRenderHooks (src/render_sl), called from
-// JoinSubsystems, or by a test or tool that stands in for it.
+class Renderer;
+
+// What drawing a view and opening a level call in the software renderer's
+// library above this one. One installer fills it: InstallRenderHooks
+// (src/render_sl), called from JoinSubsystems, or by a test or tool that
+// stands in for it.
 struct RenderHooks {
     // Run once per frame after the renderer's BeginFrame and before the
     // walk: the animated light styles of the frame (null: nothing to advance).
     void (*frameTick)() = nullptr;
+    // A level opens (OpenRenderLevel): the software renderer readies itself
+    // for the display's colour mode (1 for 5-5-5), makes its surface cache
+    // current and its light styles afresh, and is the renderer the level
+    // falls back to (null: no software renderer).
+    Renderer* (*openLevel)(int32_t pixel555) = nullptr;
+    // The level closes (CloseRenderLevel): every cached surface released.
+    void (*closeLevel)() = nullptr;
 };
 extern RenderHooks gRenderHooks;
 
 // Renders one view of the level into target (pitch in bytes) with gView and
-// gRenderer. Returns 1; 0 when there is no renderer or the camera position
-// is not finite (nothing is drawn).
+// the current renderer (gCurrentRenderer.Drawing()). Returns 1; 0 when there
+// is no renderer or the camera position is not finite (nothing is drawn).
 int32_t RenderView(void* target, int32_t screenWidth, int32_t screenHeight, int32_t viewX, int32_t viewY,
                    int32_t viewWidth, int32_t viewHeight, int32_t pitch, Vector3 position, const uint16_t angles[3]);

@@ -98,8 +98,6 @@ struct RenderViewport {
 
 constexpr int kSkyNameSize = 100; // at most 99 characters
 
-// The current renderer; the software renderer installs itself at start-up.
-extern Renderer* gRenderer;
 extern RenderViewport gRenderViewport;
 extern View* gRenderCamera;
 extern uint16_t* gRenderDepthBuffer;

@@ -7,13 +7,13 @@
 #include <cstring>
 
 #include "core/Report.h"
+#include "render/ColorParams.h"
+#include "render/GammaRamps.h"
 #include "render_gl/GlErrors.h"
 #include "render_gl/GlLightmapAtlas.h"
 #include "render_gl/GlProcTable.h"
 #include "render_gl/GlTextureConvert.h"
 #include "render_gl/RendererGL.h"
-#include "render_sl/ColorParams.h"
-#include "render_sl/GammaRamps.h"
 #include "world/KelFile.h"
 #include "world/WorldArrays.h"
 

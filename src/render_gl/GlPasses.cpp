@@ -3,9 +3,9 @@
 // textures, or the light maps after them as an overlay. Each face is one
 // immediate-mode polygon; binds and matrix loads happen only on changes.
 #include "render/Renderer.h"
+#include "render/TextureLookups.h"
 #include "render_gl/GlProcTable.h"
 #include "render_gl/RendererGL.h"
-#include "render_sl/TexturePages.h"
 #include "world/FaceEdges.h"
 #include "world/KelFile.h"
 #include "world/WorldArrays.h"

@@ -1,10 +1,10 @@
 // The level's sky texture and the box drawn with it around the camera:
 // its frames 0 to 5 are the six faces.
 #include "render/Renderer.h"
+#include "render/TextureLookups.h"
 #include "render_gl/GlErrors.h"
 #include "render_gl/GlProcTable.h"
 #include "render_gl/RendererGL.h"
-#include "render_sl/TexturePages.h"
 #include "world/KelFile.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "render_gl/OpenGlServices.h"
 
 #include "models/AliasModel.h"
+#include "platform/CurrentRenderer.h"
 #include "platform/RendererChoice.h"
 #include "render_gl/OpenGlLibrary.h"
 #include "render_gl/RendererGL.h"
@@ -34,6 +35,6 @@ void InstallModelTextureHooks() {
 }
 
 void FillOpenGlLoadHooks(WorldLoadHooks* hooks) {
-    hooks->rendererIsGL = [] { return gRenderer == &gRendererGL && gRendererGL.contextReady != 0; };
+    hooks->rendererIsGL = [] { return gCurrentRenderer.Drawing() == &gRendererGL && gRendererGL.contextReady != 0; };
     hooks->prepareLevelGL = [] { gRendererGL.PrepareLevel(); };
 }

@@ -1,10 +1,12 @@
 #include "render_sl/RendererLoadHooks.h"
 
+#include "platform/CurrentRenderer.h"
+#include "render/ColorParams.h"
+#include "render/GammaRamps.h"
 #include "render/RenderView.h"
 #include "render/Renderer.h"
-#include "render_sl/ColorParams.h"
-#include "render_sl/GammaRamps.h"
 #include "render_sl/LightStyles.h"
+#include "render_sl/RendererSL.h"
 #include "render_sl/ShadeTables.h"
 #include "render_sl/SurfaceCache.h"
 #include "render_sl/SurfaceCacheInstance.h"
@@ -31,11 +33,23 @@ void PaletteTable(int index, const uint8_t* palette) {
 }
 
 void Sky() {
-    if (gRenderer) gRenderer->LoadSky();
+    if (Renderer* r = gCurrentRenderer.Drawing()) r->LoadSky();
 }
 
 void NoLighting(int on) {
     if (gSurfaceCache) gSurfaceCache->SetNoLighting(on != 0);
+}
+
+Renderer* OpenLevel(int32_t pixel555) {
+    SetColorMode(pixel555);
+    RendererSL* renderer = SoftwareRenderer();
+    gSurfaceCache = &renderer->Cache();
+    CreateLightStyles();
+    return renderer;
+}
+
+void CloseLevel() {
+    if (gSurfaceCache) gSurfaceCache->Shutdown();
 }
 
 } // namespace
@@ -48,4 +62,8 @@ void FillRendererLoadHooks(WorldLoadHooks* hooks) {
     hooks->setNoLighting = NoLighting;
 }
 
-void InstallRenderHooks() { gRenderHooks.frameTick = TickLightStyles; }
+void InstallRenderHooks() {
+    gRenderHooks.frameTick = TickLightStyles;
+    gRenderHooks.openLevel = OpenLevel;
+    gRenderHooks.closeLevel = CloseLevel;
+}

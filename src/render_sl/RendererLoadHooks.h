@@ -6,5 +6,6 @@
 struct WorldLoadHooks;
 
 void FillRendererLoadHooks(WorldLoadHooks* hooks);
-// Fills gRenderHooks: the light styles' tick in every rendered frame.
+// Fills gRenderHooks: the light styles' tick in every rendered frame, and
+// the software renderer's part of opening and closing a level.
 void InstallRenderHooks();

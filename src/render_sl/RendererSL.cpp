@@ -8,6 +8,7 @@
 #include "core/DebugSink.h"
 #include "os/Clock.h"
 #include "os/ProgramCode.h"
+#include "platform/CurrentRenderer.h"
 #include "render/View.h"
 #include "render_sl/ShadeTables.h"
 #include "render_sl/SurfaceCacheInstance.h"
@@ -43,7 +44,7 @@ RendererSL::RendererSL(RendererSLLimits limits)
 
 RendererSL::~RendererSL() {
     if (gSurfaceCache == &cache_) gSurfaceCache = previousCache_;
-    if (gRenderer == this) gRenderer = nullptr;
+    gCurrentRenderer.Forget(this);
 }
 
 void RendererSL::Reset() {

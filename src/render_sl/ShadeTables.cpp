@@ -1,8 +1,8 @@
 #include "render_sl/ShadeTables.h"
 
 #include "core/DebugSink.h"
-#include "render_sl/ColorParams.h"
-#include "render_sl/GammaRamps.h"
+#include "render/ColorParams.h"
+#include "render/GammaRamps.h"
 #include "render_sl/SurfaceCache.h"
 #include "render_sl/SurfaceCacheInstance.h"
 #include "render_sl/TexturePages.h"

@@ -22,8 +22,8 @@ extern int32_t gRendererPixel555;
 // Element colour * 32 + level.
 extern uint16_t gModelShade16[256 * kModelShadeLevels];
 // The alias-model palette the model shade table reads (768 bytes, red,
-// green, blue per colour); the model list points it at its palette. While
-// null every colour shades to black.
+// green, blue per colour); JoinSubsystems points it at gMdlPalette, which
+// the model list fills. While null every colour shades to black.
 extern const uint8_t* gModelShadePalette;
 
 // One table from a 768-byte palette (blue, green, red per colour) with

@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "core/Report.h"
-#include "render_sl/ColorParams.h"
+#include "render/ColorParams.h"
 #include "render_sl/LightStyleValues.h"
 #include "render_sl/LightStyles.h"
 #include "render_sl/SurfaceBuilders.h"

@@ -3,11 +3,11 @@
 #include <climits>
 #include <cstring>
 #include <memory>
-#include <strings.h>
 #include <vector>
 
 #include "core/Report.h"
-#include "render_sl/GammaRamps.h"
+#include "render/GammaRamps.h"
+#include "render/TextureLookups.h"
 #include "render_sl/ShadeTables.h"
 #include "render_sl/SurfaceCache.h"
 #include "render_sl/SurfaceCacheInstance.h"
@@ -26,7 +26,6 @@ struct PageState {
 
 std::vector<PageState> sPageStates;
 uint32_t sViewStamp = 1;
-uint64_t sViewMillis = 0;
 
 constexpr int32_t kSkyFaces = 6;
 
@@ -195,16 +194,9 @@ bool LoadPage(int32_t i) {
 
 } // namespace
 
-int32_t ClockFrame(uint64_t millis, int32_t count, int32_t rate) {
-    if (count <= 1) return 0;
-    uint64_t t1024 = millis * 1024 / 1000;
-    // The clock cycles over frames 0 to count - 2.
-    return int32_t((t1024 * uint64_t(rate + 1) / 16384) % uint64_t(count - 1));
-}
-
 void BeginTexturePageView(uint64_t millis) {
     if (++sViewStamp == 0) sViewStamp = 1;
-    sViewMillis = millis;
+    SetTextureViewClock(millis);
 }
 
 void ResetTexturePageStates() {
@@ -228,7 +220,7 @@ int32_t GetTextureView(TextureView* view, int32_t texture, int32_t mip, int32_t 
     if (count <= 1) {
         frame = 0;
     } else if (frame == -1) {
-        frame = ClockFrame(sViewMillis, count, t.animationRate);
+        frame = ClockFrame(TextureViewClock(), count, t.animationRate);
     } else if (frame < 0 || frame >= count) {
         return 0;
     }
@@ -276,17 +268,6 @@ void FlushKelTextures() {
     while (gKelLoadedList.head >= 0) EvictTexturePage(&gKelTextures[gKelLoadedList.head]);
 }
 
-int32_t FindTextureByName(const char* name) {
-    if (gKelHeader.nameCount == 0 || !gKelNames) return -1;
-    if (!name) return gKelNames[0].textureIndex;
-    for (uint32_t i = 0; i < gKelHeader.nameCount; ++i) {
-        const char* stored = gKelNames[i].name;
-        size_t length = strnlen(stored, sizeof gKelNames[i].name);
-        if (std::strlen(name) == length && strncasecmp(stored, name, length) == 0) return gKelNames[i].textureIndex;
-    }
-    return gKelNames[0].textureIndex;
-}
-
 int32_t LoadSkyBoxFaces(const char* name, const uint8_t* texels[6], int32_t* size) {
     int32_t t = FindTextureByName(name);
     if (t < 0 || uint32_t(t) >= gKelHeader.textureCount) return 0;
@@ -303,13 +284,4 @@ int32_t LoadSkyBoxFaces(const char* name, const uint8_t* texels[6], int32_t* siz
         *size = view.width;
     }
     return 1;
-}
-
-int32_t GetTextureFrame(int32_t texture) {
-    if (!gKelTextures || !gKelGLEntries || uint32_t(texture) >= gKelHeader.textureCount) return 0;
-    const KelTexture& t = gKelTextures[texture];
-    int32_t base = int32_t(gKelGLEntries[texture].firstName);
-    if (t.frameCount > 1) return base + ClockFrame(sViewMillis, t.frameCount, t.animationRate);
-    if (t.warpStyle != 0) return base + int32_t(((sViewMillis * 1024 / 1000) * 8 / 1024) & 15);
-    return base;
 }

@@ -1,11 +1,12 @@
 // Texture pages: the texels of a texture (all frames, all mips) read from
 // the open level texture file when a face first needs them, kept in use
 // order under a byte budget, 16-bit texels converted to the display's
-// format once at load; and the lookups by name, the sky box faces and the
-// clock-driven animation frame.
+// format once at load; and the sky box faces. The lookups by name and the
+// clock-driven animation frame are both renderers' (render/TextureLookups.h).
 #pragma once
 #include <cstdint>
 
+#include "render/TextureLookups.h"
 #include "render_sl/TextureView.h"
 #include "world/KelFile.h"
 
@@ -38,11 +39,5 @@ int32_t GetTextureView(TextureView* view, int32_t texture, int32_t mip, int32_t 
 int32_t EvictTexturePage(KelTexture* record);
 // Releases every cached surface and every loaded page.
 void FlushKelTextures();
-// -1 without name records.
-int32_t FindTextureByName(const char* name);
 // 1 when the six faces of a sky texture were found.
 int32_t LoadSkyBoxFaces(const char* name, const uint8_t* texels[6], int32_t* size);
-// The OpenGL texture name showing the texture now.
-int32_t GetTextureFrame(int32_t texture);
-// The frame the clock shows of a texture with `count` frames at `millis`.
-int32_t ClockFrame(uint64_t millis, int32_t count, int32_t rate);

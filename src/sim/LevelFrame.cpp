@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gfx2d/GraphicServer.h"
+#include "platform/CurrentRenderer.h"
 #include "platform/DirtyRectSet.h"
 #include "platform/Game.h"
 #include "platform/RendererChoice.h"
@@ -73,7 +74,7 @@ void LevelScreen::DrawLayerStack(Surface* target) {
 int LevelScreen::Redraw() {
     // An OpenGL frame keeps nothing from the one before: the view is drawn
     // again from where the viewer stands (or the freeze frame stands for it).
-    if (gOpenGlRendererCurrent) return OpenGlFrame(CameraOf(player.get()));
+    if (gCurrentRenderer.OpenGlChosen()) return OpenGlFrame(CameraOf(player.get()));
     SurfaceDesc desc;
     if (!gGame.LockDrawSurface(&desc)) return 0;
     Surface target = gGame.DrawTargetOver(desc);
@@ -90,7 +91,7 @@ int LevelScreen::Redraw() {
 int LevelScreen::RenderFrame() {
     const Camera camera = CameraOf(player.get());
     UpdateEntities(camera.eye);
-    if (gOpenGlRendererCurrent) return OpenGlFrame(camera);
+    if (gCurrentRenderer.OpenGlChosen()) return OpenGlFrame(camera);
     const int32_t w = gGame.GetWidth(), h = gGame.GetHeight();
     const int32_t k = WIDGET_COORD_BIAS;
     const Rect port{viewX + k, viewY + k, viewX + viewWidth + k, viewY + viewHeight + k};
@@ -119,8 +120,8 @@ int LevelScreen::RenderFrame() {
 // then the buffer swap.
 int LevelScreen::OpenGlFrame(const Camera& camera) {
     // Before the level has opened for it, nothing draws.
-    Renderer* r = gRenderer;
-    if (!r || r != gOpenGl.renderer) return 0;
+    if (!gCurrentRenderer.OpenGlDrawing()) return 0;
+    Renderer* r = gCurrentRenderer.Drawing();
     const int32_t w = gGame.GetWidth(), h = gGame.GetHeight();
     r->BeginScene();
     if (!freezeFrame)
@@ -173,7 +174,7 @@ void LevelScreen::CaptureFreezeFrame() {
     freezeFrame = GraphicServer::CreateSurface(viewWidth, viewHeight, bpp);
     if (!freezeFrame) return;
     const Camera camera = CameraOf(player.get());
-    if (gOpenGlRendererCurrent) {
+    if (gCurrentRenderer.OpenGlChosen()) {
         CaptureOpenGlView(camera);
         return;
     }
@@ -187,9 +188,9 @@ void LevelScreen::CaptureFreezeFrame() {
 // redraw without rendering again.
 void LevelScreen::CaptureOpenGlView(const Camera& camera) {
     const int32_t w = gGame.GetWidth(), h = gGame.GetHeight();
-    Renderer* r = gRenderer;
+    Renderer* r = gCurrentRenderer.Drawing();
     std::vector<uint8_t> rgba(size_t(std::max(w, 0)) * size_t(std::max(h, 0)) * 4);
-    if (!r || r != gOpenGl.renderer || rgba.empty() || !gOpenGl.readPixels || BytesPerPixel(freezeFrame->bitsPerPixel) != 2) {
+    if (!gCurrentRenderer.OpenGlDrawing() || rgba.empty() || !gOpenGl.readPixels || BytesPerPixel(freezeFrame->bitsPerPixel) != 2) {
         ReleaseFreezeFrame();
         return;
     }

@@ -10,14 +10,15 @@
 #include "models/ModelList.h"
 #include "os/Clock.h"
 #include "platform/CdPlayer.h"
+#include "platform/CurrentRenderer.h"
 #include "platform/DirtyRectSet.h"
 #include "platform/Game.h"
 #include "platform/MainWindow.h"
 #include "platform/RendererChoice.h"
 #include "platform/SoundSystem.h"
+#include "render/RenderLevel.h"
 #include "render/Renderer.h"
 #include "render/View.h"
-#include "render_sl/RenderLevel.h"
 #include "render_sl/ShadeTables.h"
 #include "sim/CameraBody.h"
 #include "sim/CharacterBody.h"
@@ -159,7 +160,7 @@ int LevelScreen::StartLevel() {
     Report("Loading BSP file %s", name);
     RenderLevelOptions options;
     options.pixel555 = Pixel555();
-    if (gOpenGlRendererCurrent) options.renderer = gOpenGl.renderer;
+    options.renderer = gCurrentRenderer.ForLevel();
     levelOpen = true;
     if (OpenRenderLevel(name, options) != 1) {
         Report("BSP file not found.");
@@ -172,7 +173,7 @@ int LevelScreen::StartLevel() {
     // A level the OpenGL renderer could not be prepared for is drawn by
     // the software renderer: the display follows, so every frame path
     // sees one renderer.
-    if (gOpenGlRendererCurrent && gRenderer != gOpenGl.renderer) {
+    if (gCurrentRenderer.OpenGlChosen() && !gCurrentRenderer.OpenGlDrawing()) {
         ScreenResult display;
         if (!gGame.SwitchLevelToSoftware(&display)) {
             if (result) result->SetCode(display.GetCode());

@@ -5,12 +5,12 @@
 
 #include "FuzzFile.h"
 #include "core/Report.h"
-#include "render_sl/RenderLevel.h"
+#include "render/RenderLevel.h"
 #include "render_sl/RendererLoadHooks.h"
 #include "world/BspKey.h"
 #include "world/EntityDef.h"
-#include "writers/KelWriter.h"
 #include "world/WorldLoadHooks.h"
+#include "writers/KelWriter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string dir = [] {

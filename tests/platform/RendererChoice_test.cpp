@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Settings.h"
+#include "platform/CurrentRenderer.h"
 #include "platform/Game.h"
 #include "platform/RendererChoice.h"
 #include "support/TempDir.h"
@@ -49,8 +50,7 @@ TEST(ChooseRenderer, SubKeysLibrariesAndFallbacks) {
 
         gGame.ChooseRenderer();
 
-        EXPECT_EQ(gSelectedRenderer, c.chosen) << c.setting;
-        EXPECT_EQ(gOpenGlRendererCurrent, c.chosen != 0);
+        EXPECT_EQ(gCurrentRenderer.OpenGlChosen(), c.chosen != 0);
         EXPECT_EQ(gSettings.ReadInt("GameMode", "Renderer", -1), c.chosen);
         EXPECT_EQ(gLoadedName, c.loadedName ? c.loadedName : "") << c.setting;
         if (c.loadedName) {
@@ -60,7 +60,6 @@ TEST(ChooseRenderer, SubKeysLibrariesAndFallbacks) {
         }
     }
     gOpenGl = saved;
-    gOpenGlRendererCurrent = false;
-    gSelectedRenderer = 0;
+    gCurrentRenderer.SetOpenGlChosen(false);
     unsetenv("ZOR_CONFIG_DIR");
 }

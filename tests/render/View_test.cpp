@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "render/View.h"
 #include "RecordingRenderer.h"
+#include "platform/CurrentRenderer.h"
 #include "render/Renderer.h"
+#include "render/View.h"
 #include "world/BspWorld.h"
 #include "world/WorldArrays.h"
 
@@ -37,8 +38,8 @@ public:
 
 // Makes the recorder the current renderer for one test.
 struct RendererGuard {
-    explicit RendererGuard(Renderer* r) : saved(gRenderer) { gRenderer = r; }
-    ~RendererGuard() { gRenderer = saved; }
+    explicit RendererGuard(Renderer* r) : saved(gCurrentRenderer.Drawing()) { gCurrentRenderer.SetDrawing(r); }
+    ~RendererGuard() { gCurrentRenderer.SetDrawing(saved); }
     Renderer* saved;
 };
 

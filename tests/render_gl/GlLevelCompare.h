@@ -18,19 +18,20 @@
 #include "os/Clock.h"
 #include "os/sdl/SdlBackend.h"
 #include "os/sdl/SdlWindow.h"
+#include "platform/CurrentRenderer.h"
+#include "render/RenderLevel.h"
 #include "render/RenderView.h"
 #include "render/Renderer.h"
 #include "render_gl/GlProcTable.h"
 #include "render_gl/OpenGlLibrary.h"
 #include "render_gl/OpenGlServices.h"
 #include "render_gl/RendererGL.h"
-#include "render_sl/RenderLevel.h"
 #include "render_sl/RendererLoadHooks.h"
 #include "render_sl/SurfaceCacheInstance.h"
 #include "support/DemoData.h"
+#include "support/Needs.h"
 #include "support/Pictures.h"
 #include "support/TempDir.h"
-#include "support/Needs.h"
 #include "world/BspFile.h"
 #include "world/BspKey.h"
 #include "world/WorldLoadHooks.h"
@@ -129,7 +130,7 @@ protected:
     static constexpr int kW = 640, kH = 480;
 
     void SetUp() override {
-        savedRenderer_ = gRenderer;
+        savedRenderer_ = gCurrentRenderer.Drawing();
         savedCache_ = gSurfaceCache;
         savedHooks_ = gWorldLoadHooks;
         os::Clock::UseFake(0x10000000u, 1234);
@@ -155,7 +156,7 @@ protected:
         gGl = GlProcTable{};
         gRenderViewport = RenderViewport{};
         gRenderCamera = nullptr;
-        gRenderer = savedRenderer_;
+        gCurrentRenderer.SetDrawing(savedRenderer_);
         gSurfaceCache = savedCache_;
         gWorldLoadHooks = savedHooks_;
         os::Clock::UseReal();
@@ -197,7 +198,7 @@ protected:
         p.width = width;
         p.height = height;
         p.rgb.resize(size_t(width) * height * 3);
-        if (gRenderer == &gRendererGL) {
+        if (gCurrentRenderer.Drawing() == &gRendererGL) {
             EXPECT_EQ(RenderView(nullptr, width, height, 0, 0, width, height, 0, position, angles.data()), 1);
             std::vector<uint8_t> rgba(size_t(width) * height * 4);
             EXPECT_TRUE(gRendererGL.ReadPixels(width, height, rgba.data()));

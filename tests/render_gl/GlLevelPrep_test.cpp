@@ -9,9 +9,10 @@
 
 #include "GlSupport.h"
 #include "LevelPrepFixture.h"
+#include "platform/CurrentRenderer.h"
+#include "render/GammaRamps.h"
+#include "render/RenderLevel.h"
 #include "render_gl/OpenGlServices.h"
-#include "render_sl/GammaRamps.h"
-#include "render_sl/RenderLevel.h"
 #include "render_sl/RendererLoadHooks.h"
 #include "render_sl/RendererSL.h"
 #include "render_sl/SurfaceCacheInstance.h"
@@ -28,7 +29,7 @@ protected:
     void SetUp() override {
         GlTest::SetUp();
         savedHooks = gWorldLoadHooks;
-        savedRenderer = gRenderer;
+        savedRenderer = gCurrentRenderer.Drawing();
         savedCache = gSurfaceCache;
         BuildGammaRamps();
     }
@@ -38,7 +39,7 @@ protected:
         // The face order of the last preparation goes with it.
         for (int32_t i = 0; i < kGlMaxFaces; ++i) gRendererGL.faceSortPos[i] = i;
         gWorldLoadHooks = savedHooks;
-        gRenderer = savedRenderer;
+        gCurrentRenderer.SetDrawing(savedRenderer);
         gSurfaceCache = savedCache;
         GlTest::TearDown();
     }
@@ -90,7 +91,7 @@ TEST_F(GlLevelPrepTest, FramesAreDefinedInTheirSlotsUnderEveryMethodAndType) {
     WorldBuilder w;
     for (int t = 0; t < 4; ++t) FlatFace(w, FlatTexInfo(w, t), 0, 0, 64, 64);
     InstallWorld(w);
-    gRenderer = &gRendererGL;
+    gCurrentRenderer.SetDrawing(&gRendererGL);
     for (int32_t method : {TM_DISPLAY_LIST, TM_TEXTURE_OBJECT, TM_CLIENT_COPY})
         for (int32_t type : {TT_RGB, TT_RGB5, TT_BGR}) {
             const std::string what = "method " + std::to_string(method) + " type " + std::to_string(type);
@@ -124,7 +125,7 @@ TEST_F(GlLevelPrepTest, MatrixListsAreMadeAndFreedAndFollowTheMatrixMethod) {
     std::string light(6 * 4 * 3, char(100));
     const int face = FlatFace(w, w.AddTexInfo({1, 0, 0, 8}, {0, 1, 0, 4}, 0), 0, 0, 64, 32, 0, {0, 255, 255, 255});
     InstallWorld(w, light);
-    gRenderer = &gRendererGL;
+    gCurrentRenderer.SetDrawing(&gRendererGL);
     gRendererGL.options.lightingType = LT_MULTIPLY_SRC;
     gRendererGL.options.matrixMethod = MM_DISPLAY_LIST;
     gRendererGL.PrepareLevel();
@@ -194,7 +195,7 @@ TEST_F(GlLevelPrepTest, BadInputLeavesTheLevelRunningWithOneReportLinePerKind) {
     FlatFace(w, FlatTexInfo(w, 1), 0, 0, 16, 16, -1, {0, 255, 255, 255});
     FlatFace(w, FlatTexInfo(w, 2), 0, 0, 256, 16, 0, {0, 255, 255, 255});
     InstallWorld(w, light);
-    gRenderer = &gRendererGL;
+    gCurrentRenderer.SetDrawing(&gRendererGL);
     gRendererGL.options.lightingType = LT_ALPHA_OVERLAY;
     gRendererGL.maxTextureSize = 16;
     EXPECT_EQ(gRendererGL.PrepareLevel(), 1);
@@ -241,7 +242,7 @@ TEST_F(GlLevelPrepTest, TheLoadPreparesTheLevelAndFallsBackToSoftwareWithoutACon
     FillRendererLoadHooks(&gWorldLoadHooks);
     InstallRenderHooks();
     ASSERT_EQ(OpenRenderLevel((dir / "level.bsp").c_str(), options), 1);
-    EXPECT_EQ(gRenderer, &gRendererGL);
+    EXPECT_EQ(gCurrentRenderer.Drawing(), &gRendererGL);
     EXPECT_EQ(gRendererGL.level.faceOrder, (std::vector<int32_t>{0}));
     EXPECT_EQ(gRendererGL.level.textures[0].kind, GLTEX_FRAMES);
     EXPECT_NE(gRendererGL.textures.names[0], 0u);
@@ -252,7 +253,7 @@ TEST_F(GlLevelPrepTest, TheLoadPreparesTheLevelAndFallsBackToSoftwareWithoutACon
     FillRendererLoadHooks(&gWorldLoadHooks);
     InstallRenderHooks();
     ASSERT_EQ(OpenRenderLevel((dir / "level.bsp").c_str(), options), 1);
-    EXPECT_NE(gRenderer, &gRendererGL);
+    EXPECT_NE(gCurrentRenderer.Drawing(), &gRendererGL);
     EXPECT_EQ(ReportLines("drawn by the software renderer"), 1) << ReportText();
     EXPECT_TRUE(gRendererGL.level.faceOrder.empty());
     CloseRenderLevel();

@@ -7,11 +7,12 @@
 #include <cstring>
 
 #include "GlLevelCompare.h"
+#include "platform/CurrentRenderer.h"
 #include "render_gl/GlTextures.h"
+#include "support/Needs.h"
 #include "world/BspFile.h"
 #include "writers/BspWriter.h"
 #include "writers/KelWriter.h"
-#include "support/Needs.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ TEST_F(GlPassesTest, AnUnlitBoxRoomLooksAsInSoftware) {
     for (int lighting = 0; lighting < 2; ++lighting) {
         gRendererGL.options.useLighting = lighting;
         ASSERT_EQ(Open(dir / "room.bsp", dir.path() + "/", true), 1);
-        ASSERT_EQ(gRenderer, &gRendererGL);
+        ASSERT_EQ(gCurrentRenderer.Drawing(), &gRendererGL);
         for (size_t i = 0; i < std::size(kViews); ++i) {
             const Picture gl = Draw(kViews[i].position, kViews[i].angles);
             const PictureDiff d = ComparePictures(software[i], gl, 12);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "GlLevelCompare.h"
+#include "platform/CurrentRenderer.h"
 #include "render_gl/GlMipmaps.h"
 #include "render_gl/GlTextures.h"
 #include "world/BspFile.h"
@@ -108,7 +109,7 @@ TEST_F(GlWideTextureTest, BothRenderersWrapA512TexelWallAndAgree) {
         SCOPED_TRACE(largest);
         gRendererGL.maxTextureSize = largest;
         ASSERT_EQ(Open(dir / "room.bsp", dir.path() + "/", true), 1);
-        ASSERT_EQ(gRenderer, &gRendererGL);
+        ASSERT_EQ(gCurrentRenderer.Drawing(), &gRendererGL);
         for (size_t i = 0; i < std::size(kViews); ++i) {
             const Picture gl = Draw(kViews[i].position, kViews[i].angles);
             const PictureDiff d = ComparePictures(software[i], gl, 12);

@@ -1,3 +1,4 @@
+#include "platform/CurrentRenderer.h"
 #include "support/HeadlessPlatform.h"
 
 #include "platform/RendererChoice.h"
@@ -29,7 +30,7 @@ public:
     int TranslateMenuCommand(uint32_t id) override { return TranslateMenuCommandBase(id); }
     int Run() override {
         ++gLevelRuns;
-        gOpenGlDuringLevel = gOpenGlRendererCurrent;
+        gOpenGlDuringLevel = gCurrentRenderer.OpenGlChosen();
         gOpenGlWindowDuringLevel = gMainWindow->IsOpenGL();
         result->SetCode(ST_START_LEVEL + 1); // back to the menu
         return 1;
@@ -56,8 +57,7 @@ protected:
     void TearDown() override {
         gOpenGl = saved;
         gOpenGlLibrary.Unload();
-        gOpenGlRendererCurrent = false;
-        gSelectedRenderer = 0;
+        gCurrentRenderer.SetOpenGlChosen(false);
         HeadlessPlatform::TearDown();
     }
     OpenGlServices saved;

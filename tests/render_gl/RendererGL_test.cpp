@@ -7,15 +7,16 @@
 #include <utility>
 
 #include "GlSupport.h"
-#include "core/Report.h"
 #include "core/MessageTypes.h"
+#include "core/Report.h"
 #include "core/Settings.h"
 #include "os/headless/HeadlessWindow.h"
+#include "platform/CurrentRenderer.h"
 #include "platform/Game.h"
 #include "platform/RendererChoice.h"
 #include "platform/Screen.h"
-#include "render_gl/OpenGlServices.h"
 #include "render_gl/GlErrors.h"
+#include "render_gl/OpenGlServices.h"
 #include "support/TempDir.h"
 #include "world/WorldArrays.h"
 #include "world/WorldLoadHooks.h"
@@ -512,7 +513,7 @@ TEST_F(RendererGLTest, AShotAsksTheNextPresentationForTheGameScreen) {
     InstallOpenGlServices();
     InstallModelTextureHooks();
     FillOpenGlLoadHooks(&gWorldLoadHooks);
-    gOpenGlRendererCurrent = true;
+    gCurrentRenderer.SetOpenGlChosen(true);
     const int32_t savedWidth = gGame.width, savedHeight = gGame.height;
     gGame.width = kW;
     gGame.height = kH;
@@ -531,7 +532,7 @@ TEST_F(RendererGLTest, AShotAsksTheNextPresentationForTheGameScreen) {
     gRendererGL.Present(&readback);
     EXPECT_TRUE(readback.taken);
     EXPECT_EQ(screen.TakeScreenShot(std::move(readback.rgba), readback.width, readback.height), 1);
-    gOpenGlRendererCurrent = false;
+    gCurrentRenderer.SetOpenGlChosen(false);
     gOpenGl = savedServices;
     gGame.width = savedWidth;
     gGame.height = savedHeight;

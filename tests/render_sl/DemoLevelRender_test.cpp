@@ -15,25 +15,26 @@
 #include <vector>
 
 #include "core/Report.h"
+#include "measure/OpenSpaceWalk.h"
 #include "os/Clock.h"
+#include "platform/CurrentRenderer.h"
+#include "render/RenderLevel.h"
 #include "render/RenderView.h"
 #include "render/Renderer.h"
 #include "render/View.h"
-#include "render_sl/RenderLevel.h"
+#include "render_sl/LightStyleValues.h"
 #include "render_sl/RendererLoadHooks.h"
 #include "render_sl/RendererSL.h"
-#include "render_sl/LightStyleValues.h"
 #include "render_sl/SurfaceCache.h"
 #include "render_sl/SurfaceCacheInstance.h"
 #include "render_sl/TexturePages.h"
 #include "support/DemoData.h"
+#include "support/Needs.h"
 #include "support/Pictures.h"
 #include "support/SavedGlobal.h"
 #include "support/TempDir.h"
-#include "support/Needs.h"
 #include "world/BspKey.h"
 #include "world/KelFile.h"
-#include "world/OpenSpaceWalk.h"
 #include "world/WorldLoadHooks.h"
 
 namespace {
@@ -50,7 +51,7 @@ uint64_t Fnv1a(const std::vector<uint16_t>& pixels) {
 class DemoLevelRender : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedRenderer_ = gRenderer;
+        savedRenderer_ = gCurrentRenderer.Drawing();
         savedCache_ = gSurfaceCache;
         savedHooks_ = gWorldLoadHooks;
         if (!HaveDemoLevel()) SKIP_MISSING() << "no demo level at " << DemoLevelPath();
@@ -69,7 +70,7 @@ protected:
         if (opened_) CloseRenderLevel();
         // Opening the level installs the software renderer everywhere; the
         // next test finds what this one found.
-        gRenderer = savedRenderer_;
+        gCurrentRenderer.SetDrawing(savedRenderer_);
         gSurfaceCache = savedCache_;
         gWorldLoadHooks = savedHooks_;
         os::Clock::UseReal();
@@ -104,52 +105,6 @@ TEST_F(DemoLevelRender, FixedViewsMatchTheirGoldenImages) {
         EXPECT_EQ(hash, v.hash) << v.name << ": 0x" << std::hex << hash;
         if (hash != v.hash) KeepPicture(std::string("render_") + v.name + ".bmp", pixels.data(), 2 * w, w, h, 16);
     }
-}
-
-// The bench walk: the same at every run, in open space all along, with no
-// jump between frames, through every room of the building.
-TEST_F(DemoLevelRender, BenchWalkKeepsToOpenSpaceAndVisitsEveryRoom) {
-    const float start[3] = {256, 96, 60};
-    const uint16_t angles[3] = {0, 0, 16384};
-    const std::vector<WalkPoint> walk = PlanOpenSpaceWalk(start, angles, 600);
-    ASSERT_EQ(walk.size(), 600u);
-    const std::vector<WalkPoint> again = PlanOpenSpaceWalk(start, angles, 600);
-    struct Room {
-        const char* name;
-        float min[3], max[3];
-        bool seen;
-    } rooms[] = {
-            {"hall", {0, 0, 0}, {512, 512, 256}, false},
-            {"east corridor", {512, 208, 0}, {768, 304, 128}, false},
-            {"gallery", {768, 0, 0}, {1280, 512, 192}, false},
-            {"stairs", {960, 512, 0}, {1088, 704, 240}, false},
-            {"upper room", {896, 704, 96}, {1152, 960, 288}, false},
-            {"west corridor", {-256, 208, 0}, {0, 304, 128}, false},
-            {"pool room", {-768, 0, 0}, {-256, 512, 224}, false},
-            {"pool", {-640, 128, -128}, {-384, 384, 0}, false},
-    };
-    for (size_t i = 0; i < walk.size(); ++i) {
-        const WalkPoint& w = walk[i];
-        ASSERT_TRUE(IsOpenSpace(w.position, 8.0f)) << "frame " << i;
-        for (int k = 0; k < 3; ++k) ASSERT_EQ(w.position[k], again[i].position[k]) << "frame " << i;
-        if (i > 0) {
-            float d = 0;
-            for (int k = 0; k < 3; ++k)
-                d += (w.position[k] - walk[i - 1].position[k]) * (w.position[k] - walk[i - 1].position[k]);
-            EXPECT_LT(d, 40.0f * 40.0f) << "frame " << i;
-        }
-        for (Room& r : rooms) {
-            bool in = true;
-            for (int k = 0; k < 3; ++k) in = in && w.position[k] > r.min[k] && w.position[k] < r.max[k];
-            r.seen = r.seen || in;
-        }
-    }
-    for (const Room& r : rooms) EXPECT_TRUE(r.seen) << r.name;
-    EXPECT_EQ(walk.back().position[0], start[0]); // and back to the start
-    EXPECT_EQ(walk.back().position[1], start[1]);
-
-    const float wall[3] = {-10, 100, 60}; // in the hall's west wall
-    EXPECT_TRUE(PlanOpenSpaceWalk(wall, angles, 10).empty());
 }
 
 struct WalkFrames {
@@ -311,7 +266,7 @@ TEST_F(DemoLevelRender, ARendererThatIsNotReadyLeavesTheLevelToTheSoftwareRender
     ReportRedirect(nullptr);
     ASSERT_EQ(opened, 1);
     opened_ = true;
-    EXPECT_EQ(gRenderer, SoftwareRenderer());
+    EXPECT_EQ(gCurrentRenderer.Drawing(), SoftwareRenderer());
     EXPECT_NE(dir.Read("report.txt")
                       .find("The level is drawn by the software renderer: the renderer chosen is not ready"),
               std::string::npos)

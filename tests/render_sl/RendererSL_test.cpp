@@ -1,5 +1,6 @@
 // The software renderer object: the sky box coverage, the screen warp, the
 // line copy, the viewport with the warp buffer, points and lines.
+#include "platform/CurrentRenderer.h"
 #include "render_sl/RendererSL.h"
 
 #include <gtest/gtest.h>
@@ -14,18 +15,18 @@
 #include <vector>
 
 #include "core/DebugSink.h"
+#include "render/ColorParams.h"
 #include "render/RenderView.h"
 #include "render/View.h"
-#include "render_sl/ColorParams.h"
 #include "render_sl/LightStyles.h"
 #include "render_sl/ShadeTables.h"
+#include "render_sl/SurfaceCacheInstance.h"
 #include "render_sl/TexturePages.h"
+#include "support/SavedGlobal.h"
 #include "support/TempDir.h"
 #include "world/EntityDef.h"
 #include "world/KelFile.h"
 #include "writers/KelWriter.h"
-#include "render_sl/SurfaceCacheInstance.h"
-#include "support/SavedGlobal.h"
 
 namespace {
 
@@ -42,8 +43,8 @@ void CountSpan(int32_t y, int32_t x0, int32_t x1, const Vector3*) {
 
 struct Scene {
     Scene() : renderer(std::make_unique<RendererSL>()), view(std::make_unique<View>()) {
-        saved = gRenderer;
-        gRenderer = renderer.get();
+        saved = gCurrentRenderer.Drawing();
+        gCurrentRenderer.SetDrawing(renderer.get());
         view->Init();
         view->SetViewport(kW, kH, 0, 0, kW, kH);
         table.fill(CountSpan);
@@ -51,7 +52,7 @@ struct Scene {
     }
     ~Scene() {
         renderer.reset();
-        gRenderer = saved;
+        gCurrentRenderer.SetDrawing(saved);
         gRenderCamera = nullptr;
     }
     // One view of the sky alone; returns the per-pixel span counts.
@@ -318,16 +319,16 @@ TEST(RendererSL, OwnsTheRunsSurfaceCacheWithStylesAndDefaultColours) {
 
 TEST(RendererSL, RenderViewRefusesACameraThatIsNotFinite) {
     auto r = std::make_unique<RendererSL>();
-    Renderer* saved = gRenderer;
-    gRenderer = r.get();
+    Renderer* saved = gCurrentRenderer.Drawing();
+    gCurrentRenderer.SetDrawing(r.get());
     std::vector<uint16_t> pixels(64 * 48, 7);
     const uint16_t a[3] = {};
     EXPECT_EQ(RenderView(pixels.data(), 64, 48, 0, 0, 64, 48, 128, Vector3{0, std::nanf(""), 0}, a), 0);
     EXPECT_EQ(RenderView(pixels.data(), 64, 48, 0, 0, 64, 48, 128, Vector3{INFINITY, 0, 0}, a), 0);
     for (uint16_t p : pixels) ASSERT_EQ(p, 7);
-    gRenderer = nullptr;
+    gCurrentRenderer.SetDrawing(nullptr);
     EXPECT_EQ(RenderView(pixels.data(), 64, 48, 0, 0, 64, 48, 128, Vector3{}, a), 0);
-    gRenderer = saved;
+    gCurrentRenderer.SetDrawing(saved);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/Report.h"
-#include "render_sl/GammaRamps.h"
+#include "render/GammaRamps.h"
 #include "render_sl/RendererLoadHooks.h"
 #include "render_sl/ShadeTables.h"
 #include "render_sl/TexturePages.h"
@@ -250,8 +250,6 @@ TEST_F(Pages, ClockFrames) {
     TextureView view;
     ASSERT_EQ(GetTextureView(&view, 1, 0, 3), 1);
     EXPECT_EQ(view.texels[0], 4); // frame 3 is filled with 4
-    // Ten hours in, still within 0..count - 2.
-    EXPECT_EQ(ClockFrame(36000000000ull, 4, 255), int32_t((36000000000ull * 1024 / 1000 * 256 / 16384) % 3));
 }
 
 TEST_F(Pages, ViewFieldsAndSolidColour) {
@@ -300,7 +298,7 @@ TEST_F(Pages, SixteenBitTexelsConvertedOnceAtLoad) {
     }
 }
 
-TEST_F(Pages, NamesAndSkyFaces) {
+TEST_F(Pages, SkyFacesByName) {
     KelFileSpec spec;
     spec.palettes.push_back({});
     spec.textures.push_back(MakeKelTexture(8, 8, 0));     // 0: one 8-bit frame
@@ -308,10 +306,6 @@ TEST_F(Pages, NamesAndSkyFaces) {
     spec.textures.push_back(Pixels16(16, 8, 0xFFFF, 6));  // 2: not square
     spec.names = {MakeKelName("wall", 0), MakeKelName("NightSky", 1), MakeKelName("flat", 2)};
     ASSERT_TRUE(Open(spec));
-    EXPECT_EQ(FindTextureByName("nightsky"), 1);
-    EXPECT_EQ(FindTextureByName("NIGHTSKYX"), 0); // unknown: the first record's texture
-    EXPECT_EQ(FindTextureByName(nullptr), 0);
-
     const uint8_t* faces[6] = {};
     int32_t size = 0;
     ASSERT_EQ(LoadSkyBoxFaces("NIGHTSKY", faces, &size), 1);
@@ -324,7 +318,6 @@ TEST_F(Pages, NamesAndSkyFaces) {
 
     CloseKelFile();
     ASSERT_TRUE(Open(SmallTextures(1)));
-    EXPECT_EQ(FindTextureByName("wall"), -1);
     EXPECT_EQ(LoadSkyBoxFaces("wall", faces, &size), 0);
 }
 
@@ -338,20 +331,6 @@ TEST_F(Pages, ColourModeChangeReleasesPages) {
     EXPECT_EQ(gKelLoadedBytes, 0u);
     EXPECT_EQ(gColorMode555, 1);
     EXPECT_EQ(gRendererPixel555, 1);
-}
-
-TEST_F(Pages, GLFrameNames) {
-    KelFileSpec spec = SmallTextures(1);
-    spec.textures.push_back(Frames(8, 8, 0, 4, 15));
-    spec.textures.push_back(MakeKelTexture(8, 8, 0));
-    spec.textures[2].record.warpStyle = 1;
-    ASSERT_TRUE(Open(spec));
-    for (int i = 0; i < 3; ++i) gKelGLEntries[i].firstName = uint32_t(100 * (i + 1));
-    BeginTexturePageView(2010);
-    EXPECT_EQ(GetTextureFrame(0), 100);
-    EXPECT_EQ(GetTextureFrame(1), 202);
-    EXPECT_EQ(GetTextureFrame(2), 300 + int(((2010 * 1024 / 1000) * 8 / 1024) & 15));
-    EXPECT_EQ(GetTextureFrame(3), 0);
 }
 
 } // namespace

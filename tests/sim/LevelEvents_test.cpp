@@ -5,6 +5,7 @@
 #include "core/MessageQueue.h"
 #include "join/JoinSubsystems.h"
 #include "os/Clock.h"
+#include "platform/CurrentRenderer.h"
 #include "platform/RendererChoice.h"
 #include "render/Renderer.h"
 #include "render/View.h"
@@ -31,7 +32,7 @@ protected:
     }
     void TearDown() override {
         gOpenGl = OpenGlServices{};
-        gOpenGlRendererCurrent = false;
+        gCurrentRenderer.SetOpenGlChosen(false);
         gView->SetZoom(1.0f);
         gView->SetWarpBorder(0);
         HeadlessPlatform::TearDown();
@@ -131,8 +132,8 @@ struct IdleRenderer : Renderer {
 TEST_F(LevelEvents, TheAdjustKeysStepTheCurrentRenderersValueOnly) {
     JoinSubsystems();
     IdleRenderer current, other;
-    Renderer* const saved = gRenderer;
-    gRenderer = &current;
+    Renderer* const saved = gCurrentRenderer.Drawing();
+    gCurrentRenderer.SetDrawing(&current);
     EXPECT_EQ(current.GetAdjustableValue(), 0.0f);
     const struct {
         uint32_t message;
@@ -145,9 +146,9 @@ TEST_F(LevelEvents, TheAdjustKeysStepTheCurrentRenderersValueOnly) {
     }
     EXPECT_EQ(other.GetAdjustableValue(), 0.0f);
     EXPECT_TRUE(TakeQueued().empty());
-    gRenderer = nullptr;
+    gCurrentRenderer.SetDrawing(nullptr);
     EXPECT_EQ(Send(341), 1);
-    gRenderer = saved;
+    gCurrentRenderer.SetDrawing(saved);
 }
 
 TEST_F(LevelEvents, EscapeLeavesAfterThreeMsAndKeepsTheResult) {
@@ -255,7 +256,7 @@ TEST_F(LevelEvents, OpenGlOptionsActOnlyWithTheOpenGlRenderer) {
     };
     for (uint32_t type : {329u, 330u, 333u, 339u}) EXPECT_EQ(Send(type), 1);
     EXPECT_TRUE(seen.empty());
-    gOpenGlRendererCurrent = true;
+    gCurrentRenderer.SetOpenGlChosen(true);
     for (uint32_t type : {329u, 330u, 333u, 339u}) EXPECT_EQ(Send(type), 1);
     EXPECT_EQ(seen, (std::vector<uint32_t>{329, 330, 333, 339}));
 }

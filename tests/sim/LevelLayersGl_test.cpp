@@ -13,13 +13,14 @@
 #include "console/Console.h"
 #include "core/Settings.h"
 #include "gfx2d/GraphicServer.h"
+#include "os/Accelerators.h"
+#include "platform/CurrentRenderer.h"
 #include "platform/RendererChoice.h"
 #include "render/Renderer.h"
 #include "render_gl/RendererGL.h"
-#include "os/Accelerators.h"
+#include "support/Needs.h"
 #include "support/SavedGlobal.h"
 #include "widgets/Dialog.h"
-#include "support/Needs.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ bool KeepShot(void*, const void* pixels, int32_t pitch, int32_t width, int32_t h
             }
         }
     }
-    if (gShotLevel && gOpenGlRendererCurrent) s.alpha = CoverageAboveTheView(*gShotLevel, width, height);
+    if (gShotLevel && gCurrentRenderer.OpenGlChosen()) s.alpha = CoverageAboveTheView(*gShotLevel, width, height);
     if (gShotLevel) s.region = order.region(*gShotLevel);
     if (gShots) (*gShots)[order.name] = std::move(s);
     return true;
@@ -259,7 +260,7 @@ protected:
         *renderedByGl = false;
         RunScript([&](ScriptedLevel& level) {
             gShotLevel = &level;
-            *renderedByGl = gOpenGlRendererCurrent && gRenderer == &gRendererGL;
+            *renderedByGl = gCurrentRenderer.OpenGlDrawing();
             gLastStep = os::Clock::TimeGetTime();
             const uint32_t start = gLastStep;
             while (!steps.empty() && !level.quitFlag && os::Clock::TimeGetTime() - start < kWalkLimitMs) {
@@ -354,8 +355,8 @@ TEST_F(LayersGl, ALevelTheOpenGlRendererCannotPrepareIsDrawnInSoftware) {
     bool ran = false;
     RunScript([&](ScriptedLevel& level) {
         ran = true;
-        EXPECT_FALSE(gOpenGlRendererCurrent);
-        EXPECT_NE(gRenderer, &gRendererGL);
+        EXPECT_FALSE(gCurrentRenderer.OpenGlChosen());
+        EXPECT_NE(gCurrentRenderer.Drawing(), &gRendererGL);
         EXPECT_FALSE(gMainWindow->IsOpenGL());
         TurnsFor(level, 300);
         EXPECT_EQ(level.RenderFrame(), 1);
@@ -414,7 +415,7 @@ TEST_F(LayersGl, InAWindowTheLevelShowsNoPointerWhereTheCursorStands) {
     bool ran = false;
     RunScript([&](ScriptedLevel& level) {
         ran = true;
-        ASSERT_TRUE(gOpenGlRendererCurrent && gRenderer == &gRendererGL) << ReportText();
+        ASSERT_TRUE(gCurrentRenderer.OpenGlDrawing()) << ReportText();
         ASSERT_EQ(gGame.windowed, 1u);
         int x = 0, y = 0;
         ASSERT_TRUE(gMainWindow->GetCursorPos(x, y));

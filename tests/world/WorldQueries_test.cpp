@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
 #include <vector>
 
 #include "world/BspWorld.h"
-#include "world/EntityDef.h"
-#include "world/OpenSpaceWalk.h"
 #include "world/WorldArrays.h"
 #include "world/WorldBuilder.h"
 
@@ -188,31 +185,6 @@ TEST(PlaneTests, BoxesAgainstPlanesAndFrustum) {
     EXPECT_EQ(BoxInFrustum(planes, box), 1);
     planes[3].v[3] = 11;
     EXPECT_EQ(BoxInFrustum(planes, box), 0);
-}
-
-// A level open everywhere above its floor, with a point entity far beyond
-// its bounds on one axis (as far as the walk's nearest-cell search still
-// looks): the walk leaves that place out instead of sampling the way there.
-TEST(OpenSpaceWalkLimits, PlacesFarBeyondTheLevelAreLeftOut) {
-    WorldBuilder w;
-    w.AddLeaf(CONTENTS_SOLID);
-    w.AddLeaf(-1);
-    w.AddNode(w.AddPlane(0, 0, 1, 0), WorldBuilder::Leaf(1), WorldBuilder::Leaf(0));
-    w.SetHeads(0, -1);
-    for (int k = 0; k < 3; ++k) w.models[0].maxs[k] = 64;
-    w.Install();
-    const char* const origins[] = {"1e29 32 32", "32 -1e29 32", "32 32 1e29"};
-    for (const char* origin : origins) {
-        SCOPED_TRACE(origin);
-        ParseEntities((std::string("{ \"classname\" \"light\" \"origin\" \"") + origin + "\" }").c_str());
-        const float start[3] = {32, 32, 32};
-        const uint16_t angles[3] = {};
-        const std::vector<WalkPoint> walk = PlanOpenSpaceWalk(start, angles, 20);
-        ASSERT_EQ(walk.size(), 20u);
-        for (const WalkPoint& p : walk)
-            for (float c : p.position) EXPECT_LE(std::fabs(c), 64.0f);
-    }
-    ClearEntities();
 }
 
 } // namespace

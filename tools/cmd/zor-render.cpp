@@ -25,25 +25,26 @@
 #include "core/Bmp.h"
 #include "core/Profiler.h"
 #include "core/Settings.h"
+#include "measure/FrameBench.h"
+#include "measure/OpenSpaceWalk.h"
 #include "os/Clock.h"
-#include "render_sl/FrameBench.h"
 #include "os/sdl/SdlBackend.h"
 #include "os/sdl/SdlWindow.h"
+#include "platform/CurrentRenderer.h"
 #include "platform/RendererChoice.h"
+#include "render/RenderLevel.h"
 #include "render/RenderView.h"
 #include "render_gl/GlProcTable.h"
 #include "render_gl/OpenGlLibrary.h"
 #include "render_gl/OpenGlServices.h"
 #include "render_gl/RendererGL.h"
-#include "render_sl/RenderLevel.h"
 #include "render_sl/RendererLoadHooks.h"
 #include "world/BspWorld.h"
 #include "world/EntityDef.h"
-#include "world/OpenSpaceWalk.h"
 #include "world/WorldArrays.h"
+#include "world/WorldLoadHooks.h"
 #include "writers/LevelPaths.h"
 #include "writers/ToolReport.h"
-#include "world/WorldLoadHooks.h"
 
 namespace {
 
@@ -204,7 +205,7 @@ bool StartOpenGl(const Options& o, os::SdlWindow* window) {
         std::fprintf(stderr, "zor-render: no OpenGL renderer (see the report file)\n");
         return false;
     }
-    gRenderer = &gRendererGL;
+    gCurrentRenderer.SetDrawing(&gRendererGL);
     return true;
 }
 
@@ -302,7 +303,7 @@ int main(int argc, char** argv) {
     }
     FillRendererLoadHooks(&gWorldLoadHooks);
     InstallRenderHooks();
-    if (!OpenRenderLevel(o.level.c_str(), open) || (o.gl && gRenderer != &gRendererGL)) {
+    if (!OpenRenderLevel(o.level.c_str(), open) || (o.gl && gCurrentRenderer.Drawing() != &gRendererGL)) {
         report.CopyToStderr();
         std::fprintf(stderr, "zor-render: %s is not a level that can be opened (reason above)\n", o.level.c_str());
         CloseRenderLevel();
@@ -361,7 +362,7 @@ int main(int argc, char** argv) {
     }
     if (o.gl) {
         gRendererGL.ReleaseContext();
-        gRenderer = nullptr;
+        gCurrentRenderer.SetDrawing(nullptr);
     }
     CloseRenderLevel();
     return status;

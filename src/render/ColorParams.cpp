@@ -1,8 +1,8 @@
-#include "render_sl/ColorParams.h"
+#include "render/ColorParams.h"
 
 #include <cstdio>
 
-#include "render_sl/GammaRamps.h"
+#include "render/GammaRamps.h"
 #include "world/EntityDef.h"
 
 ColorParams gDefaultColorParams;

@@ -1,7 +1,8 @@
-// Opening a level for drawing with the software renderer, as the level
-// screen does around a level: the colour mode of the display, the software
-// renderer current before the load (which loads the sky), the texture
-// search path, the light styles made afresh; and closing it again.
+// Opening a level for drawing, as the level screen does around a level: the
+// software renderer readied for it (through gRenderHooks: the colour mode of
+// the display, its surface cache, the light styles made afresh), the renderer
+// chosen made current before the load (which loads the sky), the texture
+// search path; and closing it again.
 #pragma once
 #include <cstdint>
 #include <string>

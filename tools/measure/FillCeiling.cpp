@@ -1,4 +1,4 @@
-#include "render_sl/FillCeiling.h"
+#include "measure/FillCeiling.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "render_sl/FrameBench.h"
+#include "measure/FrameBench.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,9 +7,9 @@
 
 #include "core/Profiler.h"
 #include "core/Vector3.h"
+#include "measure/FillCeiling.h"
 #include "os/Clock.h"
-#include "render_sl/RenderLevel.h"
-#include "render_sl/FillCeiling.h"
+#include "render/RenderLevel.h"
 #include "render_sl/RendererSL.h"
 #include "render_sl/TexturePages.h"
 

@@ -1,4 +1,4 @@
-#include "render_sl/GammaRamps.h"
+#include "render/GammaRamps.h"
 
 #include <cmath>
 

@@ -13,7 +13,7 @@
 
 #include "core/Vector3.h"
 
-#include "world/OpenSpaceWalk.h"
+#include "measure/OpenSpaceWalk.h"
 
 struct FrameBenchCounts {
     int64_t surfacesBuilt = 0;

@@ -1,4 +1,4 @@
-#include "world/OpenSpaceWalk.h"
+#include "measure/OpenSpaceWalk.h"
 
 #include <algorithm>
 #include <cmath>

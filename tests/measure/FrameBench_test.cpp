@@ -1,6 +1,6 @@
 // The frame bench's judgement of a run: ranks by processor time, the fill
 // ceiling's median and the page faults that count against the target.
-#include "render_sl/FrameBench.h"
+#include "measure/FrameBench.h"
 
 #include <gtest/gtest.h>
 

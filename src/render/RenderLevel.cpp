@@ -1,15 +1,10 @@
-#include "render_sl/RenderLevel.h"
+#include "render/RenderLevel.h"
 
 #include "core/Report.h"
 #include "core/SearchPaths.h"
+#include "platform/CurrentRenderer.h"
 #include "render/RenderView.h"
 #include "render/View.h"
-#include "render_sl/LightStyles.h"
-#include "render_sl/RendererLoadHooks.h"
-#include "render_sl/RendererSL.h"
-#include "render_sl/ShadeTables.h"
-#include "render_sl/SurfaceCache.h"
-#include "render_sl/SurfaceCacheInstance.h"
 #include "world/BspKey.h"
 #include "world/BspWorld.h"
 #include "world/EntityDef.h"
@@ -24,17 +19,14 @@ std::vector<std::string> TextureSearchDirs() {
 }
 
 int32_t OpenRenderLevel(const char* fileName, const RenderLevelOptions& options) {
-    SetColorMode(options.pixel555);
-    RendererSL* renderer = SoftwareRenderer();
-    gSurfaceCache = &renderer->Cache();
-    gRenderer = options.renderer ? options.renderer : renderer;
+    Renderer* software = gRenderHooks.openLevel ? gRenderHooks.openLevel(options.pixel555) : nullptr;
+    gCurrentRenderer.SetDrawing(options.renderer ? options.renderer : software);
     // A renderer the level cannot be prepared for (an OpenGL one without
     // its context) leaves the level to the software renderer.
-    if (options.renderer && options.renderer != renderer && !gWorldLoadHooks.rendererIsGL()) {
+    if (options.renderer && options.renderer != software && !gWorldLoadHooks.rendererIsGL()) {
         Report("The level is drawn by the software renderer: the renderer chosen is not ready");
-        gRenderer = renderer;
+        gCurrentRenderer.SetDrawing(software);
     }
-    CreateLightStyles();
     gView->Clear();
     BspLoadInputs inputs;
     inputs.key = options.key.empty() ? BspKeyFromSettings() : options.key;
@@ -43,7 +35,7 @@ int32_t OpenRenderLevel(const char* fileName, const RenderLevelOptions& options)
 }
 
 void CloseRenderLevel() {
-    if (gSurfaceCache) gSurfaceCache->Shutdown();
+    if (gRenderHooks.closeLevel) gRenderHooks.closeLevel();
     ClearEntities();
 }
 
