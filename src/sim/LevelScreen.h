@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/PtrArray.h"
@@ -189,6 +190,24 @@ public:
     bool levelOpen = false;
     // The OpenGL frame's 2-D layers, kept so that only changes are sent.
     LayerPicture glLayers;
+    // What the layer picture was last drawn from. While none of it moves
+    // (no widget asked for a repaint, nothing joined or left the layers),
+    // a frame draws the layers neither over black nor over white again.
+    struct LayerInputs {
+        uint64_t repaints = 0; // gDirtyRects.Changes()
+        int32_t width = 0, height = 0;
+        Rect view{};
+        const Surface* freezeFrame = nullptr;
+        uint32_t freezeCaptures = 0;
+        uint32_t panelShown = 0;
+        uint32_t fpsOverlay = 0;
+        uint32_t widgets[3] = {}; // overlays, dialog and panel widgets
+        bool operator==(const LayerInputs&) const = default;
+    };
+    std::optional<LayerInputs> glLayersDrawnFrom;
+    // Freeze frames captured so far: a new one is a new picture even where
+    // its surface takes the old one's place.
+    uint32_t freezeCaptures = 0;
 
 private:
     int HandlePanelEvent(const Message* m);
@@ -212,6 +231,7 @@ private:
     int OpenGlFrame(const Camera& camera);
     void PresentOpenGlFrame(Renderer* r);
     void DrawOpenGlLayers();
+    LayerInputs CurrentLayerInputs() const;
     void CaptureOpenGlView(const Camera& camera);
     int RunModal(bool console);
     // A dialog's run clears the queue: the CD start the level posted for
