@@ -14,10 +14,10 @@
 
 #include "HeadlessProgram.h"
 #include "core/MessageQueue.h"
+#include "core/MessageTypes.h"
 #include "core/Settings.h"
 #include "core/StatusCode.h"
 #include "join/JoinSubsystems.h"
-#include "menu/MenuEvents.h"
 #include "menu/MenuPage.h"
 #include "menu/MenuScreen.h"
 #include "os/Clock.h"

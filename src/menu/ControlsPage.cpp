@@ -6,7 +6,6 @@
 #include "core/MessageTypes.h"
 #include "core/Settings.h"
 #include "core/UiText.h"
-#include "menu/MenuEvents.h"
 #include "menu/MenuScreen.h"
 #include "os/Accelerators.h"
 #include "platform/Game.h"

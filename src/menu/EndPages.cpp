@@ -10,7 +10,6 @@
 #include "core/Settings.h"
 #include "core/StatusCode.h"
 #include "core/UiText.h"
-#include "menu/MenuEvents.h"
 #include "menu/MenuScreen.h"
 #include "os/Path.h"
 #include "platform/Startup.h"

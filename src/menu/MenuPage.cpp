@@ -8,7 +8,6 @@
 #include "core/StatusCode.h"
 #include "core/UiText.h"
 #include "gfx2d/GraphicServer.h"
-#include "menu/MenuEvents.h"
 #include "menu/MenuScreen.h"
 #include "widgets/LabelWidget.h"
 #include "widgets/PictureWidget.h"

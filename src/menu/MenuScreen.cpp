@@ -6,7 +6,6 @@
 #include "core/StatusCode.h"
 #include "gfx2d/GraphicServer.h"
 #include "gfx2d/Rgb.h"
-#include "menu/MenuEvents.h"
 #include "menu/MenuPage.h"
 #include "os/EventTranslator.h"
 #include "platform/DirtyRectSet.h"

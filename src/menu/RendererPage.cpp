@@ -1,9 +1,9 @@
 #include "menu/RendererPage.h"
 
 #include "core/MessageQueue.h"
+#include "core/MessageTypes.h"
 #include "core/Settings.h"
 #include "core/UiText.h"
-#include "menu/MenuEvents.h"
 #include "menu/MenuScreen.h"
 #include "widgets/SliderWidget.h"
 #include "widgets/TextButtonWidget.h"

@@ -4,7 +4,6 @@
 #include "core/MessageTypes.h"
 #include "core/Settings.h"
 #include "core/UiText.h"
-#include "menu/MenuEvents.h"
 #include "menu/MenuScreen.h"
 #include "menu/PreviewSlider.h"
 #include "platform/CdPlayer.h"

@@ -9,7 +9,6 @@
 #include "platform/DirtyRectSet.h"
 #include "platform/Game.h"
 #include "platform/SoundSystem.h"
-#include "sim/LevelMessageNumbers.h"
 #include "sim/LevelScreen.h"
 #include "sim/PhysicsBody.h"
 #include "sim/SoundEnvironment.h"

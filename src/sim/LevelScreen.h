@@ -8,12 +8,12 @@
 #include <optional>
 #include <vector>
 
+#include "core/MessageTypes.h"
 #include "core/PtrArray.h"
 #include "core/Vector3.h"
 #include "gfx2d/LayerPicture.h"
 #include "gfx2d/Surface.h"
 #include "platform/Screen.h"
-#include "platform/ViewOptionMessages.h"
 #include "sim/ControlRecord.h"
 #include "sim/Recorder.h"
 #include "sim/ViewLayout.h"
@@ -32,26 +32,6 @@ class Renderer;
 class SoundEnvironment;
 class ScreenResult;
 class Widget;
-
-// Level message numbers (the view options with the screen base).
-constexpr uint32_t EV_LEVEL_START = 300;
-constexpr uint32_t EV_PAUSE_BOX = 307;
-constexpr uint32_t EV_CONSOLE = 318;
-constexpr uint32_t EV_ZONE_0 = 800;
-constexpr uint32_t EV_CD_START = 802;
-constexpr uint32_t EV_ZONE_1 = 1001;
-constexpr uint32_t EV_ZONE_2 = 1002;
-constexpr uint32_t EV_ZONE_3 = 1003;
-constexpr uint32_t EV_ZONE_4 = 1004;
-constexpr uint32_t EV_ZONE_5 = 1005;
-constexpr uint32_t EV_ZONE_6 = 1006;
-constexpr uint32_t EV_ZONE_7 = 1007;
-constexpr uint32_t EV_ZONE_8 = 1008;
-constexpr uint32_t EV_ZONE_9 = 1009;
-constexpr uint32_t EV_ZONE_10 = 1010;
-constexpr uint32_t EV_ZONE_11 = 1011;
-constexpr uint32_t EV_ZONE_12 = 1012;
-constexpr uint32_t EV_MEDIA_PAGES = 1100;
 
 // Makes the console of a level for its body; it also loads the default
 // configuration set into the parameter blocks. The console lives in a
