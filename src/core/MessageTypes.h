@@ -18,19 +18,19 @@ constexpr uint32_t EV_ESCAPE = 101;
 constexpr uint32_t EV_ENTER = 102;
 constexpr uint32_t EV_FOCUS_NEXT = 103;
 constexpr uint32_t EV_FOCUS_PREV = 104;
-constexpr uint32_t EV_KEY = 105;           // a = virtual-key code
-constexpr uint32_t EV_CHAR = 106;          // a = character (Windows-1250)
+constexpr uint32_t EV_KEY = 105;  // a = virtual-key code
+constexpr uint32_t EV_CHAR = 106; // a = character (Windows-1250)
 constexpr uint32_t EV_QUIT_NOW = 107;
 constexpr uint32_t EV_REDRAW_URGENT = 108; // held in the urgent slot
 constexpr uint32_t EV_REDRAW = 109;
-constexpr uint32_t EV_MOUSE_MOVE = 110;    // a, b = scaled dx, dy
-constexpr uint32_t EV_LEFT_BUTTON = 111;   // a = 0x80 pressed, 0 released
-constexpr uint32_t EV_RIGHT_BUTTON = 112;  // as EV_LEFT_BUTTON
+constexpr uint32_t EV_MOUSE_MOVE = 110;   // a, b = scaled dx, dy
+constexpr uint32_t EV_LEFT_BUTTON = 111;  // a = 0x80 pressed, 0 released
+constexpr uint32_t EV_RIGHT_BUTTON = 112; // as EV_LEFT_BUTTON
 constexpr uint32_t EV_REFRESH = 113;
-constexpr uint32_t EV_SOUND_DONE = 114;    // a = sound id
+constexpr uint32_t EV_SOUND_DONE = 114; // a = sound id
 constexpr uint32_t EV_POINTER_SHOW = 117;
 constexpr uint32_t EV_POINTER_HIDE = 118;
-constexpr uint32_t EV_POINTER_AT = 119;    // a, b = client coordinates
+constexpr uint32_t EV_POINTER_AT = 119; // a, b = client coordinates
 constexpr uint32_t EV_WINDOW_MODE_FAILED = 122;
 constexpr uint32_t EV_SCREENSHOT = 123;
 constexpr uint32_t EV_TOGGLE_WINDOW = 124;
@@ -204,42 +204,76 @@ struct Range {
     uint32_t last;
 };
 
-// Each library's numbers, one name a row, so that a changed value is
+// Each library's numbers, every name listed, so that a changed value is
 // checked where it now lies.
-inline constexpr Range kEveryScreen[] = {
-        EV_QUIT, EV_ESCAPE, EV_ENTER, EV_FOCUS_NEXT, EV_FOCUS_PREV, EV_KEY, EV_CHAR, EV_QUIT_NOW, EV_REDRAW_URGENT,
-        EV_REDRAW, EV_MOUSE_MOVE, EV_LEFT_BUTTON, EV_RIGHT_BUTTON, EV_REFRESH, EV_SOUND_DONE, EV_POINTER_SHOW,
-        EV_POINTER_HIDE, EV_POINTER_AT, EV_WINDOW_MODE_FAILED, EV_SCREENSHOT, EV_TOGGLE_WINDOW, EV_SAVE_GL_OPTIONS,
-        EV_RENDER_VALUE_UP, EV_RENDER_VALUE_DOWN, EV_RENDER_VALUE_UP_FINE, EV_RENDER_VALUE_DOWN_FINE};
-inline constexpr Range kViewOptions[] = {
-        EV_CYCLE_RENDERER_MODE, EV_TOGGLE_MOTION_BLUR, EV_VIEW_GROW, EV_VIEW_SHRINK, EV_VIEW_GROW_DONE,
-        EV_VIEW_SHRINK_DONE, EV_ZOOM_IN, EV_ZOOM_OUT, EV_TOGGLE_VIS_SET, EV_UNUSED_F8, EV_GAMMA_DOWN, EV_GAMMA_UP,
-        EV_TOGGLE_WARP_BORDER, EV_GAIN_DOWN, EV_GAIN_UP, EV_UNUSED_ALT_I, EV_GL_CYCLE_FILTER, EV_GL_TOGGLE_DITHER,
-        EV_UNUSED_CTRL_ALT_T, EV_UNUSED_CTRL_ALT_X, EV_GL_SHOW_LIGHTING_METHOD, EV_GL_CYCLE_MATRIX_METHOD,
-        EV_GL_CYCLE_VERTEX_METHOD, EV_GL_TOGGLE_FAST_PERSPECTIVE, EV_GL_TOGGLE_MIPMAP, EV_GL_TOGGLE_LIGHTING,
-        EV_GL_TOGGLE_SKY, EV_VISIT_MODELS_CTRL_T, EV_VISIT_MODELS_CTRL_ALT_T};
-inline constexpr Range kDialogs[] = {EV_DIALOG_START,
-                                     EV_DIALOG_CANCEL,
-                                     EV_DIALOG_NO,
-                                     EV_DIALOG_OK,
-                                     EV_DIALOG_YES,
-                                     EV_DIALOG_CLOSE,
-                                     EV_CONSOLE_RECALL,
-                                     EV_CONSOLE_HISTORY_NEXT,
-                                     EV_CONSOLE_HISTORY_PREV,
-                                     EV_CONSOLE_CLOSE,
-                                     EV_VIEWER_CLOSE,
-                                     EV_VIEWER_SLIDE_IN,
-                                     EV_VIEWER_SLIDE_OUT,
-                                     EV_EDIT_FOCUSED,
-                                     {EV_HOT_SPOT_BASE + 1, EV_HOT_SPOT_END - 1}};
-inline constexpr Range kLevel[] = {EV_LEVEL_START, EV_PAUSE_BOX,   EV_CONSOLE,           EV_ZONE_0,
-                                   EV_CD_START,    {EV_ZONE_1, EV_ZONE_12}, EV_MEDIA_PAGES};
-inline constexpr Range kRecorderPanel[] = {EV_REC_PANEL, EV_REC_RECORD,       EV_REC_PLAY,  EV_REC_PAUSE,
-                                           EV_REC_STOP,  EV_REC_REWIND,       EV_REC_FAST_FORWARD,
-                                           EV_REC_CLEAR, EV_REC_LOOP,         EV_REC_KEY_I, EV_REC_SLIDER};
-inline constexpr Range kSoundEnvironment[] = {EV_AMBIENT_RANDOM, EV_AMBIENT_REAPPLY,
-                                              {EV_AMBIENT_RAMP, EV_AMBIENT_RAMP + 3}};
+inline constexpr Range kEveryScreen[] = {EV_QUIT,
+                                         EV_ESCAPE,
+                                         EV_ENTER,
+                                         EV_FOCUS_NEXT,
+                                         EV_FOCUS_PREV,
+                                         EV_KEY,
+                                         EV_CHAR,
+                                         EV_QUIT_NOW,
+                                         EV_REDRAW_URGENT,
+                                         EV_REDRAW,
+                                         EV_MOUSE_MOVE,
+                                         EV_LEFT_BUTTON,
+                                         EV_RIGHT_BUTTON,
+                                         EV_REFRESH,
+                                         EV_SOUND_DONE,
+                                         EV_POINTER_SHOW,
+                                         EV_POINTER_HIDE,
+                                         EV_POINTER_AT,
+                                         EV_WINDOW_MODE_FAILED,
+                                         EV_SCREENSHOT,
+                                         EV_TOGGLE_WINDOW,
+                                         EV_SAVE_GL_OPTIONS,
+                                         EV_RENDER_VALUE_UP,
+                                         EV_RENDER_VALUE_DOWN,
+                                         EV_RENDER_VALUE_UP_FINE,
+                                         EV_RENDER_VALUE_DOWN_FINE};
+inline constexpr Range kViewOptions[] = {EV_CYCLE_RENDERER_MODE,
+                                         EV_TOGGLE_MOTION_BLUR,
+                                         EV_VIEW_GROW,
+                                         EV_VIEW_SHRINK,
+                                         EV_VIEW_GROW_DONE,
+                                         EV_VIEW_SHRINK_DONE,
+                                         EV_ZOOM_IN,
+                                         EV_ZOOM_OUT,
+                                         EV_TOGGLE_VIS_SET,
+                                         EV_UNUSED_F8,
+                                         EV_GAMMA_DOWN,
+                                         EV_GAMMA_UP,
+                                         EV_TOGGLE_WARP_BORDER,
+                                         EV_GAIN_DOWN,
+                                         EV_GAIN_UP,
+                                         EV_UNUSED_ALT_I,
+                                         EV_GL_CYCLE_FILTER,
+                                         EV_GL_TOGGLE_DITHER,
+                                         EV_UNUSED_CTRL_ALT_T,
+                                         EV_UNUSED_CTRL_ALT_X,
+                                         EV_GL_SHOW_LIGHTING_METHOD,
+                                         EV_GL_CYCLE_MATRIX_METHOD,
+                                         EV_GL_CYCLE_VERTEX_METHOD,
+                                         EV_GL_TOGGLE_FAST_PERSPECTIVE,
+                                         EV_GL_TOGGLE_MIPMAP,
+                                         EV_GL_TOGGLE_LIGHTING,
+                                         EV_GL_TOGGLE_SKY,
+                                         EV_VISIT_MODELS_CTRL_T,
+                                         EV_VISIT_MODELS_CTRL_ALT_T};
+inline constexpr Range kDialogs[] = {
+        EV_DIALOG_START,     EV_DIALOG_CANCEL,        EV_DIALOG_NO,
+        EV_DIALOG_OK,        EV_DIALOG_YES,           EV_DIALOG_CLOSE,
+        EV_CONSOLE_RECALL,   EV_CONSOLE_HISTORY_NEXT, EV_CONSOLE_HISTORY_PREV,
+        EV_CONSOLE_CLOSE,    EV_VIEWER_CLOSE,         EV_VIEWER_SLIDE_IN,
+        EV_VIEWER_SLIDE_OUT, EV_EDIT_FOCUSED,         {EV_HOT_SPOT_BASE + 1, EV_HOT_SPOT_END - 1}};
+inline constexpr Range kLevel[] = {EV_LEVEL_START,          EV_PAUSE_BOX,  EV_CONSOLE, EV_ZONE_0, EV_CD_START,
+                                   {EV_ZONE_1, EV_ZONE_12}, EV_MEDIA_PAGES};
+inline constexpr Range kRecorderPanel[] = {EV_REC_PANEL, EV_REC_RECORD, EV_REC_PLAY,         EV_REC_PAUSE,
+                                           EV_REC_STOP,  EV_REC_REWIND, EV_REC_FAST_FORWARD, EV_REC_CLEAR,
+                                           EV_REC_LOOP,  EV_REC_KEY_I,  EV_REC_SLIDER};
+inline constexpr Range kSoundEnvironment[] = {
+        EV_AMBIENT_RANDOM, EV_AMBIENT_REAPPLY, {EV_AMBIENT_RAMP, EV_AMBIENT_RAMP + 3}};
 // 207 once: both back buttons are the one button.
 inline constexpr Range kMenu[] = {MEV_START,
                                   MEV_CONFIGURATION,
