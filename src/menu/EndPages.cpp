@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/AssetIds.h"
 #include "core/MessageQueue.h"
 #include "core/MessageTypes.h"
 #include "core/Report.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr uint32_t kStartDelayMs = 300;
 constexpr uint32_t kGoodbyeDelayMs = 200;
-constexpr uint32_t kGoodbyePixmap = 35;
 constexpr uint32_t kRowsPerColumn = 9;
 
 // Stores the level file into the result; a name the record refuses counts
@@ -92,7 +92,7 @@ int StartSimulationPage::ChooseFile() {
 }
 
 GoodbyePage::GoodbyePage(MenuScreen* o) : MenuPage(o) {
-    auto* picture = new PictureWidget(kGoodbyePixmap);
+    auto* picture = new PictureWidget(asset::kGoodbyePixmap);
     picture->PlaceFromPixmap();
     owner->widgets.Append(picture);
     Finish();

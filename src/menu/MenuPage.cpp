@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/AssetIds.h"
 #include "core/MessageQueue.h"
 #include "core/MessageTypes.h"
 #include "core/Settings.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr int32_t kLeft = 40;
 constexpr int32_t kRight = 600;
 constexpr int32_t kMenuHeight = 480;
-constexpr uint32_t kTrackPixmap = 34;
 constexpr int32_t kDefaultTrackWidth = 240;
 } // namespace
 
@@ -29,7 +29,7 @@ Rect WidgetRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
 
 int32_t TrackWidth() {
     Size s{0, 0};
-    GraphicServer::GetPixmapRect(nullptr, &s, 0, kTrackPixmap, 0);
+    GraphicServer::GetPixmapRect(nullptr, &s, 0, asset::kTrackPixmap, 0);
     return s.width <= 1 ? kDefaultTrackWidth : s.width;
 }
 
@@ -134,7 +134,7 @@ PictureWidget* MenuPage::AddPicture(uint32_t pixmap, int32_t x, int32_t y) {
 SliderWidget* MenuPage::AddTrackSlider(SliderWidget* slider, int32_t trackCentre, int32_t top, int32_t max,
                                        int32_t value) {
     const int32_t w = TrackWidth();
-    AddPicture(kTrackPixmap, trackCentre - w / 2, top + 7);
+    AddPicture(asset::kTrackPixmap, trackCentre - w / 2, top + 7);
     owner->widgets.Append(slider);
     slider->SetMax(max);
     slider->SetValue(value);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/AssetIds.h"
 #include "core/MessageQueue.h"
 #include "core/Report.h"
 #include "core/Settings.h"
@@ -29,12 +30,8 @@ LevelConsoleFactory gMakeLevelConsole = nullptr;
 
 namespace {
 
-constexpr int32_t kPixmapSets[] = {2, 1, 5, 3};
+constexpr int32_t kPixmapSets[] = {asset::kLevelInfoSet, asset::kSharedSet, 5, 3};
 constexpr int32_t kFont = 3;
-constexpr int32_t kCornerPixmap = 2;
-constexpr int32_t kInfoPixmap = 19;
-constexpr int32_t kBandPixmap = 7;
-constexpr int32_t kPointerPixmap = 1;
 constexpr uint32_t kStartCdDelayMs = 500;
 constexpr float kListenerDopplerFactor = 10.0f;
 
@@ -75,11 +72,11 @@ int LevelScreen::Init() {
         return 0;
     }
     const int32_t w = gGame.GetWidth(), h = gGame.GetHeight();
-    cornerPicture = new PictureWidget(kCornerPixmap);
+    cornerPicture = new PictureWidget(asset::kCornerPixmap);
     cornerPicture->MoveToScreen(10, 10);
     overlays.Append(cornerPicture);
 
-    infoPicture.Init(kInfoPixmap);
+    infoPicture.Init(asset::kInfoPixmap);
     Size infoSize{0, 0};
     infoPicture.GetSize(&infoSize);
     infoPicture.MoveToScreen(w - infoSize.width - 5, 5);
@@ -89,9 +86,9 @@ int LevelScreen::Init() {
     chosenZone = 0;
 
     const Rect empty{0, 0, 0, 0};
-    for (TiledPictureWidget& band : borders) band.Init(&empty, kBandPixmap);
+    for (TiledPictureWidget& band : borders) band.Init(&empty, asset::kBandPixmap);
 
-    pointerWidget.Init(kPointerPixmap);
+    pointerWidget.Init(asset::kPointerPixmap);
     const auto margin = static_cast<int32_t>(pointerMargin);
     const Point at = StoredPointerPosition(w, h);
     pointerWidget.SetLimitsScreen(0, 0, w + margin, h + margin);
@@ -127,7 +124,7 @@ int LevelScreen::Done() {
     gSound.SetVolume(savedEffectsVolume);
     GraphicServer::UnloadFont(kFont);
     for (int32_t set : {2, 5, 3, 1}) GraphicServer::UnloadSet(set);
-    if (recorder.panelShown) GraphicServer::UnloadSet(kPanelSet);
+    if (recorder.panelShown) GraphicServer::UnloadSet(asset::kPanelSet);
     Point at{0, 0};
     pointerWidget.GetScreenPos(&at);
     gSettings.WriteInt("MenuMousePosition", "XPosition", at.x);
@@ -313,7 +310,7 @@ void LevelScreen::OnDisplayEvent(int kind) {
             // A reload is an unload and a load, so the reference counts stay.
             for (int32_t set : {2, 5, 3}) ReloadSet(set);
             if (pageSet > 0) ReloadSet(pageSet);
-            if (recorder.panelShown) ReloadSet(kPanelSet);
+            if (recorder.panelShown) ReloadSet(asset::kPanelSet);
             ReloadSet(1);
             GraphicServer::UnloadFont(kFont);
             GraphicServer::LoadFont(kFont);

@@ -59,8 +59,6 @@ public:
         Vector3 eye;
         uint16_t angles[3] = {0, 0, 0};
     };
-    // The recorder panel's pixmap set, loaded while the panel is shown.
-    static constexpr int32_t kPanelSet = 4;
 
     explicit LevelScreen(ScreenResult* result);
     ~LevelScreen() override;

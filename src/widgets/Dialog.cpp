@@ -1,5 +1,6 @@
 #include "widgets/Dialog.h"
 
+#include "core/AssetIds.h"
 #include "core/UiText.h"
 #include "gfx2d/GraphicServer.h"
 #include "os/Accelerators.h"
@@ -237,7 +238,7 @@ int Dialog::HandleClick(const Message* m, bool closeOnRelease) {
                     b->SetHighlight(1);
                     gMessageQueue.PostCode(EV_REDRAW);
                 } else {
-                    gSound.Play(kDialogClickSound, 0, 0, 0, 1);
+                    gSound.Play(asset::kClickSound, 0, 0, 0, 1);
                     b->SetHighlight(0);
                     Post(b->GetEvent());
                     gMessageQueue.PostCode(EV_REDRAW);

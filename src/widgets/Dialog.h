@@ -13,8 +13,6 @@
 
 enum DialogFlags : uint32_t { DLG_OK = 1, DLG_NO = 2, DLG_YES = 4, DLG_CANCEL = 8 };
 
-constexpr uint32_t kDialogClickSound = 28;
-
 // The mouse poll of the dialog loop; the platform's Game::PollMouse by
 // default. Tests install their own.
 extern void (*gDialogPollMouse)();
