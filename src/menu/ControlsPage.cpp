@@ -28,7 +28,8 @@ int32_t EventRow(uint32_t type) { return type == MEV_ROW_SWIM_UP ? 10 : static_c
 
 void Click() { gSound.Play(kClickSound, 0, 0, 0, 1); }
 
-// The row buttons' events: 312 for row 10, 313 to 322 for rows 0 to 9.
+// The row buttons' events: MEV_ROW_SWIM_UP for row 10, MEV_ROW_FIRST to
+// MEV_ROW_LAST for rows 0 to 9.
 bool IsRowEvent(uint32_t t) { return t >= MEV_ROW_SWIM_UP && t <= MEV_ROW_LAST; }
 
 // A waiting row looks at the key state as often as an idle menu turns: the

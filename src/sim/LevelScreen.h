@@ -105,13 +105,16 @@ public:
     void OnReplayEnd();
     // One replay turn: the records now due, the pose between them, a frame.
     void ReplayStep();
-    // The zone keys (800, 1001 to 1012) and the media pages (1100).
+    // The zone keys (EV_ZONE_0, EV_ZONE_1 to EV_ZONE_12) and the media
+    // pages (EV_MEDIA_PAGES).
     int OnMediaEvent(const Message* m);
     void ShowMediaPages();
-    // The recorder panel's messages (1200 to 1208) and, while the recorder
-    // stops or pauses, its reaction to the mouse (110, 111).
+    // The recorder panel's messages (EV_REC_PANEL to EV_REC_LOOP) and, while
+    // the recorder stops or pauses, its reaction to the mouse (EV_MOUSE_MOVE,
+    // EV_LEFT_BUTTON).
     int OnPanelEvent(const Message* m);
-    // The renderer and view options (312 to 346); 0 for other types.
+    // The renderer and view options (EV_CYCLE_RENDERER_MODE to
+    // EV_VISIT_MODELS_CTRL_ALT_T); 0 for other types.
     int OnViewOption(uint32_t type);
 
     Recorder recorder;

@@ -56,7 +56,8 @@ public:
     SoundEnvironment(const SoundEnvironment&) = delete;
     SoundEnvironment& operator=(const SoundEnvironment&) = delete;
 
-    // Messages 700 to 705: 1; every other type 0.
+    // Its messages (EV_AMBIENT_RANDOM to EV_AMBIENT_RAMP + 3): 1; every
+    // other type 0.
     virtual int HandleEvent(const Message* m);
     virtual void SetParams(EnvironmentParams* e, ObjectParams* o, ControlParams* c, SimulationParams* s);
     virtual void SetOwner(PhysicsBody* body) { owner = body; }
