@@ -68,6 +68,8 @@ protected:
     SavedGlobal<bool> savedCurrent{gOpenGlRendererCurrent};
     SavedGlobal<uint32_t> savedFps{gGame.fpsOverlayOn};
     SavedGlobal<int32_t> savedWidth{gGame.width};
+    SavedGlobal<int32_t> savedHeight{gGame.height};
+    SavedGlobal<int32_t> savedDepth{gGame.realBitsPerPixel};
     SavedGlobal<DirtyRectSet> savedRects{gDirtyRects};
     std::vector<Rect> changed;
     ScreenResult result;
