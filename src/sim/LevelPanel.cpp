@@ -1,6 +1,7 @@
 // The recorder panel: the picture at the bottom right with its seven
-// buttons, progress bar and slider; its keys (table os::kAccelRecorder) and buttons drive
-// the recorder, and a pause freezes the view and shows the pointer there.
+// buttons, progress bar and slider; its keys (table os::kAccelRecorder) and
+// buttons drive the recorder, and a pause freezes the view and shows the
+// pointer there.
 #include "core/AssetIds.h"
 #include "core/MessageQueue.h"
 #include "core/Report.h"
