@@ -41,6 +41,14 @@ constexpr uint32_t kThumbPixmap = 33;
 constexpr uint32_t kTrackPixmap = 34;
 constexpr uint32_t kGoodbyePixmap = 35;
 
+// Fonts, by their place in the metaset; a shadow font is drawn beside its
+// text's.
+constexpr int32_t kTextFont = 3; // the dialogs', the console window's and the level's texts
+constexpr int32_t kRowFont = 4;  // the menu pages' rows and labels
+constexpr int32_t kRowShadowFont = 5;
+constexpr int32_t kMenuFont = 6; // the menu's large buttons
+constexpr int32_t kMenuShadowFont = 7;
+
 // Sounds.
 constexpr uint32_t kConsoleOpenSound = 17;
 constexpr uint32_t kConsoleCloseSound = 18;

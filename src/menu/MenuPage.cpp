@@ -88,7 +88,7 @@ Widget* MenuPage::AddButtonAt(const Rect& r, const char* caption, uint32_t event
 
 Widget* MenuPage::AddButton(uint32_t textId, uint32_t event, int32_t height) {
     const Rect r = Next(height);
-    return AddButtonAt(r, GetUiText(textId), event, 6, 7);
+    return AddButtonAt(r, GetUiText(textId), event, asset::kMenuFont, asset::kMenuShadowFont);
 }
 
 Widget* MenuPage::AddLabel(const char* caption, int32_t height, int32_t font, int32_t shadow) {
@@ -111,7 +111,7 @@ TextButtonWidget* MenuPage::AddOption(const Rect& screen, const char* text, cons
     const Rect r = WidgetRect(screen.left, screen.top, screen.right, screen.bottom);
     auto* b = second ? new TextButtonWidget(&r, text, second, event, align)
                      : new TextButtonWidget(&r, text, event, align);
-    b->SetFonts(4, 5);
+    b->SetFonts(asset::kRowFont, asset::kRowShadowFont);
     owner->widgets.Append(b);
     return b;
 }
@@ -119,7 +119,7 @@ TextButtonWidget* MenuPage::AddOption(const Rect& screen, const char* text, cons
 LabelWidget* MenuPage::AddOptionLabel(const Rect& screen, const char* text, int32_t align) {
     const Rect r = WidgetRect(screen.left, screen.top, screen.right, screen.bottom);
     auto* l = new LabelWidget(&r, text, align);
-    l->SetFonts(4, 5);
+    l->SetFonts(asset::kRowFont, asset::kRowShadowFont);
     owner->widgets.Append(l);
     return l;
 }
@@ -142,8 +142,8 @@ SliderWidget* MenuPage::AddTrackSlider(SliderWidget* slider, int32_t trackCentre
 }
 
 void MenuPage::AddBackButtons(int32_t atTop) {
-    AddButtonAt(WidgetRect(20, atTop, 320, atTop + 42), GetUiText(51), MEV_BACK_TO_CONFIGURATION, 4, 5);
-    AddButtonAt(WidgetRect(320, atTop, 620, atTop + 42), GetUiText(39), MEV_MAIN_MENU, 4, 5);
+    AddButtonAt(WidgetRect(20, atTop, 320, atTop + 42), GetUiText(51), MEV_BACK_TO_CONFIGURATION, asset::kRowFont, asset::kRowShadowFont);
+    AddButtonAt(WidgetRect(320, atTop, 620, atTop + 42), GetUiText(39), MEV_MAIN_MENU, asset::kRowFont, asset::kRowShadowFont);
 }
 
 uint32_t MenuPage::Toggle(TextButtonWidget* button) {

@@ -18,15 +18,15 @@
 namespace {
 
 constexpr int32_t kSets[] = {asset::kMenuSet, asset::kSharedSet, 5};
-constexpr int32_t kFonts[] = {6, 7, 4, 5};
+constexpr int32_t kFonts[] = {asset::kMenuFont, asset::kMenuShadowFont, asset::kRowFont, asset::kRowShadowFont};
 constexpr int32_t kExtraSet = 6;
 constexpr uint32_t kAnimationMs = 50;
 constexpr uint32_t kMenuSoundGroup = 2;
 constexpr uint32_t kPressed = 0x80;
 
 void SelectMenuFont() {
-    GraphicServer::SelectFont(6);
-    GraphicServer::SetFontColor(Rgb{255, 255, 255}, 6);
+    GraphicServer::SelectFont(asset::kMenuFont);
+    GraphicServer::SetFontColor(Rgb{255, 255, 255}, asset::kMenuFont);
 }
 
 } // namespace

@@ -31,7 +31,6 @@ LevelConsoleFactory gMakeLevelConsole = nullptr;
 namespace {
 
 constexpr int32_t kPixmapSets[] = {asset::kLevelInfoSet, asset::kSharedSet, 5, 3};
-constexpr int32_t kFont = 3;
 constexpr uint32_t kStartCdDelayMs = 500;
 constexpr float kListenerDopplerFactor = 10.0f;
 
@@ -65,8 +64,8 @@ int LevelScreen::Init() {
     Screen::Init();
     bool loaded = true;
     for (int32_t set : kPixmapSets) loaded = GraphicServer::LoadSet(set) == 1 && loaded;
-    loaded = GraphicServer::LoadFont(kFont) == 1 && loaded;
-    GraphicServer::SelectFont(kFont);
+    loaded = GraphicServer::LoadFont(asset::kTextFont) == 1 && loaded;
+    GraphicServer::SelectFont(asset::kTextFont);
     if (!loaded) {
         gStatus.SetCode(ST_SCREEN_GRAPHICS);
         return 0;
@@ -122,7 +121,7 @@ int LevelScreen::Done() {
     Screen::Done();
     SetCdVolume(savedCdVolume);
     gSound.SetVolume(savedEffectsVolume);
-    GraphicServer::UnloadFont(kFont);
+    GraphicServer::UnloadFont(asset::kTextFont);
     for (int32_t set : {2, 5, 3, 1}) GraphicServer::UnloadSet(set);
     if (recorder.panelShown) GraphicServer::UnloadSet(asset::kPanelSet);
     Point at{0, 0};
@@ -312,10 +311,10 @@ void LevelScreen::OnDisplayEvent(int kind) {
             if (pageSet > 0) ReloadSet(pageSet);
             if (recorder.panelShown) ReloadSet(asset::kPanelSet);
             ReloadSet(1);
-            GraphicServer::UnloadFont(kFont);
-            GraphicServer::LoadFont(kFont);
-            GraphicServer::SelectFont(kFont);
-            GraphicServer::SetFontColor(Rgb{255, 90, 220}, kFont);
+            GraphicServer::UnloadFont(asset::kTextFont);
+            GraphicServer::LoadFont(asset::kTextFont);
+            GraphicServer::SelectFont(asset::kTextFont);
+            GraphicServer::SetFontColor(Rgb{255, 90, 220}, asset::kTextFont);
             SetColorMode(Pixel555());
             if (freezeFrame) {
                 ReleaseFreezeFrame();

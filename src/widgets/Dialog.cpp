@@ -95,7 +95,7 @@ int Dialog::Build() {
                  WIDGET_COORD_BIAS + frameSize.height - 35};
     text->Init(&r);
     text->MoveToScreen(framePos.x + 10, framePos.y + 30);
-    text->SetFont(3);
+    text->SetFont(asset::kTextFont);
     text->SetText(GetUiText(messageTextId));
     text->Layout();
     Widgets().Append(text);
@@ -105,7 +105,7 @@ int Dialog::Build() {
         auto* label = new LabelWidget();
         label->InitFromText(GetUiText(titleTextId));
         label->MoveToScreen(framePos.x + 10, framePos.y + 5);
-        label->SetFonts(3, -1);
+        label->SetFonts(asset::kTextFont, -1);
         label->SetAlignment(LabelWidget::ALIGN_CENTRE);
         label->SetSize(frameSize.width - 10, 25);
         Widgets().Append(label);

@@ -582,7 +582,9 @@ const FontDef kFonts[] = {
 // The shadow fonts (5 and 7, by index): the widgets draw a shadow 7
 // pixels right of and below its text, so each shadow glyph is a soft
 // spread of its letter whose hot spot pulls it back to 2 pixels off.
-constexpr bool IsShadowFont(int index) { return index == 4 || index == 6; }
+constexpr bool IsShadowFont(int index) {
+    return index + 1 == asset::kRowShadowFont || index + 1 == asset::kMenuShadowFont;
+}
 constexpr int kShadowSpread = 1;
 constexpr int kShadowPull = 5;
 
@@ -612,6 +614,7 @@ Image SpreadShadow(const Image& glyph) {
 constexpr int kFirstFontSet = 8;
 constexpr int kFirstGlyphId = 1000;
 constexpr int kFontCount = int(sizeof kFonts / sizeof kFonts[0]);
+static_assert(kFontCount == asset::kMenuShadowFont, "the fonts the program asks for are the table's");
 
 // Renders each font with FreeType into 8-bit glyphs with alpha blocks,
 // placed by their hot spots relative to the top of the line box.
