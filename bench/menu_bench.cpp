@@ -13,11 +13,12 @@
 #include <string>
 
 #include "BenchProgram.h"
+#include "console/Console.h"
 #include "core/MessageQueue.h"
+#include "core/MessageTypes.h"
 #include "core/Settings.h"
 #include "core/StatusCode.h"
 #include "join/JoinSubsystems.h"
-#include "menu/MenuEvents.h"
 #include "menu/MenuPage.h"
 #include "menu/MenuScreen.h"
 #include "os/Clock.h"
@@ -67,7 +68,7 @@ void WriteSets(int n) {
     Settings::Batch batch(gSettings);
     for (int s = 0; s < n; ++s) {
         const std::string name = "-set" + std::to_string(s);
-        SettingsKey env = gSettings.OpenSection(("Enviroment" + name).c_str());
+        SettingsKey env = gSettings.OpenSection((Console::kConfigurationSection + name).c_str());
         for (const ConsoleVariable& row : ConsoleVariableTable) {
             if (row.isInteger)
                 gSettings.WriteInt(env, row.name, *row.intValue);

@@ -34,7 +34,7 @@ std::string SetWords(const std::string& name) { return name.empty() ? "DEFAULT S
 
 void Console::LoadConfiguration(const char* setName) {
     std::string section, name;
-    if (!SetSection("Enviroment", setName, section, name)) return Reply("BAD ARGUMENT");
+    if (!SetSection(kConfigurationSection, setName, section, name)) return Reply("BAD ARGUMENT");
     {
         Settings::Batch batch(gSettings);
         SettingsKey key = gSettings.OpenSection(section.c_str());
@@ -56,7 +56,7 @@ void Console::LoadConfiguration(const char* setName) {
 
 void Console::SaveConfiguration(const char* setName) {
     std::string section, name;
-    if (!SetSection("Enviroment", setName, section, name)) return Reply("BAD ARGUMENT");
+    if (!SetSection(kConfigurationSection, setName, section, name)) return Reply("BAD ARGUMENT");
     bool saved;
     {
         Settings::Batch batch(gSettings);

@@ -6,7 +6,6 @@
 #include "core/MessageTypes.h"
 #include "core/Settings.h"
 #include "core/UiText.h"
-#include "menu/MenuEvents.h"
 #include "menu/MenuScreen.h"
 #include "os/Accelerators.h"
 #include "platform/Game.h"
@@ -29,8 +28,9 @@ int32_t EventRow(uint32_t type) { return type == MEV_ROW_SWIM_UP ? 10 : static_c
 
 void Click() { gSound.Play(kClickSound, 0, 0, 0, 1); }
 
-// The row buttons' events: 312 for row 10, 313 to 322 for rows 0 to 9.
-bool IsRowEvent(uint32_t t) { return t >= MEV_ROW_SWIM_UP && t <= MEV_ROW_FIRST + 9; }
+// The row buttons' events: MEV_ROW_SWIM_UP for row 10, MEV_ROW_FIRST to
+// MEV_ROW_LAST for rows 0 to 9.
+bool IsRowEvent(uint32_t t) { return t >= MEV_ROW_SWIM_UP && t <= MEV_ROW_LAST; }
 
 // A waiting row looks at the key state as often as an idle menu turns: the
 // poll is a timed message, so the turns in between wait as idle ones do.

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <string>
 
+#include "core/AssetIds.h"
 #include "core/MessageQueue.h"
 #include "core/MessageTypes.h"
 #include "core/Report.h"
 #include "core/Settings.h"
 #include "core/StatusCode.h"
 #include "core/UiText.h"
-#include "menu/MenuEvents.h"
 #include "menu/MenuScreen.h"
 #include "os/Path.h"
 #include "platform/Startup.h"
@@ -20,7 +20,6 @@ namespace {
 
 constexpr uint32_t kStartDelayMs = 300;
 constexpr uint32_t kGoodbyeDelayMs = 200;
-constexpr uint32_t kGoodbyePixmap = 35;
 constexpr uint32_t kRowsPerColumn = 9;
 
 // Stores the level file into the result; a name the record refuses counts
@@ -93,7 +92,7 @@ int StartSimulationPage::ChooseFile() {
 }
 
 GoodbyePage::GoodbyePage(MenuScreen* o) : MenuPage(o) {
-    auto* picture = new PictureWidget(kGoodbyePixmap);
+    auto* picture = new PictureWidget(asset::kGoodbyePixmap);
     picture->PlaceFromPixmap();
     owner->widgets.Append(picture);
     Finish();
@@ -123,17 +122,17 @@ Rect LevelListButtonRect(uint32_t i, uint32_t n) {
 }
 
 BspFileListPage::BspFileListPage(MenuScreen* o) : MenuPage(o) {
-    AddLabel(GetUiText(94), 42, 4, 5);
+    AddLabel(GetUiText(94), 42, asset::kRowFont, asset::kRowShadowFont);
     const uint32_t n = FileCount();
     const int32_t k = WIDGET_COORD_BIAS;
     for (uint32_t i = 0; i < n; ++i) {
         const Rect s = LevelListButtonRect(i, n);
         const Rect r{s.left + k, s.top + k, s.right + k, s.bottom + k};
-        AddButtonAt(r, gBspFiles[i] ? gBspFiles[i]->name : "", MEV_FILE_FIRST + i, 4, 5);
+        AddButtonAt(r, gBspFiles[i] ? gBspFiles[i]->name : "", MEV_FILE_FIRST + i, asset::kRowFont, asset::kRowShadowFont);
     }
     const auto m = static_cast<int32_t>(std::min(n, kRowsPerColumn));
     const Rect back{40 + k, 34 + 34 * m + k, 600 + k, 76 + 34 * m + k};
-    AddButtonAt(back, GetUiText(39), MEV_BACK_TO_MAIN, 6, 7);
+    AddButtonAt(back, GetUiText(39), MEV_BACK_TO_MAIN, asset::kMenuFont, asset::kMenuShadowFont);
     Finish();
 }
 

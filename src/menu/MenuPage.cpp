@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "core/AssetIds.h"
 #include "core/MessageQueue.h"
 #include "core/MessageTypes.h"
 #include "core/Settings.h"
 #include "core/StatusCode.h"
 #include "core/UiText.h"
 #include "gfx2d/GraphicServer.h"
-#include "menu/MenuEvents.h"
 #include "menu/MenuScreen.h"
 #include "widgets/LabelWidget.h"
 #include "widgets/PictureWidget.h"
@@ -19,7 +19,6 @@ namespace {
 constexpr int32_t kLeft = 40;
 constexpr int32_t kRight = 600;
 constexpr int32_t kMenuHeight = 480;
-constexpr uint32_t kTrackPixmap = 34;
 constexpr int32_t kDefaultTrackWidth = 240;
 } // namespace
 
@@ -30,7 +29,7 @@ Rect WidgetRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
 
 int32_t TrackWidth() {
     Size s{0, 0};
-    GraphicServer::GetPixmapRect(nullptr, &s, 0, kTrackPixmap, 0);
+    GraphicServer::GetPixmapRect(nullptr, &s, 0, asset::kTrackPixmap, 0);
     return s.width <= 1 ? kDefaultTrackWidth : s.width;
 }
 
@@ -89,7 +88,7 @@ Widget* MenuPage::AddButtonAt(const Rect& r, const char* caption, uint32_t event
 
 Widget* MenuPage::AddButton(uint32_t textId, uint32_t event, int32_t height) {
     const Rect r = Next(height);
-    return AddButtonAt(r, GetUiText(textId), event, 6, 7);
+    return AddButtonAt(r, GetUiText(textId), event, asset::kMenuFont, asset::kMenuShadowFont);
 }
 
 Widget* MenuPage::AddLabel(const char* caption, int32_t height, int32_t font, int32_t shadow) {
@@ -112,7 +111,7 @@ TextButtonWidget* MenuPage::AddOption(const Rect& screen, const char* text, cons
     const Rect r = WidgetRect(screen.left, screen.top, screen.right, screen.bottom);
     auto* b = second ? new TextButtonWidget(&r, text, second, event, align)
                      : new TextButtonWidget(&r, text, event, align);
-    b->SetFonts(4, 5);
+    b->SetFonts(asset::kRowFont, asset::kRowShadowFont);
     owner->widgets.Append(b);
     return b;
 }
@@ -120,7 +119,7 @@ TextButtonWidget* MenuPage::AddOption(const Rect& screen, const char* text, cons
 LabelWidget* MenuPage::AddOptionLabel(const Rect& screen, const char* text, int32_t align) {
     const Rect r = WidgetRect(screen.left, screen.top, screen.right, screen.bottom);
     auto* l = new LabelWidget(&r, text, align);
-    l->SetFonts(4, 5);
+    l->SetFonts(asset::kRowFont, asset::kRowShadowFont);
     owner->widgets.Append(l);
     return l;
 }
@@ -135,7 +134,7 @@ PictureWidget* MenuPage::AddPicture(uint32_t pixmap, int32_t x, int32_t y) {
 SliderWidget* MenuPage::AddTrackSlider(SliderWidget* slider, int32_t trackCentre, int32_t top, int32_t max,
                                        int32_t value) {
     const int32_t w = TrackWidth();
-    AddPicture(kTrackPixmap, trackCentre - w / 2, top + 7);
+    AddPicture(asset::kTrackPixmap, trackCentre - w / 2, top + 7);
     owner->widgets.Append(slider);
     slider->SetMax(max);
     slider->SetValue(value);
@@ -143,8 +142,8 @@ SliderWidget* MenuPage::AddTrackSlider(SliderWidget* slider, int32_t trackCentre
 }
 
 void MenuPage::AddBackButtons(int32_t atTop) {
-    AddButtonAt(WidgetRect(20, atTop, 320, atTop + 42), GetUiText(51), MEV_BACK_TO_CONFIGURATION, 4, 5);
-    AddButtonAt(WidgetRect(320, atTop, 620, atTop + 42), GetUiText(39), MEV_MAIN_MENU, 4, 5);
+    AddButtonAt(WidgetRect(20, atTop, 320, atTop + 42), GetUiText(51), MEV_BACK_TO_CONFIGURATION, asset::kRowFont, asset::kRowShadowFont);
+    AddButtonAt(WidgetRect(320, atTop, 620, atTop + 42), GetUiText(39), MEV_MAIN_MENU, asset::kRowFont, asset::kRowShadowFont);
 }
 
 uint32_t MenuPage::Toggle(TextButtonWidget* button) {

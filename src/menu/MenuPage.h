@@ -73,13 +73,13 @@ protected:
 
 // Screen coordinates to a widget's biased rectangle.
 Rect WidgetRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
-// The width W of the slider track picture (pixmap 34); a missing picture
-// (width 1 or less) counts as 240, so the sliders can still be dragged.
+// The width W of the slider track picture (asset::kTrackPixmap); a missing
+// picture (width 1 or less) counts as 240, so the sliders can still be
+// dragged.
 int32_t TrackWidth();
 // A slider's biased rectangle on the line at top: one track wide, centred
 // on x = 320, 34 high.
 Rect SliderRect(int32_t top);
-constexpr uint32_t kThumbPixmap = 33;
 
 // The menu's pages by id (the ids the pages ask for with GoTo).
 enum MenuPageId : uint32_t {

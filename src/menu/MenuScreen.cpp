@@ -1,12 +1,12 @@
 #include "menu/MenuScreen.h"
 
+#include "core/AssetIds.h"
 #include "core/MessageQueue.h"
 #include "core/MessageTypes.h"
 #include "core/Settings.h"
 #include "core/StatusCode.h"
 #include "gfx2d/GraphicServer.h"
 #include "gfx2d/Rgb.h"
-#include "menu/MenuEvents.h"
 #include "menu/MenuPage.h"
 #include "os/EventTranslator.h"
 #include "platform/DirtyRectSet.h"
@@ -17,20 +17,16 @@
 
 namespace {
 
-constexpr int32_t kSets[] = {7, 1, 5};
-constexpr int32_t kFonts[] = {6, 7, 4, 5};
+constexpr int32_t kSets[] = {asset::kMenuSet, asset::kSharedSet, 5};
+constexpr int32_t kFonts[] = {asset::kMenuFont, asset::kMenuShadowFont, asset::kRowFont, asset::kRowShadowFont};
 constexpr int32_t kExtraSet = 6;
-constexpr uint32_t kPointerPixmap = 1;
-constexpr uint32_t kBackgroundPixmap = 32;
-constexpr uint32_t kLogoPixmap = 30;
-constexpr uint32_t kAnimationPixmap = 31;
 constexpr uint32_t kAnimationMs = 50;
 constexpr uint32_t kMenuSoundGroup = 2;
 constexpr uint32_t kPressed = 0x80;
 
 void SelectMenuFont() {
-    GraphicServer::SelectFont(6);
-    GraphicServer::SetFontColor(Rgb{255, 255, 255}, 6);
+    GraphicServer::SelectFont(asset::kMenuFont);
+    GraphicServer::SetFontColor(Rgb{255, 255, 255}, asset::kMenuFont);
 }
 
 } // namespace
@@ -80,23 +76,23 @@ int MenuScreen::Init() {
     Settings::Batch batch(gSettings);
     const int32_t w = gGame.GetWidth(), h = gGame.GetHeight();
     const auto margin = static_cast<int32_t>(pointerMargin);
-    pointerWidget.Init(kPointerPixmap);
+    pointerWidget.Init(asset::kPointerPixmap);
     const Point at = StoredPointerPosition(w, h);
     pointerWidget.SetLimitsScreen(0, 0, w + margin, h + margin);
     pointerWidget.MoveToScreen(at.x, at.y);
     pointerWidget.releaseAtEdge = 1;
     pointer = &pointerAdapter;
 
-    background.Init(kBackgroundPixmap);
+    background.Init(asset::kBackgroundPixmap);
     background.MoveToScreen(0, 0);
 
     const bool hideLogo = gSettings.ReadInt("Copyright Status", "Hide Tessaron", 0) != 0;
-    animation = new AnimatedPictureWidget(kAnimationPixmap);
+    animation = new AnimatedPictureWidget(asset::kAnimationPixmap);
     overlays.Append(animation);
     animation->SetInterval(kAnimationMs);
     animation->MoveToScreen(510, hideLogo ? 385 : 335);
 
-    logo.Init(kLogoPixmap);
+    logo.Init(asset::kLogoPixmap);
     int32_t lw = 0, lh = 0;
     logo.GetSize(&lw, &lh);
     logo.MoveToScreen(635 - lw, 475 - lh);

@@ -33,7 +33,7 @@ public:
 
     // One overlay step (full screen only): the animated picture.
     void AnimateOverlays();
-    // The current page's hot point over the widgets (messages 110 and 111).
+    // The current page's hot point over the widgets (EV_MOUSE_MOVE and EV_LEFT_BUTTON).
     void OnPointerMotion(int32_t dx, int32_t dy);
     int OnLeftButtonState(uint32_t state);
 

@@ -1,9 +1,10 @@
 #include "menu/MousePage.h"
 
+#include "core/AssetIds.h"
 #include "core/MessageQueue.h"
+#include "core/MessageTypes.h"
 #include "core/Settings.h"
 #include "core/UiText.h"
-#include "menu/MenuEvents.h"
 #include "platform/Game.h"
 #include "widgets/SliderWidget.h"
 #include "widgets/TextButtonWidget.h"
@@ -23,7 +24,7 @@ MousePage::MousePage(MenuScreen* o) : MenuPage(o) {
     trackWidth = TrackWidth();
     AddOptionLabel({40, 0, 600, 34}, GetUiText(62));
     const Rect r = SliderRect(34);
-    speedSlider = AddTrackSlider(new SliderWidget(&r, kThumbPixmap, MEV_MOUSE_SPEED), 319, 34, kSliderMax,
+    speedSlider = AddTrackSlider(new SliderWidget(&r, asset::kThumbPixmap, MEV_MOUSE_SPEED), 319, 34, kSliderMax,
                                  SpeedToValue(gGame.mouseSpeed, trackWidth));
     reverseButtonsButton = AddOption({40, 68, 600, 102}, GetUiText(63), GetUiText2(64), MEV_REVERSE_BUTTONS);
     reverseButtonsButton->SetPressed(gSettings.ReadInt("Mouse Status", "Reverse Mouse Buttons", 0) ? 1 : 0);

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
+#include "core/AssetIds.h"
 #include "core/MessageQueue.h"
 #include "core/MessageTypes.h"
 #include "core/Settings.h"
 #include "core/UiText.h"
-#include "menu/MenuEvents.h"
 #include "menu/MenuScreen.h"
 
 namespace {
@@ -66,7 +66,7 @@ AboutPage::AboutPage(MenuScreen* o) : MenuPage(o) {
         std::snprintf(name, sizeof name, "Copyright %u", k);
         char text[Settings::kValueSize];
         gSettings.ReadString("Copyright Status", name, text, GetUiText(32 + k));
-        if (text[0]) AddLabel(text, 34, 4, 5);
+        if (text[0]) AddLabel(text, 34, asset::kRowFont, asset::kRowShadowFont);
     }
     AddButton(39, MEV_BACK_TO_MAIN);
     Finish();
@@ -78,7 +78,7 @@ int AboutPage::HandleEvent(const Message* m) {
 }
 
 QuitConfirmPage::QuitConfirmPage(MenuScreen* o) : MenuPage(o) {
-    AddLabel(GetUiText(30), 42, 6, 7);
+    AddLabel(GetUiText(30), 42, asset::kMenuFont, asset::kMenuShadowFont);
     AddButton(31, MEV_QUIT_YES);
     AddButton(32, MEV_BACK_TO_MAIN);
     Finish();

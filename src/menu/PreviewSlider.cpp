@@ -1,5 +1,6 @@
 #include "menu/PreviewSlider.h"
 
+#include "core/AssetIds.h"
 #include "platform/CdPlayer.h"
 #include "platform/SoundSystem.h"
 
@@ -20,7 +21,7 @@ void PreviewSlider::SetActive(uint32_t flag) {
     if (flag) {
         if (previewChannel) return;
         if (gCdPlayer.enabled) gCdPlayer.Pause();
-        previewChannel = gSound.GetChannel(kPreviewSample);
+        previewChannel = gSound.GetChannel(asset::kPreviewSound);
         if (previewChannel) previewChannel->Play(0, 0, 0, 1);
         return;
     }

@@ -7,8 +7,6 @@ class SoundChannel;
 
 class PreviewSlider : public SliderWidget {
 public:
-    static constexpr uint32_t kPreviewSample = 30;
-
     PreviewSlider(const Rect* r, uint32_t thumbPixmap, uint32_t event);
     // A loop still playing stops, and the CD goes on.
     ~PreviewSlider() override;

@@ -1,9 +1,10 @@
 #include "menu/RendererPage.h"
 
+#include "core/AssetIds.h"
 #include "core/MessageQueue.h"
+#include "core/MessageTypes.h"
 #include "core/Settings.h"
 #include "core/UiText.h"
-#include "menu/MenuEvents.h"
 #include "menu/MenuScreen.h"
 #include "widgets/SliderWidget.h"
 #include "widgets/TextButtonWidget.h"
@@ -37,7 +38,7 @@ RendererPage::RendererPage(MenuScreen* o) : MenuPage(o) {
     AddOptionLabel({40, line, 600, line + kLine}, GetUiText(90));
     line += kLine;
     const Rect r = SliderRect(line);
-    sizeSlider = new SliderWidget(&r, kThumbPixmap, MEV_VIEW_SIZE);
+    sizeSlider = new SliderWidget(&r, asset::kThumbPixmap, MEV_VIEW_SIZE);
     AddTrackSlider(sizeSlider, 314, line, kSizeSteps + 1, sizeValue);
     line += kLine;
     AddBackButtons(line);

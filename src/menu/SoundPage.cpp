@@ -1,10 +1,10 @@
 #include "menu/SoundPage.h"
 
+#include "core/AssetIds.h"
 #include "core/MessageQueue.h"
 #include "core/MessageTypes.h"
 #include "core/Settings.h"
 #include "core/UiText.h"
-#include "menu/MenuEvents.h"
 #include "menu/MenuScreen.h"
 #include "menu/PreviewSlider.h"
 #include "platform/CdPlayer.h"
@@ -30,13 +30,13 @@ SoundPage::SoundPage(MenuScreen* o) : MenuPage(o) {
     AddOptionLabel({40, 0, 600, 34}, GetUiText(52));
     const int32_t cdVolume = GetCdVolume();
     const Rect cd = SliderRect(34);
-    cdVolumeSlider = AddTrackSlider(new SliderWidget(&cd, kThumbPixmap, MEV_CD_VOLUME), 319, 34, kCdSliderMax,
+    cdVolumeSlider = AddTrackSlider(new SliderWidget(&cd, asset::kThumbPixmap, MEV_CD_VOLUME), 319, 34, kCdSliderMax,
                                     cdVolume < 0 ? 0 : cdVolume);
     cdMusicButton = AddOption({40, 68, 600, 102}, GetUiText(53), GetUiText2(54), MEV_CD_MUSIC);
     cdMusicButton->SetPressed(gCdPlayer.enabled ? 1 : 0);
     AddOptionLabel({40, 102, 600, 136}, GetUiText(55));
     const Rect effects = SliderRect(136);
-    effectsVolumeSlider = new PreviewSlider(&effects, kThumbPixmap, MEV_EFFECTS_VOLUME);
+    effectsVolumeSlider = new PreviewSlider(&effects, asset::kThumbPixmap, MEV_EFFECTS_VOLUME);
     AddTrackSlider(effectsVolumeSlider, 319, 136, kEffectsSliderMax, static_cast<int32_t>(gSound.GetVolume()));
     sound3DButton = AddOption({40, 170, 600, 204}, GetUiText(56), GetUiText2(57), MEV_SOUND_3D);
     // The screen holds the choice until the menu ends: a second visit shows

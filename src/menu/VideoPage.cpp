@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "core/MessageQueue.h"
+#include "core/MessageTypes.h"
 #include "core/Settings.h"
 #include "core/UiText.h"
-#include "menu/MenuEvents.h"
 #include "menu/MenuScreen.h"
 #include "platform/Game.h"
 #include "widgets/TextButtonWidget.h"

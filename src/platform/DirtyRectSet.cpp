@@ -6,6 +6,7 @@
 DirtyRectList::DirtyRectList() : rects_(kInitialCapacity, Rect{}) {}
 
 void DirtyRectList::Add(const Rect* r) {
+    ++additions_;
     const Rect& b = bounds;
     Rect c;
     c.left = std::min(std::max(r->left, b.left), b.right);
@@ -56,21 +57,25 @@ int DirtyRectList::TryMerge(uint32_t i, uint32_t j) {
 }
 
 uint32_t DirtyRectList::MergeAll() {
+    // Each pass takes the rectangles in order: one that some rectangle kept
+    // before it grows to cover is dropped, the others close up behind the
+    // kept ones, so a pass moves each rectangle once.
     bool merged = true;
     while (merged) {
         merged = false;
-        uint32_t j = 1;
-        while (j < count_) {
+        uint32_t kept = count_ ? 1 : 0;
+        for (uint32_t j = 1; j < count_; ++j) {
+            rects_[kept] = rects_[j];
             bool grew = false;
-            for (uint32_t i = 0; i < j; ++i)
-                if (TryMerge(i, j)) grew = true;
-            if (grew) {
-                RemoveAt(j);
+            for (uint32_t i = 0; i < kept; ++i)
+                if (TryMerge(i, kept)) grew = true;
+            if (grew)
                 merged = true;
-            } else {
-                ++j;
-            }
+            else
+                ++kept;
         }
+        std::fill(rects_.begin() + kept, rects_.begin() + count_, Rect{});
+        count_ = kept;
     }
     return count_;
 }
@@ -121,6 +126,7 @@ void DirtyRectSet::NextBuffer() {
 }
 
 void DirtyRectSet::Reset() {
+    ++resets_;
     for (DirtyRectList& list : lists_) {
         list.Clear();
         list.bounds = Screen();
@@ -139,6 +145,12 @@ void DirtyRectSet::MarkAll() {
 void DirtyRectSet::MarkCurrentFull() {
     const Rect screen = Screen();
     Current().Add(&screen);
+}
+
+uint64_t DirtyRectSet::Changes() const {
+    uint64_t n = resets_;
+    for (const DirtyRectList& list : lists_) n += list.Additions();
+    return n;
 }
 
 void DirtyRectSet::SetModes(uint32_t tripleBuffer, uint32_t softBuffer) {

@@ -31,6 +31,9 @@ public:
     uint32_t MergeAll();
     // Empties the list; the array keeps its size.
     void Clear();
+    // How many rectangles were ever handed to Add, kept or not: it moves
+    // whenever something asked for a repaint.
+    uint64_t Additions() const { return additions_; }
 
     Rect bounds{}; // biased clip bounds
 
@@ -41,6 +44,7 @@ public:
 private:
     std::vector<Rect> rects_;
     uint32_t count_ = 0;
+    uint64_t additions_ = 0;
 };
 
 class DirtyRectSet {
@@ -63,6 +67,9 @@ public:
     void SetModes(uint32_t tripleBuffer, uint32_t softBuffer);
     // Takes effect at the next Reset.
     void SetSize(uint32_t width, uint32_t height);
+    // Moves with every rectangle added to any list and with every Reset:
+    // while it stands still, nothing asked for a repaint.
+    uint64_t Changes() const;
 
 private:
     // Buffer lists in use: three, or four with a triple buffer chain.
@@ -75,6 +82,7 @@ private:
     uint32_t softBuffer_ = 1;
     uint32_t width_ = 0;
     uint32_t height_ = 0;
+    uint64_t resets_ = 0;
 };
 
 extern DirtyRectSet gDirtyRects;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/MessageTypes.h"
 #include "core/Profiler.h"
 #include "core/Report.h"
 #include "core/Settings.h"
@@ -23,7 +24,6 @@
 #include "platform/RendererChoice.h"
 #include "platform/SoundSystem.h"
 #include "platform/Startup.h"
-#include "platform/ViewOptionMessages.h"
 
 Screen* gCurrentScreen = nullptr;
 namespace {

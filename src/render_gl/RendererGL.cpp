@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/MessageTypes.h"
 #include "core/Report.h"
 #include "os/Window.h"
-#include "platform/ViewOptionMessages.h"
 #include "render_gl/GlProcTable.h"
 #include "render_gl/OpenGlLibrary.h"
 

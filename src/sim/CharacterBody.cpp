@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "core/AssetIds.h"
 #include "platform/SoundSystem.h"
 #include "sim/SimMath.h"
 #include "sim/SoundEnvironment.h"
@@ -327,7 +328,7 @@ void CharacterBody::StepsAndGravity(TickState& s, ControlRecord* record) {
                         liquidJump = o.O_JUMP_SPEED;
                     } else {
                         verticalSpeed = o.O_JUMP_SPEED;
-                        soundEnvironment->PlayOneShot(19);
+                        soundEnvironment->PlayOneShot(asset::kJumpSound);
                     }
                 }
             }

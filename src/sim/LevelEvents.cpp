@@ -2,6 +2,7 @@
 // environment are offered it first, then the level's own handling of the
 // pointer, its life, the pause box and the console window; the renderer
 // and view options, the zones and the recorder panel have their own files.
+#include "core/AssetIds.h"
 #include "core/MessageQueue.h"
 #include "os/Clock.h"
 #include "os/CommandIds.h"
@@ -9,7 +10,6 @@
 #include "platform/DirtyRectSet.h"
 #include "platform/Game.h"
 #include "platform/SoundSystem.h"
-#include "sim/LevelMessageNumbers.h"
 #include "sim/LevelScreen.h"
 #include "sim/PhysicsBody.h"
 #include "sim/SoundEnvironment.h"
@@ -18,10 +18,7 @@
 
 namespace {
 
-constexpr uint32_t kConsoleOpenSound = 17;
-constexpr uint32_t kConsoleCloseSound = 18;
 constexpr uint32_t kEscapeDelayMs = 3;
-constexpr uint32_t kFramePixmap = 3;
 
 // Command ids of the accelerator tables and the messages the level posts
 // for them; ids not listed go to the screen base.
@@ -180,19 +177,19 @@ int LevelScreen::RunModal(bool isConsole) {
     pointerMode = 1;
     const uint32_t t0 = os::Clock::TimeGetTime();
     const int32_t cdLeft = CdStartLeft();
-    if (isConsole) gSound.Play(kConsoleOpenSound, 0, 0, 0, 1);
+    if (isConsole) gSound.Play(asset::kConsoleOpenSound, 0, 0, 0, 1);
     EnterModal();
     Redraw();
     if (isConsole) {
-        ConsoleDialog dialog(this, 20, 0, kFramePixmap, console.get());
+        ConsoleDialog dialog(this, 20, 0, asset::kFramePixmap, console.get());
         dialog.SetMessage(21);
         dialog.Run();
     } else {
-        ConfirmDialog dialog(this, 18, 0, kFramePixmap);
+        ConfirmDialog dialog(this, 18, 0, asset::kFramePixmap);
         dialog.SetMessage(16);
         dialog.Run();
     }
-    if (isConsole) gSound.Play(kConsoleCloseSound, 0, 0, 0, 1);
+    if (isConsole) gSound.Play(asset::kConsoleCloseSound, 0, 0, 0, 1);
     LeaveModal();
     Redraw();
     ShiftTime(os::Clock::TimeGetTime() - t0);

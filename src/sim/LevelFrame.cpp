@@ -153,18 +153,42 @@ void LevelScreen::PresentOpenGlFrame(Renderer* r) {
     TakeScreenShot(std::move(shot.rgba), shot.width, shot.height);
 }
 
+LevelScreen::LayerInputs LevelScreen::CurrentLayerInputs() const {
+    LayerInputs in;
+    in.repaints = gDirtyRects.Changes();
+    in.width = gGame.GetWidth();
+    in.height = gGame.GetHeight();
+    in.view = Rect{viewX, viewY, viewX + viewWidth, viewY + viewHeight};
+    in.freezeFrame = freezeFrame;
+    in.freezeCaptures = freezeCaptures;
+    in.panelShown = recorder.panelShown;
+    in.fpsOverlay = gGame.fpsOverlayOn;
+    in.widgets[0] = overlays.Count();
+    in.widgets[1] = dialogWidgets.Count();
+    in.widgets[2] = panelWidgets.Count();
+    return in;
+}
+
 void LevelScreen::DrawOpenGlLayers() {
     const int32_t w = gGame.GetWidth(), h = gGame.GetHeight();
     if (w <= 0 || h <= 0) return;
-    glLayers.Begin(w, h);
-    for (int ground = 0; ground < 2; ++ground) {
-        Surface target = glLayers.Ground(ground);
-        GraphicServer::SetTarget(&target);
-        DrawLayerStack(&target);
-        GraphicServer::SetTarget(nullptr);
-        gGame.DrawFpsOverlayInto(target.pixels, target.pitch, w, h);
+    // Unchanged inputs leave the picture as it is, and so the rectangle
+    // that changed empty; the frame-rate figures change with no widget
+    // asking for a repaint.
+    const LayerInputs inputs = CurrentLayerInputs();
+    Rect changed{0, 0, 0, 0};
+    if (inputs.fpsOverlay || glLayersDrawnFrom != inputs) {
+        glLayers.Begin(w, h);
+        for (int ground = 0; ground < 2; ++ground) {
+            Surface target = glLayers.Ground(ground);
+            GraphicServer::SetTarget(&target);
+            DrawLayerStack(&target);
+            GraphicServer::SetTarget(nullptr);
+            gGame.DrawFpsOverlayInto(target.pixels, target.pitch, w, h);
+        }
+        changed = glLayers.Finish();
+        glLayersDrawnFrom = inputs;
     }
-    const Rect changed = glLayers.Finish();
     if (gOpenGl.drawLayers) gOpenGl.drawLayers(glLayers.Rgba(), w, h, changed);
 }
 
@@ -172,6 +196,7 @@ void LevelScreen::CaptureFreezeFrame() {
     const int32_t depth = gGame.realBitsPerPixel;
     const int32_t bpp = depth == 15 || depth == 16 || depth == 24 ? depth : 16;
     freezeFrame = GraphicServer::CreateSurface(viewWidth, viewHeight, bpp);
+    ++freezeCaptures;
     if (!freezeFrame) return;
     const Camera camera = CameraOf(player.get());
     if (gCurrentRenderer.OpenGlChosen()) {

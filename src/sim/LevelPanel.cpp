@@ -1,6 +1,8 @@
 // The recorder panel: the picture at the bottom right with its seven
-// buttons, progress bar and slider; its keys (table 110) and buttons drive
-// the recorder, and a pause freezes the view and shows the pointer there.
+// buttons, progress bar and slider; its keys (table os::kAccelRecorder) and
+// buttons drive the recorder, and a pause freezes the view and shows the
+// pointer there.
+#include "core/AssetIds.h"
 #include "core/MessageQueue.h"
 #include "core/Report.h"
 #include "core/Settings.h"
@@ -17,9 +19,6 @@
 
 namespace {
 
-constexpr uint32_t kPanelPixmap = 20;
-constexpr uint32_t kProgressTile = 28;
-constexpr uint32_t kSliderThumb = 29;
 constexpr int32_t kPositionMax = static_cast<int32_t>(Recorder::kStreamSize);
 // The drag of the slider follows this far beside it.
 constexpr int32_t kSliderMargin = 30;
@@ -117,12 +116,12 @@ int LevelScreen::HandlePanelEvent(const Message* m) {
 }
 
 int LevelScreen::OpenPanel() {
-    if (GraphicServer::LoadSet(kPanelSet) != 1) {
-        Report("Recorder panel: pixmap set %d cannot be loaded, the panel stays hidden", kPanelSet);
+    if (GraphicServer::LoadSet(asset::kPanelSet) != 1) {
+        Report("Recorder panel: pixmap set %d cannot be loaded, the panel stays hidden", asset::kPanelSet);
         return 0;
     }
     recorder.panelShown = 1;
-    panelPicture = new PictureWidget(kPanelPixmap);
+    panelPicture = new PictureWidget(asset::kPanelPixmap);
     Size size{0, 0};
     panelPicture->GetSize(&size);
     panelX = gGame.GetWidth() - size.width - kPanelInset;
@@ -135,10 +134,10 @@ int LevelScreen::OpenPanel() {
         uint32_t pixmap, event;
         ButtonWidget** member;
     } buttons[] = {
-            {21, EV_REC_RECORD, &recordButton}, {22, EV_REC_PLAY, &playButton},
-            {24, EV_REC_PAUSE, &pauseButton},   {23, EV_REC_STOP, &stopButton},
-            {25, EV_REC_REWIND, &rewindButton}, {26, EV_REC_FAST_FORWARD, &forwardButton},
-            {27, EV_REC_LOOP, &loopButton},
+            {asset::kRecordButtonPixmap, EV_REC_RECORD, &recordButton}, {asset::kPlayButtonPixmap, EV_REC_PLAY, &playButton},
+            {asset::kPauseButtonPixmap, EV_REC_PAUSE, &pauseButton},   {asset::kStopButtonPixmap, EV_REC_STOP, &stopButton},
+            {asset::kRewindButtonPixmap, EV_REC_REWIND, &rewindButton}, {asset::kFastForwardButtonPixmap, EV_REC_FAST_FORWARD, &forwardButton},
+            {asset::kLoopButtonPixmap, EV_REC_LOOP, &loopButton},
     };
     for (const auto& b : buttons) {
         auto* button = new ButtonWidget(b.pixmap, b.event);
@@ -151,12 +150,12 @@ int LevelScreen::OpenPanel() {
     recorder.SetLoop(loopButton->GetPressed());
 
     const Rect progress = OnScreen(kProgressRect, panelX, panelY);
-    panelProgress = new ProgressBarWidget(&progress, kProgressTile);
+    panelProgress = new ProgressBarWidget(&progress, asset::kProgressTilePixmap);
     panelProgress->SetMax(kPositionMax);
     panelProgress->SetValue(0);
     panelWidgets.Append(panelProgress);
     const Rect slider = OnScreen(kSliderRect, panelX, panelY);
-    panelSlider = new SliderWidget(&slider, kSliderThumb, EV_REC_SLIDER);
+    panelSlider = new SliderWidget(&slider, asset::kPanelThumbPixmap, EV_REC_SLIDER);
     panelSlider->SetMax(kPositionMax);
     panelSlider->SetValue(0);
     panelWidgets.Append(panelSlider);
@@ -176,7 +175,7 @@ int LevelScreen::ClosePanel() {
     }
     if (panelPicture) panelPicture->Invalidate();
     ForgetPanelWidgets();
-    GraphicServer::UnloadSet(kPanelSet);
+    GraphicServer::UnloadSet(asset::kPanelSet);
     recorder.Reset();
     gGame.SetAccelerators(os::kAccelLevel);
     return 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/AssetIds.h"
 #include "core/MessageQueue.h"
 #include "core/Report.h"
 #include "core/Settings.h"
@@ -30,12 +31,7 @@ LevelConsoleFactory gMakeLevelConsole = nullptr;
 
 namespace {
 
-constexpr int32_t kPixmapSets[] = {2, 1, 5, 3};
-constexpr int32_t kFont = 3;
-constexpr int32_t kCornerPixmap = 2;
-constexpr int32_t kInfoPixmap = 19;
-constexpr int32_t kBandPixmap = 7;
-constexpr int32_t kPointerPixmap = 1;
+constexpr int32_t kPixmapSets[] = {asset::kLevelInfoSet, asset::kSharedSet, 5, 3};
 constexpr uint32_t kStartCdDelayMs = 500;
 constexpr float kListenerDopplerFactor = 10.0f;
 
@@ -69,18 +65,18 @@ int LevelScreen::Init() {
     Screen::Init();
     bool loaded = true;
     for (int32_t set : kPixmapSets) loaded = GraphicServer::LoadSet(set) == 1 && loaded;
-    loaded = GraphicServer::LoadFont(kFont) == 1 && loaded;
-    GraphicServer::SelectFont(kFont);
+    loaded = GraphicServer::LoadFont(asset::kTextFont) == 1 && loaded;
+    GraphicServer::SelectFont(asset::kTextFont);
     if (!loaded) {
         gStatus.SetCode(ST_SCREEN_GRAPHICS);
         return 0;
     }
     const int32_t w = gGame.GetWidth(), h = gGame.GetHeight();
-    cornerPicture = new PictureWidget(kCornerPixmap);
+    cornerPicture = new PictureWidget(asset::kCornerPixmap);
     cornerPicture->MoveToScreen(10, 10);
     overlays.Append(cornerPicture);
 
-    infoPicture.Init(kInfoPixmap);
+    infoPicture.Init(asset::kInfoPixmap);
     Size infoSize{0, 0};
     infoPicture.GetSize(&infoSize);
     infoPicture.MoveToScreen(w - infoSize.width - 5, 5);
@@ -90,9 +86,9 @@ int LevelScreen::Init() {
     chosenZone = 0;
 
     const Rect empty{0, 0, 0, 0};
-    for (TiledPictureWidget& band : borders) band.Init(&empty, kBandPixmap);
+    for (TiledPictureWidget& band : borders) band.Init(&empty, asset::kBandPixmap);
 
-    pointerWidget.Init(kPointerPixmap);
+    pointerWidget.Init(asset::kPointerPixmap);
     const auto margin = static_cast<int32_t>(pointerMargin);
     const Point at = StoredPointerPosition(w, h);
     pointerWidget.SetLimitsScreen(0, 0, w + margin, h + margin);
@@ -126,9 +122,9 @@ int LevelScreen::Done() {
     Screen::Done();
     SetCdVolume(savedCdVolume);
     gSound.SetVolume(savedEffectsVolume);
-    GraphicServer::UnloadFont(kFont);
+    GraphicServer::UnloadFont(asset::kTextFont);
     for (int32_t set : {2, 5, 3, 1}) GraphicServer::UnloadSet(set);
-    if (recorder.panelShown) GraphicServer::UnloadSet(kPanelSet);
+    if (recorder.panelShown) GraphicServer::UnloadSet(asset::kPanelSet);
     Point at{0, 0};
     pointerWidget.GetScreenPos(&at);
     gSettings.WriteInt("MenuMousePosition", "XPosition", at.x);
@@ -314,12 +310,12 @@ void LevelScreen::OnDisplayEvent(int kind) {
             // A reload is an unload and a load, so the reference counts stay.
             for (int32_t set : {2, 5, 3}) ReloadSet(set);
             if (pageSet > 0) ReloadSet(pageSet);
-            if (recorder.panelShown) ReloadSet(kPanelSet);
+            if (recorder.panelShown) ReloadSet(asset::kPanelSet);
             ReloadSet(1);
-            GraphicServer::UnloadFont(kFont);
-            GraphicServer::LoadFont(kFont);
-            GraphicServer::SelectFont(kFont);
-            GraphicServer::SetFontColor(Rgb{255, 90, 220}, kFont);
+            GraphicServer::UnloadFont(asset::kTextFont);
+            GraphicServer::LoadFont(asset::kTextFont);
+            GraphicServer::SelectFont(asset::kTextFont);
+            GraphicServer::SetFontColor(Rgb{255, 90, 220}, asset::kTextFont);
             SetColorMode(Pixel555());
             if (freezeFrame) {
                 ReleaseFreezeFrame();

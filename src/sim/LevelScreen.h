@@ -5,14 +5,15 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "core/MessageTypes.h"
 #include "core/PtrArray.h"
 #include "core/Vector3.h"
 #include "gfx2d/LayerPicture.h"
 #include "gfx2d/Surface.h"
 #include "platform/Screen.h"
-#include "platform/ViewOptionMessages.h"
 #include "sim/ControlRecord.h"
 #include "sim/Recorder.h"
 #include "sim/ViewLayout.h"
@@ -31,26 +32,6 @@ class Renderer;
 class SoundEnvironment;
 class ScreenResult;
 class Widget;
-
-// Level message numbers (the view options with the screen base).
-constexpr uint32_t EV_LEVEL_START = 300;
-constexpr uint32_t EV_PAUSE_BOX = 307;
-constexpr uint32_t EV_CONSOLE = 318;
-constexpr uint32_t EV_ZONE_0 = 800;
-constexpr uint32_t EV_CD_START = 802;
-constexpr uint32_t EV_ZONE_1 = 1001;
-constexpr uint32_t EV_ZONE_2 = 1002;
-constexpr uint32_t EV_ZONE_3 = 1003;
-constexpr uint32_t EV_ZONE_4 = 1004;
-constexpr uint32_t EV_ZONE_5 = 1005;
-constexpr uint32_t EV_ZONE_6 = 1006;
-constexpr uint32_t EV_ZONE_7 = 1007;
-constexpr uint32_t EV_ZONE_8 = 1008;
-constexpr uint32_t EV_ZONE_9 = 1009;
-constexpr uint32_t EV_ZONE_10 = 1010;
-constexpr uint32_t EV_ZONE_11 = 1011;
-constexpr uint32_t EV_ZONE_12 = 1012;
-constexpr uint32_t EV_MEDIA_PAGES = 1100;
 
 // Makes the console of a level for its body; it also loads the default
 // configuration set into the parameter blocks. The console lives in a
@@ -78,8 +59,6 @@ public:
         Vector3 eye;
         uint16_t angles[3] = {0, 0, 0};
     };
-    // The recorder panel's pixmap set, loaded while the panel is shown.
-    static constexpr int32_t kPanelSet = 4;
 
     explicit LevelScreen(ScreenResult* result);
     ~LevelScreen() override;
@@ -126,13 +105,16 @@ public:
     void OnReplayEnd();
     // One replay turn: the records now due, the pose between them, a frame.
     void ReplayStep();
-    // The zone keys (800, 1001 to 1012) and the media pages (1100).
+    // The zone keys (EV_ZONE_0, EV_ZONE_1 to EV_ZONE_12) and the media
+    // pages (EV_MEDIA_PAGES).
     int OnMediaEvent(const Message* m);
     void ShowMediaPages();
-    // The recorder panel's messages (1200 to 1208) and, while the recorder
-    // stops or pauses, its reaction to the mouse (110, 111).
+    // The recorder panel's messages (EV_REC_PANEL to EV_REC_LOOP) and, while
+    // the recorder stops or pauses, its reaction to the mouse (EV_MOUSE_MOVE,
+    // EV_LEFT_BUTTON).
     int OnPanelEvent(const Message* m);
-    // The renderer and view options (312 to 346); 0 for other types.
+    // The renderer and view options (EV_CYCLE_RENDERER_MODE to
+    // EV_VISIT_MODELS_CTRL_ALT_T); 0 for other types.
     int OnViewOption(uint32_t type);
 
     Recorder recorder;
@@ -189,6 +171,24 @@ public:
     bool levelOpen = false;
     // The OpenGL frame's 2-D layers, kept so that only changes are sent.
     LayerPicture glLayers;
+    // What the layer picture was last drawn from. While none of it moves
+    // (no widget asked for a repaint, nothing joined or left the layers),
+    // a frame draws the layers neither over black nor over white again.
+    struct LayerInputs {
+        uint64_t repaints = 0; // gDirtyRects.Changes()
+        int32_t width = 0, height = 0;
+        Rect view{};
+        const Surface* freezeFrame = nullptr;
+        uint32_t freezeCaptures = 0;
+        uint32_t panelShown = 0;
+        uint32_t fpsOverlay = 0;
+        uint32_t widgets[3] = {}; // overlays, dialog and panel widgets
+        bool operator==(const LayerInputs&) const = default;
+    };
+    std::optional<LayerInputs> glLayersDrawnFrom;
+    // Freeze frames captured so far: a new one is a new picture even where
+    // its surface takes the old one's place.
+    uint32_t freezeCaptures = 0;
 
 private:
     int HandlePanelEvent(const Message* m);
@@ -212,6 +212,7 @@ private:
     int OpenGlFrame(const Camera& camera);
     void PresentOpenGlFrame(Renderer* r);
     void DrawOpenGlLayers();
+    LayerInputs CurrentLayerInputs() const;
     void CaptureOpenGlView(const Camera& camera);
     int RunModal(bool console);
     // A dialog's run clears the queue: the CD start the level posted for

@@ -1,5 +1,6 @@
 // The info zones: which media entity's volume holds the viewer, scanned at
 // most every 11 steps; zone 0 greets with a sound and the info picture.
+#include "core/AssetIds.h"
 #include "platform/SoundSystem.h"
 #include "sim/LevelScreen.h"
 #include "sim/PhysicsBody.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr uint32_t kInfoSound = 20;
 constexpr int kStoredZones = 5; // classes 0 to 4
 constexpr int kInside = -2;
 
@@ -37,7 +37,7 @@ int LevelScreen::CheckMediaZones() {
         found[k] = MediaZone{1, media};
     }
     if (found[0].active) {
-        if (!zones[0].active) gSound.Play(kInfoSound, 0, 0, 0, 1);
+        if (!zones[0].active) gSound.Play(asset::kInfoSound, 0, 0, 0, 1);
         if (recorder.GetState() == REC_RECORD && !infoPicture.IsVisible()) recorder.AppendButton(0, 1);
         infoPicture.Show();
         zones[0] = found[0];

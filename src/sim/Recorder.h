@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/MessageTypes.h"
 #include "core/Vector3.h"
 #include "sim/Angles.h"
 
@@ -25,19 +26,6 @@ constexpr uint8_t REC_POSITION = 1;
 constexpr uint8_t REC_BUTTON = 3;
 constexpr uint8_t REC_END = 4;
 constexpr uint8_t REC_GAP = 5;
-
-// The recorder panel's messages; the recorder posts some of them itself.
-constexpr uint32_t EV_REC_PANEL = 1200;
-constexpr uint32_t EV_REC_RECORD = 1201;
-constexpr uint32_t EV_REC_PLAY = 1202;
-constexpr uint32_t EV_REC_PAUSE = 1203;
-constexpr uint32_t EV_REC_STOP = 1204;
-constexpr uint32_t EV_REC_REWIND = 1205;
-constexpr uint32_t EV_REC_FAST_FORWARD = 1206;
-constexpr uint32_t EV_REC_CLEAR = 1207;
-constexpr uint32_t EV_REC_LOOP = 1208;
-constexpr uint32_t EV_REC_KEY_I = 1209; // bound to key I of the panel table; nothing handles it
-constexpr uint32_t EV_REC_SLIDER = 1210;
 
 // Every record starts with this header; `time` is milliseconds since the
 // recording's start (0 in the end record behind each append).

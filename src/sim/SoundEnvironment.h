@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/MessageTypes.h"
 #include "core/Vector3.h"
 #include "sim/Angles.h"
 #include "sim/ParameterBlocks.h"
@@ -12,11 +13,6 @@
 struct Message;
 class PhysicsBody;
 class SoundChannel;
-
-// The sound environment's own messages.
-constexpr uint32_t EV_AMBIENT_RANDOM = 700; // a = range in ms, b = base in ms
-constexpr uint32_t EV_AMBIENT_REAPPLY = 701;
-constexpr uint32_t EV_AMBIENT_RAMP = 702; // 702 + row, a = row 0..3
 
 // One leaf-driven ambient loop; volumes 0..255.
 struct AmbientChannel {
@@ -60,7 +56,8 @@ public:
     SoundEnvironment(const SoundEnvironment&) = delete;
     SoundEnvironment& operator=(const SoundEnvironment&) = delete;
 
-    // Messages 700 to 705: 1; every other type 0.
+    // Its messages (EV_AMBIENT_RANDOM to EV_AMBIENT_RAMP + 3): 1; every
+    // other type 0.
     virtual int HandleEvent(const Message* m);
     virtual void SetParams(EnvironmentParams* e, ObjectParams* o, ControlParams* c, SimulationParams* s);
     virtual void SetOwner(PhysicsBody* body) { owner = body; }

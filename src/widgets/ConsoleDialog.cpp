@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/AssetIds.h"
 #include "gfx2d/GraphicServer.h"
 
 ConsoleDialog::ConsoleDialog(DialogOwner* o, uint32_t title, uint32_t f, uint32_t frame, ConsoleLines* c)
@@ -18,7 +19,7 @@ int ConsoleDialog::Build() {
     for (int i = 0; i < ConsoleLines::kLines; ++i) {
         auto* l = new LabelWidget();
         l->InitFromText(console->output[i]);
-        l->SetFonts(3, -1);
+        l->SetFonts(asset::kTextFont, -1);
         l->SetSize(frameSize.width - 20, 12);
         l->MoveToScreen(framePos.x + 10, framePos.y + 5 + 10 * i);
         Widgets().Append(l);
@@ -28,7 +29,7 @@ int ConsoleDialog::Build() {
     const Rect r{x + k, y + k, x + frameSize.width - 20 + k, y + 10 + k};
     input = new UpperCaseEditWidget(&r, console->input, kInputCapacity);
     input->MoveToScreen(x, y);
-    input->SetFont(3, 0, 0, 0);
+    input->SetFont(asset::kTextFont, 0, 0, 0);
     // The typed line sits on the frame's dark well, as the lines above it.
     input->SetTextColor(white);
     Widgets().Append(input);

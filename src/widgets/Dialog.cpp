@@ -1,5 +1,6 @@
 #include "widgets/Dialog.h"
 
+#include "core/AssetIds.h"
 #include "core/UiText.h"
 #include "gfx2d/GraphicServer.h"
 #include "os/Accelerators.h"
@@ -94,7 +95,7 @@ int Dialog::Build() {
                  WIDGET_COORD_BIAS + frameSize.height - 35};
     text->Init(&r);
     text->MoveToScreen(framePos.x + 10, framePos.y + 30);
-    text->SetFont(3);
+    text->SetFont(asset::kTextFont);
     text->SetText(GetUiText(messageTextId));
     text->Layout();
     Widgets().Append(text);
@@ -104,7 +105,7 @@ int Dialog::Build() {
         auto* label = new LabelWidget();
         label->InitFromText(GetUiText(titleTextId));
         label->MoveToScreen(framePos.x + 10, framePos.y + 5);
-        label->SetFonts(3, -1);
+        label->SetFonts(asset::kTextFont, -1);
         label->SetAlignment(LabelWidget::ALIGN_CENTRE);
         label->SetSize(frameSize.width - 10, 25);
         Widgets().Append(label);
@@ -237,7 +238,7 @@ int Dialog::HandleClick(const Message* m, bool closeOnRelease) {
                     b->SetHighlight(1);
                     gMessageQueue.PostCode(EV_REDRAW);
                 } else {
-                    gSound.Play(kDialogClickSound, 0, 0, 0, 1);
+                    gSound.Play(asset::kClickSound, 0, 0, 0, 1);
                     b->SetHighlight(0);
                     Post(b->GetEvent());
                     gMessageQueue.PostCode(EV_REDRAW);

@@ -13,27 +13,6 @@
 
 enum DialogFlags : uint32_t { DLG_OK = 1, DLG_NO = 2, DLG_YES = 4, DLG_CANCEL = 8 };
 
-constexpr uint32_t EV_DIALOG_START = 301;
-constexpr uint32_t EV_DIALOG_CANCEL = 302;
-constexpr uint32_t EV_DIALOG_NO = 303;
-constexpr uint32_t EV_DIALOG_OK = 304;
-constexpr uint32_t EV_DIALOG_YES = 305;
-constexpr uint32_t EV_DIALOG_CLOSE = 306;
-constexpr uint32_t EV_CONSOLE_RECALL = 500;
-constexpr uint32_t EV_CONSOLE_HISTORY_NEXT = 501;
-constexpr uint32_t EV_CONSOLE_HISTORY_PREV = 502;
-constexpr uint32_t EV_CONSOLE_CLOSE = 600;
-constexpr uint32_t EV_VIEWER_CLOSE = 801;
-constexpr uint32_t EV_VIEWER_SLIDE_OUT = 803;
-// A number of its own: the level's CD start, due while a page may slide in,
-// is 802, and a page that closes removes every pending slide-in.
-constexpr uint32_t EV_VIEWER_SLIDE_IN = 804;
-constexpr uint32_t EV_EDIT_FOCUSED = 1000;
-constexpr uint32_t EV_HOT_SPOT_BASE = 32768;
-constexpr uint32_t EV_HOT_SPOT_END = 36864;
-
-constexpr uint32_t kDialogClickSound = 28;
-
 // The mouse poll of the dialog loop; the platform's Game::PollMouse by
 // default. Tests install their own.
 extern void (*gDialogPollMouse)();

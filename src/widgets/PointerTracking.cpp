@@ -1,5 +1,6 @@
 #include "widgets/PointerTracking.h"
 
+#include "core/AssetIds.h"
 #include "core/MessageQueue.h"
 #include "core/MessageTypes.h"
 #include "platform/SoundSystem.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-void Click() { gSound.Play(kDialogClickSound, 0, 0, 0, 1); }
+void Click() { gSound.Play(asset::kClickSound, 0, 0, 0, 1); }
 
 } // namespace
 

@@ -34,7 +34,7 @@ public:
     void MoveBy(int32_t dx, int32_t dy) override;
     void SavePosition() override { Widget::SavePosition(); }
 
-    // States of messages 111 and 112 (0x80 pressed); invalidate.
+    // States of EV_LEFT_BUTTON and EV_RIGHT_BUTTON (0x80 pressed); invalidate.
     virtual void SetButton1(uint32_t state);
     virtual void SetButton2(uint32_t state);
     virtual uint32_t GetButton1() const { return button1; }

@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "core/MessageQueue.h"
+#include "core/MessageTypes.h"
 #include "core/Settings.h"
 #include "core/StatusCode.h"
-#include "menu/MenuEvents.h"
 #include "menu/MenuPage.h"
 #include "menu/MenuScreen.h"
-#include "widgets/LabelWidget.h"
-#include "widgets/TextButtonWidget.h"
 #include "os/RegistryFile.h"
 #include "os/headless/SyntheticEvents.h"
 #include "support/LevelFixture.h"
+#include "widgets/LabelWidget.h"
+#include "widgets/TextButtonWidget.h"
 
 // A menu screen that runs the test's script when it opens (message 800),
 // then ends the program; without a script it is the menu as it is.

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "core/AssetIds.h"
 #include "writers/DemoLevel.h"
 #include "writers/DemoSounds.h"
 #include "writers/FontHeader.h"
@@ -193,7 +194,7 @@ void AddPointer(MetasetSpec& spec) {
             return n / 4.0f;
         },
         [](float, float y) { return Mix(Colour{1, 1, 1, 1}, Colour{0.80f, 0.84f, 0.90f, 1}, y / 24); });
-    spec.pixmaps.push_back({1, 1, false, {MakeFrame(img, kTranslucent, 1, 1)}});
+    spec.pixmaps.push_back({asset::kPointerPixmap, asset::kSharedSet, false, {MakeFrame(img, kTranslucent, 1, 1)}});
 }
 
 // Id 3: the frame of the dialogs and the console window, a slate panel
@@ -229,7 +230,7 @@ void AddDialogFrame(MetasetSpec& spec) {
               },
               [](float, float) { return Colour{0, 0, 0, 0.6f}; });
     Bevel(img, 0, 0, w - kShadow, h - kShadow, 8, 2, 0.45f, 0.55f);
-    spec.pixmaps.push_back({3, 1, false, {MakeFrame(img, kTranslucent)}});
+    spec.pixmaps.push_back({asset::kFramePixmap, asset::kSharedSet, false, {MakeFrame(img, kTranslucent)}});
 }
 
 // Id 7: the level's border bands, a brushed-steel tile whose pattern
@@ -248,7 +249,7 @@ void AddBorderBand(MetasetSpec& spec) {
             const Colour c = Mix(kSteelDark, kSteelLight, t);
             img.Set(x, y, Byte(c.r), Byte(c.g), Byte(c.b));
         }
-    spec.pixmaps.push_back({7, 1, false, {MakeFrame(img, kOpaque)}});
+    spec.pixmaps.push_back({asset::kBandPixmap, asset::kSharedSet, false, {MakeFrame(img, kOpaque)}});
 }
 
 // Id 2: the level's corner picture at (10, 10), a small badge with the
@@ -265,7 +266,7 @@ void AddLevelPictures(MetasetSpec& spec, Captions& captions) {
                   [&](float, float y) { return Mix(kPanelTop, kPanelBottom, y / h); });
         Bevel(img, 1, 1, w - 3, h - 3, 8, 1.5f, 0.45f, 0.55f);
         captions.Draw(img, "ZOR", w / 2.0f, h / 2.0f + 5, 15, kAccent);
-        spec.pixmaps.push_back({2, 1, false, {MakeFrame(img, kTranslucent)}});
+        spec.pixmaps.push_back({asset::kCornerPixmap, asset::kSharedSet, false, {MakeFrame(img, kTranslucent)}});
     }
     {
         const int w = 180, h = 64;
@@ -276,7 +277,7 @@ void AddLevelPictures(MetasetSpec& spec, Captions& captions) {
         Bevel(img, 1, 1, w - 4, h - 4, 10, 2, 0.5f, 0.6f);
         captions.Draw(img, "INFO", w / 2.0f, 28, 18, Colour{0.15f, 0.08f, 0, 1});
         captions.Draw(img, "F1", w / 2.0f, 50, 14, Colour{1, 1, 1, 1});
-        spec.pixmaps.push_back({19, 2, false, {MakeFrame(img, kTranslucent)}});
+        spec.pixmaps.push_back({asset::kInfoPixmap, asset::kLevelInfoSet, false, {MakeFrame(img, kTranslucent)}});
     }
 }
 
@@ -319,7 +320,6 @@ void AddButtons(MetasetSpec& spec, Captions& captions) {
 // forward and loop, each with a normal, a highlighted and a pressed frame
 // and its position relative to the panel; 28 the progress tile; 29 the
 // slider's thumb. The buttons stand in a row in the panel's order.
-constexpr int kPanelSet = 4;
 constexpr int kPanelWidth = 150, kPanelHeight = 52;
 constexpr int kRecButtonWidth = 18, kRecButtonHeight = 20;
 
@@ -423,15 +423,18 @@ void AddRecorderPanel(MetasetSpec& spec) {
         // A groove under the row of buttons.
         FillShape(img, [&](float x, float y) { return RoundRect(x, y, 4, 23, 146, 47, 5); },
                   [](float, float) { return Colour{0, 0, 0, 0.28f}; });
-        spec.pixmaps.push_back({20, kPanelSet, false, {MakeFrame(img, kTranslucent)}});
+        spec.pixmaps.push_back({asset::kPanelPixmap, asset::kPanelSet, false, {MakeFrame(img, kTranslucent)}});
     }
     // Pixmap ids in the order record, play, stop, pause, rewind, fast
     // forward, loop; on the panel play is followed by pause, then stop.
     const struct {
         int id, symbol, slot;
-    } buttons[] = {{21, 0, 0}, {22, 1, 1}, {23, 3, 3}, {24, 2, 2}, {25, 4, 4}, {26, 5, 5}, {27, 6, 6}};
+    } buttons[] = {{asset::kRecordButtonPixmap, 0, 0},      {asset::kPlayButtonPixmap, 1, 1},
+                   {asset::kStopButtonPixmap, 3, 3},        {asset::kPauseButtonPixmap, 2, 2},
+                   {asset::kRewindButtonPixmap, 4, 4},      {asset::kFastForwardButtonPixmap, 5, 5},
+                   {asset::kLoopButtonPixmap, 6, 6}};
     for (const auto& b : buttons) {
-        Pixmap p{b.id, kPanelSet, true, {}};
+        Pixmap p{b.id, asset::kPanelSet, true, {}};
         for (int frame = 0; frame < 3; ++frame) {
             Frame f = MakeFrame(RecorderButton(b.symbol, frame), kTranslucent);
             f.posX = 5 + b.slot * 20 + (b.slot == 6 ? 2 : 0);
@@ -448,7 +451,7 @@ void AddRecorderPanel(MetasetSpec& spec) {
                 const float edge = x == 3 ? 0.75f : 1.0f;
                 img.Set(x, y, Byte(c.r * edge), Byte(c.g * edge), Byte(c.b * edge));
             }
-        spec.pixmaps.push_back({28, kPanelSet, true, {MakeFrame(img, kOpaque)}});
+        spec.pixmaps.push_back({asset::kProgressTilePixmap, asset::kPanelSet, true, {MakeFrame(img, kOpaque)}});
     }
     {
         const int w = 7, h = 12;
@@ -457,7 +460,7 @@ void AddRecorderPanel(MetasetSpec& spec) {
                   [&](float, float y) { return Mix(Colour{1, 1, 1, 1}, Colour{0.70f, 0.74f, 0.82f, 1}, y / h); });
         FillShape(img, [&](float x, float y) { return RoundRect(x, y, 3, 3, 4, h - 3, 0.4f); },
                   [](float, float) { return Colour{kAccent.r, kAccent.g, kAccent.b, 1}; });
-        spec.pixmaps.push_back({29, kPanelSet, true, {MakeFrame(img, kTranslucent)}});
+        spec.pixmaps.push_back({asset::kPanelThumbPixmap, asset::kPanelSet, true, {MakeFrame(img, kTranslucent)}});
     }
 }
 
@@ -466,7 +469,6 @@ void AddRecorderPanel(MetasetSpec& spec) {
 // 32 the 640x480 background; 33 the sliders' thumb; 34 their 240-pixel
 // track; 35 the goodbye picture, placed where its frame says. The logo is
 // the set's only plain id, so the animated ids follow it.
-constexpr int kMenuSet = 7;
 
 void AddMenuPictures(MetasetSpec& spec, Captions& captions) {
     {
@@ -478,11 +480,11 @@ void AddMenuPictures(MetasetSpec& spec, Captions& captions) {
         Bevel(img, 1, 1, w - 4, h - 4, 10, 2, 0.45f, 0.55f);
         captions.Draw(img, "ZOR", w / 2.0f, 30, 22, kAccent);
         captions.Draw(img, "Prezentacja", w / 2.0f, 42, 10, Colour{1, 1, 1, 0.85f});
-        spec.pixmaps.push_back({30, kMenuSet, false, {MakeFrame(img, kTranslucent)}});
+        spec.pixmaps.push_back({asset::kLogoPixmap, asset::kMenuSet, false, {MakeFrame(img, kTranslucent)}});
     }
     {
         const int w = 110, h = 40, frames = 12, lights = 8;
-        Pixmap p{31, kMenuSet, true, {}};
+        Pixmap p{asset::kAnimationPixmap, asset::kMenuSet, true, {}};
         for (int f = 0; f < frames; ++f) {
             Image img(w, h);
             for (int k = 0; k < lights; ++k) {
@@ -508,7 +510,7 @@ void AddMenuPictures(MetasetSpec& spec, Captions& captions) {
                 c = Mix(c, Colour{0.22f, 0.30f, 0.46f, 1}, wave * 0.12f * (1 - v));
                 img.Set(x, y, Byte(c.r), Byte(c.g), Byte(c.b));
             }
-        spec.pixmaps.push_back({32, kMenuSet, true, {MakeFrame(img, kOpaque)}});
+        spec.pixmaps.push_back({asset::kBackgroundPixmap, asset::kMenuSet, true, {MakeFrame(img, kOpaque)}});
     }
     {
         const int w = 16, h = 30;
@@ -516,14 +518,14 @@ void AddMenuPictures(MetasetSpec& spec, Captions& captions) {
         FillShape(img, [&](float x, float y) { return RoundRect(x, y, 1, 1, w - 2, h - 2, 4); },
                   [&](float, float y) { return Mix(Colour{0.98f, 0.72f, 0.30f, 1}, Colour{0.78f, 0.44f, 0.08f, 1}, y / h); });
         Bevel(img, 1, 1, w - 2, h - 2, 4, 1.5f, 0.5f, 0.6f);
-        spec.pixmaps.push_back({33, kMenuSet, true, {MakeFrame(img, kTranslucent)}});
+        spec.pixmaps.push_back({asset::kThumbPixmap, asset::kMenuSet, true, {MakeFrame(img, kTranslucent)}});
     }
     {
         const int w = 240, h = 12;
         Image img(w, h);
         FillShape(img, [&](float x, float y) { return RoundRect(x, y, 0, 2, w - 1, h - 3, 4); },
                   [&](float, float y) { return Mix(kSteelDark, kSteelLight, y / h); });
-        spec.pixmaps.push_back({34, kMenuSet, true, {MakeFrame(img, kTranslucent)}});
+        spec.pixmaps.push_back({asset::kTrackPixmap, asset::kMenuSet, true, {MakeFrame(img, kTranslucent)}});
     }
     {
         const int w = 400, h = 160;
@@ -537,7 +539,7 @@ void AddMenuPictures(MetasetSpec& spec, Captions& captions) {
         Frame f = MakeFrame(img, kTranslucent);
         f.posX = (640 - w) / 2;
         f.posY = (480 - h) / 2;
-        spec.pixmaps.push_back({35, kMenuSet, true, {f}});
+        spec.pixmaps.push_back({asset::kGoodbyePixmap, asset::kMenuSet, true, {f}});
     }
 }
 
@@ -580,7 +582,9 @@ const FontDef kFonts[] = {
 // The shadow fonts (5 and 7, by index): the widgets draw a shadow 7
 // pixels right of and below its text, so each shadow glyph is a soft
 // spread of its letter whose hot spot pulls it back to 2 pixels off.
-constexpr bool IsShadowFont(int index) { return index == 4 || index == 6; }
+constexpr bool IsShadowFont(int index) {
+    return index + 1 == asset::kRowShadowFont || index + 1 == asset::kMenuShadowFont;
+}
 constexpr int kShadowSpread = 1;
 constexpr int kShadowPull = 5;
 
@@ -610,6 +614,7 @@ Image SpreadShadow(const Image& glyph) {
 constexpr int kFirstFontSet = 8;
 constexpr int kFirstGlyphId = 1000;
 constexpr int kFontCount = int(sizeof kFonts / sizeof kFonts[0]);
+static_assert(kFontCount == asset::kMenuShadowFont, "the fonts the program asks for are the table's");
 
 // Renders each font with FreeType into 8-bit glyphs with alpha blocks,
 // placed by their hot spots relative to the top of the line box.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/AssetIds.h"
 #include "os/Path.h"
 
 namespace writers {
@@ -194,16 +195,16 @@ SoundFileImage DemoSoundImage() {
     for (int id = 11; id <= 15; ++id)
         at(id) = Sound(Bubbles(0.5, uint32_t(40 + id), 3 + id % 3, 300 + 60 * (id - 11)), 0.8);
     // Console opening (a rising pair) and scrolling (a tick).
-    at(17) = Sound(Chime(0.4, {523.25, 784}, 8), 0.6);
-    at(18) = Sound(Click(0.03, 2400, 18), 0.5);
-    at(19) = Sound(Splash(
+    at(asset::kConsoleOpenSound) = Sound(Chime(0.4, {523.25, 784}, 8), 0.6);
+    at(asset::kConsoleCloseSound) = Sound(Click(0.03, 2400, 18), 0.5);
+    at(asset::kJumpSound) = Sound(Splash(
                            0.3, 19, [](double t) { return 0.2 + 0.8 * t; }, 8),
                    1.2);                                         // jump
-    at(20) = Sound(Chime(1.2, {880, 1108.73, 1318.51}, 3), 0.6); // info zone
+    at(asset::kInfoSound) = Sound(Chime(1.2, {880, 1108.73, 1318.51}, 3), 0.6); // info zone
     // Menu: the click and the volume preview loop; the level's humming current.
-    at(28) = Sound(Click(0.04, 1800, 28), 0.8);
+    at(asset::kClickSound) = Sound(Click(0.04, 1800, 28), 0.8);
     at(29) = Sound(ToneLoop(1.0, {50, 100, 150, 250}, 5), 0.35); // electric hum, a seamless loop
-    at(30) = Sound(ToneLoop(1.0, {262, 330, 392}, 1), 0.5);
+    at(asset::kPreviewSound) = Sound(ToneLoop(1.0, {262, 330, 392}, 1), 0.5);
 
     SoundFileImage image;
     image.sounds = std::move(s);
