@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gfx2d/GraphicServer.h"
+#include "platform/CurrentRenderer.h"
 #include "platform/DirtyRectSet.h"
 #include "platform/RendererChoice.h"
 #include "render/Renderer.h"
@@ -44,9 +45,9 @@ protected:
         gGame.fpsOverlayOn = 0;
         gDirtyRects.SetSize(640, 480);
         gDirtyRects.Reset();
-        gRenderer = &renderer;
         gOpenGl.renderer = &renderer;
-        gOpenGlRendererCurrent = true;
+        gCurrentRenderer.SetDrawing(&renderer);
+        gCurrentRenderer.SetOpenGlChosen(true);
         gChangedRects = &changed;
         gOpenGl.drawLayers = [](const uint8_t*, int32_t, int32_t, const Rect& r) { gChangedRects->push_back(r); };
         // A still view stands for the 3-D one: only the layers are drawn.
@@ -64,8 +65,7 @@ protected:
 
     IdleRenderer renderer;
     SavedGlobal<OpenGlServices> savedGl{gOpenGl};
-    SavedGlobal<Renderer*> savedRenderer{gRenderer};
-    SavedGlobal<bool> savedCurrent{gOpenGlRendererCurrent};
+    SavedGlobal<CurrentRenderer> savedCurrent{gCurrentRenderer};
     SavedGlobal<uint32_t> savedFps{gGame.fpsOverlayOn};
     SavedGlobal<int32_t> savedWidth{gGame.width};
     SavedGlobal<int32_t> savedHeight{gGame.height};
