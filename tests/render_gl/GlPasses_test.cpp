@@ -402,7 +402,9 @@ TEST_F(GlPassesTest, TheDemoViewsInBothRenderersAreSavedSideBySide) {
         const int skySoftware = skyPixels(software[i]), skyGl = skyPixels(gl);
         EXPECT_NEAR(skyGl, skySoftware, w * h / 50) << views[i].name;
         // The sky view looks up through the roof's opening: about a tenth is sky.
-        if (std::string(views[i].name) == "sky") EXPECT_GT(skySoftware, w * h / 20);
+        if (std::string(views[i].name) == "sky") {
+            EXPECT_GT(skySoftware, w * h / 20);
+        }
         EXPECT_TRUE(KeepSideBySide(std::string("gl_demo_") + views[i].name + ".png", software[i], gl));
         // Away from edges the two differ by the renderers' different light
         // (baked styles, no gamma on 16-bit texels), not by what is drawn.
