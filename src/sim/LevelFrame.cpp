@@ -189,6 +189,9 @@ void LevelScreen::DrawOpenGlLayers() {
         changed = glLayers.Finish();
         glLayersDrawnFrom = inputs;
     }
+    // The picture is drawn whole, so the rectangles asked for are spent; kept,
+    // they would pile up for as long as the level runs.
+    gDirtyRects.Current().Clear();
     if (gOpenGl.drawLayers) gOpenGl.drawLayers(glLayers.Rgba(), w, h, changed);
 }
 

@@ -104,6 +104,7 @@ TEST_F(LevelGlLayerSkip, TheLayersAreDrawnAgainOnlyAfterARepaintWasAskedFor) {
         ASSERT_EQ(level.Redraw(), 1);
         EXPECT_EQ(widget->draws - before, c.draws);
         ASSERT_EQ(changed.size(), pictures + 1) << "the renderer gets the picture every frame";
+        EXPECT_EQ(gDirtyRects.Current().Count(), 0u) << "the repaints asked for are spent";
         if (c.draws == 0) {
             EXPECT_EQ(changed.back(), (Rect{0, 0, 0, 0}));
         }
