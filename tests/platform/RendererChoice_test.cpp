@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "platform/Game.h"
 #include "platform/RendererChoice.h"
+#include "support/SavedGlobal.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -35,7 +36,8 @@ TEST(ChooseRenderer, SubKeysLibrariesAndFallbacks) {
         {1, false, true, 0, nullptr},  // no section at all
         {1, true, false, 0, "opengl.dll"},
     };
-    const OpenGlServices saved = gOpenGl;
+    SavedEnv savedConfigDir{"ZOR_CONFIG_DIR"};
+    SavedGlobal<OpenGlServices> savedServices{gOpenGl};
     for (const Case& c : cases) {
         TempDir dir;
         setenv("ZOR_CONFIG_DIR", dir.path().c_str(), 1);
@@ -59,8 +61,6 @@ TEST(ChooseRenderer, SubKeysLibrariesAndFallbacks) {
             EXPECT_STREQ(dll, "opengl.dll");  // the default was written back
         }
     }
-    gOpenGl = saved;
     gOpenGlRendererCurrent = false;
     gSelectedRenderer = 0;
-    unsetenv("ZOR_CONFIG_DIR");
 }

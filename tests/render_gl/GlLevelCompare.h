@@ -28,6 +28,7 @@
 #include "render_sl/SurfaceCacheInstance.h"
 #include "support/DemoData.h"
 #include "support/Pictures.h"
+#include "support/SavedGlobal.h"
 #include "support/TempDir.h"
 #include "support/Needs.h"
 #include "world/BspFile.h"
@@ -128,9 +129,6 @@ protected:
     static constexpr int kW = 640, kH = 480;
 
     void SetUp() override {
-        savedRenderer_ = gRenderer;
-        savedCache_ = gSurfaceCache;
-        savedHooks_ = gWorldLoadHooks;
         os::Clock::UseFake(0x10000000u, 1234);
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) SKIP_MISSING() << "no video: " << SDL_GetError();
@@ -153,9 +151,6 @@ protected:
         gGl = GlProcTable{};
         gRenderViewport = RenderViewport{};
         gRenderCamera = nullptr;
-        gRenderer = savedRenderer_;
-        gSurfaceCache = savedCache_;
-        gWorldLoadHooks = savedHooks_;
         os::Clock::UseReal();
     }
 
@@ -219,7 +214,7 @@ protected:
 
     bool glReady_ = false;
     bool open_ = false;
-    Renderer* savedRenderer_ = nullptr;
-    SurfaceCache* savedCache_ = nullptr;
-    WorldLoadHooks savedHooks_;
+    SavedGlobal<Renderer*> savedRenderer_{gRenderer};
+    SavedGlobal<SurfaceCache*> savedCache_{gSurfaceCache};
+    SavedGlobal<WorldLoadHooks> savedHooks_{gWorldLoadHooks};
 };

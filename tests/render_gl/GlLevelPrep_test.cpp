@@ -20,6 +20,7 @@
 #include "world/EntityDef.h"
 #include "world/WorldLoadHooks.h"
 #include "writers/BspWriter.h"
+#include "support/SavedGlobal.h"
 
 namespace {
 
@@ -27,9 +28,6 @@ class GlLevelPrepTest : public GlTest, public PrepLevel {
 protected:
     void SetUp() override {
         GlTest::SetUp();
-        savedHooks = gWorldLoadHooks;
-        savedRenderer = gRenderer;
-        savedCache = gSurfaceCache;
         BuildGammaRamps();
     }
     void TearDown() override {
@@ -37,9 +35,6 @@ protected:
         gRendererGL.level = GlLevelData{};
         // The face order of the last preparation goes with it.
         for (int32_t i = 0; i < kGlMaxFaces; ++i) gRendererGL.faceSortPos[i] = i;
-        gWorldLoadHooks = savedHooks;
-        gRenderer = savedRenderer;
-        gSurfaceCache = savedCache;
         GlTest::TearDown();
     }
 
@@ -69,9 +64,9 @@ protected:
         return {gGammaRamp8[0][r], gGammaRamp8[1][g], gGammaRamp8[2][b]};
     }
 
-    WorldLoadHooks savedHooks;
-    Renderer* savedRenderer = nullptr;
-    SurfaceCache* savedCache = nullptr;
+    SavedGlobal<WorldLoadHooks> savedHooks{gWorldLoadHooks};
+    SavedGlobal<Renderer*> savedRenderer{gRenderer};
+    SavedGlobal<SurfaceCache*> savedCache{gSurfaceCache};
 };
 
 TEST_F(GlLevelPrepTest, FramesAreDefinedInTheirSlotsUnderEveryMethodAndType) {

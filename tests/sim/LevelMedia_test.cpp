@@ -101,19 +101,15 @@ protected:
         UseDisplay(&watch);
         // The scripted pointer reaches the mouse as a real one would.
         translator.SetEventObserver([this](const SDL_Event& e) { mouse.Observe(e); });
-        savedSpeed = gGame.mouseSpeed;
         // An idle dialog loop spins on the fake clock: each of its polls
         // takes a millisecond, as the loop would on a real one.
-        savedPoll = gDialogPollMouse;
         gDialogPollMouse = [] {
             os::Clock::Advance(1);
             gGame.PollMouse();
         };
     }
     void TearDown() override {
-        gDialogPollMouse = savedPoll;
         translator.SetEventObserver(nullptr);
-        gGame.mouseSpeed = savedSpeed;
         LevelTest::TearDown();
     }
     // A screen position inside the hot spot (l, t)-(r, b) of a page, in the
@@ -133,8 +129,8 @@ protected:
 
     PageWatch watch;
     LevelDriver drive{watch, source, mouse};
-    float savedSpeed = 1.0f;
-    void (*savedPoll)() = nullptr;
+    SavedGlobal<float> savedSpeed{gGame.mouseSpeed};
+    SavedGlobal<void (*)()> savedPoll{gDialogPollMouse};
 };
 
 TEST_F(MediaPages, F1AtTheStartShowsTheFirstPageHotSpotsChainAndTheWalkGoesOn) {
