@@ -42,7 +42,6 @@ void CountSpan(int32_t y, int32_t x0, int32_t x1, const Vector3*) {
 
 struct Scene {
     Scene() : renderer(std::make_unique<RendererSL>()), view(std::make_unique<View>()) {
-        saved = gRenderer;
         gRenderer = renderer.get();
         view->Init();
         view->SetViewport(kW, kH, 0, 0, kW, kH);
@@ -51,7 +50,6 @@ struct Scene {
     }
     ~Scene() {
         renderer.reset();
-        gRenderer = saved;
         gRenderCamera = nullptr;
     }
     // One view of the sky alone; returns the per-pixel span counts.
@@ -73,7 +71,7 @@ struct Scene {
     std::unique_ptr<View> view;
     std::array<SpanRoutine, kSpanTableRows * kSpanTableSlots> table;
     std::vector<uint16_t> pixels = std::vector<uint16_t>(size_t(kW * kH));
-    Renderer* saved = nullptr;
+    SavedGlobal<Renderer*> saved{gRenderer};
 };
 
 uint16_t Degrees(double d) { return uint16_t(int32_t(d * 65536.0 / 360.0) & 0xffff); }
@@ -318,7 +316,7 @@ TEST(RendererSL, OwnsTheRunsSurfaceCacheWithStylesAndDefaultColours) {
 
 TEST(RendererSL, RenderViewRefusesACameraThatIsNotFinite) {
     auto r = std::make_unique<RendererSL>();
-    Renderer* saved = gRenderer;
+    SavedGlobal<Renderer*> saved{gRenderer};
     gRenderer = r.get();
     std::vector<uint16_t> pixels(64 * 48, 7);
     const uint16_t a[3] = {};
@@ -327,7 +325,6 @@ TEST(RendererSL, RenderViewRefusesACameraThatIsNotFinite) {
     for (uint16_t p : pixels) ASSERT_EQ(p, 7);
     gRenderer = nullptr;
     EXPECT_EQ(RenderView(pixels.data(), 64, 48, 0, 0, 64, 48, 128, Vector3{}, a), 0);
-    gRenderer = saved;
 }
 
 } // namespace

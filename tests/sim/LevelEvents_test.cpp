@@ -131,7 +131,7 @@ struct IdleRenderer : Renderer {
 TEST_F(LevelEvents, TheAdjustKeysStepTheCurrentRenderersValueOnly) {
     JoinSubsystems();
     IdleRenderer current, other;
-    Renderer* const saved = gRenderer;
+    SavedGlobal<Renderer*> saved{gRenderer};
     gRenderer = &current;
     EXPECT_EQ(current.GetAdjustableValue(), 0.0f);
     const struct {
@@ -147,7 +147,6 @@ TEST_F(LevelEvents, TheAdjustKeysStepTheCurrentRenderersValueOnly) {
     EXPECT_TRUE(TakeQueued().empty());
     gRenderer = nullptr;
     EXPECT_EQ(Send(341), 1);
-    gRenderer = saved;
 }
 
 TEST_F(LevelEvents, EscapeLeavesAfterThreeMsAndKeepsTheResult) {
