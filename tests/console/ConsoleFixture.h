@@ -15,6 +15,7 @@
 #include "platform/Game.h"
 #include "sim/ParameterBlocks.h"
 #include "sim/PhysicsBody.h"
+#include "support/SavedGlobal.h"
 #include "support/TempDir.h"
 
 class ConsoleTest : public ::testing::Test {
@@ -24,20 +25,12 @@ protected:
         gSettings.SetNames("Company", "Game Name");
         gSettings.SetFilePath(dir / "settings.reg");
         ReportRedirect((dir / "report.txt").c_str());
-        savedReverse = gGame.reverseMouseUpDown;
-        savedUseMouse = gGame.useMouseControl;
-        savedSpeed = gGame.mouseSpeed;
-        std::memcpy(savedBindings, gGame.bindings, sizeof savedBindings);
         gMessageQueue.Clear();
         body.SetPosition(0, 0, 0);
     }
     void TearDown() override {
         gSettings.SetFilePath("");
         ReportRedirect(nullptr);
-        gGame.reverseMouseUpDown = savedReverse;
-        gGame.useMouseControl = savedUseMouse;
-        gGame.mouseSpeed = savedSpeed;
-        std::memcpy(gGame.bindings, savedBindings, sizeof savedBindings);
         gMessageQueue.Clear();
         gSimulationParams = SimulationParams{};
         gObjectParams = ObjectParams{};
@@ -69,7 +62,8 @@ protected:
     TempDir dir;
     PhysicsBody body;
     Console console{&body};
-    uint32_t savedReverse = 0, savedUseMouse = 0;
-    float savedSpeed = 1;
-    KeyBinding savedBindings[kActionRows] = {};
+    // The mouse settings and key bindings the console's commands change.
+    SavedGlobal<uint32_t> savedReverse{gGame.reverseMouseUpDown}, savedUseMouse{gGame.useMouseControl};
+    SavedGlobal<float> savedSpeed{gGame.mouseSpeed};
+    SavedGlobal<KeyBinding[kActionRows]> savedBindings{gGame.bindings};
 };

@@ -31,7 +31,6 @@ protected:
     }
     void TearDown() override {
         translator.SetEventObserver(nullptr);
-        gMakeLevelConsole = nullptr;
         running = nullptr;
         LevelTest::TearDown();
         // The program named the settings after itself.

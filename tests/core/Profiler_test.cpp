@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Report.h"
+#include "support/SavedGlobal.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -15,14 +16,8 @@ namespace {
 class ProfilerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::copy(gProfilerTicks, gProfilerTicks + PROFILER_SLOTS, savedTicks);
-        std::copy(gProfilerCounts, gProfilerCounts + PROFILER_SLOTS, savedCounts);
         std::fill(gProfilerTicks, gProfilerTicks + PROFILER_SLOTS, 0);
         std::fill(gProfilerCounts, gProfilerCounts + PROFILER_SLOTS, 0);
-    }
-    void TearDown() override {
-        std::copy(savedTicks, savedTicks + PROFILER_SLOTS, gProfilerTicks);
-        std::copy(savedCounts, savedCounts + PROFILER_SLOTS, gProfilerCounts);
     }
     // The report lines one ProfilerReport writes.
     std::vector<std::string> ReportLines() {
@@ -35,8 +30,7 @@ protected:
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
     }
-    uint64_t savedTicks[PROFILER_SLOTS];
-    uint64_t savedCounts[PROFILER_SLOTS];
+    SavedGlobal<uint64_t[PROFILER_SLOTS]> savedTicks{gProfilerTicks}, savedCounts{gProfilerCounts};
 };
 
 TEST_F(ProfilerTest, TableListsSlotsLargestFirstInSixtyFourBitColumns) {

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/Report.h"
+#include "support/SavedGlobal.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -297,11 +298,8 @@ TEST(Settings, StringLongerThanTheCallersBufferReadsAsDefault) {
 }
 
 TEST(Settings, DefaultFileFollowsTheConfigDirectoryVariables) {
+    SavedEnv savedConfigDir{"ZOR_CONFIG_DIR"}, savedXdgConfig{"XDG_CONFIG_HOME"}, savedHome{"HOME"};
     TempDir dir;
-    const char* saved[] = {"ZOR_CONFIG_DIR", "XDG_CONFIG_HOME", "HOME"};
-    std::optional<std::string> old[3];
-    for (int i = 0; i < 3; ++i)
-        if (const char* v = std::getenv(saved[i])) old[i] = v;
 
     setenv("HOME", (dir / "home").c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");
@@ -316,9 +314,4 @@ TEST(Settings, DefaultFileFollowsTheConfigDirectoryVariables) {
     s.SetNames("Tessaron", "ZOR Presentation");
     EXPECT_EQ(s.WriteInt("GameMode", "Renderer", 1), 1);
     EXPECT_EQ(dir.Read("zor/registry.reg"), File(kGameMode, "\"Renderer\"=\"1\"\n"));
-
-    for (int i = 0; i < 3; ++i) {
-        if (old[i]) setenv(saved[i], old[i]->c_str(), 1);
-        else unsetenv(saved[i]);
-    }
 }

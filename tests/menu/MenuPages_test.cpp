@@ -20,6 +20,7 @@
 #include "os/MusicDevice.h"
 #include "os/RegistryFile.h"
 #include "platform/KeyTables.h"
+#include "support/SavedGlobal.h"
 #include "support/Pictures.h"
 #include "widgets/SliderWidget.h"
 
@@ -304,7 +305,7 @@ TEST_F(MenuTest, VideoPageWithStoredValuesItCannotShow) {
 
         // A window on a desktop too small for one: back to full screen,
         // and no windowed group.
-        const os::DisplayRect saved = gGame.workArea;
+        SavedGlobal<os::DisplayRect> savedWorkArea{gGame.workArea};
         gGame.workArea.right = 640;
         gGame.workArea.bottom = 480;
         gSettings.WriteString("GameMode", "Game In Window", "1");
@@ -315,7 +316,6 @@ TEST_F(MenuTest, VideoPageWithStoredValuesItCannotShow) {
         EXPECT_EQ(menu.Find(GetUiText(46)), nullptr);
         for (TextButtonWidget* b : page->windowButtons) EXPECT_EQ(b, nullptr);
         EXPECT_EQ(page->fullScreenButtons[3]->GetPressed(), 1u);
-        gGame.workArea = saved;
     });
 }
 

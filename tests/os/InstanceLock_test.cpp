@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "support/SavedGlobal.h"
 #include "support/TempDir.h"
 
 using os::InstanceLock;
@@ -55,42 +56,24 @@ TEST(InstanceLock, OtherFailuresAreNoSecondInstance) {
 }
 
 TEST(InstanceLock, DefaultPathFollowsTheEnvironment) {
-    const char* oldLock = std::getenv("ZOR_LOCK_DIR");
-    const char* oldRuntime = std::getenv("XDG_RUNTIME_DIR");
-    std::string savedLock = oldLock ? oldLock : "", savedRuntime = oldRuntime ? oldRuntime : "";
-
+    SavedEnv savedLock{"ZOR_LOCK_DIR"}, savedRuntime{"XDG_RUNTIME_DIR"}, savedTmp{"TMPDIR"};
     setenv("ZOR_LOCK_DIR", "/x/lock", 1);
     EXPECT_EQ(InstanceLock::DefaultPath(), "/x/lock/ZOR.lock");
     unsetenv("ZOR_LOCK_DIR");
     setenv("XDG_RUNTIME_DIR", "/run/user/7", 1);
     EXPECT_EQ(InstanceLock::DefaultPath(), "/run/user/7/ZOR.lock");
     unsetenv("XDG_RUNTIME_DIR");
-    const char* oldTmp = std::getenv("TMPDIR");
-    const std::string savedTmp = oldTmp ? oldTmp : "";
     unsetenv("TMPDIR");
     EXPECT_EQ(InstanceLock::DefaultPath(), "/tmp/ZOR-" + std::to_string(geteuid()) + "/ZOR.lock");
     setenv("TMPDIR", "/var/tmp", 1);
     EXPECT_EQ(InstanceLock::DefaultPath(), "/var/tmp/ZOR-" + std::to_string(geteuid()) + "/ZOR.lock");
-
-    if (oldTmp)
-        setenv("TMPDIR", savedTmp.c_str(), 1);
-    else
-        unsetenv("TMPDIR");
-    if (oldLock) setenv("ZOR_LOCK_DIR", savedLock.c_str(), 1);
-    if (oldRuntime) setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
 }
 
 // Without a runtime directory the lock goes in a directory of the user's
 // own in the shared temporary directory. A name someone else made there (a
 // link, a directory open to others) is never used: the program runs on.
 TEST(InstanceLock, SharedTemporaryDirectoryGetsADirectoryOfTheUsersOwn) {
-    struct Saved {
-        const char* name;
-        std::string value;
-        bool set;
-    } saved[] = {{"ZOR_LOCK_DIR", "", false}, {"XDG_RUNTIME_DIR", "", false}, {"TMPDIR", "", false}};
-    for (Saved& s : saved)
-        if (const char* v = std::getenv(s.name)) s.value = v, s.set = true;
+    SavedEnv savedLock{"ZOR_LOCK_DIR"}, savedRuntime{"XDG_RUNTIME_DIR"}, savedTmp{"TMPDIR"};
     TempDir tmp;
     unsetenv("ZOR_LOCK_DIR");
     unsetenv("XDG_RUNTIME_DIR");
@@ -120,11 +103,4 @@ TEST(InstanceLock, SharedTemporaryDirectoryGetsADirectoryOfTheUsersOwn) {
     ASSERT_EQ(mkdir(own.c_str(), 0700), 0);
     ASSERT_EQ(chmod(own.c_str(), 0777), 0);
     EXPECT_EQ(lock.Acquire(), InstanceLock::Result::Failed);
-
-    for (const Saved& s : saved) {
-        if (s.set)
-            setenv(s.name, s.value.c_str(), 1);
-        else
-            unsetenv(s.name);
-    }
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/SavedGlobal.h"
 #include "support/TempDir.h"
 
 TEST(Path, ResolvesBackslashesAndCase) {
@@ -41,6 +42,7 @@ TEST(Path, ExactMatchWinsOverCaseInsensitiveOne) {
 
 TEST(Path, DriveLetterMapsToItsRoot) {
     TempDir dir;
+    SavedEnv savedDriveC{"ZOR_DRIVE_C"};
     setenv("ZOR_DRIVE_C", (dir / "c").c_str(), 1);
     EXPECT_EQ(os::DriveRoot('c'), dir / "c/");
     EXPECT_EQ(os::ResolvePath("C:\\RAPORT.TXT"), dir / "c/RAPORT.TXT");
@@ -49,7 +51,6 @@ TEST(Path, DriveLetterMapsToItsRoot) {
     ASSERT_NE(f, nullptr);  // directories were created on demand
     std::fclose(f);
     EXPECT_TRUE(os::FileExists("c:\\program files\\screen\\s1.bmp"));
-    unsetenv("ZOR_DRIVE_C");
 }
 
 // Whatever the mode, only a regular file is opened: a FIFO (with or without

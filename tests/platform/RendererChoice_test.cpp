@@ -7,6 +7,7 @@
 #include "platform/CurrentRenderer.h"
 #include "platform/Game.h"
 #include "platform/RendererChoice.h"
+#include "support/SavedGlobal.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -36,7 +37,8 @@ TEST(ChooseRenderer, SubKeysLibrariesAndFallbacks) {
         {1, false, true, 0, nullptr},  // no section at all
         {1, true, false, 0, "opengl.dll"},
     };
-    const OpenGlServices saved = gOpenGl;
+    SavedEnv savedConfigDir{"ZOR_CONFIG_DIR"};
+    SavedGlobal<OpenGlServices> savedServices{gOpenGl};
     for (const Case& c : cases) {
         TempDir dir;
         setenv("ZOR_CONFIG_DIR", dir.path().c_str(), 1);
@@ -59,7 +61,5 @@ TEST(ChooseRenderer, SubKeysLibrariesAndFallbacks) {
             EXPECT_STREQ(dll, "opengl.dll");  // the default was written back
         }
     }
-    gOpenGl = saved;
     gCurrentRenderer.SetOpenGlChosen(false);
-    unsetenv("ZOR_CONFIG_DIR");
 }

@@ -16,6 +16,7 @@
 #include "render/View.h"
 #include "world/BspWorld.h"
 #include "world/WorldArrays.h"
+#include "support/SavedGlobal.h"
 
 namespace {
 
@@ -214,7 +215,7 @@ TEST(ViewProjection, CameraAndRenderCallTheRendererInOrder) {
 
 TEST(ViewLevelOfDetail, Thresholds) {
     auto view = MakeView(320, 200);
-    const int savedCount = gWorldFaceCount;
+    SavedGlobal<int32_t> savedCount{gWorldFaceCount};
     gWorldFaceCount = 1;
     // |d|^2 = 65536, so with zoom 1 the scaled distance is the axis scale.
     gFaceExtents[0].centre[0] = 256.0f;
@@ -231,7 +232,6 @@ TEST(ViewLevelOfDetail, Thresholds) {
     }
     EXPECT_EQ(view->LevelOfDetail(1), 0);
     EXPECT_EQ(view->LevelOfDetail(-1), 0);
-    gWorldFaceCount = savedCount;
 }
 
 TEST(ViewFrustum, PlanesHoldTheEyeAndBoxesThatProjectInsidePass) {

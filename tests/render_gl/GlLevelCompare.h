@@ -31,6 +31,7 @@
 #include "support/DemoData.h"
 #include "support/Needs.h"
 #include "support/Pictures.h"
+#include "support/SavedGlobal.h"
 #include "support/TempDir.h"
 #include "world/BspFile.h"
 #include "world/BspKey.h"
@@ -130,9 +131,6 @@ protected:
     static constexpr int kW = 640, kH = 480;
 
     void SetUp() override {
-        savedRenderer_ = gCurrentRenderer.Drawing();
-        savedCache_ = gSurfaceCache;
-        savedHooks_ = gWorldLoadHooks;
         os::Clock::UseFake(0x10000000u, 1234);
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) SKIP_MISSING() << "no video: " << SDL_GetError();
@@ -156,9 +154,6 @@ protected:
         gGl = GlProcTable{};
         gRenderViewport = RenderViewport{};
         gRenderCamera = nullptr;
-        gCurrentRenderer.SetDrawing(savedRenderer_);
-        gSurfaceCache = savedCache_;
-        gWorldLoadHooks = savedHooks_;
         os::Clock::UseReal();
     }
 
@@ -222,7 +217,7 @@ protected:
 
     bool glReady_ = false;
     bool open_ = false;
-    Renderer* savedRenderer_ = nullptr;
-    SurfaceCache* savedCache_ = nullptr;
-    WorldLoadHooks savedHooks_;
+    SavedGlobal<CurrentRenderer> savedRenderer_{gCurrentRenderer};
+    SavedGlobal<SurfaceCache*> savedCache_{gSurfaceCache};
+    SavedGlobal<WorldLoadHooks> savedHooks_{gWorldLoadHooks};
 };

@@ -21,6 +21,7 @@
 #include "world/EntityDef.h"
 #include "world/WorldLoadHooks.h"
 #include "writers/BspWriter.h"
+#include "support/SavedGlobal.h"
 
 namespace {
 
@@ -28,9 +29,6 @@ class GlLevelPrepTest : public GlTest, public PrepLevel {
 protected:
     void SetUp() override {
         GlTest::SetUp();
-        savedHooks = gWorldLoadHooks;
-        savedRenderer = gCurrentRenderer.Drawing();
-        savedCache = gSurfaceCache;
         BuildGammaRamps();
     }
     void TearDown() override {
@@ -38,9 +36,6 @@ protected:
         gRendererGL.level = GlLevelData{};
         // The face order of the last preparation goes with it.
         for (int32_t i = 0; i < kGlMaxFaces; ++i) gRendererGL.faceSortPos[i] = i;
-        gWorldLoadHooks = savedHooks;
-        gCurrentRenderer.SetDrawing(savedRenderer);
-        gSurfaceCache = savedCache;
         GlTest::TearDown();
     }
 
@@ -70,9 +65,9 @@ protected:
         return {gGammaRamp8[0][r], gGammaRamp8[1][g], gGammaRamp8[2][b]};
     }
 
-    WorldLoadHooks savedHooks;
-    Renderer* savedRenderer = nullptr;
-    SurfaceCache* savedCache = nullptr;
+    SavedGlobal<WorldLoadHooks> savedHooks{gWorldLoadHooks};
+    SavedGlobal<CurrentRenderer> savedRenderer{gCurrentRenderer};
+    SavedGlobal<SurfaceCache*> savedCache{gSurfaceCache};
 };
 
 TEST_F(GlLevelPrepTest, FramesAreDefinedInTheirSlotsUnderEveryMethodAndType) {

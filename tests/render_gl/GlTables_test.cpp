@@ -10,6 +10,7 @@
 #include "render_gl/GlOptions.h"
 #include "render_gl/GlScreenMapping.h"
 #include "render_gl/GlTextures.h"
+#include "support/SavedGlobal.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -125,11 +126,9 @@ protected:
         gSettings.SetNames("Tessaron", "ZOR Presentation");
         ReportRedirect((dir / "report.txt").c_str());
     }
-    void TearDown() override {
-        ReportRedirect(nullptr);
-        unsetenv("ZOR_CONFIG_DIR");
-    }
+    void TearDown() override { ReportRedirect(nullptr); }
     std::string ReportText() const { return dir.Read("report.txt"); }
+    SavedEnv savedConfigDir{"ZOR_CONFIG_DIR"};
     TempDir dir;
 };
 

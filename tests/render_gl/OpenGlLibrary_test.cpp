@@ -10,6 +10,7 @@
 #include "core/Report.h"
 #include "core/Settings.h"
 #include "render_gl/GlProcTable.h"
+#include "support/SavedGlobal.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -36,7 +37,6 @@ protected:
         gGl = GlProcTable{};
         ReportRedirect(nullptr);
         EXPECT_EQ(dir.Read("config/registry.reg"), settingsBefore);
-        unsetenv("ZOR_CONFIG_DIR");
     }
     int ReportLines() const {
         const std::string text = dir.Read("report.txt");
@@ -44,6 +44,7 @@ protected:
     }
     std::string Lib(const char* name) const { return dir / name; }
 
+    SavedEnv savedConfigDir{"ZOR_CONFIG_DIR"};
     TempDir dir;
     std::string settingsBefore;
 };

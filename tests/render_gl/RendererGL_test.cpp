@@ -17,6 +17,7 @@
 #include "platform/Screen.h"
 #include "render_gl/GlErrors.h"
 #include "render_gl/OpenGlServices.h"
+#include "support/SavedGlobal.h"
 #include "support/TempDir.h"
 #include "world/WorldArrays.h"
 #include "world/WorldLoadHooks.h"
@@ -443,7 +444,7 @@ TEST_F(RendererGLTest, NoTextureMethodAndEmptySlotsLeaveTheBindingAlone) {
 // texture's key and translucency flags; a face met twice is marked once.
 TEST_F(RendererGLTest, FacesAreMarkedByTheAcceptMaskOnce) {
     gRenderCamera = nullptr;
-    const int32_t savedCount = gWorldFaceCount;
+    SavedGlobal<int32_t> savedCount{gWorldFaceCount};
     gWorldFaceCount = 3;
     gRendererGL.BeginWorld(0);
     EXPECT_EQ(gRendererGL.AddFace(2, 0, 3), 1);
@@ -455,7 +456,6 @@ TEST_F(RendererGLTest, FacesAreMarkedByTheAcceptMaskOnce) {
     gRendererGL.DrawFaces();
     EXPECT_EQ(std::vector<int32_t>(gRendererGL.drawList, gRendererGL.drawList + gRendererGL.drawCount),
               (std::vector<int32_t>{1, 2}));
-    gWorldFaceCount = savedCount;
 }
 
 // A window that is no OpenGL window of the display gives no context, with
@@ -502,19 +502,20 @@ public:
 // Message 123 under OpenGL waits for the frame's presentation, which
 // reads the game screen's 640 x 480 pixels before the swap for the shot.
 TEST_F(RendererGLTest, AShotAsksTheNextPresentationForTheGameScreen) {
+    SavedEnv savedConfigDir{"ZOR_CONFIG_DIR"};
     TempDir dir;
     setenv("ZOR_CONFIG_DIR", (dir / "config").c_str(), 1);
     gSettings.SetNames("Tessaron", "ZOR Presentation");
     Attach(1024, 768);
     ShotScreen screen;
-    Screen* const savedScreen = gCurrentScreen;
+    SavedGlobal<Screen*> savedScreen{gCurrentScreen};
     gCurrentScreen = &screen;
-    const OpenGlServices savedServices = gOpenGl;
+    SavedGlobal<OpenGlServices> savedServices{gOpenGl};
     InstallOpenGlServices();
     InstallModelTextureHooks();
     FillOpenGlLoadHooks(&gWorldLoadHooks);
     gCurrentRenderer.SetOpenGlChosen(true);
-    const int32_t savedWidth = gGame.width, savedHeight = gGame.height;
+    SavedGlobal<int32_t> savedWidth{gGame.width}, savedHeight{gGame.height};
     gGame.width = kW;
     gGame.height = kH;
     const std::string name = dir / "shot%d.bmp";
@@ -533,11 +534,6 @@ TEST_F(RendererGLTest, AShotAsksTheNextPresentationForTheGameScreen) {
     EXPECT_TRUE(readback.taken);
     EXPECT_EQ(screen.TakeScreenShot(std::move(readback.rgba), readback.width, readback.height), 1);
     gCurrentRenderer.SetOpenGlChosen(false);
-    gOpenGl = savedServices;
-    gGame.width = savedWidth;
-    gGame.height = savedHeight;
-    gCurrentScreen = savedScreen;
-    unsetenv("ZOR_CONFIG_DIR");
     const std::string bmp = dir.Read("shot1.bmp");
     ASSERT_EQ(bmp.size(), 54u + size_t(kW) * kH * 4);
     int32_t w = 0, h = 0;

@@ -51,9 +51,6 @@ uint64_t Fnv1a(const std::vector<uint16_t>& pixels) {
 class DemoLevelRender : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedRenderer_ = gCurrentRenderer.Drawing();
-        savedCache_ = gSurfaceCache;
-        savedHooks_ = gWorldLoadHooks;
         if (!HaveDemoLevel()) SKIP_MISSING() << "no demo level at " << DemoLevelPath();
         os::Clock::UseFake(0x10000000u, 1234);
         RenderLevelOptions options;
@@ -68,17 +65,14 @@ protected:
         gView->SetWarpBorder(0);
         gView->reducedQuality = 0;
         if (opened_) CloseRenderLevel();
-        // Opening the level installs the software renderer everywhere; the
-        // next test finds what this one found.
-        gCurrentRenderer.SetDrawing(savedRenderer_);
-        gSurfaceCache = savedCache_;
-        gWorldLoadHooks = savedHooks_;
         os::Clock::UseReal();
     }
     bool opened_ = false;
-    Renderer* savedRenderer_ = nullptr;
-    SurfaceCache* savedCache_ = nullptr;
-    WorldLoadHooks savedHooks_;
+    // Opening the level installs the software renderer everywhere; the
+    // next test finds what this one found.
+    SavedGlobal<CurrentRenderer> savedRenderer_{gCurrentRenderer};
+    SavedGlobal<SurfaceCache*> savedCache_{gSurfaceCache};
+    SavedGlobal<WorldLoadHooks> savedHooks_{gWorldLoadHooks};
 };
 
 struct GoldenView {

@@ -137,7 +137,7 @@ TEST_F(LightStyles, FreedAtLevelEndAliveAgainOnTheNextLevel) {
               }()));
     WorldBuilder w = WorldBuilder::MinimalLevel();
     ASSERT_TRUE(WriteBspFile(dir / "level.bsp", w.Lumps(), 29));
-    WorldLoadHooks saved = gWorldLoadHooks;
+    SavedGlobal<WorldLoadHooks> saved{gWorldLoadHooks};
     FillRendererLoadHooks(&gWorldLoadHooks);
     InstallRenderHooks();
     BspLoadInputs inputs;
@@ -152,7 +152,6 @@ TEST_F(LightStyles, FreedAtLevelEndAliveAgainOnTheNextLevel) {
     }
     CloseKelFile();
     ClearEntities();
-    gWorldLoadHooks = saved;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "render/Renderer.h"
 #include "render_sl/RendererSL.h"
 #include "render_sl/ShadeTables.h"
+#include "support/SavedGlobal.h"
 
 namespace {
 
@@ -30,13 +31,9 @@ ModelVertex Corner(float x, float y, int32_t depth, int32_t shade = 255) {
 struct ModelScene {
     ModelScene() : renderer(std::make_unique<RendererSL>()) {
         renderer->SetViewport(kW, kH, 0, 0, kW, kH, Target(), 2 * pitch);
-        saved = gModelShade16[5 * kModelShadeLevels + 31];
         gModelShade16[5 * kModelShadeLevels + 31] = 0x1234;
     }
-    ~ModelScene() {
-        gModelShade16[5 * kModelShadeLevels + 31] = saved;
-        renderer->AttachDepthBuffer(nullptr, 0);
-    }
+    ~ModelScene() { renderer->AttachDepthBuffer(nullptr, 0); }
     uint16_t* Target() { return frame.data() + kPad * pitch + kPad; }
     void Draw(ModelVertex a, ModelVertex b, ModelVertex c) {
         ModelVertex* list[3] = {&a, &b, &c};
@@ -57,7 +54,7 @@ struct ModelScene {
     const uint8_t texel = 5;
     ModelSkin skin{&texel, 1, 1};
     std::unique_ptr<RendererSL> renderer;
-    uint16_t saved = 0;
+    SavedGlobal<uint16_t> saved{gModelShade16[5 * kModelShadeLevels + 31]};
 };
 
 TEST(ModelRasterizer, NothingIsDrawnWithoutADepthBuffer) {

@@ -43,7 +43,6 @@ void CountSpan(int32_t y, int32_t x0, int32_t x1, const Vector3*) {
 
 struct Scene {
     Scene() : renderer(std::make_unique<RendererSL>()), view(std::make_unique<View>()) {
-        saved = gCurrentRenderer.Drawing();
         gCurrentRenderer.SetDrawing(renderer.get());
         view->Init();
         view->SetViewport(kW, kH, 0, 0, kW, kH);
@@ -52,7 +51,6 @@ struct Scene {
     }
     ~Scene() {
         renderer.reset();
-        gCurrentRenderer.SetDrawing(saved);
         gRenderCamera = nullptr;
     }
     // One view of the sky alone; returns the per-pixel span counts.
@@ -74,7 +72,7 @@ struct Scene {
     std::unique_ptr<View> view;
     std::array<SpanRoutine, kSpanTableRows * kSpanTableSlots> table;
     std::vector<uint16_t> pixels = std::vector<uint16_t>(size_t(kW * kH));
-    Renderer* saved = nullptr;
+    SavedGlobal<CurrentRenderer> saved{gCurrentRenderer};
 };
 
 uint16_t Degrees(double d) { return uint16_t(int32_t(d * 65536.0 / 360.0) & 0xffff); }
@@ -319,7 +317,7 @@ TEST(RendererSL, OwnsTheRunsSurfaceCacheWithStylesAndDefaultColours) {
 
 TEST(RendererSL, RenderViewRefusesACameraThatIsNotFinite) {
     auto r = std::make_unique<RendererSL>();
-    Renderer* saved = gCurrentRenderer.Drawing();
+    SavedGlobal<CurrentRenderer> saved{gCurrentRenderer};
     gCurrentRenderer.SetDrawing(r.get());
     std::vector<uint16_t> pixels(64 * 48, 7);
     const uint16_t a[3] = {};
@@ -328,7 +326,6 @@ TEST(RendererSL, RenderViewRefusesACameraThatIsNotFinite) {
     for (uint16_t p : pixels) ASSERT_EQ(p, 7);
     gCurrentRenderer.SetDrawing(nullptr);
     EXPECT_EQ(RenderView(pixels.data(), 64, 48, 0, 0, 64, 48, 128, Vector3{}, a), 0);
-    gCurrentRenderer.SetDrawing(saved);
 }
 
 } // namespace

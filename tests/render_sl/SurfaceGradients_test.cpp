@@ -8,6 +8,7 @@
 #include "render_sl/SurfaceGradients.h"
 #include "render_sl/SurfaceRecord.h"
 #include "world/WorldArrays.h"
+#include "support/SavedGlobal.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ std::unique_ptr<View> MakeView(int32_t w, int32_t h, uint16_t yaw, uint16_t pitc
 } // namespace
 
 TEST(SurfaceGradients, TextureCoordinatesAtProjectedPoints) {
-    const int savedFaces = gWorldFaceCount, savedPlanes = gWorldPlaneCount, savedTex = gWorldTextureCount;
+    SavedGlobal<int32_t> savedFaces{gWorldFaceCount}, savedPlanes{gWorldPlaneCount}, savedTex{gWorldTextureCount};
     gWorldFaceCount = 1;
     gWorldPlaneCount = 1;
     gWorldTextureCount = 1;
@@ -79,7 +80,4 @@ TEST(SurfaceGradients, TextureCoordinatesAtProjectedPoints) {
     record.gradients[0].x = 5.0f;
     ComputeSurfaceGradients(*MakeView(320, 200, 0, 0, Vector3{}), &record, 0, 3, 0, 0, 0);
     EXPECT_EQ(record.gradients[0].x, 0.0f);
-    gWorldFaceCount = savedFaces;
-    gWorldPlaneCount = savedPlanes;
-    gWorldTextureCount = savedTex;
 }

@@ -10,6 +10,7 @@
 #include "render_sl/RendererLoadHooks.h"
 #include "render_sl/ShadeTables.h"
 #include "render_sl/TexturePages.h"
+#include "support/SavedGlobal.h"
 #include "support/TempDir.h"
 #include "world/KelFile.h"
 #include "world/WorldLoadHooks.h"
@@ -40,7 +41,6 @@ KelTextureSpec Pixels16(int32_t w, int32_t h, uint16_t pixel, int frames = 1) {
 class Pages : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved = gWorldLoadHooks;
         FillRendererLoadHooks(&gWorldLoadHooks);
         ReportRedirect((dir / "report.txt").c_str());
         gColorMode555 = 0;
@@ -49,7 +49,6 @@ protected:
     void TearDown() override {
         CloseKelFile();
         ReportRedirect(nullptr);
-        gWorldLoadHooks = saved;
         gTexturePageLimits = TexturePageLimits();
         gColorMode555 = 0;
     }
@@ -75,7 +74,7 @@ protected:
     }
 
     TempDir dir;
-    WorldLoadHooks saved;
+    SavedGlobal<WorldLoadHooks> saved{gWorldLoadHooks};
 };
 
 TEST_F(Pages, PagesComeFromOneBlockAndAnEvictedPageLeavesItsRoom) {

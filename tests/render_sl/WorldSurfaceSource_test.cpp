@@ -6,6 +6,7 @@
 #include "render_sl/SurfaceCacheInstance.h"
 #include "render_sl/TexturePages.h"
 #include "render_sl/WorldSurfaceSource.h"
+#include "support/SavedGlobal.h"
 #include "support/TempDir.h"
 #include "world/BspWorld.h"
 #include "world/WorldLoadHooks.h"
@@ -16,7 +17,7 @@ namespace {
 
 TEST(WorldSurfaceSource, CacheBuildsFromTheWorldAndTheTexturePages) {
     TempDir dir;
-    WorldLoadHooks saved = gWorldLoadHooks;
+    SavedGlobal<WorldLoadHooks> saved{gWorldLoadHooks};
     FillRendererLoadHooks(&gWorldLoadHooks);
     InstallRenderHooks();
     KelFileSpec spec;
@@ -57,7 +58,6 @@ TEST(WorldSurfaceSource, CacheBuildsFromTheWorldAndTheTexturePages) {
     gSurfaceCache = nullptr;
     FreeLightStyles();
     CloseKelFile();
-    gWorldLoadHooks = saved;
 }
 
 } // namespace

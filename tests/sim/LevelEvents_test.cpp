@@ -132,7 +132,7 @@ struct IdleRenderer : Renderer {
 TEST_F(LevelEvents, TheAdjustKeysStepTheCurrentRenderersValueOnly) {
     JoinSubsystems();
     IdleRenderer current, other;
-    Renderer* const saved = gCurrentRenderer.Drawing();
+    SavedGlobal<CurrentRenderer> saved{gCurrentRenderer};
     gCurrentRenderer.SetDrawing(&current);
     EXPECT_EQ(current.GetAdjustableValue(), 0.0f);
     const struct {
@@ -148,7 +148,6 @@ TEST_F(LevelEvents, TheAdjustKeysStepTheCurrentRenderersValueOnly) {
     EXPECT_TRUE(TakeQueued().empty());
     gCurrentRenderer.SetDrawing(nullptr);
     EXPECT_EQ(Send(341), 1);
-    gCurrentRenderer.SetDrawing(saved);
 }
 
 TEST_F(LevelEvents, EscapeLeavesAfterThreeMsAndKeepsTheResult) {

@@ -163,24 +163,17 @@ protected:
         if (IsSkipped()) return;
         std::filesystem::create_directories(temp / "drive_c/Program Files/Tessaron/ZOR Presentation/Screen");
         gMakeLevelConsole = MakeLevelConsole;
-        savedWriter = gScreenShotWriter;
         gScreenShotWriter = KeepShot;
-        savedPoll = gDialogPollMouse;
         gDialogPollMouse = [] {
             TakeDueSteps();
             gGame.PollMouse();
         };
     }
     void TearDown() override {
-        if (savedWriter || savedPoll) {
-            gScreenShotWriter = savedWriter;
-            gDialogPollMouse = savedPoll;
-        }
         gShots = nullptr;
         gSteps = nullptr;
         gShotLevel = nullptr;
         gShotOrders.clear();
-        gMakeLevelConsole = nullptr;
         LevelTest::TearDown();
         // The program named the settings after itself.
         gSettings.SetNames("Company", "Game Name");
@@ -275,8 +268,8 @@ protected:
         return shots;
     }
 
-    ScreenShotWriter savedWriter = nullptr;
-    void (*savedPoll)() = nullptr;
+    SavedGlobal<ScreenShotWriter> savedWriter{gScreenShotWriter};
+    SavedGlobal<void (*)()> savedPoll{gDialogPollMouse};
 };
 
 // Over the region of a layer, the pixels the OpenGL layers cover fully are

@@ -3,6 +3,7 @@
 // walk going on afterwards without a jump, and the cases where nothing
 // opens. The pages are told apart on the presented frames by the colour of
 // their background.
+#include "support/LevelDriver.h"
 #include "support/LevelFixture.h"
 
 #include <cstring>
@@ -14,10 +15,6 @@
 #include "world/SoundEntities.h"
 
 namespace {
-
-using os::headless::ButtonEvent;
-using os::headless::KeyEvent;
-using os::headless::RelativeMotionEvent;
 
 // The demo pages are 500 x 370 in a box 10 pixels larger, centred.
 constexpr int32_t kPageWidth = 500, kPageHeight = 370;
@@ -106,53 +103,16 @@ protected:
         InstallBackend(watched);
         // The scripted pointer reaches the mouse as a real one would.
         translator.SetEventObserver([this](const SDL_Event& e) { mouse.Observe(e); });
-        savedSpeed = gGame.mouseSpeed;
         // An idle dialog loop spins on the fake clock: each of its polls
         // takes a millisecond, as the loop would on a real one.
-        savedPoll = gDialogPollMouse;
         gDialogPollMouse = [] {
             os::Clock::Advance(1);
             gGame.PollMouse();
         };
     }
     void TearDown() override {
-        gDialogPollMouse = savedPoll;
         translator.SetEventObserver(nullptr);
-        gGame.mouseSpeed = savedSpeed;
         LevelTest::TearDown();
-    }
-    void Key(SDL_Scancode key, uint32_t at, uint16_t mod = KMOD_NONE) {
-        source.Push(KeyEvent(key, true, mod), at);
-        source.Push(KeyEvent(key, false, mod), at + 5);
-    }
-    // Turns until one of them takes longer than a second (the pages were
-    // open in it); its length, or 0 when none did within the time.
-    uint32_t LongTurn(ScriptedLevel& level, uint32_t within) {
-        const uint32_t from = Now();
-        while (Now() - from < within) {
-            const uint32_t t = Now();
-            Turn(level);
-            if (Now() - t > 1000) return Now() - t;
-        }
-        return 0;
-    }
-    // The pointer to the top left corner, then to (x, y), and a click there.
-    void ClickAt(int32_t x, int32_t y, uint32_t at) {
-        source.Push(RelativeMotionEvent(-4000, -4000), at);
-        source.Push(RelativeMotionEvent(x, y), at + 30);
-        source.Push(ButtonEvent(SDL_BUTTON_LEFT, true), at + 60);
-        source.Push(ButtonEvent(SDL_BUTTON_LEFT, false), at + 90);
-    }
-    // One turn; it takes time also when it presents no frame (a replay turn
-    // with no position due), as it would on a real clock.
-    void Turn(ScriptedLevel& level) {
-        const uint32_t shown = watch.PresentedCount();
-        level.RunTurn();
-        if (watch.PresentedCount() == shown) os::Clock::Advance(10);
-    }
-    // Turns until the clock reaches until (counted from start).
-    void TurnUntil(ScriptedLevel& level, uint32_t start, uint32_t until) {
-        while (Now() - start < until) Turn(level);
     }
     // A screen position inside the hot spot (l, t)-(r, b) of a page, in the
     // page's own pixels.
@@ -170,8 +130,9 @@ protected:
     };
 
     PageWatch watch;
-    float savedSpeed = 1.0f;
-    void (*savedPoll)() = nullptr;
+    LevelDriver drive{watch, source, mouse};
+    SavedGlobal<float> savedSpeed{gGame.mouseSpeed};
+    SavedGlobal<void (*)()> savedPoll{gDialogPollMouse};
 };
 
 TEST_F(MediaPages, F1AtTheStartShowsTheFirstPageHotSpotsChainAndTheWalkGoesOn) {
@@ -185,13 +146,13 @@ TEST_F(MediaPages, F1AtTheStartShowsTheFirstPageHotSpotsChainAndTheWalkGoesOn) {
         gSimulationParams.S_SIM_PER_SEC = 100;
         // F1 once the zone scan has seen the start's zone; page 1's right
         // box leads to page 3, whose box leads back to page 1; then back.
-        Key(SDL_SCANCODE_F1, 300);
+        drive.KeyLater(SDL_SCANCODE_F1, 300);
         const Point toPage3 = InSpot(280, 60, 460, 300), toPage1 = InSpot(300, 200, 460, 320);
-        ClickAt(toPage3.x, toPage3.y, 1500);
-        ClickAt(toPage1.x, toPage1.y, 3500);
-        Key(SDL_SCANCODE_ESCAPE, 5500);
+        drive.ClickLater(toPage3, 1500);
+        drive.ClickLater(toPage1, 3500);
+        drive.KeyLater(SDL_SCANCODE_ESCAPE, 5500);
 
-        TurnUntil(level, start, 250);
+        drive.TurnUntil(level, start, 250);
         ASSERT_EQ(level.zones[0].active, 1u) << "the start stands in zone 0";
         ASSERT_TRUE(level.infoPicture.IsVisible());
         ASSERT_EQ(watch.PageFrames(), 0u);
@@ -245,17 +206,17 @@ TEST_F(MediaPages, TheMusicStartsAfterPagesOpenedBeforeItWasDue) {
         Watching watching(watch, level);
         gSimulationParams.S_SIM_PER_SEC = 100;
         const uint32_t start = Now();
-        Key(SDL_SCANCODE_F1, 300);
-        Key(SDL_SCANCODE_ESCAPE, 1500);
-        TurnUntil(level, start, 250);
+        drive.KeyLater(SDL_SCANCODE_F1, 300);
+        drive.KeyLater(SDL_SCANCODE_ESCAPE, 1500);
+        drive.TurnUntil(level, start, 250);
         ASSERT_EQ(level.zones[0].active, 1u);
         ASSERT_NE(gCdPlayer.state, CdPlayer::kPlaying);
-        const uint32_t visit = LongTurn(level, 2000);
+        const uint32_t visit = drive.LongTurn(level, 2000);
         ASSERT_GT(visit, 0u) << "the pages never opened";
         ASSERT_LT(Now() - start, 500 + visit) << "the pages opened after the music was due";
         EXPECT_NE(gCdPlayer.state, CdPlayer::kPlaying);
         const uint32_t closed = Now();
-        TurnUntil(level, closed, 1500);
+        drive.TurnUntil(level, closed, 1500);
         EXPECT_EQ(gCdPlayer.state, CdPlayer::kPlaying) << ReportText();
     });
 }
@@ -266,7 +227,7 @@ TEST_F(MediaPages, NothingOpensWhenStoppedPausedOutsideTheZoneOrForAMissingPage)
         watch.closeAtOnce = true;
         gSimulationParams.S_SIM_PER_SEC = 100;
         const uint32_t start = Now();
-        TurnUntil(level, start, 250);
+        drive.TurnUntil(level, start, 250);
         ASSERT_EQ(level.zones[0].active, 1u);
         MediaEntity* media = level.zones[0].media;
         ASSERT_NE(media, nullptr);
@@ -296,11 +257,11 @@ TEST_F(MediaPages, NothingOpensWhenStoppedPausedOutsideTheZoneOrForAMissingPage)
             if (c.mediaName) std::snprintf(media->mediaName, sizeof media->mediaName, "%s", c.mediaName);
             // A zone scan first, so the zone reflects where the viewer stands.
             const uint32_t from = Now();
-            TurnUntil(level, from, 150);
+            drive.TurnUntil(level, from, 150);
             ASSERT_EQ(level.zones[0].active, c.outside ? 0u : 1u);
             const int32_t steps = level.stepsDone;
             const uint32_t keyAt = Now();
-            Key(c.key, 10);
+            drive.KeyLater(c.key, 10);
             uint32_t longest = 0;
             while (Now() - keyAt < 300) {
                 const uint32_t t = Now();
@@ -333,57 +294,57 @@ TEST_F(MediaPages, WithThePanelThePagesOpenWhileRecordingOrPlayingAndTheirClockS
     RunScript([&](ScriptedLevel& level) {
         Watching watching(watch, level);
         watch.closePages = false;
-        TurnUntil(level, Now(), 250);
+        drive.TurnUntil(level, Now(), 250);
         ASSERT_EQ(level.zones[0].active, 1u);
-        Key(SDL_SCANCODE_R, 10, KMOD_LALT);
-        TurnUntil(level, Now(), 100);
+        drive.KeyLater(SDL_SCANCODE_R, 10, KMOD_LALT);
+        drive.TurnUntil(level, Now(), 100);
         ASSERT_EQ(level.recorder.panelShown, 1u);
         ASSERT_EQ(gGame.acceleratorId, uint32_t(os::kAccelRecorder));
-        Key(SDL_SCANCODE_R, 10);
-        TurnUntil(level, Now(), 2000);
+        drive.KeyLater(SDL_SCANCODE_R, 10);
+        drive.TurnUntil(level, Now(), 2000);
         ASSERT_EQ(level.recorder.GetState(), REC_RECORD);
 
         const uint32_t recordBase = level.recorder.recordBase;
-        Key(SDL_SCANCODE_F1, 10);
-        Key(SDL_SCANCODE_ESCAPE, 1200);
-        uint32_t visit = LongTurn(level, 3000);
+        drive.KeyLater(SDL_SCANCODE_F1, 10);
+        drive.KeyLater(SDL_SCANCODE_ESCAPE, 1200);
+        uint32_t visit = drive.LongTurn(level, 3000);
         ASSERT_GT(visit, 0u) << "the pages did not open while recording";
         EXPECT_EQ(watch.Sequence(), (std::vector<int>{1}));
         EXPECT_EQ(level.recorder.GetState(), REC_RECORD);
         EXPECT_NEAR(double(level.recorder.recordBase - recordBase), double(visit), 40);
         EXPECT_EQ(gGame.acceleratorId, uint32_t(os::kAccelRecorder));
 
-        Key(SDL_SCANCODE_S, 10);
-        TurnUntil(level, Now(), 100);
+        drive.KeyLater(SDL_SCANCODE_S, 10);
+        drive.TurnUntil(level, Now(), 100);
         ASSERT_EQ(level.recorder.GetState(), REC_STOP);
         watch.closePages = true;
-        Key(SDL_SCANCODE_F1, 10);
-        EXPECT_EQ(LongTurn(level, 300), 0u) << "stopped";
+        drive.KeyLater(SDL_SCANCODE_F1, 10);
+        EXPECT_EQ(drive.LongTurn(level, 300), 0u) << "stopped";
         watch.closePages = false;
 
-        Key(SDL_SCANCODE_P, 10);
-        TurnUntil(level, Now(), 100);
+        drive.KeyLater(SDL_SCANCODE_P, 10);
+        drive.TurnUntil(level, Now(), 100);
         ASSERT_EQ(level.recorder.GetState(), REC_PLAY);
         const uint32_t playBase = level.recorder.playBase;
-        Key(SDL_SCANCODE_F1, 10);
-        Key(SDL_SCANCODE_ESCAPE, 1200);
-        visit = LongTurn(level, 3000);
+        drive.KeyLater(SDL_SCANCODE_F1, 10);
+        drive.KeyLater(SDL_SCANCODE_ESCAPE, 1200);
+        visit = drive.LongTurn(level, 3000);
         ASSERT_GT(visit, 0u) << "the pages did not open while playing";
         EXPECT_EQ(watch.Sequence(), (std::vector<int>{1, 1}));
         EXPECT_EQ(level.recorder.GetState(), REC_PLAY);
         EXPECT_NEAR(double(level.recorder.playBase - playBase), double(visit), 40);
 
-        Key(SDL_SCANCODE_SPACE, 10);
-        TurnUntil(level, Now(), 100);
+        drive.KeyLater(SDL_SCANCODE_SPACE, 10);
+        drive.TurnUntil(level, Now(), 100);
         ASSERT_EQ(level.recorder.GetState(), REC_PAUSE);
         watch.closePages = true;
-        Key(SDL_SCANCODE_F1, 10);
-        EXPECT_EQ(LongTurn(level, 300), 0u) << "paused";
+        drive.KeyLater(SDL_SCANCODE_F1, 10);
+        EXPECT_EQ(drive.LongTurn(level, 300), 0u) << "paused";
         watch.closePages = false;
         EXPECT_EQ(watch.Sequence(), (std::vector<int>{1, 1}));
 
-        Key(SDL_SCANCODE_R, 10, KMOD_LALT);
-        TurnUntil(level, Now(), 100);
+        drive.KeyLater(SDL_SCANCODE_R, 10, KMOD_LALT);
+        drive.TurnUntil(level, Now(), 100);
         EXPECT_EQ(level.recorder.panelShown, 0u);
         EXPECT_EQ(level.pointerMode, 0u);
     });

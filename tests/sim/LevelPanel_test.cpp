@@ -7,6 +7,7 @@
 #include "gfx2d/GraphicServer.h"
 #include "os/Accelerators.h"
 #include "os/headless/SyntheticEvents.h"
+#include "support/LevelDriver.h"
 #include "support/LevelFixture.h"
 #include "support/TestClock.h"
 #include "widgets/ButtonWidget.h"
@@ -19,44 +20,7 @@ constexpr uint8_t kKeyTurnRight = 0x52; // the default "Turn Right" key
 
 class Panel : public LevelTest {
 protected:
-    // A turn takes time also when it presents no frame (a replay turn
-    // without a position due), as it would on a real clock.
-    void Turn(ScriptedLevel& level) {
-        const uint32_t shown = paced.PresentedCount();
-        level.RunTurn();
-        if (paced.PresentedCount() == shown) os::Clock::Advance(10);
-    }
-    void Key(ScriptedLevel& level, SDL_Scancode key, uint16_t mod = KMOD_NONE) {
-        source.PushKeyPress(key, mod);
-        Turn(level);
-    }
-    void Turns(ScriptedLevel& level, int n) {
-        for (int i = 0; i < n; ++i) Turn(level);
-    }
-    // Moves the pointer by the mouse, a turn at a time, onto the point.
-    void PointAt(ScriptedLevel& level, Point target) {
-        for (int i = 0; i < 20; ++i) {
-            Point at{};
-            level.pointerWidget.GetScreenPos(&at);
-            if (at == target) return;
-            mouse.Observe(os::headless::RelativeMotionEvent(target.x - at.x, target.y - at.y));
-            level.RunTurn();
-        }
-        Point at{};
-        level.pointerWidget.GetScreenPos(&at);
-        ASSERT_EQ(at, target);
-    }
-    void Button(ScriptedLevel& level, bool down) {
-        mouse.Observe(os::headless::ButtonEvent(SDL_BUTTON_LEFT, down));
-        level.RunTurn();
-    }
-    void Click(ScriptedLevel& level, Widget* w) {
-        Rect r{};
-        w->GetScreenRect(&r);
-        PointAt(level, Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-        Button(level, true);
-        Button(level, false);
-    }
+    LevelDriver drive{paced, source, mouse};
     // Which of the six mode buttons are pressed, as a string of 0 and 1.
     static std::string Pressed(ScriptedLevel& l) {
         std::string s;
@@ -73,7 +37,7 @@ protected:
     // Opens the panel in the first turns.
     void Open(ScriptedLevel& level) {
         level.RunTurn();
-        Key(level, SDL_SCANCODE_R, KMOD_LALT);
+        drive.Key(level, SDL_SCANCODE_R, KMOD_LALT);
         ASSERT_EQ(level.recorder.panelShown, 1u);
     }
 };
@@ -84,7 +48,7 @@ TEST_F(Panel, AltROpensThePanelAtTheBottomRightAndAltRClosesIt) {
     RunScript([&](ScriptedLevel& level) {
         level.RunTurn();
         EXPECT_EQ(gGame.acceleratorId, uint32_t(os::kAccelLevel));
-        Key(level, SDL_SCANCODE_R, KMOD_LALT);
+        drive.Key(level, SDL_SCANCODE_R, KMOD_LALT);
         ASSERT_EQ(level.recorder.panelShown, 1u);
         EXPECT_EQ(gGame.acceleratorId, uint32_t(os::kAccelRecorder));
         EXPECT_EQ(GraphicServer::GetSetRefCount(4), 1);
@@ -113,7 +77,7 @@ TEST_F(Panel, AltROpensThePanelAtTheBottomRightAndAltRClosesIt) {
         level.RunTurn();
         EXPECT_TRUE(IsRed(Shown(level.panelX + 11, level.panelY + 12)));
 
-        Key(level, SDL_SCANCODE_R, KMOD_LALT);
+        drive.Key(level, SDL_SCANCODE_R, KMOD_LALT);
         EXPECT_EQ(level.recorder.panelShown, 0u);
         EXPECT_EQ(gGame.acceleratorId, uint32_t(os::kAccelLevel));
         EXPECT_EQ(GraphicServer::GetSetRefCount(4), 0);
@@ -124,18 +88,18 @@ TEST_F(Panel, AltROpensThePanelAtTheBottomRightAndAltRClosesIt) {
 
         // Closing while recording goes back to idle; while paused it ends
         // the pause first: the pointer goes and the walk's clock moves on.
-        Key(level, SDL_SCANCODE_R, KMOD_LALT);
-        Key(level, SDL_SCANCODE_R);
+        drive.Key(level, SDL_SCANCODE_R, KMOD_LALT);
+        drive.Key(level, SDL_SCANCODE_R);
         EXPECT_EQ(level.recorder.GetState(), REC_RECORD);
-        Key(level, SDL_SCANCODE_R, KMOD_LALT);
+        drive.Key(level, SDL_SCANCODE_R, KMOD_LALT);
         EXPECT_EQ(level.recorder.GetState(), REC_IDLE);
-        Key(level, SDL_SCANCODE_R, KMOD_LALT);
-        Key(level, SDL_SCANCODE_SPACE);
+        drive.Key(level, SDL_SCANCODE_R, KMOD_LALT);
+        drive.Key(level, SDL_SCANCODE_SPACE);
         EXPECT_EQ(level.pointerMode, 1u);
         EXPECT_NE(level.freezeFrame, nullptr);
         const uint32_t simStart = level.simStart;
         os::Clock::Advance(1000);
-        Key(level, SDL_SCANCODE_R, KMOD_LALT);
+        drive.Key(level, SDL_SCANCODE_R, KMOD_LALT);
         EXPECT_EQ(level.recorder.panelShown, 0u);
         EXPECT_EQ(level.recorder.GetState(), REC_IDLE);
         EXPECT_EQ(level.pointerMode, 0u);
@@ -150,37 +114,37 @@ TEST_F(Panel, TheKeysDriveTheRecorderAndItsButtons) {
     RunScript([&](ScriptedLevel& level) {
         // With the panel hidden R and S do nothing.
         level.RunTurn();
-        Key(level, SDL_SCANCODE_R);
-        Key(level, SDL_SCANCODE_S);
+        drive.Key(level, SDL_SCANCODE_R);
+        drive.Key(level, SDL_SCANCODE_S);
         EXPECT_EQ(level.recorder.GetState(), REC_IDLE);
         Open(level);
-        Key(level, SDL_SCANCODE_P);
+        drive.Key(level, SDL_SCANCODE_P);
         EXPECT_EQ(level.recorder.GetState(), REC_IDLE) << "nothing to play";
         EXPECT_EQ(Pressed(level), "000000");
 
         // R: a position at once, then one each S_SIM_PER_REC steps.
-        Key(level, SDL_SCANCODE_R);
+        drive.Key(level, SDL_SCANCODE_R);
         EXPECT_EQ(level.recorder.GetState(), REC_RECORD);
         EXPECT_EQ(Pressed(level), "100000");
         EXPECT_EQ(level.recorder.cursor, 1u);
         gGame.keyState[kKeyTurnRight] = 0x80;
-        Turns(level, 50);
+        drive.Turns(level, 50);
         gGame.keyState[kKeyTurnRight] = 0;
         EXPECT_GT(level.recorder.cursor, 5u);
         EXPECT_EQ(level.panelProgress->GetValue(), int32_t(level.recorder.GetCursorOffset()));
-        Key(level, SDL_SCANCODE_C);
+        drive.Key(level, SDL_SCANCODE_C);
         EXPECT_EQ(level.recorder.GetState(), REC_RECORD) << "no clear while recording";
-        Key(level, SDL_SCANCODE_S);
+        drive.Key(level, SDL_SCANCODE_S);
         EXPECT_EQ(level.recorder.GetState(), REC_STOP);
         EXPECT_EQ(Pressed(level), "000100");
         const uint32_t records = RecordCount(level.recorder);
 
         // P plays from the first record; Space pauses, Space resumes.
-        Key(level, SDL_SCANCODE_P);
+        drive.Key(level, SDL_SCANCODE_P);
         EXPECT_EQ(level.recorder.GetState(), REC_PLAY);
         EXPECT_EQ(Pressed(level), "010000");
-        Turns(level, 10);
-        Key(level, SDL_SCANCODE_SPACE);
+        drive.Turns(level, 10);
+        drive.Key(level, SDL_SCANCODE_SPACE);
         EXPECT_EQ(level.recorder.GetState(), REC_PAUSE);
         EXPECT_EQ(Pressed(level), "001000");
         EXPECT_EQ(level.pointerMode, 1u);
@@ -188,37 +152,37 @@ TEST_F(Panel, TheKeysDriveTheRecorderAndItsButtons) {
         Point at{};
         level.pointerWidget.GetScreenPos(&at);
         EXPECT_EQ(at, (Point{level.panelX, level.panelY}));
-        Turns(level, 5);
-        Key(level, SDL_SCANCODE_SPACE);
+        drive.Turns(level, 5);
+        drive.Key(level, SDL_SCANCODE_SPACE);
         EXPECT_EQ(level.recorder.GetState(), REC_PLAY);
         EXPECT_EQ(Pressed(level), "010000");
         EXPECT_EQ(level.pointerMode, 0u);
         EXPECT_FALSE(level.pointerWidget.IsVisible());
 
         // B from play rewinds from here; F is refused while rewinding.
-        Key(level, SDL_SCANCODE_B);
+        drive.Key(level, SDL_SCANCODE_B);
         EXPECT_EQ(level.recorder.GetState(), REC_REWIND);
         EXPECT_EQ(Pressed(level), "000010");
-        Key(level, SDL_SCANCODE_F);
+        drive.Key(level, SDL_SCANCODE_F);
         EXPECT_EQ(level.recorder.GetState(), REC_REWIND);
         EXPECT_EQ(Pressed(level), "000010");
-        Turns(level, 200);
+        drive.Turns(level, 200);
         EXPECT_EQ(level.recorder.GetState(), REC_STOP) << "the start ends the rewind";
         EXPECT_EQ(Pressed(level), "000100");
-        Key(level, SDL_SCANCODE_F);
+        drive.Key(level, SDL_SCANCODE_F);
         EXPECT_EQ(level.recorder.GetState(), REC_FAST_FORWARD);
         EXPECT_EQ(Pressed(level), "000001");
-        Turns(level, 200);
+        drive.Turns(level, 200);
         EXPECT_EQ(level.recorder.GetState(), REC_STOP) << "the end ends the fast forward";
         EXPECT_EQ(RecordCount(level.recorder), records) << "replay consumes nothing";
 
         // L toggles the loop and its setting.
-        Key(level, SDL_SCANCODE_L);
+        drive.Key(level, SDL_SCANCODE_L);
         EXPECT_EQ(level.loopButton->GetPressed(), 1u);
         EXPECT_EQ(level.recorder.loop, 1u);
         EXPECT_EQ(gSettings.ReadInt("Recorder", "LoopMode", -1), 1);
         // C when stopped: empty, bar and slider at 0.
-        Key(level, SDL_SCANCODE_C);
+        drive.Key(level, SDL_SCANCODE_C);
         EXPECT_EQ(level.recorder.GetState(), REC_IDLE);
         EXPECT_EQ(RecordCount(level.recorder), 0u);
         EXPECT_EQ(level.panelProgress->GetValue(), 0);
@@ -230,8 +194,8 @@ TEST_F(Panel, TheKeysDriveTheRecorderAndItsButtons) {
 TEST_F(Panel, TheButtonsTakeClicksOnlyWhileStoppedOrPaused) {
     RunScript([&](ScriptedLevel& level) {
         Open(level);
-        Key(level, SDL_SCANCODE_R);
-        Turns(level, 20);
+        drive.Key(level, SDL_SCANCODE_R);
+        drive.Turns(level, 20);
         // Recording: a left-button message only sets the pointer's state.
         Message press{EV_LEFT_BUTTON, 0x80, 0}, release{EV_LEFT_BUTTON, 0, 0};
         Rect stop{};
@@ -246,9 +210,9 @@ TEST_F(Panel, TheButtonsTakeClicksOnlyWhileStoppedOrPaused) {
 
         // Paused: a click on stop stops and the pointer stays; a click on
         // play leaves the pause and plays.
-        Key(level, SDL_SCANCODE_SPACE);
+        drive.Key(level, SDL_SCANCODE_SPACE);
         ASSERT_EQ(level.pointerMode, 1u);
-        Click(level, level.stopButton);
+        drive.Click(level, *level.stopButton);
         EXPECT_EQ(level.recorder.GetState(), REC_STOP);
         EXPECT_EQ(Pressed(level), "000100");
         EXPECT_EQ(level.pointerMode, 1u);
@@ -258,14 +222,14 @@ TEST_F(Panel, TheButtonsTakeClicksOnlyWhileStoppedOrPaused) {
         // puts the light out, and a release elsewhere clicks nothing.
         Rect play{};
         level.playButton->GetScreenRect(&play);
-        PointAt(level, Point{play.left + 4, play.top + 4});
-        Button(level, true);
+        drive.PointAt(level, Point{play.left + 4, play.top + 4});
+        drive.Button(level, true);
         EXPECT_EQ(level.playButton->GetHighlight(), 1u);
-        PointAt(level, Point{level.panelX + 2, level.panelY + 2});
+        drive.PointAt(level, Point{level.panelX + 2, level.panelY + 2});
         EXPECT_EQ(level.playButton->GetHighlight(), 0u);
-        Button(level, false);
+        drive.Button(level, false);
         EXPECT_EQ(level.recorder.GetState(), REC_STOP);
-        Click(level, level.playButton);
+        drive.Click(level, *level.playButton);
         EXPECT_EQ(level.recorder.GetState(), REC_PLAY);
         EXPECT_EQ(level.pointerMode, 0u);
         EXPECT_FALSE(level.pointerWidget.IsVisible());
@@ -277,29 +241,29 @@ TEST_F(Panel, TheButtonsTakeClicksOnlyWhileStoppedOrPaused) {
 TEST_F(Panel, APauseInsideAPanelPauseKeepsItsFreezeFrameAndClock) {
     RunScript([&](ScriptedLevel& level) {
         Open(level);
-        Key(level, SDL_SCANCODE_R);
-        Turns(level, 20);
-        Key(level, SDL_SCANCODE_SPACE);
+        drive.Key(level, SDL_SCANCODE_R);
+        drive.Turns(level, 20);
+        drive.Key(level, SDL_SCANCODE_SPACE);
         ASSERT_EQ(level.recorder.pauseHoldsPointer, 1u);
         Surface* frozen = level.freezeFrame;
         ASSERT_NE(frozen, nullptr);
         const uint32_t pausedAt = level.panelPauseStart;
-        Turns(level, 10);
-        Key(level, SDL_SCANCODE_C);
+        drive.Turns(level, 10);
+        drive.Key(level, SDL_SCANCODE_C);
         EXPECT_EQ(level.recorder.GetState(), REC_IDLE);
         EXPECT_EQ(level.pointerMode, 1u) << "the pause still holds the pointer";
-        Key(level, SDL_SCANCODE_SPACE);
+        drive.Key(level, SDL_SCANCODE_SPACE);
         EXPECT_EQ(level.recorder.GetState(), REC_PAUSE);
         EXPECT_EQ(level.freezeFrame, frozen);
         EXPECT_EQ(level.panelPauseStart, pausedAt);
         const uint32_t simStart = level.simStart;
-        Key(level, SDL_SCANCODE_SPACE);
+        drive.Key(level, SDL_SCANCODE_SPACE);
         EXPECT_EQ(level.recorder.GetState(), REC_IDLE) << "nothing ran before this pause";
         EXPECT_EQ(level.pointerMode, 0u);
         EXPECT_EQ(level.freezeFrame, nullptr);
         EXPECT_GE(level.simStart - simStart, Now() - pausedAt) << "the whole panel pause is skipped";
         const int32_t steps = level.stepsDone;
-        Turns(level, 60);
+        drive.Turns(level, 60);
         EXPECT_GT(level.stepsDone, steps) << "the walk goes on";
     });
 }
@@ -307,33 +271,33 @@ TEST_F(Panel, APauseInsideAPanelPauseKeepsItsFreezeFrameAndClock) {
 TEST_F(Panel, TheSliderDragsWithinThirtyPixelsAndReplaySetsItBack) {
     RunScript([&](ScriptedLevel& level) {
         Open(level);
-        Key(level, SDL_SCANCODE_R);
-        Turns(level, 30);
-        Key(level, SDL_SCANCODE_SPACE);
+        drive.Key(level, SDL_SCANCODE_R);
+        drive.Turns(level, 30);
+        drive.Key(level, SDL_SCANCODE_SPACE);
         Rect r{};
         level.panelSlider->GetScreenRect(&r);
         const int32_t left = r.left, right = r.right;
         const int32_t y = (r.top + r.bottom) / 2;
-        PointAt(level, Point{(left + right) / 2, y});
-        Button(level, true);
+        drive.PointAt(level, Point{(left + right) / 2, y});
+        drive.Button(level, true);
         EXPECT_EQ(level.panelSlider->IsActive(), 1u);
         EXPECT_NEAR(level.panelSlider->GetValue(), 25000, 1500);
         // 30 pixels beside it the drag still follows; 31 ends it.
-        PointAt(level, Point{right + 30, y});
+        drive.PointAt(level, Point{right + 30, y});
         EXPECT_EQ(level.panelSlider->IsActive(), 1u);
         EXPECT_EQ(level.panelSlider->GetValue(), 49999);
-        PointAt(level, Point{left - 30, y});
+        drive.PointAt(level, Point{left - 30, y});
         EXPECT_EQ(level.panelSlider->IsActive(), 1u);
         EXPECT_EQ(level.panelSlider->GetValue(), 0);
-        PointAt(level, Point{left - 31, y});
+        drive.PointAt(level, Point{left - 31, y});
         EXPECT_EQ(level.panelSlider->IsActive(), 0u);
-        PointAt(level, Point{right + 5, y});
+        drive.PointAt(level, Point{right + 5, y});
         EXPECT_EQ(level.panelSlider->GetValue(), 0) << "no drag any more";
-        Button(level, false);
+        drive.Button(level, false);
         EXPECT_EQ(level.recorder.GetState(), REC_PAUSE) << "the slider moves nothing";
         // The next replay turn shows the recorder's position again.
-        Key(level, SDL_SCANCODE_S);
-        Key(level, SDL_SCANCODE_P);
+        drive.Key(level, SDL_SCANCODE_S);
+        drive.Key(level, SDL_SCANCODE_P);
         level.RunTurn();
         EXPECT_EQ(level.panelSlider->GetValue(), int32_t(level.recorder.GetCursorOffset()));
     });
@@ -358,9 +322,9 @@ TEST_F(Panel, TheLoopSettingIsKeptAndAnyValueButZeroMeansOn) {
             gSettings.ReadString("Recorder", "LoopMode", text, "none");
             EXPECT_STREQ(text, c.stored ? c.stored : "0");
             // L flips it and stores it; the next opening shows it.
-            Key(level, SDL_SCANCODE_L);
-            Key(level, SDL_SCANCODE_R, KMOD_LALT);
-            Key(level, SDL_SCANCODE_R, KMOD_LALT);
+            drive.Key(level, SDL_SCANCODE_L);
+            drive.Key(level, SDL_SCANCODE_R, KMOD_LALT);
+            drive.Key(level, SDL_SCANCODE_R, KMOD_LALT);
             EXPECT_EQ(level.loopButton->GetPressed(), 1 - c.loop);
             EXPECT_EQ(gSettings.ReadInt("Recorder", "LoopMode", -1), int32_t(1 - c.loop));
         });
@@ -376,7 +340,7 @@ TEST_F(Panel, RecordingWritesAPositionEachFifthStepAndTheInfoPictureChanges) {
         gSimulationParams.S_SIM_PER_SEC = 100;
         gSimulationParams.S_SIM_PER_REC = 5;
         level.lastRate = 100;
-        Key(level, SDL_SCANCODE_R);
+        drive.Key(level, SDL_SCANCODE_R);
         ASSERT_EQ(level.recorder.GetState(), REC_RECORD);
         // Steps 13 to 16: one record, after the third (global step 15).
         level.stepsDone = 13;
@@ -425,24 +389,24 @@ TEST_F(Panel, RecordingWritesAPositionEachFifthStepAndTheInfoPictureChanges) {
 TEST_F(Panel, AWalkRecordedAndReplayedComesBackToItsPlacesWithoutABurstAfter) {
     RunScript([&](ScriptedLevel& level) {
         Open(level);
-        Key(level, SDL_SCANCODE_R);
+        drive.Key(level, SDL_SCANCODE_R);
         Vector3 start;
         level.player->GetEyePosition(&start);
         gGame.keyState[gGame.bindings[0].keys[0]] = 0x80; // walk forward
-        Turns(level, 150);
+        drive.Turns(level, 150);
         gGame.keyState[gGame.bindings[0].keys[0]] = 0;
-        Key(level, SDL_SCANCODE_S);
+        drive.Key(level, SDL_SCANCODE_S);
         Vector3 end;
         level.player->GetEyePosition(&end);
         ASSERT_GT(std::abs(end.x - start.x) + std::abs(end.y - start.y), 50.0f) << "the walk went somewhere";
 
         // Looping play for 60 s, then a stop: the walk goes on from there
         // without running the 60 s of steps.
-        Key(level, SDL_SCANCODE_L);
-        Key(level, SDL_SCANCODE_P);
+        drive.Key(level, SDL_SCANCODE_L);
+        drive.Key(level, SDL_SCANCODE_P);
         float nearest = 1e9f, farthest = 0;
         for (int i = 0; i < 6000; ++i) {
-            Turn(level);
+            drive.Turn(level);
             Vector3 eye;
             level.player->GetEyePosition(&eye);
             nearest = std::min(nearest, std::abs(eye.x - start.x) + std::abs(eye.y - start.y));
@@ -453,9 +417,9 @@ TEST_F(Panel, AWalkRecordedAndReplayedComesBackToItsPlacesWithoutABurstAfter) {
         // record after next) and reaches the end of the walk.
         EXPECT_LT(nearest, 5.0f);
         EXPECT_GT(farthest, 0.9f * (std::abs(end.x - start.x) + std::abs(end.y - start.y)));
-        Key(level, SDL_SCANCODE_S);
+        drive.Key(level, SDL_SCANCODE_S);
         const int32_t steps = level.stepsDone;
-        Turns(level, 2);
+        drive.Turns(level, 2);
         EXPECT_LE(level.stepsDone - steps, 3);
     });
 }
@@ -478,7 +442,7 @@ TEST_F(Panel, RandomPanelMessagesKeepTheStreamWellFormed) {
                 Message open{EV_REC_PANEL, 0, 0};
                 level.OnEvent(&open);
             }
-            Turns(level, int(random() % 12));
+            drive.Turns(level, int(random() % 12));
             ASSERT_TRUE(StreamIsWellFormed(level.recorder)) << "after message " << i << " (" << type << ")";
             ASSERT_LE(level.recorder.cursor, Recorder::kIndexSize - 1);
         }
@@ -489,7 +453,7 @@ TEST_F(Panel, AFullRecorderStopsOncePerRefusedAppendAndTheWalkGoesOn) {
     RunScript([&](ScriptedLevel& level) {
         paced.frameMs = 0;
         Open(level);
-        Key(level, SDL_SCANCODE_R);
+        drive.Key(level, SDL_SCANCODE_R);
         ASSERT_EQ(level.recorder.GetState(), REC_RECORD);
         PositionRecord p;
         while (level.recorder.AppendPosition(&p)) {
@@ -517,14 +481,14 @@ TEST_F(Panel, AFullRecorderStopsOncePerRefusedAppendAndTheWalkGoesOn) {
         EXPECT_EQ(stops, 2);
         // The stop is taken: no gap fits, nothing is lost or broken.
         gMessageQueue.PostCode(EV_REC_STOP);
-        Turn(level);
+        drive.Turn(level);
         EXPECT_EQ(level.recorder.GetState(), REC_STOP);
         EXPECT_EQ(RecordCount(level.recorder), records);
         EXPECT_TRUE(StreamIsWellFormed(level.recorder));
         // It replays to its end.
-        Key(level, SDL_SCANCODE_F);
+        drive.Key(level, SDL_SCANCODE_F);
         EXPECT_EQ(level.recorder.GetState(), REC_FAST_FORWARD);
-        Turns(level, 100);
+        drive.Turns(level, 100);
         EXPECT_EQ(level.recorder.GetState(), REC_STOP);
     });
 }

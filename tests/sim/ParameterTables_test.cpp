@@ -8,6 +8,7 @@
 
 #include "sim/ParameterBlocks.h"
 #include "sim/ParameterTables.h"
+#include "support/SavedGlobal.h"
 
 namespace {
 
@@ -104,22 +105,10 @@ const StateRow kStateRows[] = {
 // Restores the four blocks after a test that stores into them.
 class ParameterTablesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        sim = gSimulationParams;
-        object = gObjectParams;
-        control = gControlParams;
-        environment = gEnvironmentParams;
-    }
-    void TearDown() override {
-        gSimulationParams = sim;
-        gObjectParams = object;
-        gControlParams = control;
-        gEnvironmentParams = environment;
-    }
-    SimulationParams sim;
-    ObjectParams object;
-    ControlParams control;
-    EnvironmentParams environment;
+    SavedGlobal<SimulationParams> sim{gSimulationParams};
+    SavedGlobal<ObjectParams> object{gObjectParams};
+    SavedGlobal<ControlParams> control{gControlParams};
+    SavedGlobal<EnvironmentParams> environment{gEnvironmentParams};
 };
 
 TEST_F(ParameterTablesTest, TheFloatRowsThenTheTwoIntegerRows) {

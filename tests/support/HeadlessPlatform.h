@@ -71,9 +71,6 @@ protected:
         os::Clock::UseReal();
         ResetStartupState();
         ReportRedirect(nullptr);
-        unsetenv("ZOR_DRIVE_C");
-        unsetenv("ZOR_LOCK_DIR");
-        unsetenv("ZOR_CONFIG_DIR");
     }
 
     // Runs the program in-process with this argument text, its path being
@@ -87,6 +84,8 @@ protected:
 
     std::string ReportText() const { return temp.Read("drive_c/RAPORT_ZOR_PREZ.TXT"); }
 
+    // The folders of the test's own, in place of the process's for the test.
+    SavedEnv savedDriveC{"ZOR_DRIVE_C"}, savedLockDir{"ZOR_LOCK_DIR"}, savedConfigDir{"ZOR_CONFIG_DIR"};
     TempDir temp;
     const std::unique_ptr<os::headless::HeadlessBackend> backend = os::CreateHeadlessBackend();
     os::headless::HeadlessWindow& window = backend->window;

@@ -1,9 +1,14 @@
 // Puts a global back as it was: made before a test changes the global (a
 // fixture member), it restores the saved value when it goes, so no test
 // leaves state behind for the next one, whatever the order or repeat.
-// Arrays (tables of plain values) are saved as bytes.
+// Arrays (tables of plain values) are saved as bytes. SavedEnv does the
+// same for an environment variable: set again to its old value, or unset
+// when it was not set.
 #pragma once
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -36,4 +41,23 @@ private:
 
     T& global_;
     Saved saved_;
+};
+
+class SavedEnv {
+public:
+    explicit SavedEnv(const char* name) : name_(name) {
+        if (const char* value = std::getenv(name)) saved_ = value;
+    }
+    ~SavedEnv() {
+        if (saved_)
+            setenv(name_.c_str(), saved_->c_str(), 1);
+        else
+            unsetenv(name_.c_str());
+    }
+    SavedEnv(const SavedEnv&) = delete;
+    SavedEnv& operator=(const SavedEnv&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> saved_;
 };

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/Settings.h"
+#include "support/SavedGlobal.h"
 #include "support/TempDir.h"
 #include "world/BspKey.h"
 
@@ -10,6 +11,7 @@
 // back with the default, a good one is used, a bad one means the default.
 TEST(BspKeySetting, ReadsWritesBackAndRefuses) {
     TempDir dir;
+    SavedEnv savedConfigDir{"ZOR_CONFIG_DIR"};
     setenv("ZOR_CONFIG_DIR", dir.path().c_str(), 1);
     gSettings.SetNames("Tessaron", "ZOR Presentation");
 
@@ -24,5 +26,4 @@ TEST(BspKeySetting, ReadsWritesBackAndRefuses) {
     EXPECT_EQ(BspKeyFromSettings(), kDefaultBspKey);
     gSettings.WriteString("Path", "BSPKey", "abcd");
     EXPECT_EQ(BspKeyFromSettings(), kDefaultBspKey);
-    unsetenv("ZOR_CONFIG_DIR");
 }

@@ -16,6 +16,7 @@
 #include "world/TriggerEntities.h"
 #include "world/WorldArrays.h"
 #include "world/WorldLoadHooks.h"
+#include "support/SavedGlobal.h"
 
 namespace {
 
@@ -24,7 +25,6 @@ namespace {
 class EntitiesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedHooks = gWorldLoadHooks;
         FillEntityLoadHooks(&gWorldLoadHooks);
         gWorldPlanes[0] = {{1, 0, 0}, 0, 0};
         gWorldPlaneCount = 1;
@@ -39,7 +39,6 @@ protected:
     }
     void TearDown() override {
         ClearEntities();
-        gWorldLoadHooks = savedHooks;
         os::Clock::UseReal();
     }
 
@@ -57,7 +56,7 @@ protected:
         UpdateEntities(eye);
     }
 
-    WorldLoadHooks savedHooks;
+    SavedGlobal<WorldLoadHooks> savedHooks{gWorldLoadHooks};
     const Vector3 kTouching = {10, 0, 0};
 };
 
@@ -269,7 +268,7 @@ TEST_F(EntitiesTest, DataClassesReadTheirKeys) {
     int lookups = 0;
     static int* counter;
     counter = &lookups;
-    const WorldLoadHooks saved = gWorldLoadHooks;
+    SavedGlobal<WorldLoadHooks> saved{gWorldLoadHooks};
     gWorldLoadHooks.mediaPixmapLookup = [](const char* name) {
         ++*counter;
         return std::string(name) == "page" ? 1 : 0;
@@ -279,7 +278,6 @@ TEST_F(EntitiesTest, DataClassesReadTheirKeys) {
           "{ \"classname\" \"media\" \"media\" \"page\" \"class\" \"13\" \"targetname\" \"m13\" }"
           "{ \"classname\" \"media\" \"media\" \"" + longName + "\" \"class\" \"12\" \"targetname\" \"m12\" }"
           "{ \"classname\" \"light\" \"light\" \"300\" \"targetname\" \"l\" }");
-    gWorldLoadHooks = saved;
     EXPECT_FLOAT_EQ(Find<AmbientEntity>("amb")->GetVolume(), 0.5f);
     EXPECT_EQ(Find<MediaEntity>("m13")->GetMediaClass(), -1);
     EXPECT_EQ(Find<MediaEntity>("m13")->IsLoaded(), 1);
@@ -292,7 +290,7 @@ TEST_F(EntitiesTest, DataClassesReadTheirKeys) {
 
 TEST_F(EntitiesTest, ModelEntityTurnsAndAdvancesItsFrame) {
     static int fakeModel;
-    const WorldLoadHooks saved = gWorldLoadHooks;
+    SavedGlobal<WorldLoadHooks> saved{gWorldLoadHooks};
     gWorldLoadHooks.findModel = [](const char* name) {
         return std::string(name) == "dog" ? reinterpret_cast<AliasModel*>(&fakeModel) : nullptr;
     };
@@ -315,7 +313,6 @@ TEST_F(EntitiesTest, ModelEntityTurnsAndAdvancesItsFrame) {
     EXPECT_EQ(info->lightRow, 5000 >> 8);
     ReleaseEntityResources();
     EXPECT_EQ(dog->GetModel(), nullptr);
-    gWorldLoadHooks = saved;
 }
 
 } // namespace

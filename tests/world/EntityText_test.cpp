@@ -6,6 +6,7 @@
 #include "world/EntityDef.h"
 #include "world/EntityTokenizer.h"
 #include "world/WorldLoadHooks.h"
+#include "support/SavedGlobal.h"
 
 namespace {
 
@@ -56,16 +57,12 @@ int gClears = 0;
 class EntityDefs : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved = gWorldLoadHooks;
         gSpawns = gClears = 0;
         gWorldLoadHooks.spawnEntities = [] { ++gSpawns; };
         gWorldLoadHooks.clearEntityObjects = [] { ++gClears; };
     }
-    void TearDown() override {
-        ClearEntities();
-        gWorldLoadHooks = saved;
-    }
-    WorldLoadHooks saved;
+    void TearDown() override { ClearEntities(); }
+    SavedGlobal<WorldLoadHooks> saved{gWorldLoadHooks};
 };
 
 TEST_F(EntityDefs, ParseResults) {

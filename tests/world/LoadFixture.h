@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Report.h"
+#include "support/SavedGlobal.h"
 #include "support/TempDir.h"
 #include "world/EntityDef.h"
 #include "world/KelFile.h"
@@ -30,7 +31,6 @@ inline HookCalls gHookCalls;
 class LoadFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved = gWorldLoadHooks;
         gHookCalls = HookCalls();
         gWorldLoadHooks.loadSky = [] { ++gHookCalls.loadSky; };
         gWorldLoadHooks.prepareLevelGL = [] { ++gHookCalls.prepareGL; };
@@ -51,7 +51,6 @@ protected:
         ReportRedirect(nullptr);
         CloseKelFile();
         ClearEntities();
-        gWorldLoadHooks = saved;
     }
     std::string ReportText() const { return dir.Read("report.txt"); }
 
@@ -64,5 +63,5 @@ protected:
     }
 
     TempDir dir;
-    WorldLoadHooks saved;
+    SavedGlobal<WorldLoadHooks> saved{gWorldLoadHooks};
 };
