@@ -14,6 +14,7 @@
 #include "render_sl/RendererLoadHooks.h"
 #include "render_sl/SurfaceCacheInstance.h"
 #include "support/DemoData.h"
+#include "support/DemoLevelOpen.h"
 #include "support/Needs.h"
 #include "support/SavedGlobal.h"
 #include "world/BspKey.h"
@@ -28,23 +29,9 @@ class DemoLevelWalk : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!HaveDemoLevel()) SKIP_MISSING() << "no demo level at " << DemoLevelPath();
-        RenderLevelOptions options;
-        options.textureDirs = {BuildFile("data/")};
-        options.key = kDefaultBspKey;
-        FillRendererLoadHooks(&gWorldLoadHooks);
-        InstallRenderHooks();
-        ASSERT_EQ(OpenRenderLevel(DemoLevelPath().c_str(), options), 1);
-        opened_ = true;
+        ASSERT_TRUE(level_.Open());
     }
-    void TearDown() override {
-        if (opened_) CloseRenderLevel();
-    }
-    // Opening the level makes the software renderer current everywhere; the
-    // next test finds what this one found.
-    SavedGlobal<CurrentRenderer> renderer_{gCurrentRenderer};
-    SavedGlobal<SurfaceCache*> cache_{gSurfaceCache};
-    SavedGlobal<WorldLoadHooks> hooks_{gWorldLoadHooks};
-    bool opened_ = false;
+    DemoLevelOpen level_;
 };
 
 // The bench walk: the same at every run, in open space all along, with no

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "render/GammaRamps.h"
+#include "support/ColorDefaults.h"
 #include "world/EntityDef.h"
 
 namespace {
@@ -21,13 +22,7 @@ protected:
         Restore();
         ClearEntities();
     }
-    static void Restore() {
-        ResetColorParams();
-        for (float& g : gChannelGamma) g = 0.9f;
-        gUserGamma = 0.0f;
-        gGain = 0.5f;
-        BuildGammaRamps();
-    }
+    static void Restore() { RestoreColorDefaults(); }
     static void Worldspawn(const std::string& keys) {
         ClearEntities();
         std::string text = "{ \"classname\" \"worldspawn\" " + keys + " }";

@@ -29,6 +29,8 @@
 #include "render_sl/SurfaceCacheInstance.h"
 #include "render_sl/TexturePages.h"
 #include "support/DemoData.h"
+#include "support/DemoLevelOpen.h"
+#include "support/IdleRenderer.h"
 #include "support/Needs.h"
 #include "support/Pictures.h"
 #include "support/SavedGlobal.h"
@@ -53,26 +55,15 @@ protected:
     void SetUp() override {
         if (!HaveDemoLevel()) SKIP_MISSING() << "no demo level at " << DemoLevelPath();
         os::Clock::UseFake(0x10000000u, 1234);
-        RenderLevelOptions options;
-        options.textureDirs = {BuildFile("data/")};
-        options.key = kDefaultBspKey;
-        FillRendererLoadHooks(&gWorldLoadHooks);
-        InstallRenderHooks();
-        ASSERT_EQ(OpenRenderLevel(DemoLevelPath().c_str(), options), 1);
-        opened_ = true;
+        ASSERT_TRUE(level_.Open());
     }
     void TearDown() override {
         gView->SetWarpBorder(0);
         gView->reducedQuality = 0;
-        if (opened_) CloseRenderLevel();
+        level_.Close();
         os::Clock::UseReal();
     }
-    bool opened_ = false;
-    // Opening the level installs the software renderer everywhere; the
-    // next test finds what this one found.
-    SavedGlobal<CurrentRenderer> savedRenderer_{gCurrentRenderer};
-    SavedGlobal<SurfaceCache*> savedCache_{gSurfaceCache};
-    SavedGlobal<WorldLoadHooks> savedHooks_{gWorldLoadHooks};
+    DemoLevelOpen level_;
 };
 
 struct GoldenView {
@@ -235,31 +226,14 @@ TEST_F(DemoLevelRender, AfterTexturePagesWereEvictedTheWaterIsDrawnAsInAFreshRen
     ReportRedirect(nullptr);
 }
 
-// A renderer the level cannot be prepared for: it draws nothing.
-class UnpreparedRenderer : public Renderer {
-public:
-    int32_t AddFace(int32_t, int32_t, int32_t) override { return 0; }
-    void DrawFaces() override {}
-    void DrawPoint(const float*, uint16_t) override {}
-    void DrawLine(const float*, const float*, uint16_t) override {}
-};
-
 TEST_F(DemoLevelRender, ARendererThatIsNotReadyLeavesTheLevelToTheSoftwareRenderer) {
-    CloseRenderLevel();
-    opened_ = false;
+    level_.Close();
     TempDir dir;
     ReportRedirect((dir / "report.txt").c_str());
-    UnpreparedRenderer other;
-    RenderLevelOptions options;
-    options.textureDirs = {BuildFile("data/")};
-    options.key = kDefaultBspKey;
-    options.renderer = &other;
-    FillRendererLoadHooks(&gWorldLoadHooks);
-    InstallRenderHooks();
-    const int32_t opened = OpenRenderLevel(DemoLevelPath().c_str(), options);
+    IdleRenderer other; // the level cannot be prepared for it
+    const bool opened = level_.Open(&other);
     ReportRedirect(nullptr);
-    ASSERT_EQ(opened, 1);
-    opened_ = true;
+    ASSERT_TRUE(opened);
     EXPECT_EQ(gCurrentRenderer.Drawing(), SoftwareRenderer());
     EXPECT_NE(dir.Read("report.txt")
                       .find("The level is drawn by the software renderer: the renderer chosen is not ready"),

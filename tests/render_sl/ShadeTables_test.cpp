@@ -6,6 +6,7 @@
 #include "render/ColorParams.h"
 #include "render/GammaRamps.h"
 #include "render_sl/ShadeTables.h"
+#include "support/ColorDefaults.h"
 #include "support/SavedGlobal.h"
 #include "world/EntityDef.h"
 
@@ -20,13 +21,9 @@ protected:
         ClearEntities();
     }
     static void Restore() {
-        ResetColorParams();
-        for (float& g : gChannelGamma) g = 0.9f;
-        gUserGamma = 0.0f;
-        gGain = 0.5f;
         gColorMode555 = 0;
         gModelShadePalette = nullptr;
-        BuildGammaRamps();
+        RestoreColorDefaults();
     }
     static void Worldspawn(const std::string& keys) {
         ClearEntities();

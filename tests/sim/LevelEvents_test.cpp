@@ -12,6 +12,7 @@
 #include "render_sl/ShadeTables.h"
 #include "sim/LevelScreen.h"
 #include "support/HeadlessPlatform.h"
+#include "support/IdleRenderer.h"
 
 namespace {
 
@@ -120,14 +121,6 @@ TEST_F(LevelEvents, CommandsPostTheirMessagesAndTheRestGoToTheBase) {
         EXPECT_TRUE(TakeQueued().empty());
     }
 }
-
-// A renderer that draws nothing, to hold an adjustable value.
-struct IdleRenderer : Renderer {
-    int32_t AddFace(int32_t, int32_t, int32_t) override { return 0; }
-    void DrawFaces() override {}
-    void DrawPoint(const float*, uint16_t) override {}
-    void DrawLine(const float*, const float*, uint16_t) override {}
-};
 
 TEST_F(LevelEvents, TheAdjustKeysStepTheCurrentRenderersValueOnly) {
     JoinSubsystems();

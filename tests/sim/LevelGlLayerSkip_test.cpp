@@ -13,16 +13,10 @@
 #include "render/Renderer.h"
 #include "sim/LevelScreen.h"
 #include "support/HeadlessPlatform.h"
+#include "support/IdleRenderer.h"
 #include "support/SavedGlobal.h"
 
 namespace {
-
-struct IdleRenderer : Renderer {
-    int32_t AddFace(int32_t, int32_t, int32_t) override { return 0; }
-    void DrawFaces() override {}
-    void DrawPoint(const float*, uint16_t) override {}
-    void DrawLine(const float*, const float*, uint16_t) override {}
-};
 
 // An overlay that counts how often the layer stack draws it.
 struct CountingWidget : Widget {
