@@ -49,6 +49,12 @@ constexpr int32_t kRowShadowFont = 5;
 constexpr int32_t kMenuFont = 6; // the menu's large buttons
 constexpr int32_t kMenuShadowFont = 7;
 
+// Sound groups, by their place in the sound file's list: the level's own
+// sounds, and the ones the menu and the level share (the click and the
+// volume preview).
+constexpr uint32_t kLevelSoundGroup = 1;
+constexpr uint32_t kSharedSoundGroup = 2;
+
 // Sounds.
 constexpr uint32_t kConsoleOpenSound = 17;
 constexpr uint32_t kConsoleCloseSound = 18;

@@ -21,7 +21,6 @@ constexpr int32_t kSets[] = {asset::kMenuSet, asset::kSharedSet, 5};
 constexpr int32_t kFonts[] = {asset::kMenuFont, asset::kMenuShadowFont, asset::kRowFont, asset::kRowShadowFont};
 constexpr int32_t kExtraSet = 6;
 constexpr uint32_t kAnimationMs = 50;
-constexpr uint32_t kMenuSoundGroup = 2;
 constexpr uint32_t kPressed = 0x80;
 
 void SelectMenuFont() {
@@ -108,7 +107,7 @@ int MenuScreen::Init() {
 
 void MenuScreen::ReadSoundChoice() {
     if (!gSound.initialised) return;
-    gSound.LoadGroup(kMenuSoundGroup);
+    gSound.LoadGroup(asset::kSharedSoundGroup);
     use3DSound = gSound.use3D;
 }
 

@@ -107,8 +107,8 @@ void LevelScreen::PrepareSound() {
     savedEffectsVolume = static_cast<int32_t>(gSound.GetVolume());
     savedCdVolume = GetCdVolume();
     if (!gSound.initialised) return;
-    gSound.LoadGroup(2);
-    gSound.LoadGroup(1);
+    gSound.LoadGroup(asset::kSharedSoundGroup);
+    gSound.LoadGroup(asset::kLevelSoundGroup);
     if (gSound.use3D) gSound.SetListenerDopplerFactor(kListenerDopplerFactor);
     gSound.SetListenerPosition(0, 0, 0);
 }

@@ -208,7 +208,11 @@ SoundFileImage DemoSoundImage() {
 
     SoundFileImage image;
     image.sounds = std::move(s);
-    image.sets = {SoundSetHeader{1, 28}, SoundSetHeader{28, 31}};
+    // A group's id is its place in the list, from 1: the level's sounds up
+    // to the click, then the shared ones from the click to the preview.
+    static_assert(asset::kLevelSoundGroup == 1 && asset::kSharedSoundGroup == 2);
+    image.sets = {SoundSetHeader{1, asset::kClickSound},
+                  SoundSetHeader{asset::kClickSound, asset::kPreviewSound + 1}};
     return image;
 }
 
