@@ -19,6 +19,7 @@
 #include "platform/Game.h"
 #include "platform/InstalledBackend.h"
 #include "platform/Startup.h"
+#include "render_gl/RendererGL.h"
 
 enum class BenchBackend { Headless, SdlOffscreen };
 
@@ -34,6 +35,10 @@ inline void RunProgramOn(const os::Backend& backend, const std::function<void()>
     SetProcessCommandLine(line, line.size());
     WinMain(nullptr, nullptr, GetArgumentText(), 0);
     if (gGame.DisplayDevice()) gGame.ReleaseDirectDraw();
+    // The OpenGL renderer keeps the window it was attached to: it lets go
+    // while this backend's window still stands, so the next run does not
+    // find a window that is gone.
+    gRendererGL.ReleaseContext();
     RemoveBackend();
     os::RecordMessageBoxes(false);
     ResetStartupState();
