@@ -128,7 +128,8 @@ BspFileListPage::BspFileListPage(MenuScreen* o) : MenuPage(o) {
     for (uint32_t i = 0; i < n; ++i) {
         const Rect s = LevelListButtonRect(i, n);
         const Rect r{s.left + k, s.top + k, s.right + k, s.bottom + k};
-        AddButtonAt(r, gBspFiles[i] ? gBspFiles[i]->name : "", MEV_FILE_FIRST + i, asset::kRowFont, asset::kRowShadowFont);
+        AddButtonAt(r, gBspFiles[i] ? gBspFiles[i]->name : "", MEV_FILE_FIRST + i, asset::kRowFont,
+                    asset::kRowShadowFont);
     }
     const auto m = static_cast<int32_t>(std::min(n, kRowsPerColumn));
     const Rect back{40 + k, 34 + 34 * m + k, 600 + k, 76 + 34 * m + k};

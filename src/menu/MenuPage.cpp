@@ -142,8 +142,10 @@ SliderWidget* MenuPage::AddTrackSlider(SliderWidget* slider, int32_t trackCentre
 }
 
 void MenuPage::AddBackButtons(int32_t atTop) {
-    AddButtonAt(WidgetRect(20, atTop, 320, atTop + 42), GetUiText(51), MEV_BACK_TO_CONFIGURATION, asset::kRowFont, asset::kRowShadowFont);
-    AddButtonAt(WidgetRect(320, atTop, 620, atTop + 42), GetUiText(39), MEV_MAIN_MENU, asset::kRowFont, asset::kRowShadowFont);
+    AddButtonAt(WidgetRect(20, atTop, 320, atTop + 42), GetUiText(51), MEV_BACK_TO_CONFIGURATION, asset::kRowFont,
+                asset::kRowShadowFont);
+    AddButtonAt(WidgetRect(320, atTop, 620, atTop + 42), GetUiText(39), MEV_MAIN_MENU, asset::kRowFont,
+                asset::kRowShadowFont);
 }
 
 uint32_t MenuPage::Toggle(TextButtonWidget* button) {

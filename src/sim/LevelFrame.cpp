@@ -218,7 +218,8 @@ void LevelScreen::CaptureOpenGlView(const Camera& camera) {
     const int32_t w = gGame.GetWidth(), h = gGame.GetHeight();
     Renderer* r = gCurrentRenderer.Drawing();
     std::vector<uint8_t> rgba(size_t(std::max(w, 0)) * size_t(std::max(h, 0)) * 4);
-    if (!gCurrentRenderer.OpenGlDrawing() || rgba.empty() || !gOpenGl.readPixels || BytesPerPixel(freezeFrame->bitsPerPixel) != 2) {
+    if (!gCurrentRenderer.OpenGlDrawing() || rgba.empty() || !gOpenGl.readPixels ||
+        BytesPerPixel(freezeFrame->bitsPerPixel) != 2) {
         ReleaseFreezeFrame();
         return;
     }

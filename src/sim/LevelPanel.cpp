@@ -134,9 +134,12 @@ int LevelScreen::OpenPanel() {
         uint32_t pixmap, event;
         ButtonWidget** member;
     } buttons[] = {
-            {asset::kRecordButtonPixmap, EV_REC_RECORD, &recordButton}, {asset::kPlayButtonPixmap, EV_REC_PLAY, &playButton},
-            {asset::kPauseButtonPixmap, EV_REC_PAUSE, &pauseButton},   {asset::kStopButtonPixmap, EV_REC_STOP, &stopButton},
-            {asset::kRewindButtonPixmap, EV_REC_REWIND, &rewindButton}, {asset::kFastForwardButtonPixmap, EV_REC_FAST_FORWARD, &forwardButton},
+            {asset::kRecordButtonPixmap, EV_REC_RECORD, &recordButton},
+            {asset::kPlayButtonPixmap, EV_REC_PLAY, &playButton},
+            {asset::kPauseButtonPixmap, EV_REC_PAUSE, &pauseButton},
+            {asset::kStopButtonPixmap, EV_REC_STOP, &stopButton},
+            {asset::kRewindButtonPixmap, EV_REC_REWIND, &rewindButton},
+            {asset::kFastForwardButtonPixmap, EV_REC_FAST_FORWARD, &forwardButton},
             {asset::kLoopButtonPixmap, EV_REC_LOOP, &loopButton},
     };
     for (const auto& b : buttons) {

@@ -59,7 +59,8 @@ protected:
         os::SurfaceDesc desc{};
         ASSERT_EQ(display->Lock(soft, &desc), DisplayResult::Ok);
         for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) reinterpret_cast<uint16_t*>(desc.pixels + size_t(y) * desc.pitch)[x] = pixel(x, y);
+            for (int x = 0; x < kW; ++x)
+                reinterpret_cast<uint16_t*>(desc.pixels + size_t(y) * desc.pitch)[x] = pixel(x, y);
         ASSERT_EQ(display->Unlock(soft), DisplayResult::Ok);
     }
     // Presents the soft buffer and reads the window's w x h pixels back.
@@ -67,7 +68,7 @@ protected:
         ASSERT_EQ(display->Blt(primary, 0, 0, soft, nullptr), DisplayResult::Ok);
         read->assign(size_t(w) * h, 0);
         ASSERT_EQ(SDL_RenderReadPixels(display->Renderer(), nullptr, readFormat, read->data(), w * 2), 0)
-            << SDL_GetError();
+                << SDL_GetError();
     }
     void ReleaseSurfaces() {
         if (!display) return;
@@ -103,8 +104,7 @@ TEST_F(SdlDisplayTest, WindowModePresentsThePatternOneToOne) {
             for (int x = 0; x < kW; ++x) pattern.push_back(pixel(x, y));
 
         std::vector<uint16_t> read;
-        ASSERT_NO_FATAL_FAILURE(
-            PresentAndRead(kW, kH, is565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555, &read));
+        ASSERT_NO_FATAL_FAILURE(PresentAndRead(kW, kH, is565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555, &read));
         EXPECT_EQ(read, pattern) << (is565 ? "5-6-5" : "5-5-5");
         ReleaseSurfaces();
     }

@@ -72,13 +72,13 @@ TEST(DirtyRectList, MergeAllChainsUntilNothingChanges) {
 // the last rectangle into a freed slot would show here).
 TEST(DirtyRectList, MergeAllKeepsTheOrderOfWhatItKeeps) {
     DirtyRectList list = ScreenList();
-    const Rect added[] = {Biased(0, 0, 10, 10),     Biased(5, 5, 15, 15),     Biased(100, 0, 110, 10),
+    const Rect added[] = {Biased(0, 0, 10, 10),    Biased(5, 5, 15, 15),    Biased(100, 0, 110, 10),
                           Biased(200, 0, 210, 10), Biased(104, 4, 120, 20), Biased(300, 300, 310, 310),
                           Biased(1, 1, 2, 2)};
     for (const Rect& r : added) list.Add(&r);
     EXPECT_EQ(list.MergeAll(), 4u);
-    EXPECT_EQ(Contents(list), (std::vector<Rect>{{0, 0, 15, 15}, {100, 0, 120, 20}, {200, 0, 210, 10},
-                                                 {300, 300, 310, 310}}));
+    EXPECT_EQ(Contents(list),
+              (std::vector<Rect>{{0, 0, 15, 15}, {100, 0, 120, 20}, {200, 0, 210, 10}, {300, 300, 310, 310}}));
 }
 
 TEST(DirtyRectList, EmptyInvertedAndOutsideRectanglesAreNotStored) {

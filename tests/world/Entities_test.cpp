@@ -276,7 +276,9 @@ TEST_F(EntitiesTest, DataClassesReadTheirKeys) {
     const std::string longName(80, 'm');
     Parse("{ \"classname\" \"ambient\" \"max_volume\" \"50\" \"targetname\" \"amb\" }"
           "{ \"classname\" \"media\" \"media\" \"page\" \"class\" \"13\" \"targetname\" \"m13\" }"
-          "{ \"classname\" \"media\" \"media\" \"" + longName + "\" \"class\" \"12\" \"targetname\" \"m12\" }"
+          "{ \"classname\" \"media\" \"media\" \"" +
+          longName +
+          "\" \"class\" \"12\" \"targetname\" \"m12\" }"
           "{ \"classname\" \"light\" \"light\" \"300\" \"targetname\" \"l\" }");
     EXPECT_FLOAT_EQ(Find<AmbientEntity>("amb")->GetVolume(), 0.5f);
     EXPECT_EQ(Find<MediaEntity>("m13")->GetMediaClass(), -1);

@@ -429,9 +429,9 @@ void AddRecorderPanel(MetasetSpec& spec) {
     // forward, loop; on the panel play is followed by pause, then stop.
     const struct {
         int id, symbol, slot;
-    } buttons[] = {{asset::kRecordButtonPixmap, 0, 0},      {asset::kPlayButtonPixmap, 1, 1},
-                   {asset::kStopButtonPixmap, 3, 3},        {asset::kPauseButtonPixmap, 2, 2},
-                   {asset::kRewindButtonPixmap, 4, 4},      {asset::kFastForwardButtonPixmap, 5, 5},
+    } buttons[] = {{asset::kRecordButtonPixmap, 0, 0}, {asset::kPlayButtonPixmap, 1, 1},
+                   {asset::kStopButtonPixmap, 3, 3},   {asset::kPauseButtonPixmap, 2, 2},
+                   {asset::kRewindButtonPixmap, 4, 4}, {asset::kFastForwardButtonPixmap, 5, 5},
                    {asset::kLoopButtonPixmap, 6, 6}};
     for (const auto& b : buttons) {
         Pixmap p{b.id, asset::kPanelSet, true, {}};

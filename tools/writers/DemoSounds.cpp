@@ -198,8 +198,8 @@ SoundFileImage DemoSoundImage() {
     at(asset::kConsoleOpenSound) = Sound(Chime(0.4, {523.25, 784}, 8), 0.6);
     at(asset::kConsoleCloseSound) = Sound(Click(0.03, 2400, 18), 0.5);
     at(asset::kJumpSound) = Sound(Splash(
-                           0.3, 19, [](double t) { return 0.2 + 0.8 * t; }, 8),
-                   1.2);                                         // jump
+                                          0.3, 19, [](double t) { return 0.2 + 0.8 * t; }, 8),
+                                  1.2);                                         // jump
     at(asset::kInfoSound) = Sound(Chime(1.2, {880, 1108.73, 1318.51}, 3), 0.6); // info zone
     // Menu: the click and the volume preview loop; the level's humming current.
     at(asset::kClickSound) = Sound(Click(0.04, 1800, 28), 0.8);
@@ -211,8 +211,7 @@ SoundFileImage DemoSoundImage() {
     // A group's id is its place in the list, from 1: the level's sounds up
     // to the click, then the shared ones from the click to the preview.
     static_assert(asset::kLevelSoundGroup == 1 && asset::kSharedSoundGroup == 2);
-    image.sets = {SoundSetHeader{1, asset::kClickSound},
-                  SoundSetHeader{asset::kClickSound, asset::kPreviewSound + 1}};
+    image.sets = {SoundSetHeader{1, asset::kClickSound}, SoundSetHeader{asset::kClickSound, asset::kPreviewSound + 1}};
     return image;
 }
 
