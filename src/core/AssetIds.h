@@ -9,10 +9,12 @@ namespace asset {
 
 // Pixmap sets. A screen's set that fails to load stops the screen; the
 // recorder panel's set is loaded only while the panel shows.
-constexpr int32_t kSharedSet = 1;    // pictures the menu and the level both show
-constexpr int32_t kLevelInfoSet = 2; // the level's info picture
-constexpr int32_t kPanelSet = 4;     // the recorder panel
-constexpr int32_t kMenuSet = 7;      // the menu's own pictures
+constexpr int32_t kSharedSet = 1;      // pictures the menu and the level both show
+constexpr int32_t kLevelInfoSet = 2;   // the level's info picture
+constexpr int32_t kLevelExtraSet = 3;  // further pictures of the level (none in the demo data)
+constexpr int32_t kPanelSet = 4;       // the recorder panel
+constexpr int32_t kCommonExtraSet = 5; // further pictures of the menu and the level (none in the demo data)
+constexpr int32_t kMenuSet = 7;        // the menu's own pictures
 
 // Pixmaps.
 constexpr uint32_t kPointerPixmap = 1;

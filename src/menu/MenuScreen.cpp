@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int32_t kSets[] = {asset::kMenuSet, asset::kSharedSet, 5};
+constexpr int32_t kSets[] = {asset::kMenuSet, asset::kSharedSet, asset::kCommonExtraSet};
 constexpr int32_t kFonts[] = {asset::kMenuFont, asset::kMenuShadowFont, asset::kRowFont, asset::kRowShadowFont};
 constexpr int32_t kExtraSet = 6;
 constexpr uint32_t kAnimationMs = 50;
@@ -56,8 +56,8 @@ bool MenuScreen::LoadGraphics() {
 void MenuScreen::ReleaseGraphics() {
     if (!graphicsLoaded) return;
     graphicsLoaded = false;
-    for (int32_t font : {4, 5, 6, 7}) GraphicServer::UnloadFont(font);
-    for (int32_t set : {7, 1, 5}) GraphicServer::UnloadSet(set);
+    for (int32_t font : kFonts) GraphicServer::UnloadFont(font);
+    for (int32_t set : kSets) GraphicServer::UnloadSet(set);
     // The menu took set 6 as it took the others: it gives it back, so the
     // set's count does not grow with every visit.
     GraphicServer::UnloadSet(kExtraSet);

@@ -31,7 +31,8 @@ LevelConsoleFactory gMakeLevelConsole = nullptr;
 
 namespace {
 
-constexpr int32_t kPixmapSets[] = {asset::kLevelInfoSet, asset::kSharedSet, 5, 3};
+constexpr int32_t kPixmapSets[] = {asset::kLevelInfoSet, asset::kSharedSet, asset::kCommonExtraSet,
+                                   asset::kLevelExtraSet};
 constexpr uint32_t kStartCdDelayMs = 500;
 constexpr float kListenerDopplerFactor = 10.0f;
 
@@ -123,7 +124,7 @@ int LevelScreen::Done() {
     SetCdVolume(savedCdVolume);
     gSound.SetVolume(savedEffectsVolume);
     GraphicServer::UnloadFont(asset::kTextFont);
-    for (int32_t set : {2, 5, 3, 1}) GraphicServer::UnloadSet(set);
+    for (int32_t set : kPixmapSets) GraphicServer::UnloadSet(set);
     if (recorder.panelShown) GraphicServer::UnloadSet(asset::kPanelSet);
     Point at{0, 0};
     pointerWidget.GetScreenPos(&at);
@@ -308,10 +309,9 @@ void LevelScreen::OnDisplayEvent(int kind) {
             break;
         case DISPLAY_NEW_SURFACES:
             // A reload is an unload and a load, so the reference counts stay.
-            for (int32_t set : {2, 5, 3}) ReloadSet(set);
+            for (int32_t set : kPixmapSets) ReloadSet(set);
             if (pageSet > 0) ReloadSet(pageSet);
             if (recorder.panelShown) ReloadSet(asset::kPanelSet);
-            ReloadSet(1);
             GraphicServer::UnloadFont(asset::kTextFont);
             GraphicServer::LoadFont(asset::kTextFont);
             GraphicServer::SelectFont(asset::kTextFont);
