@@ -37,12 +37,6 @@ bool DirtyRectList::GetRect(Rect* out, uint32_t index) const {
     return true;
 }
 
-void DirtyRectList::RemoveAt(uint32_t index) {
-    if (index >= count_) return;
-    std::copy(rects_.begin() + index + 1, rects_.begin() + count_, rects_.begin() + index);
-    rects_[--count_] = Rect{};
-}
-
 int DirtyRectList::TryMerge(uint32_t i, uint32_t j) {
     Rect& a = rects_[i];
     const Rect& b = rects_[j];

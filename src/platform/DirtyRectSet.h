@@ -23,7 +23,6 @@ public:
     bool GetRect(Rect* out, uint32_t index) const;
     // The rectangle as stored (biased).
     bool GetRectRaw(Rect* out, uint32_t index) const;
-    void RemoveAt(uint32_t index);
     // 1 when rectangle j lies within 2 pixels of rectangle i on both axes;
     // i then grows to cover both.
     int TryMerge(uint32_t i, uint32_t j);

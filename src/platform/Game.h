@@ -191,7 +191,7 @@ public:
     os::Display* directDraw = nullptr;
     os::Surface* primary = nullptr;
     os::Surface* backBuffer = nullptr;
-    uint32_t clipper = 0; // attached to the window primary
+    uint32_t clipper = 0; // 1 while the window primary exists: a mark, nothing clips by it
     os::Surface* softBuffer = nullptr;
     uint32_t tripleBuffer = 0;
     uint32_t softBufferMode = 1;

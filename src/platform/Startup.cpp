@@ -8,13 +8,13 @@
 #include <new>
 #include <vector>
 
-#include "core/Cp1250.h"
 #include "core/Report.h"
 #include "core/SearchPaths.h"
 #include "core/Settings.h"
 #include "core/StatusCode.h"
 #include "core/UiText.h"
 #include "os/Clock.h"
+#include "os/Cp1250.h"
 #include "os/InstanceLock.h"
 #include "os/MessageBox.h"
 #include "os/Path.h"
