@@ -109,7 +109,7 @@ TEST_F(ConsoleTest, SoundVolumeWithSoundOffReports256) {
 }
 
 TEST_F(ConsoleTest, CdCommandsWithoutADeviceStillReply) {
-    const CdPlayer saved = gCdPlayer;
+    SavedGlobal cdPlayer(gCdPlayer);
     gCdPlayer = CdPlayer(nullptr);
     gCdPlayer.Init();
     const LineCase cases[] = {
@@ -130,7 +130,6 @@ TEST_F(ConsoleTest, CdCommandsWithoutADeviceStillReply) {
               "FIRST CDAUDIO TRACK   0", "LAST CDAUDIO TRACK    0"}},
     };
     for (const LineCase& c : cases) EXPECT_EQ(Type(c.line), c.replies) << "line \"" << c.line << "\"";
-    gCdPlayer = saved;
 }
 
 // Silent tracks of a tenth of a second as dir/name.
@@ -155,7 +154,8 @@ TEST_F(ConsoleTest, CdCommandsOverATrackDirectory) {
     os::HeadlessAudio audio{22050};
     ASSERT_TRUE(audio.Open(22050));
     os::MusicDevice music(audio.GetMixer(), dir / "cdaudio");
-    const CdPlayer saved = gCdPlayer;
+    // Made after the music device: the player over it is put back first.
+    SavedGlobal cdPlayer(gCdPlayer);
     gCdPlayer = CdPlayer(&music);
     gCdPlayer.Init();
     const LineCase cases[] = {
@@ -195,7 +195,6 @@ TEST_F(ConsoleTest, CdCommandsOverATrackDirectory) {
     };
     for (const LineCase& c : cases) EXPECT_EQ(Type(c.line), c.replies) << "line \"" << c.line << "\"";
     gCdPlayer.Stop();
-    gCdPlayer = saved;
 }
 
 // Bad input answers with its error text and changes nothing.
@@ -234,10 +233,9 @@ TEST_F(ConsoleTest, LongSetNamesAndArgumentTextsAreCutInTheReply) {
     EXPECT_EQ(reply.rfind("CONFIGURATION LOADED FROM SET NNN", 0), 0u);
 
     std::string arguments(300, 'A');
-    char* const saved = gCommandLine;
+    SavedGlobal commandLine(gCommandLine);
     gCommandLine = arguments.data();
     const auto lines = Type("WORLD_INFO");
-    gCommandLine = saved;
     ASSERT_EQ(lines.size(), 18u);
     EXPECT_EQ(lines[0], "WORLD INFO          MAP " + arguments.substr(0, 127 - 24));
 }

@@ -15,11 +15,11 @@ namespace {
 
 // The template's literal text before and after its conversion ("%%" read
 // as "%"), and the conversion's flags; false when there is no conversion.
-struct Parts {
+struct TemplateText {
     std::string before, after, flags;
 };
-bool Split(const std::string& templ, Parts& parts) {
-    std::string* side = &parts.before;
+bool Split(const std::string& templ, TemplateText& text) {
+    std::string* side = &text.before;
     bool seen = false;
     for (size_t i = 0; i < templ.size(); ++i) {
         if (templ[i] != '%') {
@@ -30,10 +30,10 @@ bool Split(const std::string& templ, Parts& parts) {
             *side += '%';
             continue;
         }
-        for (; i < templ.size() && std::strchr("-+ 0", templ[i]); ++i) parts.flags += templ[i];
+        for (; i < templ.size() && std::strchr("-+ 0", templ[i]); ++i) text.flags += templ[i];
         while (i < templ.size() && templ[i] >= '0' && templ[i] <= '9') ++i;
         seen = true;
-        side = &parts.after; // i stands on the 'd'
+        side = &text.after; // i stands on the 'd'
     }
     return seen;
 }
@@ -52,15 +52,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* text = reinterpret_cast<const char*>(data);
     const std::string templ(text, strnlen(text, std::min(size, Screen::kTemplateSize - 1)));
     const bool usable = IsScreenShotTemplate(templ.c_str());
-    Parts parts;
+    TemplateText around;
     if (usable) {
-        if (!Split(templ, parts)) std::abort();
+        if (!Split(templ, around)) std::abort();
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
         // The field of a usable template pads to no more than a whole name.
         const int longest = std::snprintf(nullptr, 0, templ.c_str(), INT_MIN);
 #pragma GCC diagnostic pop
-        if (longest < 0 || size_t(longest) > parts.before.size() + parts.after.size() + Screen::kMaxShotWidth + 1)
+        if (longest < 0 || size_t(longest) > around.before.size() + around.after.size() + Screen::kMaxShotWidth + 1)
             std::abort();
     }
     for (int32_t n : {0, 1, 7, -1, 2147483646, INT_MIN}) {
@@ -74,17 +74,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!usable) std::abort();
         const std::string name = out;
         if (name.size() > Screen::kMaxShotName) std::abort();
-        if (name.compare(0, parts.before.size(), parts.before) != 0) std::abort();
-        if (name.size() < parts.before.size() + parts.after.size()) std::abort();
-        if (name.compare(name.size() - parts.after.size(), parts.after.size(), parts.after) != 0) std::abort();
+        if (name.compare(0, around.before.size(), around.before) != 0) std::abort();
+        if (name.size() < around.before.size() + around.after.size()) std::abort();
+        if (name.compare(name.size() - around.after.size(), around.after.size(), around.after) != 0) std::abort();
         // Between them: blanks, a sign, zeros, the digits, blanks.
-        std::string middle = name.substr(parts.before.size(), name.size() - parts.before.size() - parts.after.size());
+        std::string middle =
+                name.substr(around.before.size(), name.size() - around.before.size() - around.after.size());
         const size_t first = middle.find_first_not_of(' ');
         const size_t last = middle.find_last_not_of(' ');
         if (first == std::string::npos) std::abort();
         middle = middle.substr(first, last - first + 1);
         // (The blank a ' ' flag puts before a number not negative is trimmed.)
-        const bool signShown = n < 0 || parts.flags.find('+') != std::string::npos;
+        const bool signShown = n < 0 || around.flags.find('+') != std::string::npos;
         if (signShown && middle[0] != (n < 0 ? '-' : '+')) std::abort();
         if (signShown) middle.erase(0, 1);
         const std::string digits = Digits(n);

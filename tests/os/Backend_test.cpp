@@ -1,53 +1,72 @@
-// The backends' contracts: each points at the backend's own parts, and
-// where there is no OpenGL the context calls make no context and say why.
+// The backends' contracts: each works the backend's own parts, and where
+// there is no OpenGL the context calls make no context and say why.
 #include "os/Backend.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "os/headless/HeadlessBackend.h"
+#include "os/headless/SyntheticEvents.h"
 #include "os/sdl/SdlBackend.h"
 #include "support/Needs.h"
+#include "support/SavedGlobal.h"
 
 namespace {
 
-TEST(Backend, TheHeadlessContractPointsAtItsPartsAndRunsSilent) {
-    const auto backend = os::CreateHeadlessBackend();
-    const os::Backend& c = backend->Contract();
-    EXPECT_EQ(c.window, &backend->window);
-    EXPECT_EQ(c.translator, &backend->translator);
-    EXPECT_EQ(c.mouse, &backend->mouse);
-    EXPECT_EQ(c.display, &backend->display);
-    EXPECT_EQ(c.audio, nullptr);
-    EXPECT_EQ(c.makeDisplay, nullptr);
-}
-
-TEST(Backend, TheSdlContractPointsAtItsPartsAndMakesNoDisplayWithoutAWindow) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (!os::StartSdlVideo()) SKIP_MISSING() << "no SDL video";
-    const auto backend = os::CreateSdlBackend();
-    const os::Backend& c = backend->Contract();
-    EXPECT_EQ(c.window, &backend->window);
-    EXPECT_EQ(c.translator, &backend->translator);
-    EXPECT_EQ(c.mouse, &backend->mouse);
-    EXPECT_EQ(c.audio, &backend->audio);
-    EXPECT_EQ(c.display, nullptr);
-    ASSERT_NE(c.makeDisplay, nullptr);
-    EXPECT_EQ(c.makeDisplay(nullptr), nullptr);
-    EXPECT_EQ(c.makeDisplay(&backend->window), nullptr); // not made yet
-}
-
-// The idle backend stands in before one is installed: a mouse, nothing else.
-TEST(Backend, TheIdleOneHasAMouseAndNothingElse) {
+// What each contract's parts do: the idle one's mouse delivers nothing and
+// it has nothing else; the headless one opens the backend's window, hands
+// out the events of its scripted source, the items its mouse is given and
+// its display's desktop, and runs silent; the SDL one hands out the events
+// of SDL's queue, keeps no display but makes one over an open window only.
+TEST(Backend, EachContractWorksTheBackendsOwnParts) {
     const os::Backend& idle = os::IdleBackend();
-    EXPECT_NE(idle.mouse, nullptr);
+    os::MouseItem item;
+    ASSERT_NE(idle.mouse, nullptr);
+    EXPECT_EQ(idle.mouse->GetItem(item), os::MouseRead::NotAcquired);
     EXPECT_EQ(idle.window, nullptr);
     EXPECT_EQ(idle.translator, nullptr);
     EXPECT_EQ(idle.audio, nullptr);
     EXPECT_EQ(idle.display, nullptr);
     EXPECT_EQ(idle.makeDisplay, nullptr);
+
+    const auto headless = os::CreateHeadlessBackend();
+    const os::Backend& h = headless->Contract();
+    ASSERT_TRUE(h.window->Create({}));
+    EXPECT_TRUE(headless->window.IsOpen());
+    headless->events.PushKeyPress(SDL_SCANCODE_A);
+    os::WindowMessage message;
+    ASSERT_TRUE(h.translator->Take(message));
+    EXPECT_EQ(message.id, os::Msg::KeyDown);
+    ASSERT_TRUE(h.mouse->Acquire());
+    headless->mouse.Script(os::MouseObject::Y, 5);
+    ASSERT_EQ(h.mouse->GetItem(item), os::MouseRead::Ok);
+    EXPECT_EQ(item.object, os::MouseObject::Y);
+    EXPECT_EQ(item.data, 5);
+    headless->display.SetDesktop({800, 600, 16, {0, 0, 800, 560}, 60});
+    EXPECT_EQ(h.display->Desktop().width, 800);
+    EXPECT_EQ(h.audio, nullptr);
+    EXPECT_EQ(h.makeDisplay, nullptr);
+
+    SavedEnv driver("SDL_VIDEODRIVER");
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!os::StartSdlVideo()) SKIP_MISSING() << "no SDL video";
+    const auto sdl = os::CreateSdlBackend();
+    const os::Backend& s = sdl->Contract();
+    SDL_Event key = os::headless::KeyEvent(SDL_SCANCODE_B, true);
+    ASSERT_EQ(SDL_PushEvent(&key), 1) << SDL_GetError();
+    // Whatever else SDL queued comes first.
+    bool seen = false;
+    while (!seen && s.translator->Take(message)) seen = message.id == os::Msg::KeyDown;
+    EXPECT_TRUE(seen);
+    EXPECT_NE(s.audio, nullptr);
+    EXPECT_EQ(s.display, nullptr);
+    ASSERT_NE(s.makeDisplay, nullptr);
+    EXPECT_EQ(s.makeDisplay(nullptr), nullptr);
+    EXPECT_FALSE(s.window->IsOpen());
+    EXPECT_EQ(s.makeDisplay(s.window), nullptr);
 }
 
 TEST(Backend, WithoutOpenGlNoContextIsMadeAndTheCallsSayWhy) {
@@ -70,6 +89,7 @@ TEST(Backend, WithoutOpenGlNoContextIsMadeAndTheCallsSayWhy) {
 
 // An SDL window made without OpenGL gets no context; the error says why.
 TEST(Backend, AnSdlWindowWithoutOpenGlGetsNoContext) {
+    SavedEnv driver("SDL_VIDEODRIVER");
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (!os::StartSdlVideo()) SKIP_MISSING() << "no SDL video";
     // Kept for the run: a window torn down unloads libraries whose own

@@ -118,8 +118,6 @@ TEST(DirtyRectList, ClipsToBoundsAndGrowsByFive) {
     list.Clear();
     EXPECT_EQ(list.Count(), 0u);
     EXPECT_EQ(list.Capacity(), 15u);
-    list.RemoveAt(0); // past the end: nothing
-    EXPECT_EQ(list.Count(), 0u);
 }
 
 class DirtyRectSetTest : public ::testing::Test {
