@@ -4,6 +4,13 @@
 
 OpenGlServices gOpenGl;
 
+Renderer* RendererChoice::ForLevel() const { return openGlChosen_ ? gOpenGl.renderer : nullptr; }
+
+bool RendererChoice::OpenGlDrawing() const {
+    Renderer* const drawing = gCurrentRenderer.Drawing();
+    return openGlChosen_ && drawing && drawing == gOpenGl.renderer;
+}
+
 SettingsKey OpenRendererKey(int32_t renderer) {
     if (renderer <= 0) return {};
     SettingsKey section = gSettings.OpenSection("Renderer Status");

@@ -16,7 +16,6 @@
 #include "core/UiText.h"
 #include "os/CommandIds.h"
 #include "os/Path.h"
-#include "platform/CurrentRenderer.h"
 #include "platform/DirtyRectSet.h"
 #include "platform/Game.h"
 #include "platform/MainWindow.h"
@@ -196,7 +195,7 @@ int Screen::OnEvent(const Message* m) {
         // Under OpenGL a frame is read before its swap: the screen is drawn
         // again for the shot now, as it stands (a key that closes a dialog
         // may come next).
-        if (gCurrentRenderer.OpenGlChosen()) {
+        if (gRendererChoice.OpenGlChosen()) {
             shotPending = 1;
             Redraw();
         } else {

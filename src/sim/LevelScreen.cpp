@@ -11,7 +11,6 @@
 #include "models/ModelList.h"
 #include "os/Clock.h"
 #include "platform/CdPlayer.h"
-#include "platform/CurrentRenderer.h"
 #include "platform/DirtyRectSet.h"
 #include "platform/Game.h"
 #include "platform/MainWindow.h"
@@ -156,7 +155,7 @@ int LevelScreen::StartLevel() {
     Report("Loading BSP file %s", name);
     RenderLevelOptions options;
     options.pixel555 = Pixel555();
-    options.renderer = gCurrentRenderer.ForLevel();
+    options.renderer = gRendererChoice.ForLevel();
     levelOpen = true;
     if (OpenRenderLevel(name, options) != 1) {
         Report("BSP file not found.");
@@ -169,7 +168,7 @@ int LevelScreen::StartLevel() {
     // A level the OpenGL renderer could not be prepared for is drawn by
     // the software renderer: the display follows, so every frame path
     // sees one renderer.
-    if (gCurrentRenderer.OpenGlChosen() && !gCurrentRenderer.OpenGlDrawing()) {
+    if (gRendererChoice.OpenGlChosen() && !gRendererChoice.OpenGlDrawing()) {
         ScreenResult display;
         if (!gGame.SwitchLevelToSoftware(&display)) {
             if (result) result->SetCode(display.GetCode());
