@@ -28,7 +28,7 @@
 #include "models/ModelList.h"
 #include "models/ModelTables.h"
 #include "platform/CdPlayer.h"
-#include "platform/CurrentRenderer.h"
+#include "render/CurrentRenderer.h"
 #include "platform/DirtyRectSet.h"
 #include "platform/Game.h"
 #include "platform/RendererChoice.h"

@@ -6,7 +6,7 @@
 #include "models/ModelList.h"
 #include "models/ModelTables.h"
 #include "os/MessageBox.h"
-#include "platform/CurrentRenderer.h"
+#include "render/CurrentRenderer.h"
 #include "platform/PlatformServices.h"
 #include "platform/RendererChoice.h"
 #include "render/Renderer.h"

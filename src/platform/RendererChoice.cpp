@@ -1,6 +1,7 @@
 #include "platform/RendererChoice.h"
 
 #include "core/Settings.h"
+#include "render/CurrentRenderer.h"
 
 OpenGlServices gOpenGl;
 

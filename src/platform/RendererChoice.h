@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "core/Geometry.h"
-#include "platform/CurrentRenderer.h"
 
 class Renderer;
 class SettingsKey;

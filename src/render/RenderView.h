@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "core/Vector3.h"
-#include "platform/CurrentRenderer.h"
 
 class Renderer;
 

@@ -1,6 +1,6 @@
 #include "render_sl/RendererLoadHooks.h"
 
-#include "platform/CurrentRenderer.h"
+#include "render/CurrentRenderer.h"
 #include "render/ColorParams.h"
 #include "render/GammaRamps.h"
 #include "render/RenderView.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gfx2d/GraphicServer.h"
-#include "platform/CurrentRenderer.h"
+#include "render/CurrentRenderer.h"
 #include "platform/DirtyRectSet.h"
 #include "platform/Game.h"
 #include "platform/RendererChoice.h"

@@ -1,6 +1,6 @@
 // The software renderer object: the sky box coverage, the screen warp, the
 // line copy, the viewport with the warp buffer, points and lines.
-#include "platform/CurrentRenderer.h"
+#include "render/CurrentRenderer.h"
 #include "render_sl/RendererSL.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +44,7 @@ void CountSpan(int32_t y, int32_t x0, int32_t x1, const Vector3*) {
 struct Scene {
     Scene() : renderer(std::make_unique<RendererSL>()), view(std::make_unique<View>()) {
         gCurrentRenderer.SetDrawing(renderer.get());
+        view->SetRenderer(renderer.get());
         view->Init();
         view->SetViewport(kW, kH, 0, 0, kW, kH);
         table.fill(CountSpan);

@@ -5,7 +5,7 @@
 #include "core/MessageQueue.h"
 #include "join/JoinSubsystems.h"
 #include "os/Clock.h"
-#include "platform/CurrentRenderer.h"
+#include "render/CurrentRenderer.h"
 #include "platform/RendererChoice.h"
 #include "render/Renderer.h"
 #include "render/View.h"

@@ -14,7 +14,7 @@
 #include "core/Settings.h"
 #include "gfx2d/GraphicServer.h"
 #include "os/Accelerators.h"
-#include "platform/CurrentRenderer.h"
+#include "render/CurrentRenderer.h"
 #include "platform/RendererChoice.h"
 #include "render/Renderer.h"
 #include "render_gl/RendererGL.h"
