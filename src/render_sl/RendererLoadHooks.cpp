@@ -41,7 +41,7 @@ void NoLighting(int on) {
 }
 
 Renderer* OpenLevel(int32_t pixel555) {
-    SetColorMode(pixel555);
+    ApplyColorMode(pixel555);
     RendererSL* renderer = SoftwareRenderer();
     gSurfaceCache = &renderer->Cache();
     CreateLightStyles();
@@ -66,4 +66,6 @@ void InstallRenderHooks() {
     gRenderHooks.frameTick = TickLightStyles;
     gRenderHooks.openLevel = OpenLevel;
     gRenderHooks.closeLevel = CloseLevel;
+    gRenderHooks.setColorMode = ApplyColorMode;
+    gRenderHooks.rampsChanged = RebuildAfterRamps;
 }

@@ -16,10 +16,10 @@
 #include "platform/MainWindow.h"
 #include "platform/RendererChoice.h"
 #include "platform/SoundSystem.h"
+#include "render/ColorSettings.h"
 #include "render/RenderLevel.h"
 #include "render/Renderer.h"
 #include "render/View.h"
-#include "render_sl/ShadeTables.h"
 #include "sim/CameraBody.h"
 #include "sim/CharacterBody.h"
 #include "sim/SoundEnvironment.h"
@@ -150,7 +150,6 @@ int LevelScreen::StartLevel() {
     }
     Screen::Run();
     if (!Init()) return 0;
-    SetColorMode(Pixel555());
     const char* name = result ? result->GetName() : "";
     Report("Loading BSP file %s", name);
     RenderLevelOptions options;

@@ -7,8 +7,8 @@
 #include "core/Settings.h"
 #include "models/ModelList.h"
 #include "platform/RendererChoice.h"
+#include "render/ColorSettings.h"
 #include "render/View.h"
-#include "render_sl/ShadeTables.h"
 #include "sim/LevelScreen.h"
 #include "world/BspWorld.h"
 

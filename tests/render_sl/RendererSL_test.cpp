@@ -103,7 +103,7 @@ TEST(SkyBox, WithoutASkyTextureTheFacesAreSolidSkyBlue) {
         uint16_t colour;
     } modes[] = {{1, 0x05FC}, {0, 0x0BDC}}; // the same sky blue in both formats
     for (const auto& m : modes) {
-        SetColorMode(m.pixel555);
+        ApplyColorMode(m.pixel555);
         s.renderer->LoadSky();
         EXPECT_EQ(gSkyLoaded, 0);
         for (int k = 0; k < 6; ++k) {
