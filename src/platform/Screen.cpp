@@ -19,10 +19,11 @@
 #include "platform/DirtyRectSet.h"
 #include "platform/Game.h"
 #include "platform/MainWindow.h"
-#include "platform/PlatformServices.h"
 #include "platform/RendererChoice.h"
 #include "platform/SoundSystem.h"
 #include "platform/Startup.h"
+#include "render/CurrentRenderer.h"
+#include "render/Renderer.h"
 
 Screen* gCurrentScreen = nullptr;
 namespace {
@@ -211,9 +212,7 @@ int Screen::OnEvent(const Message* m) {
     case EV_RENDER_VALUE_UP_FINE:
     case EV_RENDER_VALUE_DOWN_FINE: {
         static constexpr float kSteps[] = {1.0f, -1.0f, 0.1f, -0.1f};
-        if (gPlatformServices.adjustRendererValue) {
-            gPlatformServices.adjustRendererValue(kSteps[m->type - EV_RENDER_VALUE_UP]);
-        }
+        if (Renderer* r = gCurrentRenderer.Drawing()) r->AdjustValue(kSteps[m->type - EV_RENDER_VALUE_UP]);
         break;
     }
     default: break;
