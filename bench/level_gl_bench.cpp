@@ -11,7 +11,6 @@
 
 #include "BenchLevel.h"
 #include "core/Settings.h"
-#include "platform/CurrentRenderer.h"
 #include "platform/RendererChoice.h"
 #include "render/Renderer.h"
 #include "render_gl/GlProcTable.h"
@@ -32,7 +31,7 @@ bool RunGlLevel(LevelWork work) {
                 gSettings.WriteString("Renderer Status\\OpenGL", "dll", "opengl.dll");
                 gSettings.WriteInt("GameMode", "Game In Window", 1);
             },
-            [] { return gCurrentRenderer.OpenGlDrawing(); });
+            [] { return gRendererChoice.OpenGlDrawing(); });
 }
 
 // The frame picture of the console window.

@@ -28,9 +28,10 @@
 #include "models/ModelList.h"
 #include "models/ModelTables.h"
 #include "platform/CdPlayer.h"
-#include "platform/CurrentRenderer.h"
+#include "render/CurrentRenderer.h"
 #include "platform/DirtyRectSet.h"
 #include "platform/Game.h"
+#include "platform/RendererChoice.h"
 #include "platform/SoundSystem.h"
 #include "platform/Startup.h"
 #include "render/Renderer.h"
@@ -71,8 +72,9 @@ BspWorld gBspWorld;
 SurfaceCache* gSurfaceCache = nullptr;
 LightStyle* gLightStyles[kLightStyleCount] = {};
 EntityArray gEntities;
-// Which renderer is current; the software renderer itself is made on first
-// use and lives for the run.
+// Which renderer is chosen and which draws; the software renderer itself is
+// made on first use and lives for the run.
+RendererChoice gRendererChoice;
 CurrentRenderer gCurrentRenderer;
 RendererGL gRendererGL;
 View gMainView;

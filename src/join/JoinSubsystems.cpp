@@ -6,10 +6,8 @@
 #include "models/ModelList.h"
 #include "models/ModelTables.h"
 #include "os/MessageBox.h"
-#include "platform/CurrentRenderer.h"
 #include "platform/PlatformServices.h"
 #include "platform/RendererChoice.h"
-#include "render/Renderer.h"
 #include "render_gl/OpenGlServices.h"
 #include "render_sl/RendererLoadHooks.h"
 #include "render_sl/ShadeTables.h"
@@ -44,9 +42,6 @@ void InstallPlatformServices() {
     services.makeMenuScreen = MakeMenuScreen;
     services.makeLevelScreen = MakeLevelScreen;
     services.scanModelDirectories = [] { gModelList.ScanDirectories(); };
-    services.adjustRendererValue = [](float delta) {
-        if (Renderer* r = gCurrentRenderer.Drawing()) r->AdjustValue(delta);
-    };
     gPlatformServices = services;
 }
 

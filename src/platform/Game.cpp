@@ -9,7 +9,6 @@
 #include "os/Accelerators.h"
 #include "platform/AudioSetUp.h"
 #include "platform/CdPlayer.h"
-#include "platform/CurrentRenderer.h"
 #include "platform/DirtyRectSet.h"
 #include "platform/MainWindow.h"
 #include "platform/PlatformServices.h"
@@ -115,7 +114,7 @@ void Game::ChooseRenderer() {
             gSettings.ReadString(sub, "dll", dll, "opengl.dll");
             if (std::strlen(dll) <= 48 && gOpenGl.loadLibrary && gOpenGl.loadLibrary(dll)) {
                 loaded = true;
-                gCurrentRenderer.SetOpenGlChosen(true);
+                gRendererChoice.SetOpenGlChosen(true);
                 if (gOpenGl.readOptions) gOpenGl.readOptions(sub);
             } else if (std::strlen(dll) > 48) {
                 Report("Renderer library name too long: %.48s...", dll);
@@ -126,7 +125,7 @@ void Game::ChooseRenderer() {
     }
     if (selected == 0) {
         if (gOpenGl.unloadLibrary) gOpenGl.unloadLibrary();
-        gCurrentRenderer.SetOpenGlChosen(false);
+        gRendererChoice.SetOpenGlChosen(false);
     }
     gSettings.WriteInt("GameMode", "Renderer", selected);
 }
@@ -153,7 +152,7 @@ int Game::SetModeWindowedOrFull(int32_t w, int32_t h, ScreenResult* result, Mode
     if (windowed) {
         // The OpenGL window is made with the display released: only the
         // work area can refuse it, as when it is toggled.
-        if (!(gCurrentRenderer.OpenGlChosen() ? FitsWorkArea() : CanUseWindowMode())) {
+        if (!(gRendererChoice.OpenGlChosen() ? FitsWorkArea() : CanUseWindowMode())) {
             gSettings.WriteInt("GameMode", "Game In Window", 0);
         } else {
             if (!(w == 640 && h == 480) && !HasWindowMode(w, h, 16)) {
@@ -193,7 +192,7 @@ void Game::LeaveOpenGlMode() {
 void Game::FallBackToSoftware() {
     LeaveOpenGlMode();
     if (gOpenGl.unloadLibrary) gOpenGl.unloadLibrary();
-    gCurrentRenderer.SetOpenGlChosen(false);
+    gRendererChoice.SetOpenGlChosen(false);
     gSettings.WriteInt("GameMode", "Renderer", 0);
     RecreateMainWindow(false);
     Report("OpenGL renderer not usable: the level runs with the software renderer.");
@@ -232,7 +231,7 @@ int Game::RunMainLoop() {
         const uint32_t wasWindowed = windowed;
         windowed = windowMode;
         ChooseRenderer();
-        bool openGl = gCurrentRenderer.OpenGlChosen();
+        bool openGl = gRendererChoice.OpenGlChosen();
         int reinit = wasWindowed != windowed;
         if (openGl) {
             openGlAttached = 0;
@@ -250,7 +249,7 @@ int Game::RunMainLoop() {
         int ran = RunScreen(gPlatformServices.makeLevelScreen, &result);
         if (!ran) NoteFailedRun();
         // The level may have gone over to the software renderer.
-        if (openGl && gCurrentRenderer.OpenGlChosen()) {
+        if (openGl && gRendererChoice.OpenGlChosen()) {
             LeaveOpenGlMode();
             if (gOpenGl.freeLevelObjects) gOpenGl.freeLevelObjects();
             RecreateMainWindow(false);
@@ -259,7 +258,7 @@ int Game::RunMainLoop() {
                 ran = 0;
             }
         }
-        gCurrentRenderer.SetOpenGlChosen(false);
+        gRendererChoice.SetOpenGlChosen(false);
         SetAccelerators(0);
         ReleaseSurfaces();
         if (!ran || result.GetCode() == ST_OK) quitRequested = 1;

@@ -15,7 +15,6 @@
 #include "gfx2d/GraphicServer.h"
 #include "os/Clock.h"
 #include "os/OverlayFont.h"
-#include "platform/CurrentRenderer.h"
 #include "platform/DirtyRectSet.h"
 #include "platform/Game.h"
 #include "platform/InstalledBackend.h"
@@ -419,7 +418,7 @@ int Game::SetDisplayModeInWindow(int32_t w, int32_t h, int32_t bpp, int reload) 
     }
     PlaceMainWindow(work);
     RefreshWindowRects(*this);
-    if (!gCurrentRenderer.OpenGlChosen() && directDraw) {
+    if (!gRendererChoice.OpenGlChosen() && directDraw) {
         auto failed = [](uint32_t code) {
             gStatus.SetCode(code);
             Report("Window Mode setting error.");
@@ -439,7 +438,7 @@ int Game::SetDisplayModeInWindow(int32_t w, int32_t h, int32_t bpp, int reload) 
         realBitsPerPixel = DetectPixelFormat();
     } else {
         bitsPerPixel = realBitsPerPixel = 16;
-        if (gCurrentRenderer.OpenGlChosen()) AttachOpenGl(*this);
+        if (gRendererChoice.OpenGlChosen()) AttachOpenGl(*this);
     }
     if (reload && !LoadGraphicsSet()) {
         Report("Window Mode setting error.");
@@ -469,7 +468,7 @@ int Game::SetDisplayModeInFullWindow(int32_t w, int32_t h, int32_t bpp, int relo
         gMainWindow->SetFullscreenDesktop(true);
     }
     RefreshWindowRects(*this);
-    if (gCurrentRenderer.OpenGlChosen()) AttachOpenGl(*this);
+    if (gRendererChoice.OpenGlChosen()) AttachOpenGl(*this);
     if (reload && !LoadGraphicsSet()) {
         Report("Window Mode setting error.");
         return 0;
@@ -517,7 +516,7 @@ int Game::LoadGraphicsSet() {
 }
 
 int Game::ToggleWindowMode() {
-    if (gCurrentRenderer.OpenGlChosen()) {
+    if (gRendererChoice.OpenGlChosen()) {
         if (!windowed) {
             // Checked before the full window is left, so a refusal keeps it.
             if (directDraw) workArea = directDraw->Desktop().workArea;
@@ -628,13 +627,13 @@ int Game::OnDisplayChange() {
 }
 
 void Game::OnActivateFullWindow() {
-    if (!gCurrentRenderer.OpenGlChosen() || windowed) return;
+    if (!gRendererChoice.OpenGlChosen() || windowed) return;
     if (gMainWindow) gMainWindow->SetFullscreenDesktop(true);
     RefreshWindowRects(*this);
 }
 
 void Game::OnDeactivateFullWindow() {
-    if (!gCurrentRenderer.OpenGlChosen() || windowed) return;
+    if (!gRendererChoice.OpenGlChosen() || windowed) return;
     if (gMainWindow) gMainWindow->SetFullscreenDesktop(false);
 }
 

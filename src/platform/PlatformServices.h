@@ -1,8 +1,7 @@
 // What the platform (start-up, the main loop, the screens) asks of the
-// program's upper parts, which it does not link: the menu and level screens,
-// the model directory scan, the current renderer's adjustable value. All
-// null until installed: the main loop has no screen to run, no model
-// directory is scanned, no value changes.
+// program's upper parts, which it does not link: the menu and level screens
+// and the model directory scan. All null until installed: the main loop has
+// no screen to run, no model directory is scanned.
 //
 // One installer fills it: InstallPlatformServices (src/join), called from
 // JoinSubsystems; tests that run the main loop put their own screens in.
@@ -19,9 +18,6 @@ struct PlatformServices {
     ScreenFactory makeLevelScreen = nullptr;
     // Where the model directories are scanned (the model list).
     void (*scanModelDirectories)() = nullptr;
-    // Adds delta to the current renderer's adjustable value (no current
-    // renderer: nothing changes).
-    void (*adjustRendererValue)(float delta) = nullptr;
 };
 
 extern PlatformServices gPlatformServices;

@@ -1,8 +1,16 @@
 #include "platform/RendererChoice.h"
 
 #include "core/Settings.h"
+#include "render/CurrentRenderer.h"
 
 OpenGlServices gOpenGl;
+
+Renderer* RendererChoice::ForLevel() const { return openGlChosen_ ? gOpenGl.renderer : nullptr; }
+
+bool RendererChoice::OpenGlDrawing() const {
+    Renderer* const drawing = gCurrentRenderer.Drawing();
+    return openGlChosen_ && drawing && drawing == gOpenGl.renderer;
+}
 
 SettingsKey OpenRendererKey(int32_t renderer) {
     if (renderer <= 0) return {};

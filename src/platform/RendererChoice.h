@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "core/Geometry.h"
-#include "platform/CurrentRenderer.h"
 
 class Renderer;
 class SettingsKey;
@@ -44,6 +43,28 @@ struct OpenGlServices {
 };
 
 extern OpenGlServices gOpenGl;
+
+// Whether the OpenGL renderer is chosen: its library is loaded and the
+// display runs for it (Game::ChooseRenderer, FallBackToSoftware, the main
+// loop), made before the level opens. While a level runs the choice and the
+// renderer that draws agree: a level the OpenGL renderer could not be
+// prepared for goes over to the software renderer, display and all.
+class RendererChoice {
+public:
+    bool OpenGlChosen() const { return openGlChosen_; }
+    void SetOpenGlChosen(bool chosen) { openGlChosen_ = chosen; }
+
+    // The renderer a level opens with: the OpenGL renderer object when it is
+    // chosen, else null (the software renderer).
+    Renderer* ForLevel() const;
+    // The OpenGL renderer is chosen and draws: the level has opened for it.
+    bool OpenGlDrawing() const;
+
+private:
+    bool openGlChosen_ = false;
+};
+
+extern RendererChoice gRendererChoice;
 
 // The sub-key of "Renderer Status" that renderer (the "GameMode"/"Renderer"
 // number, 1 for the first sub-key) names: the renderer's library and

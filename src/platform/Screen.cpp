@@ -16,14 +16,14 @@
 #include "core/UiText.h"
 #include "os/CommandIds.h"
 #include "os/Path.h"
-#include "platform/CurrentRenderer.h"
 #include "platform/DirtyRectSet.h"
 #include "platform/Game.h"
 #include "platform/MainWindow.h"
-#include "platform/PlatformServices.h"
 #include "platform/RendererChoice.h"
 #include "platform/SoundSystem.h"
 #include "platform/Startup.h"
+#include "render/CurrentRenderer.h"
+#include "render/Renderer.h"
 
 Screen* gCurrentScreen = nullptr;
 namespace {
@@ -196,7 +196,7 @@ int Screen::OnEvent(const Message* m) {
         // Under OpenGL a frame is read before its swap: the screen is drawn
         // again for the shot now, as it stands (a key that closes a dialog
         // may come next).
-        if (gCurrentRenderer.OpenGlChosen()) {
+        if (gRendererChoice.OpenGlChosen()) {
             shotPending = 1;
             Redraw();
         } else {
@@ -212,9 +212,7 @@ int Screen::OnEvent(const Message* m) {
     case EV_RENDER_VALUE_UP_FINE:
     case EV_RENDER_VALUE_DOWN_FINE: {
         static constexpr float kSteps[] = {1.0f, -1.0f, 0.1f, -0.1f};
-        if (gPlatformServices.adjustRendererValue) {
-            gPlatformServices.adjustRendererValue(kSteps[m->type - EV_RENDER_VALUE_UP]);
-        }
+        if (Renderer* r = gCurrentRenderer.Drawing()) r->AdjustValue(kSteps[m->type - EV_RENDER_VALUE_UP]);
         break;
     }
     default: break;

@@ -2,7 +2,7 @@
 
 #include "core/Report.h"
 #include "core/SearchPaths.h"
-#include "platform/CurrentRenderer.h"
+#include "render/CurrentRenderer.h"
 #include "render/RenderView.h"
 #include "render/View.h"
 #include "world/BspKey.h"
@@ -37,6 +37,7 @@ int32_t OpenRenderLevel(const char* fileName, const RenderLevelOptions& options)
 void CloseRenderLevel() {
     if (gRenderHooks.closeLevel) gRenderHooks.closeLevel();
     ClearEntities();
+    gCurrentRenderer.SetDrawing(nullptr);
 }
 
 int32_t RenderLevelFrame(uint16_t* pixels, int32_t width, int32_t height, const Vector3& position,

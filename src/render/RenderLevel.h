@@ -26,7 +26,7 @@ struct RenderLevelOptions {
 // 1 when the level loaded and is valid; 0 otherwise (with report lines).
 int32_t OpenRenderLevel(const char* fileName, const RenderLevelOptions& options);
 // Ends the level: every cached surface released, the texture file closed,
-// the light styles freed, the entities cleared.
+// the light styles freed, the entities cleared, no renderer drawing.
 void CloseRenderLevel();
 
 // The directories of the texture search path, expanded.

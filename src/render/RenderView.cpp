@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/CurrentRenderer.h"
+#include "render/CurrentRenderer.h"
 #include "render/Renderer.h"
 #include "render/View.h"
 

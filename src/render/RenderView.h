@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "core/Vector3.h"
-#include "platform/CurrentRenderer.h"
 
 class Renderer;
 
@@ -24,6 +23,12 @@ struct RenderHooks {
     Renderer* (*openLevel)(int32_t pixel555) = nullptr;
     // The level closes (CloseRenderLevel): every cached surface released.
     void (*closeLevel)() = nullptr;
+    // The display's colour mode is set (SetColorMode, 1 for 5-5-5): the
+    // software renderer's pixels, ramps and tables follow it.
+    void (*setColorMode)(int32_t pixel555) = nullptr;
+    // The gamma ramps were rebuilt for a new gamma or gain: the cached
+    // surfaces go and the palette light tables are built again.
+    void (*rampsChanged)() = nullptr;
 };
 extern RenderHooks gRenderHooks;
 

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "core/Profiler.h"
-#include "platform/CurrentRenderer.h"
 #include "render/Renderer.h"
 #include "render/VisibleFaceWalk.h"
 #include "world/WorldArrays.h"
@@ -54,7 +53,7 @@ void View::SetViewport(int32_t screenW, int32_t screenH, int32_t x, int32_t y, i
 }
 
 void View::SetCamera(const Vector3& pos, const uint16_t a[3]) {
-    if (Renderer* r = gCurrentRenderer.Drawing()) r->SetReducedQuality(reducedQuality);
+    if (renderer) renderer->SetReducedQuality(reducedQuality);
     position = pos;
     cameraPosition = pos;
     for (int i = 0; i < 3; ++i) {
@@ -68,16 +67,14 @@ void View::SetCamera(const Vector3& pos, const uint16_t a[3]) {
 
 void View::Render() {
     ProfilerSection section(PR_view_draw);
-    Renderer* const r = gCurrentRenderer.Drawing();
-    if (gWorldValid != 1 || !r) return;
-    r->SetMotionBlur(motionBlur);
-    r->SetViewport(screenWidth, screenHeight, viewX, viewY, viewWidth, viewHeight, target, pitch);
-    if (renderer) WalkVisibleFaces(this); // the walk draws with the view's renderer
+    if (gWorldValid != 1 || !renderer) return;
+    renderer->SetMotionBlur(motionBlur);
+    renderer->SetViewport(screenWidth, screenHeight, viewX, viewY, viewWidth, viewHeight, target, pitch);
+    WalkVisibleFaces(this);
 }
 
 void View::SetupProjection() {
-    Renderer* const r = gCurrentRenderer.Drawing();
-    const int32_t b = r ? r->SetWarpBorder(warpBorder) : 0;
+    const int32_t b = renderer ? renderer->SetWarpBorder(warpBorder) : 0;
     int32_t w = viewWidth + 2 * b;
     int32_t h = viewHeight + 2 * b;
     if (reducedQuality & 1) w /= 2;

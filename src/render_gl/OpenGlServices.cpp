@@ -1,7 +1,7 @@
 #include "render_gl/OpenGlServices.h"
 
 #include "models/AliasModel.h"
-#include "platform/CurrentRenderer.h"
+#include "render/CurrentRenderer.h"
 #include "platform/RendererChoice.h"
 #include "render_gl/OpenGlLibrary.h"
 #include "render_gl/RendererGL.h"

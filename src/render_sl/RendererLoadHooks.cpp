@@ -1,6 +1,6 @@
 #include "render_sl/RendererLoadHooks.h"
 
-#include "platform/CurrentRenderer.h"
+#include "render/CurrentRenderer.h"
 #include "render/ColorParams.h"
 #include "render/GammaRamps.h"
 #include "render/RenderView.h"
@@ -41,7 +41,7 @@ void NoLighting(int on) {
 }
 
 Renderer* OpenLevel(int32_t pixel555) {
-    SetColorMode(pixel555);
+    ApplyColorMode(pixel555);
     RendererSL* renderer = SoftwareRenderer();
     gSurfaceCache = &renderer->Cache();
     CreateLightStyles();
@@ -66,4 +66,6 @@ void InstallRenderHooks() {
     gRenderHooks.frameTick = TickLightStyles;
     gRenderHooks.openLevel = OpenLevel;
     gRenderHooks.closeLevel = CloseLevel;
+    gRenderHooks.setColorMode = ApplyColorMode;
+    gRenderHooks.rampsChanged = RebuildAfterRamps;
 }

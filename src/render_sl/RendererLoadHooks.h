@@ -6,6 +6,7 @@
 struct WorldLoadHooks;
 
 void FillRendererLoadHooks(WorldLoadHooks* hooks);
-// Fills gRenderHooks: the light styles' tick in every rendered frame, and
-// the software renderer's part of opening and closing a level.
+// Fills gRenderHooks: the light styles' tick in every rendered frame, the
+// software renderer's part of opening and closing a level, and its tables
+// following the colour mode, gamma and gain.
 void InstallRenderHooks();

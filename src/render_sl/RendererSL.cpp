@@ -8,7 +8,6 @@
 #include "core/DebugSink.h"
 #include "os/Clock.h"
 #include "os/ProgramCode.h"
-#include "platform/CurrentRenderer.h"
 #include "render/View.h"
 #include "render_sl/ShadeTables.h"
 #include "render_sl/SurfaceCacheInstance.h"
@@ -44,7 +43,6 @@ RendererSL::RendererSL(RendererSLLimits limits)
 
 RendererSL::~RendererSL() {
     if (gSurfaceCache == &cache_) gSurfaceCache = previousCache_;
-    gCurrentRenderer.Forget(this);
 }
 
 void RendererSL::Reset() {

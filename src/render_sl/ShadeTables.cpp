@@ -1,6 +1,5 @@
 #include "render_sl/ShadeTables.h"
 
-#include "core/DebugSink.h"
 #include "render/ColorParams.h"
 #include "render/GammaRamps.h"
 #include "render_sl/SurfaceCache.h"
@@ -104,7 +103,7 @@ void BuildModelShadeTable(int32_t pixel555) {
     }
 }
 
-void SetColorMode(int32_t pixel555) {
+void ApplyColorMode(int32_t pixel555) {
     if (pixel555 != gColorMode555) FlushKelTextures();
     gColorMode555 = pixel555;
     BuildGammaRamps();
@@ -112,24 +111,7 @@ void SetColorMode(int32_t pixel555) {
     BuildModelShadeTable(pixel555);
 }
 
-void SetGamma(float value) {
-    if (value == gUserGamma) return;
-    gUserGamma = value;
+void RebuildAfterRamps() {
     EvictAllSurfaces();
-    BuildGammaRamps();
     BuildAllPaletteLightTables();
-    gDebugSink.Print("gamma set to %f", double(value));
 }
-
-float GetGamma() { return gUserGamma; }
-
-void SetGain(float value) {
-    if (value == gGain) return;
-    gGain = value;
-    EvictAllSurfaces();
-    BuildGammaRamps();
-    BuildAllPaletteLightTables();
-    gDebugSink.Print("gain set to %f", double(value));
-}
-
-float GetGain() { return gGain; }

@@ -1,7 +1,7 @@
 // The palette light tables: per palette of the level texture file, the lit
 // 16-bit pixel of each colour at each of 64 light levels, in four bands
 // (red part, green part, blue part, whole pixel); the model shade table;
-// and the colour-mode, gamma and gain switches that rebuild them.
+// and what rebuilds them when the colour mode, gamma or gain change.
 #pragma once
 #include <cstdint>
 
@@ -30,12 +30,12 @@ extern const uint8_t* gModelShadePalette;
 // gColorParams, gColorMode555 and the ramps.
 void BuildPaletteLightTable(const uint8_t* palette, uint16_t* table);
 void BuildModelShadeTable(int32_t pixel555);
-// A changed mode releases every surface and texture page; any call rebuilds
+// The display's colour mode (SetColorMode, render/ColorSettings.h): a
+// changed mode releases every surface and texture page; any call rebuilds
 // the ramps and tables.
-void SetColorMode(int32_t pixel555);
-void SetGamma(float value);
-float GetGamma();
-void SetGain(float value);
-float GetGain();
+void ApplyColorMode(int32_t pixel555);
+// After new gamma ramps: every surface released, the palette light tables
+// built again.
+void RebuildAfterRamps();
 // The tables of every palette of the open texture file.
 void BuildAllPaletteLightTables();

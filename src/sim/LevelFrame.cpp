@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gfx2d/GraphicServer.h"
-#include "platform/CurrentRenderer.h"
+#include "render/CurrentRenderer.h"
 #include "platform/DirtyRectSet.h"
 #include "platform/Game.h"
 #include "platform/RendererChoice.h"
@@ -74,7 +74,7 @@ void LevelScreen::DrawLayerStack(Surface* target) {
 int LevelScreen::Redraw() {
     // An OpenGL frame keeps nothing from the one before: the view is drawn
     // again from where the viewer stands (or the freeze frame stands for it).
-    if (gCurrentRenderer.OpenGlChosen()) return OpenGlFrame(CameraOf(player.get()));
+    if (gRendererChoice.OpenGlChosen()) return OpenGlFrame(CameraOf(player.get()));
     SurfaceDesc desc;
     if (!gGame.LockDrawSurface(&desc)) return 0;
     Surface target = gGame.DrawTargetOver(desc);
@@ -91,7 +91,7 @@ int LevelScreen::Redraw() {
 int LevelScreen::RenderFrame() {
     const Camera camera = CameraOf(player.get());
     UpdateEntities(camera.eye);
-    if (gCurrentRenderer.OpenGlChosen()) return OpenGlFrame(camera);
+    if (gRendererChoice.OpenGlChosen()) return OpenGlFrame(camera);
     const int32_t w = gGame.GetWidth(), h = gGame.GetHeight();
     const int32_t k = WIDGET_COORD_BIAS;
     const Rect port{viewX + k, viewY + k, viewX + viewWidth + k, viewY + viewHeight + k};
@@ -120,7 +120,7 @@ int LevelScreen::RenderFrame() {
 // then the buffer swap.
 int LevelScreen::OpenGlFrame(const Camera& camera) {
     // Before the level has opened for it, nothing draws.
-    if (!gCurrentRenderer.OpenGlDrawing()) return 0;
+    if (!gRendererChoice.OpenGlDrawing()) return 0;
     Renderer* r = gCurrentRenderer.Drawing();
     const int32_t w = gGame.GetWidth(), h = gGame.GetHeight();
     r->BeginScene();
@@ -202,7 +202,7 @@ void LevelScreen::CaptureFreezeFrame() {
     ++freezeCaptures;
     if (!freezeFrame) return;
     const Camera camera = CameraOf(player.get());
-    if (gCurrentRenderer.OpenGlChosen()) {
+    if (gRendererChoice.OpenGlChosen()) {
         CaptureOpenGlView(camera);
         return;
     }
@@ -218,7 +218,7 @@ void LevelScreen::CaptureOpenGlView(const Camera& camera) {
     const int32_t w = gGame.GetWidth(), h = gGame.GetHeight();
     Renderer* r = gCurrentRenderer.Drawing();
     std::vector<uint8_t> rgba(size_t(std::max(w, 0)) * size_t(std::max(h, 0)) * 4);
-    if (!gCurrentRenderer.OpenGlDrawing() || rgba.empty() || !gOpenGl.readPixels ||
+    if (!gRendererChoice.OpenGlDrawing() || rgba.empty() || !gOpenGl.readPixels ||
         BytesPerPixel(freezeFrame->bitsPerPixel) != 2) {
         ReleaseFreezeFrame();
         return;

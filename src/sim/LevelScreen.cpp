@@ -11,16 +11,15 @@
 #include "models/ModelList.h"
 #include "os/Clock.h"
 #include "platform/CdPlayer.h"
-#include "platform/CurrentRenderer.h"
 #include "platform/DirtyRectSet.h"
 #include "platform/Game.h"
 #include "platform/MainWindow.h"
 #include "platform/RendererChoice.h"
 #include "platform/SoundSystem.h"
+#include "render/ColorSettings.h"
 #include "render/RenderLevel.h"
 #include "render/Renderer.h"
 #include "render/View.h"
-#include "render_sl/ShadeTables.h"
 #include "sim/CameraBody.h"
 #include "sim/CharacterBody.h"
 #include "sim/SoundEnvironment.h"
@@ -152,12 +151,11 @@ int LevelScreen::StartLevel() {
     }
     Screen::Run();
     if (!Init()) return 0;
-    SetColorMode(Pixel555());
     const char* name = result ? result->GetName() : "";
     Report("Loading BSP file %s", name);
     RenderLevelOptions options;
     options.pixel555 = Pixel555();
-    options.renderer = gCurrentRenderer.ForLevel();
+    options.renderer = gRendererChoice.ForLevel();
     levelOpen = true;
     if (OpenRenderLevel(name, options) != 1) {
         Report("BSP file not found.");
@@ -170,7 +168,7 @@ int LevelScreen::StartLevel() {
     // A level the OpenGL renderer could not be prepared for is drawn by
     // the software renderer: the display follows, so every frame path
     // sees one renderer.
-    if (gCurrentRenderer.OpenGlChosen() && !gCurrentRenderer.OpenGlDrawing()) {
+    if (gRendererChoice.OpenGlChosen() && !gRendererChoice.OpenGlDrawing()) {
         ScreenResult display;
         if (!gGame.SwitchLevelToSoftware(&display)) {
             if (result) result->SetCode(display.GetCode());

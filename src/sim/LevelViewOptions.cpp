@@ -6,10 +6,9 @@
 #include "core/MessageQueue.h"
 #include "core/Settings.h"
 #include "models/ModelList.h"
-#include "platform/CurrentRenderer.h"
 #include "platform/RendererChoice.h"
+#include "render/ColorSettings.h"
 #include "render/View.h"
-#include "render_sl/ShadeTables.h"
 #include "sim/LevelScreen.h"
 #include "world/BspWorld.h"
 
@@ -96,7 +95,7 @@ int LevelScreen::OnViewOption(uint32_t type) {
         case EV_GL_TOGGLE_MIPMAP:
         case EV_GL_TOGGLE_LIGHTING:
         case EV_GL_TOGGLE_SKY:
-            if (gCurrentRenderer.OpenGlChosen() && gOpenGl.optionCommand) gOpenGl.optionCommand(type);
+            if (gRendererChoice.OpenGlChosen() && gOpenGl.optionCommand) gOpenGl.optionCommand(type);
             return 1;
         case EV_VISIT_MODELS_CTRL_T:
         case EV_VISIT_MODELS_CTRL_ALT_T:

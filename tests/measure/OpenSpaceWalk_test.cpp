@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/CurrentRenderer.h"
+#include "render/CurrentRenderer.h"
 #include "render/RenderLevel.h"
 #include "render/Renderer.h"
 #include "render_sl/RendererLoadHooks.h"

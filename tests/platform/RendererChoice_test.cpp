@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/Settings.h"
-#include "platform/CurrentRenderer.h"
 #include "platform/Game.h"
 #include "platform/RendererChoice.h"
 #include "support/SavedGlobal.h"
@@ -52,7 +51,7 @@ TEST(ChooseRenderer, SubKeysLibrariesAndFallbacks) {
 
         gGame.ChooseRenderer();
 
-        EXPECT_EQ(gCurrentRenderer.OpenGlChosen(), c.chosen != 0);
+        EXPECT_EQ(gRendererChoice.OpenGlChosen(), c.chosen != 0);
         EXPECT_EQ(gSettings.ReadInt("GameMode", "Renderer", -1), c.chosen);
         EXPECT_EQ(gLoadedName, c.loadedName ? c.loadedName : "") << c.setting;
         if (c.loadedName) {
@@ -61,5 +60,5 @@ TEST(ChooseRenderer, SubKeysLibrariesAndFallbacks) {
             EXPECT_STREQ(dll, "opengl.dll");  // the default was written back
         }
     }
-    gCurrentRenderer.SetOpenGlChosen(false);
+    gRendererChoice.SetOpenGlChosen(false);
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "RecordingRenderer.h"
-#include "platform/CurrentRenderer.h"
+#include "render/CurrentRenderer.h"
 #include "render/Renderer.h"
 #include "render/View.h"
 #include "world/BspWorld.h"
@@ -37,7 +37,7 @@ public:
     }
 };
 
-// Makes the recorder the current renderer for one test.
+// Makes a renderer the one that draws for one test.
 struct RendererGuard {
     explicit RendererGuard(Renderer* r) : saved(gCurrentRenderer.Drawing()) { gCurrentRenderer.SetDrawing(r); }
     ~RendererGuard() { gCurrentRenderer.SetDrawing(saved); }
@@ -97,8 +97,8 @@ TEST(ViewProjection, AnglesTurnTiltAndDirectTheView) {
 
 TEST(ViewProjection, WarpBorderWidensTheProjectionAndZoomNarrowsIt) {
     ViewRecorder hooks;
-    RendererGuard guard(&hooks);
     auto view = MakeView(320, 200);
+    view->SetRenderer(&hooks);
     view->SetWarpBorder(1);
     const uint16_t angles[3] = {};
     view->SetCamera(Vector3{}, angles);
@@ -167,8 +167,8 @@ TEST(ViewProjection, FixedPointRoundsToNearestEven) {
 
 TEST(ViewProjection, InitTurnsTheBorderOffBeforeTheProjectionReadsIt) {
     ViewRecorder hooks;
-    RendererGuard guard(&hooks);
     View view;
+    view.SetRenderer(&hooks);
     view.SetViewport(320, 200, 0, 0, 320, 200);
     view.SetWarpBorder(1);
     hooks.calls.clear();
@@ -180,9 +180,11 @@ TEST(ViewProjection, InitTurnsTheBorderOffBeforeTheProjectionReadsIt) {
     EXPECT_FLOAT_EQ(view.invZoom, 1.0f);
 }
 
-TEST(ViewProjection, CameraAndRenderCallTheRendererInOrder) {
+TEST(ViewProjection, CameraAndRenderCallTheViewsRendererInOrder) {
     ViewRecorder hooks;
-    RendererGuard guard(&hooks);
+    // Another renderer draws: the view still asks only the one it was given.
+    ViewRecorder other;
+    RendererGuard guard(&other);
     View view;
     view.SetViewport(640, 480, 10, 20, 320, 200);
     uint16_t pixels[4];
@@ -209,6 +211,7 @@ TEST(ViewProjection, CameraAndRenderCallTheRendererInOrder) {
             // The walk, on the view's renderer (an empty level).
             "SetTranslucency 1", "SetCamera", "SetSkyEnabled 0", "BeginWorld 0", "DrawFaces", "EndWorld"};
     EXPECT_EQ(hooks.calls, expected);
+    EXPECT_TRUE(other.calls.empty());
     EXPECT_EQ(view.cameraAngles[2], 3);
     EXPECT_FLOAT_EQ(view.cameraPosition.z, 3.0f);
 }
@@ -241,11 +244,11 @@ TEST(ViewFrustum, PlanesHoldTheEyeAndBoxesThatProjectInsidePass) {
         uint16_t yaw, pitch, roll;
     } configs[] = {{0, 1.0f, 0, 0, 0}, {1, 1.0f, 5000, 60000, 0}, {0, 2.5f, 30000, 3000, 1200}, {1, 1.7f, 12345, 0, 0}};
     ViewRecorder hooks;
-    RendererGuard guard(&hooks);
     std::mt19937 rng(14);
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
     for (const Config& c : configs) {
         View view;
+        view.SetRenderer(&hooks);
         view.SetViewport(320, 240, 0, 0, 320, 240);
         view.SetWarpBorder(c.border);
         view.SetZoom(c.zoom);

@@ -18,7 +18,7 @@
 #include "os/Clock.h"
 #include "os/sdl/SdlBackend.h"
 #include "os/sdl/SdlWindow.h"
-#include "platform/CurrentRenderer.h"
+#include "render/CurrentRenderer.h"
 #include "render/RenderLevel.h"
 #include "render/RenderView.h"
 #include "render/Renderer.h"

@@ -9,7 +9,7 @@
 
 #include "GlSupport.h"
 #include "LevelPrepFixture.h"
-#include "platform/CurrentRenderer.h"
+#include "render/CurrentRenderer.h"
 #include "render/GammaRamps.h"
 #include "render/RenderLevel.h"
 #include "render_gl/OpenGlServices.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "GlLevelCompare.h"
-#include "platform/CurrentRenderer.h"
+#include "render/CurrentRenderer.h"
 #include "render_gl/GlTextures.h"
 #include "support/Needs.h"
 #include "world/BspFile.h"

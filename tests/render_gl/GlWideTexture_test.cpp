@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "GlLevelCompare.h"
-#include "platform/CurrentRenderer.h"
+#include "render/CurrentRenderer.h"
 #include "render_gl/GlMipmaps.h"
 #include "render_gl/GlTextures.h"
 #include "world/BspFile.h"

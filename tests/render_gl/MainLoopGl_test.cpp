@@ -1,4 +1,3 @@
-#include "platform/CurrentRenderer.h"
 #include "support/HeadlessPlatform.h"
 
 #include "platform/RendererChoice.h"
@@ -30,7 +29,7 @@ public:
     int TranslateMenuCommand(uint32_t id) override { return TranslateMenuCommandBase(id); }
     int Run() override {
         ++gLevelRuns;
-        gOpenGlDuringLevel = gCurrentRenderer.OpenGlChosen();
+        gOpenGlDuringLevel = gRendererChoice.OpenGlChosen();
         gOpenGlWindowDuringLevel = gMainWindow->IsOpenGL();
         result->SetCode(ST_START_LEVEL + 1); // back to the menu
         return 1;
@@ -57,7 +56,7 @@ protected:
     void TearDown() override {
         gOpenGl = saved;
         gOpenGlLibrary.Unload();
-        gCurrentRenderer.SetOpenGlChosen(false);
+        gRendererChoice.SetOpenGlChosen(false);
         HeadlessPlatform::TearDown();
     }
     OpenGlServices saved;

@@ -11,7 +11,6 @@
 #include "core/Report.h"
 #include "core/Settings.h"
 #include "os/headless/HeadlessWindow.h"
-#include "platform/CurrentRenderer.h"
 #include "platform/Game.h"
 #include "platform/RendererChoice.h"
 #include "platform/Screen.h"
@@ -514,7 +513,7 @@ TEST_F(RendererGLTest, AShotAsksTheNextPresentationForTheGameScreen) {
     InstallOpenGlServices();
     InstallModelTextureHooks();
     FillOpenGlLoadHooks(&gWorldLoadHooks);
-    gCurrentRenderer.SetOpenGlChosen(true);
+    gRendererChoice.SetOpenGlChosen(true);
     SavedGlobal<int32_t> savedWidth{gGame.width}, savedHeight{gGame.height};
     gGame.width = kW;
     gGame.height = kH;
@@ -533,7 +532,7 @@ TEST_F(RendererGLTest, AShotAsksTheNextPresentationForTheGameScreen) {
     gRendererGL.Present(&readback);
     EXPECT_TRUE(readback.taken);
     EXPECT_EQ(screen.TakeScreenShot(std::move(readback.rgba), readback.width, readback.height), 1);
-    gCurrentRenderer.SetOpenGlChosen(false);
+    gRendererChoice.SetOpenGlChosen(false);
     const std::string bmp = dir.Read("shot1.bmp");
     ASSERT_EQ(bmp.size(), 54u + size_t(kW) * kH * 4);
     int32_t w = 0, h = 0;

@@ -17,7 +17,7 @@
 #include "core/Report.h"
 #include "measure/OpenSpaceWalk.h"
 #include "os/Clock.h"
-#include "platform/CurrentRenderer.h"
+#include "render/CurrentRenderer.h"
 #include "render/RenderLevel.h"
 #include "render/RenderView.h"
 #include "render/Renderer.h"

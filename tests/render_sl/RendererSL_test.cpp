@@ -1,6 +1,6 @@
 // The software renderer object: the sky box coverage, the screen warp, the
 // line copy, the viewport with the warp buffer, points and lines.
-#include "platform/CurrentRenderer.h"
+#include "render/CurrentRenderer.h"
 #include "render_sl/RendererSL.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +44,7 @@ void CountSpan(int32_t y, int32_t x0, int32_t x1, const Vector3*) {
 struct Scene {
     Scene() : renderer(std::make_unique<RendererSL>()), view(std::make_unique<View>()) {
         gCurrentRenderer.SetDrawing(renderer.get());
+        view->SetRenderer(renderer.get());
         view->Init();
         view->SetViewport(kW, kH, 0, 0, kW, kH);
         table.fill(CountSpan);
@@ -102,7 +103,7 @@ TEST(SkyBox, WithoutASkyTextureTheFacesAreSolidSkyBlue) {
         uint16_t colour;
     } modes[] = {{1, 0x05FC}, {0, 0x0BDC}}; // the same sky blue in both formats
     for (const auto& m : modes) {
-        SetColorMode(m.pixel555);
+        ApplyColorMode(m.pixel555);
         s.renderer->LoadSky();
         EXPECT_EQ(gSkyLoaded, 0);
         for (int k = 0; k < 6; ++k) {

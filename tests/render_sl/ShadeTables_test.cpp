@@ -4,7 +4,9 @@
 #include <string>
 
 #include "render/ColorParams.h"
+#include "render/ColorSettings.h"
 #include "render/GammaRamps.h"
+#include "render/RenderView.h"
 #include "render_sl/ShadeTables.h"
 #include "support/ColorDefaults.h"
 #include "support/SavedGlobal.h"
@@ -113,17 +115,25 @@ TEST_F(Shade, ModelShadeTable) {
 }
 
 TEST_F(Shade, SetGammaAndGain) {
+    // The software renderer's tables follow each new value, once.
+    SavedGlobal<RenderHooks> savedHooks{gRenderHooks};
+    static int rebuilt;
+    rebuilt = 0;
+    gRenderHooks.rampsChanged = [] { ++rebuilt; };
     gGammaRamp5[0][5] = 99;
     SetGamma(0.0f); // the current value: nothing rebuilt
     SetGain(0.5f);
     EXPECT_EQ(gGammaRamp5[0][5], 99);
+    EXPECT_EQ(rebuilt, 0);
     SetGamma(0.3f);
     EXPECT_EQ(GetGamma(), 0.3f);
     EXPECT_NE(gGammaRamp5[0][5], 99);
+    EXPECT_EQ(rebuilt, 1);
     uint8_t before = gGammaRamp5[0][5];
     SetGain(0.6f);
     EXPECT_EQ(GetGain(), 0.6f);
     EXPECT_NE(gGammaRamp5[0][5], before);
+    EXPECT_EQ(rebuilt, 2);
 }
 
 } // namespace

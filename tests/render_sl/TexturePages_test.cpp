@@ -6,7 +6,9 @@
 #include <string>
 
 #include "core/Report.h"
+#include "render/ColorSettings.h"
 #include "render/GammaRamps.h"
+#include "render/RenderView.h"
 #include "render_sl/RendererLoadHooks.h"
 #include "render_sl/ShadeTables.h"
 #include "render_sl/TexturePages.h"
@@ -321,6 +323,9 @@ TEST_F(Pages, SkyFacesByName) {
 }
 
 TEST_F(Pages, ColourModeChangeReleasesPages) {
+    // The level's setter reaches the software renderer through its hooks.
+    SavedGlobal<RenderHooks> savedHooks{gRenderHooks};
+    InstallRenderHooks();
     ASSERT_TRUE(Open(SmallTextures(2)));
     ASSERT_TRUE(Get(0));
     SetColorMode(0); // the same mode: pages stay

@@ -5,11 +5,11 @@
 #include "core/MessageQueue.h"
 #include "join/JoinSubsystems.h"
 #include "os/Clock.h"
-#include "platform/CurrentRenderer.h"
 #include "platform/RendererChoice.h"
+#include "render/ColorSettings.h"
+#include "render/CurrentRenderer.h"
 #include "render/Renderer.h"
 #include "render/View.h"
-#include "render_sl/ShadeTables.h"
 #include "sim/LevelScreen.h"
 #include "support/HeadlessPlatform.h"
 #include "support/IdleRenderer.h"
@@ -33,7 +33,7 @@ protected:
     }
     void TearDown() override {
         gOpenGl = OpenGlServices{};
-        gCurrentRenderer.SetOpenGlChosen(false);
+        gRendererChoice.SetOpenGlChosen(false);
         gView->SetZoom(1.0f);
         gView->SetWarpBorder(0);
         HeadlessPlatform::TearDown();
@@ -248,7 +248,7 @@ TEST_F(LevelEvents, OpenGlOptionsActOnlyWithTheOpenGlRenderer) {
     };
     for (uint32_t type : {329u, 330u, 333u, 339u}) EXPECT_EQ(Send(type), 1);
     EXPECT_TRUE(seen.empty());
-    gCurrentRenderer.SetOpenGlChosen(true);
+    gRendererChoice.SetOpenGlChosen(true);
     for (uint32_t type : {329u, 330u, 333u, 339u}) EXPECT_EQ(Send(type), 1);
     EXPECT_EQ(seen, (std::vector<uint32_t>{329, 330, 333, 339}));
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gfx2d/GraphicServer.h"
-#include "platform/CurrentRenderer.h"
+#include "render/CurrentRenderer.h"
 #include "platform/DirtyRectSet.h"
 #include "platform/RendererChoice.h"
 #include "render/Renderer.h"
@@ -41,7 +41,7 @@ protected:
         gDirtyRects.Reset();
         gOpenGl.renderer = &renderer;
         gCurrentRenderer.SetDrawing(&renderer);
-        gCurrentRenderer.SetOpenGlChosen(true);
+        gRendererChoice.SetOpenGlChosen(true);
         gChangedRects = &changed;
         gOpenGl.drawLayers = [](const uint8_t*, int32_t, int32_t, const Rect& r) { gChangedRects->push_back(r); };
         // A still view stands for the 3-D one: only the layers are drawn.
@@ -60,6 +60,7 @@ protected:
     IdleRenderer renderer;
     SavedGlobal<OpenGlServices> savedGl{gOpenGl};
     SavedGlobal<CurrentRenderer> savedCurrent{gCurrentRenderer};
+    SavedGlobal<RendererChoice> savedChoice{gRendererChoice};
     SavedGlobal<uint32_t> savedFps{gGame.fpsOverlayOn};
     SavedGlobal<int32_t> savedWidth{gGame.width};
     SavedGlobal<int32_t> savedHeight{gGame.height};

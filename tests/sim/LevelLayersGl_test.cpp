@@ -14,7 +14,7 @@
 #include "core/Settings.h"
 #include "gfx2d/GraphicServer.h"
 #include "os/Accelerators.h"
-#include "platform/CurrentRenderer.h"
+#include "render/CurrentRenderer.h"
 #include "platform/RendererChoice.h"
 #include "render/Renderer.h"
 #include "render_gl/RendererGL.h"
@@ -90,7 +90,7 @@ bool KeepShot(void*, const void* pixels, int32_t pitch, int32_t width, int32_t h
             }
         }
     }
-    if (gShotLevel && gCurrentRenderer.OpenGlChosen()) s.alpha = CoverageAboveTheView(*gShotLevel, width, height);
+    if (gShotLevel && gRendererChoice.OpenGlChosen()) s.alpha = CoverageAboveTheView(*gShotLevel, width, height);
     if (gShotLevel) s.region = order.region(*gShotLevel);
     if (gShots) (*gShots)[order.name] = std::move(s);
     return true;
@@ -253,7 +253,7 @@ protected:
         *renderedByGl = false;
         RunScript([&](ScriptedLevel& level) {
             gShotLevel = &level;
-            *renderedByGl = gCurrentRenderer.OpenGlDrawing();
+            *renderedByGl = gRendererChoice.OpenGlDrawing();
             gLastStep = os::Clock::TimeGetTime();
             const uint32_t start = gLastStep;
             while (!steps.empty() && !level.quitFlag && os::Clock::TimeGetTime() - start < kWalkLimitMs) {
@@ -348,7 +348,7 @@ TEST_F(LayersGl, ALevelTheOpenGlRendererCannotPrepareIsDrawnInSoftware) {
     bool ran = false;
     RunScript([&](ScriptedLevel& level) {
         ran = true;
-        EXPECT_FALSE(gCurrentRenderer.OpenGlChosen());
+        EXPECT_FALSE(gRendererChoice.OpenGlChosen());
         EXPECT_NE(gCurrentRenderer.Drawing(), &gRendererGL);
         EXPECT_FALSE(gMainWindow->IsOpenGL());
         TurnsFor(level, 300);
@@ -408,7 +408,7 @@ TEST_F(LayersGl, InAWindowTheLevelShowsNoPointerWhereTheCursorStands) {
     bool ran = false;
     RunScript([&](ScriptedLevel& level) {
         ran = true;
-        ASSERT_TRUE(gCurrentRenderer.OpenGlDrawing()) << ReportText();
+        ASSERT_TRUE(gRendererChoice.OpenGlDrawing()) << ReportText();
         ASSERT_EQ(gGame.windowed, 1u);
         int x = 0, y = 0;
         ASSERT_TRUE(gMainWindow->GetCursorPos(x, y));

@@ -2,7 +2,7 @@
 // program open it, with what the opening changes (the current renderer, the
 // surface cache, the load hooks) put back when this goes.
 #pragma once
-#include "platform/CurrentRenderer.h"
+#include "render/CurrentRenderer.h"
 #include "render/RenderLevel.h"
 #include "render_sl/RendererLoadHooks.h"
 #include "render_sl/SurfaceCacheInstance.h"

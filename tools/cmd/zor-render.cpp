@@ -30,7 +30,7 @@
 #include "os/Clock.h"
 #include "os/sdl/SdlBackend.h"
 #include "os/sdl/SdlWindow.h"
-#include "platform/CurrentRenderer.h"
+#include "render/CurrentRenderer.h"
 #include "platform/RendererChoice.h"
 #include "render/RenderLevel.h"
 #include "render/RenderView.h"
