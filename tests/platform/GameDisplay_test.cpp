@@ -22,6 +22,7 @@
 #include "os/sdl/SdlWindow.h"
 #include "platform/DirtyRectSet.h"
 #include "support/StartScreenDouble.h"
+#include "support/FileSizeLimit.h"
 #include "support/Needs.h"
 
 namespace {
@@ -738,6 +739,75 @@ TEST_F(GameDisplay, AFifoAtTheScreenShotPathIsRefusedWithALine) {
         EXPECT_TRUE(Contains(ReportText(),
                              std::string("Screen shot file ") + file + " cannot be created: not a regular file"))
                 << ReportText();
+    }
+    gGame.ReleaseDirectDraw();
+}
+
+// A locked-down installation: the settings file is read-only. Its counter
+// is used, each shot of the run gets a number of its own (the counter is
+// kept in memory), a file already at a shot's name is never written over,
+// and once the file may be written again the count goes on from there.
+TEST_F(GameDisplay, ShotsUnderReadOnlySettingsEachGetANumberOfTheirOwn) {
+    SetUpPresentation(1, 1, false);
+    ShotScreen screen;
+    const std::string name = temp / "shot%d.bmp";
+    std::snprintf(screen.screenshotTemplate, sizeof screen.screenshotTemplate, "%s", name.c_str());
+    ASSERT_EQ(gSettings.WriteInt("GameConfiguration", "ScreenShot", 5), 1);
+    temp.Write("shot6.bmp", "someone else's");
+    const std::string settings = temp / "config/registry.reg";
+    ASSERT_EQ(::chmod(settings.c_str(), 0444), 0);
+    const std::string before = temp.Read("config/registry.reg");
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(screen.TakeScreenShot(), 1) << ReportText();
+    EXPECT_EQ(temp.Read("config/registry.reg"), before);
+    EXPECT_EQ(gSettings.ReadInt("GameConfiguration", "ScreenShot", 0), 5);
+    EXPECT_EQ(temp.Read("shot6.bmp"), "someone else's");
+    constexpr uintmax_t kShotSize = 54 + 640 * 480 * 3;
+    for (const char* shot : {"shot5.bmp", "shot7.bmp", "shot8.bmp"}) {
+        std::error_code ec;
+        EXPECT_EQ(std::filesystem::file_size(temp / shot, ec), kShotSize) << shot;
+    }
+    const std::string told = "Settings file " + settings + " cannot be written: " + settings +
+                             " is not writable; its values are used and nothing is saved";
+    EXPECT_TRUE(Contains(ReportText(), told)) << ReportText();
+    EXPECT_EQ(ReportText().find(told), ReportText().rfind(told)); // said once
+
+    ASSERT_EQ(::chmod(settings.c_str(), 0644), 0);
+    ASSERT_EQ(screen.TakeScreenShot(), 1);
+    EXPECT_TRUE(std::filesystem::exists(temp / "shot9.bmp"));
+    EXPECT_EQ(gSettings.ReadInt("GameConfiguration", "ScreenShot", 0), 10);
+    gGame.ReleaseDirectDraw();
+}
+
+// A full disk: a shot cut short anywhere (in its rows, in its last bytes,
+// which reach the disk only as the file closes) is removed,
+// its number not counted, and the report says why. With room again, the
+// same number is written whole.
+TEST_F(GameDisplay, AShotCutShortIsRemovedUncountedAndTold) {
+    SetUpPresentation(1, 1, false);
+    constexpr uintmax_t kShotSize = 54 + 640 * 480 * 3;
+    ShotScreen screen;
+    const std::string name = temp / "shot%d.bmp";
+    std::snprintf(screen.screenshotTemplate, sizeof screen.screenshotTemplate, "%s", name.c_str());
+    const std::string shot = temp / "shot1.bmp";
+    // The limit holds for every file: the report must stay below it.
+    for (const rlim_t room : {rlim_t(64 << 10), rlim_t(640 * 480 * 3), rlim_t(kShotSize - 1)}) {
+        SCOPED_TRACE(room);
+        ASSERT_EQ(gSettings.WriteInt("GameConfiguration", "ScreenShot", 1), 1);
+        ASSERT_LT(ReportText().size(), size_t(60 << 10));
+        {
+            FileSizeLimit full(room);
+            if (!full.Set()) SKIP_MISSING() << "no file size limit can be set";
+            EXPECT_EQ(screen.TakeScreenShot(), 0);
+        }
+        EXPECT_FALSE(std::filesystem::exists(shot));
+        EXPECT_EQ(gSettings.ReadInt("GameConfiguration", "ScreenShot", 0), 1);
+        EXPECT_TRUE(Contains(ReportText(), "Screen shot file " + shot + " cannot be written: File too large; it is removed"))
+                << ReportText();
+        ASSERT_EQ(screen.TakeScreenShot(), 1);
+        std::error_code ec;
+        EXPECT_EQ(std::filesystem::file_size(shot, ec), kShotSize);
+        EXPECT_EQ(gSettings.ReadInt("GameConfiguration", "ScreenShot", 0), 2);
+        std::filesystem::remove(shot);
     }
     gGame.ReleaseDirectDraw();
 }
