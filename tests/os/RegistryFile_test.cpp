@@ -399,8 +399,10 @@ TEST(RegistryFile, AFileOrFolderThatMayNotBeWrittenIsReadAndToldOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        if (c.withFile) dir.Write("config/registry.reg", text);
-        else std::filesystem::create_directories(dir / "config");
+        if (c.withFile)
+            dir.Write("config/registry.reg", text);
+        else
+            std::filesystem::create_directories(dir / "config");
         const std::string path = dir / "config/registry.reg";
         const std::string refusing = c.folder ? dir / "config" : path;
         ASSERT_EQ(::chmod(refusing.c_str(), c.mode), 0);
@@ -424,12 +426,13 @@ TEST(RegistryFile, AFileOrFolderThatMayNotBeWrittenIsReadAndToldOnce) {
             EXPECT_EQ(file.Get(kKey, "A").text, readable ? "1" : "");
         }
         ::chmod(refusing.c_str(), c.folder ? 0755 : 0644);
-        if (c.withFile) EXPECT_EQ(dir.Read("config/registry.reg"), text);
-        else EXPECT_FALSE(std::filesystem::exists(path));
-        std::vector<std::string> want{"Settings file " + path + " cannot be written: " + refusing +
-                                      " is not writable; " +
-                                      (c.withFile ? "its values are used" : "the defaults are used") +
-                                      " and nothing is saved"};
+        if (c.withFile)
+            EXPECT_EQ(dir.Read("config/registry.reg"), text);
+        else
+            EXPECT_FALSE(std::filesystem::exists(path));
+        std::vector<std::string> want{
+                "Settings file " + path + " cannot be written: " + refusing + " is not writable; " +
+                (c.withFile ? "its values are used" : "the defaults are used") + " and nothing is saved"};
         if (c.withFile && !readable) want.push_back("Settings file " + path + " cannot be read: Permission denied");
         EXPECT_EQ(lines, want);
     }

@@ -801,7 +801,8 @@ TEST_F(GameDisplay, AShotCutShortIsRemovedUncountedAndTold) {
         }
         EXPECT_FALSE(std::filesystem::exists(shot));
         EXPECT_EQ(gSettings.ReadInt("GameConfiguration", "ScreenShot", 0), 1);
-        EXPECT_TRUE(Contains(ReportText(), "Screen shot file " + shot + " cannot be written: File too large; it is removed"))
+        EXPECT_TRUE(Contains(ReportText(),
+                             "Screen shot file " + shot + " cannot be written: File too large; it is removed"))
                 << ReportText();
         ASSERT_EQ(screen.TakeScreenShot(), 1);
         std::error_code ec;
