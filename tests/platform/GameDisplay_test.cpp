@@ -5,6 +5,7 @@
 #include "support/HeadlessPlatform.h"
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -739,6 +741,43 @@ TEST_F(GameDisplay, AFifoAtTheScreenShotPathIsRefusedWithALine) {
         EXPECT_TRUE(Contains(ReportText(),
                              std::string("Screen shot file ") + file + " cannot be created: not a regular file"))
                 << ReportText();
+    }
+    gGame.ReleaseDirectDraw();
+}
+
+// Each save of the settings rewrites the whole file (into a temporary file
+// of a name of its own, renamed over it): a shot saves once, whatever the
+// settings lacked before it (the section, the counter).
+TEST_F(GameDisplay, AShotSavesTheSettingsOnce) {
+    SetUpPresentation(1, 1, false);
+    ShotScreen screen;
+    const std::string name = temp / "shot%d.bmp";
+    std::snprintf(screen.screenshotTemplate, sizeof screen.screenshotTemplate, "%s", name.c_str());
+    const struct {
+        const char* name;
+        std::function<void()> before;
+    } cases[] = {
+            {"neither the section nor the counter", [] {}},
+            {"the section without the counter", [] { gSettings.WriteString("GameConfiguration", "Other", "x"); }},
+            {"both", [] { gSettings.WriteInt("GameConfiguration", "ScreenShot", 7); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string config = temp / "config";
+        std::filesystem::remove(config + "/registry.reg");
+        c.before();
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, config.c_str(), IN_CREATE), 0);
+        ASSERT_EQ(screen.TakeScreenShot(), 1) << ReportText();
+        int saves = 0;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;)
+            for (char* p = events; p < events + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+                saves += std::strncmp(reinterpret_cast<inotify_event*>(p)->name, ".registry.reg.", 14) == 0;
+        ::close(watch);
+        EXPECT_EQ(saves, 1);
+        EXPECT_GE(gSettings.ReadInt("GameConfiguration", "ScreenShot", 0), 2);
     }
     gGame.ReleaseDirectDraw();
 }
