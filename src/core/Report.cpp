@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <stdio_ext.h>
 #include <string>
 
 #include "os/Path.h"
@@ -15,6 +17,8 @@ FILE* gReportFile = nullptr;
 std::string gRedirectedPath;
 // The report file could not be opened and standard error was told so.
 bool gOpenFailureTold = false;
+// A line could not be written (a full disk) and standard error was told so.
+bool gWriteFailureTold = false;
 } // namespace
 
 void ReportV(const char* format, va_list args) {
@@ -31,8 +35,19 @@ void ReportV(const char* format, va_list args) {
     }
     char buffer[1024];
     std::vsnprintf(buffer, sizeof buffer, format, args);
-    std::fprintf(gReportFile, "%s\n", buffer);
-    std::fflush(gReportFile);
+    errno = 0;
+    const bool written = std::fprintf(gReportFile, "%s\n", buffer) >= 0;
+    if (std::fflush(gReportFile) == 0 && written) return;
+    const int err = errno;
+    // What is left of the line is dropped, so a later line (room made on
+    // the disk) does not bring a stale piece with it; the next line tries
+    // again.
+    std::clearerr(gReportFile);
+    __fpurge(gReportFile);
+    if (!gWriteFailureTold)
+        std::fprintf(stderr, "Report file %s cannot be written: %s; report lines are lost\n", gReportPath,
+                     err ? std::strerror(err) : "write failed");
+    gWriteFailureTold = true;
 }
 
 void Report(const char* format, ...) {
@@ -43,7 +58,7 @@ void Report(const char* format, ...) {
 }
 
 void ReportRedirect(const char* enginePath) {
-    gOpenFailureTold = false;
+    gOpenFailureTold = gWriteFailureTold = false;
     if (gReportFile) {
         std::fclose(gReportFile);
         gReportFile = nullptr;

@@ -7,7 +7,8 @@
 extern const char* gReportPath;
 extern const char* gReportTitle;
 
-// Writes one formatted line (cut at 1023 characters) and flushes it.
+// Writes one formatted line (cut at 1023 characters) and flushes it. A line
+// that cannot be written (a full disk) is lost; standard error says so once.
 void Report(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void ReportV(const char* format, va_list args);
 

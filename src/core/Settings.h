@@ -1,7 +1,8 @@
 // The settings store: named sections of text values under
 // Software\<company>\<game> of the current user's settings file. Reads
 // always yield a value: a missing value, or one that is not text, gets its
-// default written back; a store that cannot be used gives the defaults.
+// default written back; a store that cannot be saved gives the values its
+// file holds (the defaults for the rest) and writes nothing back.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -263,10 +263,10 @@ std::string RegistryFile::Target() const { return FollowLinks(Path()); }
 bool RegistryFile::Writable(const std::string& path) {
     const std::string refusing = Refusing(path);
     if (refusing.empty()) return true;
-    // A store that cannot write its file gives the defaults and keeps
-    // nothing: say so, once.
-    ReportOnce("Settings file " + Path() + " cannot be written: " + refusing +
-               " is not writable; the defaults are used and nothing is saved");
+    // A store that cannot write its file still reads it (a locked-down
+    // installation keeps its values) and keeps nothing: say so, once.
+    ReportOnce("Settings file " + Path() + " cannot be written: " + refusing + " is not writable; " +
+               (Exists(path) ? "its values are used" : "the defaults are used") + " and nothing is saved");
     return false;
 }
 
@@ -337,8 +337,9 @@ bool RegistryFile::Current() {
     docKept_ = true;
     docUsable_ = false;
     doc_ = Document{};
-    if (!Writable(FollowLinks(path))) return false;
-    if (swept_.insert(path).second) RemoveStaleTemporaries();
+    docWritable_ = Writable(FollowLinks(path));
+    // Nothing beside a file the store may not write is touched.
+    if (docWritable_ && swept_.insert(path).second) RemoveStaleTemporaries();
     if (Load(path, stamp, doc_) == LoadResult::Refused) {
         doc_ = Document{};
         return false;
@@ -610,7 +611,7 @@ void RegistryFile::BeginBatch() {
     if (batchDepth_++ > 0) return;
     batchChanged_ = false;
     batchChanges_.clear();
-    batchUsable_ = Current() && !readOnly_;
+    batchUsable_ = Current() && CanWrite();
 }
 
 bool RegistryFile::EndBatch() {
@@ -654,7 +655,16 @@ bool RegistryFile::Apply(const Change& change) {
     return true;
 }
 
+bool RegistryFile::CanWrite() {
+    if (readOnly_) return false;
+    // Looked at again while refused: permissions mended during the run count.
+    if (!docWritable_) docWritable_ = Writable(Target());
+    return docWritable_;
+}
+
 bool RegistryFile::Make(Change change) {
+    // A change the file cannot take is not kept in memory either.
+    if (!CanWrite()) return false;
     if (!Apply(change)) return true; // nothing changes: nothing to write
     if (batchDepth_ == 0) return Save();
     batchChanged_ = true;
@@ -662,7 +672,7 @@ bool RegistryFile::Make(Change change) {
     return true;
 }
 
-bool RegistryFile::Usable() { return Current(); }
+bool RegistryFile::Usable() { return Current() && (readOnly_ || CanWrite()); }
 
 bool RegistryFile::KeyExists(const std::string& key) {
     if (!Current()) return false;
@@ -673,7 +683,6 @@ bool RegistryFile::CreateKey(const std::string& key) {
     if (key.empty() || HasLineBreak(key)) return false;
     if (!Current()) return false;
     if (FindKey(doc_, key) || HasKeysBelow(doc_, key)) return true;
-    if (readOnly_) return false;
     return Make(Change{key, false, {}, {}});
 }
 
@@ -691,7 +700,7 @@ RegistryFile::Value RegistryFile::Get(const std::string& key, const std::string&
 
 bool RegistryFile::SetString(const std::string& key, const std::string& name, const std::string& text) {
     if (key.empty() || HasLineBreak(key) || HasLineBreak(name) || HasLineBreak(text)) return false;
-    if (!Current() || readOnly_) return false;
+    if (!Current()) return false;
     return Make(Change{key, true, name, text});
 }
 

@@ -49,8 +49,9 @@ public:
     static bool PermissionBitsAllowWriting(const std::string& path);
 
     // True when the file is absent or a registry export, and it (or, when
-    // absent, its directory) may be written. Otherwise nothing is read from
-    // the file and nothing written to it.
+    // absent, its directory) may be written. A file that may not be written
+    // is still read, and every write to it fails; one that is no registry
+    // export is neither read nor written.
     bool Usable();
 
     // Between these two every change is kept in memory, and the end writes
@@ -148,8 +149,12 @@ private:
     bool Save();
     // Applies a change to doc_; false when it changes nothing.
     bool Apply(const Change& change);
-    // Applies a change and saves it now, or keeps it for the end of the batch.
+    // Applies a change and saves it now, or keeps it for the end of the batch;
+    // false, changing nothing, when the file may not be written.
     bool Make(Change change);
+    // Whether changes may be made: not read-only, and the file (or its
+    // directory) may be written.
+    bool CanWrite();
     // Whether path may be written; a line when not.
     bool Writable(const std::string& path);
     // The file or directory whose permissions refuse writing path; empty
@@ -166,6 +171,7 @@ private:
     Document doc_;
     bool docUsable_ = false; // the kept document may be used (and written)
     bool docKept_ = false;
+    bool docWritable_ = false; // the kept document's file may be written
     std::string docPath_;
     Stamp docStamp_;
     std::set<std::string> swept_; // targets whose stale temporary files were removed

@@ -36,6 +36,7 @@ bool WriteScreenShotBmp(void* file, const void* pixels, int32_t pitch, int32_t w
 } // namespace
 
 ScreenShotWriter gScreenShotWriter = WriteScreenShotBmp;
+ScreenShotCounter gScreenShotCounter;
 
 namespace {
 
@@ -299,14 +300,26 @@ int Screen::TakeScreenShot(std::vector<uint8_t> rgba, int32_t width, int32_t hei
 }
 
 int Screen::ShootScreen(std::vector<uint8_t>* frame, int32_t frameWidth, int32_t frameHeight) {
+    // One save of the settings for the whole shot: the section, a counter
+    // read for the first time and the next number together.
+    Settings::Batch batch(gSettings);
     // A count from 0; the number after it is stored, so the largest is one
     // below the top.
-    const int32_t n = gSettings.ReadIntInRange("GameConfiguration", "ScreenShot", 1, 0, INT32_MAX - 1);
+    constexpr int32_t kLast = INT32_MAX - 1;
+    const int32_t stored = gSettings.ReadIntInRange("GameConfiguration", "ScreenShot", 1, 0, kLast);
+    int32_t n = std::min(gScreenShotCounter.First(stored), kLast);
     char name[Screen::kMaxShotName + 1];
-    if (!FormatScreenShotName(screenshotTemplate, n, name, sizeof name)) {
-        Report("Screen shot name from \"%s\" is longer than %zu characters, nothing written", screenshotTemplate,
-               Screen::kMaxShotName);
-        return 0;
+    for (;; ++n) {
+        if (!FormatScreenShotName(screenshotTemplate, n, name, sizeof name)) {
+            Report("Screen shot name from \"%s\" is longer than %zu characters, nothing written", screenshotTemplate,
+                   Screen::kMaxShotName);
+            return 0;
+        }
+        if (!os::FileExists(name)) break;
+        if (n == kLast) {
+            Report("Screen shot file %s exists and no number is left, nothing written", name);
+            return 0;
+        }
     }
     if (!gScreenShotWriter) {
         Report("Screen shot: no picture writer, nothing written");
@@ -334,13 +347,22 @@ int Screen::ShootScreen(std::vector<uint8_t>* frame, int32_t frameWidth, int32_t
     if (file) {
         written = openGl ? gScreenShotWriter(file, frame->data(), w * 4, w, h, 32, 32)
                          : gScreenShotWriter(file, surface.pixels, surface.pitch, w, h, gGame.realBitsPerPixel, 24);
-        std::fclose(file);
-        if (!written) std::remove(os::ResolvePath(name).c_str());
+        // The last of the picture reaches the disk only as the file closes:
+        // a full disk shows there.
+        int err = !written && std::ferror(file) ? errno : 0;
+        if (std::fclose(file) != 0 && written) written = false, err = errno;
+        if (!written) {
+            // A picture cut short is no shot: its number stays free.
+            std::remove(os::ResolvePath(name).c_str());
+            Report("Screen shot file %s cannot be written: %s; it is removed", name,
+                   err ? std::strerror(err) : "the picture cannot be converted");
+        }
     } else {
         Report("Screen shot file %s cannot be created: %s", name, os::OpenErrorText(errno).c_str());
     }
     if (!openGl) gGame.UnlockScreenShotSurface();
     if (!written) return 0;
     gSettings.WriteInt("GameConfiguration", "ScreenShot", n + 1);
+    gScreenShotCounter.Taken(stored, n, batch.Commit());
     return 1;
 }

@@ -43,6 +43,26 @@ using ScreenShotWriter = bool (*)(void* file, const void* pixels, int32_t pitch,
                                   int32_t sourceDepth, int32_t fileDepth);
 extern ScreenShotWriter gScreenShotWriter;
 
+// The number of the next screen shot. The settings keep it from run to
+// run; while they cannot take it (a read-only file, a full disk) it is kept
+// here as well, so that each shot of the run gets a number of its own.
+class ScreenShotCounter {
+public:
+    // The number to try first, given the one the settings hold now.
+    int32_t First(int32_t stored) const { return held_ && stored == stored_ ? next_ : stored; }
+    // Shot n was written when the settings held stored; saved: they took n + 1.
+    void Taken(int32_t stored, int32_t n, bool saved) {
+        held_ = !saved;
+        stored_ = stored;
+        next_ = n + 1;
+    }
+
+private:
+    bool held_ = false; // the settings did not take next_
+    int32_t stored_ = 0, next_ = 0;
+};
+extern ScreenShotCounter gScreenShotCounter;
+
 // What one run loop does in its turns (see Screen::RunTurns). Every turn:
 // pump the window messages (the loop ends when they report the window's quit
 // message), poll, then take up to perTurn queued messages, each into a local
@@ -97,7 +117,9 @@ public:
     // bottom edges.
     Point StoredPointerPosition(int32_t w, int32_t h) const;
     // The screen shot of EV_SCREENSHOT from the display's surface; 1 when a
-    // file was written.
+    // file was written whole. It takes the first number from the counter on
+    // whose name no file is yet (a shot is never written over); a file cut
+    // short (a full disk) is removed and its number not counted.
     int TakeScreenShot();
     // The same from an OpenGL frame read back before its swap: the game
     // screen's width x height pixels, rows bottom-up in R, G, B, A (empty:

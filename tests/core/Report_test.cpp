@@ -6,9 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "core/DebugSink.h"
+#include "support/FileSizeLimit.h"
+#include "support/Needs.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -59,6 +62,68 @@ TEST(Report, AFifoAtTheReportPathIsRefusedWithALineOnStandardError) {
     EXPECT_LE(::read(reader, &byte, 1), 0);
     ::close(reader);
     EXPECT_EQ(told, "Report file " + fifo + " cannot be opened: not a regular file; no report is written\n");
+}
+
+// Standard error into a pipe while it lives (a capture into a file would
+// meet the file size limit of the test itself).
+class StderrPipe {
+public:
+    StderrPipe() {
+        std::fflush(stderr);
+        if (::pipe(fds_) != 0) return;
+        saved_ = ::dup(2);
+        ::dup2(fds_[1], 2);
+    }
+    ~StderrPipe() { Take(); }
+    // Ends the capture; what was written.
+    std::string Take() {
+        if (saved_ < 0) return {};
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        ::close(fds_[1]);
+        saved_ = -1;
+        std::string text;
+        char buffer[512];
+        for (ssize_t n; (n = ::read(fds_[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+        ::close(fds_[0]);
+        return text;
+    }
+
+private:
+    int fds_[2] = {-1, -1};
+    int saved_ = -1;
+};
+
+// A full drive C: the lines that cannot be written are lost, standard
+// error says so once, and a line written after room was made is kept.
+TEST(Report, LinesThatCannotBeWrittenAreToldOnceOnStandardError) {
+    const struct {
+        const char* name;
+        std::string before; // written before the disk is full
+    } cases[] = {{"full from the start", ""}, {"full after a line", "first\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir / "RAPORT.TXT";
+        ReportRedirect(path.c_str());
+        if (!c.before.empty()) Report("%s", "first");
+        StderrPipe captured;
+        {
+            FileSizeLimit full(c.before.size());
+            if (!full.Set()) {
+                captured.Take();
+                ReportRedirect(nullptr);
+                SKIP_MISSING() << "no file size limit can be set";
+            }
+            for (int i = 0; i < 3; ++i) Report("lost %d", i);
+        }
+        Report("%s", "after");
+        const std::string told = captured.Take();
+        ReportRedirect(nullptr);
+        EXPECT_EQ(told, "Report file " + path + " cannot be written: File too large; report lines are lost\n");
+        EXPECT_EQ(dir.Read("RAPORT.TXT"), c.before + "after\n");
+    }
 }
 
 TEST(DebugSink, FormatsLongTextsAndWritesNothing) {

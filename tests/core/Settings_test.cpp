@@ -84,16 +84,22 @@ TEST(Settings, CasesAgainstTheFileContents) {
              EXPECT_STREQ(out, "a \"b\" c");
          },
          File(kPath, "\"Say \\\"x\\\"\"=\"a \\\"b\\\" c\"\n")},
-        {"unwritable file: defaults, no write", File(kGameMode, "\"Game Resolution\"=\"800\"\n"),
+        // A locked-down installation: what the file holds is used, a
+        // missing value reads as its default without being written back, a
+        // missing section is not made.
+        {"unwritable file: its values, no write", File(kGameMode, "\"Game Resolution\"=\"800\"\n"),
          [](Settings& s) {
-             EXPECT_EQ(s.ReadInt("GameMode", "Game Resolution", 640), 640);
+             EXPECT_EQ(s.ReadInt("GameMode", "Game Resolution", 640), 800);
              EXPECT_EQ(s.ReadInt("GameMode", "Renderer", 0), 0);
+             EXPECT_EQ(s.ReadInt("Sound Status", "Sound Volume", 256), 256);
              EXPECT_EQ(s.WriteInt("GameMode", "Game Resolution", 1024), 0);
+             EXPECT_EQ(s.ReadInt("GameMode", "Game Resolution", 640), 800);
          },
          std::nullopt, 0444},
-        {"unwritable directory: defaults, no write", File(kGameMode, "\"Game Resolution\"=\"800\"\n"),
+        {"unwritable directory: its values, no write", File(kGameMode, "\"Game Resolution\"=\"800\"\n"),
          [](Settings& s) {
-             EXPECT_EQ(s.ReadInt("GameMode", "Game Resolution", 640), 640);
+             EXPECT_EQ(s.ReadInt("GameMode", "Game Resolution", 640), 800);
+             EXPECT_EQ(s.ReadInt("GameMode", "Renderer", 0), 0);
              EXPECT_EQ(s.WriteInt("GameMode", "Game Resolution", 1024), 0);
          },
          std::nullopt, 0, 0555},

@@ -94,10 +94,13 @@ TEST(RegistryFile, InjectedProbeDecidesWritability) {
     EXPECT_TRUE(file.Usable());
     file.SetWritableProbe([&](const std::string& path) { return path != dir.path(); });
     EXPECT_FALSE(file.Usable());
-    EXPECT_EQ(file.Get(kKey, "A").type, os::kRegNone);
+    EXPECT_EQ(file.Get(kKey, "A").text, "1"); // still read
     EXPECT_FALSE(file.SetString(kKey, "A", "2"));
-    file.SetWritableProbe(nullptr); // back to the permission bits
+    EXPECT_EQ(file.Get(kKey, "A").text, "1"); // the refused change is not kept either
+    file.SetWritableProbe(nullptr);           // back to the permission bits
     EXPECT_EQ(file.Get(kKey, "A").text, "1");
+    EXPECT_TRUE(file.SetString(kKey, "A", "2"));
+    EXPECT_EQ(RegistryFile(dir / "registry.reg").Get(kKey, "A").text, "2");
 }
 
 TEST(RegistryFile, WritesLeaveNoTemporaryFileBehind) {
@@ -379,34 +382,59 @@ TEST(RegistryFile, PermissionsAreCheckedOncePerWriteNotPerRead) {
 }
 
 // A settings file or folder the store may not write (by its permission
-// bits, which decide for root too) gives the defaults and keeps the file as
-// it is, with one line that says why.
-TEST(RegistryFile, AFileOrFolderThatMayNotBeWrittenIsToldOnce) {
+// bits, which decide for root too) is still read where it can be, and kept
+// as it is, with one line that says why; without a file, the defaults are
+// used.
+TEST(RegistryFile, AFileOrFolderThatMayNotBeWrittenIsReadAndToldOnce) {
     const std::string text = "REGEDIT4\n\n[" + kKey + "]\n\"A\"=\"1\"\n\n";
     const struct {
         const char* name;
         bool folder; // else the file
         mode_t mode;
-    } cases[] = {{"file 000", false, 0000}, {"file 444", false, 0444}, {"folder 555", true, 0555}};
+        bool withFile;
+    } cases[] = {{"file 000", false, 0000, true},
+                 {"file 444", false, 0444, true},
+                 {"folder 555", true, 0555, true},
+                 {"folder 555 without a file", true, 0555, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        dir.Write("config/registry.reg", text);
+        if (c.withFile)
+            dir.Write("config/registry.reg", text);
+        else
+            std::filesystem::create_directories(dir / "config");
         const std::string path = dir / "config/registry.reg";
         const std::string refusing = c.folder ? dir / "config" : path;
         ASSERT_EQ(::chmod(refusing.c_str(), c.mode), 0);
+        // Mode 000 refuses reading too, except to root.
+        const bool readable = c.withFile && ::access(path.c_str(), R_OK) == 0;
         std::vector<std::string> lines;
         {
             RegistryFile file(path);
             file.SetReporter([&](const std::string& line) { lines.push_back(line); });
-            EXPECT_EQ(file.Get(kKey, "A").type, os::kRegNone);
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(file.Get(kKey, "A").text, readable ? "1" : "");
+                EXPECT_FALSE(file.SetString(kKey, "A", "2"));
+                EXPECT_FALSE(file.SetString(kKey, "B", "3"));
+                EXPECT_EQ(file.Get(kKey, "B").type, os::kRegNone);
+                EXPECT_FALSE(file.CreateKey(kKey + "\\New"));
+                EXPECT_FALSE(file.KeyExists(kKey + "\\New"));
+            }
+            file.BeginBatch();
             EXPECT_FALSE(file.SetString(kKey, "A", "2"));
-            EXPECT_FALSE(file.CreateKey(kKey + "\\New"));
+            EXPECT_FALSE(file.EndBatch());
+            EXPECT_EQ(file.Get(kKey, "A").text, readable ? "1" : "");
         }
         ::chmod(refusing.c_str(), c.folder ? 0755 : 0644);
-        EXPECT_EQ(dir.Read("config/registry.reg"), text);
-        EXPECT_EQ(lines, std::vector<std::string>{"Settings file " + path + " cannot be written: " + refusing +
-                                                  " is not writable; the defaults are used and nothing is saved"});
+        if (c.withFile)
+            EXPECT_EQ(dir.Read("config/registry.reg"), text);
+        else
+            EXPECT_FALSE(std::filesystem::exists(path));
+        std::vector<std::string> want{
+                "Settings file " + path + " cannot be written: " + refusing + " is not writable; " +
+                (c.withFile ? "its values are used" : "the defaults are used") + " and nothing is saved"};
+        if (c.withFile && !readable) want.push_back("Settings file " + path + " cannot be read: Permission denied");
+        EXPECT_EQ(lines, want);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "support/HeadlessPlatform.h"
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -22,6 +24,7 @@
 #include "os/sdl/SdlWindow.h"
 #include "platform/DirtyRectSet.h"
 #include "support/StartScreenDouble.h"
+#include "support/FileSizeLimit.h"
 #include "support/Needs.h"
 
 namespace {
@@ -738,6 +741,113 @@ TEST_F(GameDisplay, AFifoAtTheScreenShotPathIsRefusedWithALine) {
         EXPECT_TRUE(Contains(ReportText(),
                              std::string("Screen shot file ") + file + " cannot be created: not a regular file"))
                 << ReportText();
+    }
+    gGame.ReleaseDirectDraw();
+}
+
+// Each save of the settings rewrites the whole file (into a temporary file
+// of a name of its own, renamed over it): a shot saves once, whatever the
+// settings lacked before it (the section, the counter).
+TEST_F(GameDisplay, AShotSavesTheSettingsOnce) {
+    SetUpPresentation(1, 1, false);
+    ShotScreen screen;
+    const std::string name = temp / "shot%d.bmp";
+    std::snprintf(screen.screenshotTemplate, sizeof screen.screenshotTemplate, "%s", name.c_str());
+    const struct {
+        const char* name;
+        std::function<void()> before;
+    } cases[] = {
+            {"neither the section nor the counter", [] {}},
+            {"the section without the counter", [] { gSettings.WriteString("GameConfiguration", "Other", "x"); }},
+            {"both", [] { gSettings.WriteInt("GameConfiguration", "ScreenShot", 7); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string config = temp / "config";
+        std::filesystem::remove(config + "/registry.reg");
+        c.before();
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, config.c_str(), IN_CREATE), 0);
+        ASSERT_EQ(screen.TakeScreenShot(), 1) << ReportText();
+        int saves = 0;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;)
+            for (char* p = events; p < events + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+                saves += std::strncmp(reinterpret_cast<inotify_event*>(p)->name, ".registry.reg.", 14) == 0;
+        ::close(watch);
+        EXPECT_EQ(saves, 1);
+        EXPECT_GE(gSettings.ReadInt("GameConfiguration", "ScreenShot", 0), 2);
+    }
+    gGame.ReleaseDirectDraw();
+}
+
+// A locked-down installation: the settings file is read-only. Its counter
+// is used, each shot of the run gets a number of its own (the counter is
+// kept in memory), a file already at a shot's name is never written over,
+// and once the file may be written again the count goes on from there.
+TEST_F(GameDisplay, ShotsUnderReadOnlySettingsEachGetANumberOfTheirOwn) {
+    SetUpPresentation(1, 1, false);
+    ShotScreen screen;
+    const std::string name = temp / "shot%d.bmp";
+    std::snprintf(screen.screenshotTemplate, sizeof screen.screenshotTemplate, "%s", name.c_str());
+    ASSERT_EQ(gSettings.WriteInt("GameConfiguration", "ScreenShot", 5), 1);
+    temp.Write("shot6.bmp", "someone else's");
+    const std::string settings = temp / "config/registry.reg";
+    ASSERT_EQ(::chmod(settings.c_str(), 0444), 0);
+    const std::string before = temp.Read("config/registry.reg");
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(screen.TakeScreenShot(), 1) << ReportText();
+    EXPECT_EQ(temp.Read("config/registry.reg"), before);
+    EXPECT_EQ(gSettings.ReadInt("GameConfiguration", "ScreenShot", 0), 5);
+    EXPECT_EQ(temp.Read("shot6.bmp"), "someone else's");
+    constexpr uintmax_t kShotSize = 54 + 640 * 480 * 3;
+    for (const char* shot : {"shot5.bmp", "shot7.bmp", "shot8.bmp"}) {
+        std::error_code ec;
+        EXPECT_EQ(std::filesystem::file_size(temp / shot, ec), kShotSize) << shot;
+    }
+    const std::string told = "Settings file " + settings + " cannot be written: " + settings +
+                             " is not writable; its values are used and nothing is saved";
+    EXPECT_TRUE(Contains(ReportText(), told)) << ReportText();
+    EXPECT_EQ(ReportText().find(told), ReportText().rfind(told)); // said once
+
+    ASSERT_EQ(::chmod(settings.c_str(), 0644), 0);
+    ASSERT_EQ(screen.TakeScreenShot(), 1);
+    EXPECT_TRUE(std::filesystem::exists(temp / "shot9.bmp"));
+    EXPECT_EQ(gSettings.ReadInt("GameConfiguration", "ScreenShot", 0), 10);
+    gGame.ReleaseDirectDraw();
+}
+
+// A full disk: a shot cut short anywhere (in its rows, in its last bytes,
+// which reach the disk only as the file closes) is removed,
+// its number not counted, and the report says why. With room again, the
+// same number is written whole.
+TEST_F(GameDisplay, AShotCutShortIsRemovedUncountedAndTold) {
+    SetUpPresentation(1, 1, false);
+    constexpr uintmax_t kShotSize = 54 + 640 * 480 * 3;
+    ShotScreen screen;
+    const std::string name = temp / "shot%d.bmp";
+    std::snprintf(screen.screenshotTemplate, sizeof screen.screenshotTemplate, "%s", name.c_str());
+    const std::string shot = temp / "shot1.bmp";
+    // The limit holds for every file: the report must stay below it.
+    for (const rlim_t room : {rlim_t(64 << 10), rlim_t(640 * 480 * 3), rlim_t(kShotSize - 1)}) {
+        SCOPED_TRACE(room);
+        ASSERT_EQ(gSettings.WriteInt("GameConfiguration", "ScreenShot", 1), 1);
+        ASSERT_LT(ReportText().size(), size_t(60 << 10));
+        {
+            FileSizeLimit full(room);
+            if (!full.Set()) SKIP_MISSING() << "no file size limit can be set";
+            EXPECT_EQ(screen.TakeScreenShot(), 0);
+        }
+        EXPECT_FALSE(std::filesystem::exists(shot));
+        EXPECT_EQ(gSettings.ReadInt("GameConfiguration", "ScreenShot", 0), 1);
+        EXPECT_TRUE(Contains(ReportText(),
+                             "Screen shot file " + shot + " cannot be written: File too large; it is removed"))
+                << ReportText();
+        ASSERT_EQ(screen.TakeScreenShot(), 1);
+        std::error_code ec;
+        EXPECT_EQ(std::filesystem::file_size(shot, ec), kShotSize);
+        EXPECT_EQ(gSettings.ReadInt("GameConfiguration", "ScreenShot", 0), 2);
+        std::filesystem::remove(shot);
     }
     gGame.ReleaseDirectDraw();
 }

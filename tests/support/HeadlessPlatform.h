@@ -94,4 +94,6 @@ protected:
     os::EventTranslator& translator = backend->translator;
     // The screen factories the tests replace, put back after each.
     SavedGlobal<PlatformServices> savedServices{gPlatformServices};
+    // What a shot under settings that could not be saved left counted.
+    SavedGlobal<ScreenShotCounter> savedShotCounter{gScreenShotCounter};
 };
