@@ -4,7 +4,6 @@
 // vertex buffers and bins of the largest batch), and that work, with its
 // page faults, would otherwise fall into the first frames that meet it.
 #include <algorithm>
-#include <iterator>
 
 #include "os/ProcessHeap.h"
 #include "render_gl/GlProcTable.h"
@@ -51,6 +50,7 @@ void RendererGL::WarmUpLevel() {
         skyPass = round;
         // The passes end by popping the camera's matrix.
         gGl.glPushMatrix();
+        ClearFaceMarks();
         for (int32_t face = 0; face < faces; ++face) AddFace(face, 0, round == 0 ? 1 : 2);
         DrawFaces();
     }
@@ -63,8 +63,7 @@ void RendererGL::WarmUpLevel() {
     // Back to the state the context was set up with; the next frames clear
     // what was drawn.
     RequestFullClear();
-    std::fill(std::begin(markedFaces), std::end(markedFaces), 0u);
-    drawCount = 0;
+    ClearFaceMarks();
     textures.UnbindTexture(GL_TEXTURE_2D);
     SetTextureGeneration(false);
     gGl.glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
