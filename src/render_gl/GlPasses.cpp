@@ -81,20 +81,21 @@ struct RendererGL::PassState {
         else
             gGl.glDisable(GL_TEXTURE_2D);
     }
-    // A keyed face's smallest mip level is left on the bound texture until
-    // a texture without a key is bound or the pass ends.
-    bool mipCeiling = false;
-    void MipCeiling(int32_t level) {
+    // A keyed face's mip level is left on the bound texture until a
+    // texture without a key is bound or the pass ends.
+    bool mipFixed = false;
+    void FixMipLevel(int32_t level) {
+        gGl.glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_LOD, float(level));
         gGl.glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_LOD, float(level));
-        mipCeiling = true;
+        mipFixed = true;
     }
-    void NoMipCeiling() {
-        if (!mipCeiling) return;
-        gGl.glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_LOD, kNoMipCeiling);
-        mipCeiling = false;
+    void FreeMipLevel() {
+        if (!mipFixed) return;
+        // OpenGL's initial bounds of the level of detail.
+        gGl.glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_LOD, -1000.0f);
+        gGl.glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_LOD, 1000.0f);
+        mipFixed = false;
     }
-    // OpenGL's initial largest level of detail.
-    static constexpr float kNoMipCeiling = 1000.0f;
 };
 
 namespace {
@@ -262,8 +263,8 @@ void RendererGL::TexturePass(PassState& state, FaceRange faces, TextureMode mode
                 lastTexture = look.texture;
                 if (textured) {
                     // A texture shared with others (no texture objects)
-                    // keeps the last keyed face's ceiling otherwise.
-                    if (!look.keyed) state.NoMipCeiling();
+                    // keeps the last keyed face's level otherwise.
+                    if (!look.keyed) state.FreeMipLevel();
                     textures.BindLevelTexture(GetTextureFrame(look.texture));
                     textures.SetTextureFilters(gKelTextures[look.texture].flags & 1);
                 }
@@ -283,11 +284,12 @@ void RendererGL::TexturePass(PassState& state, FaceRange faces, TextureMode mode
                 }
             }
         }
-        // Never a smaller level for a keyed face than the software renderer
-        // takes at its distance: thin bars are gone from the smaller ones.
-        // Nearer parts may take larger levels. Out of a walk (the warm-up)
-        // only the largest.
-        if (textured && look.keyed) state.MipCeiling(mipView_ ? mipView_->LevelOfDetail(face) : 0);
+        // A keyed face's texels come from the mip level the software
+        // renderer takes at its distance: the key's thin bars, kept or
+        // dropped level by level by the texture file, show as there, and a
+        // level of bars a pixel wide never loses every other one to the
+        // sampling. Out of a walk (the warm-up) the largest.
+        if (textured && look.keyed) state.FixMipLevel(mipView_ ? mipView_->LevelOfDetail(face) : 0);
         const bool half = ownState && look.seeThrough;
         if (half) {
             // The software renderer's blend, half the face over half of
@@ -319,7 +321,7 @@ void RendererGL::TexturePass(PassState& state, FaceRange faces, TextureMode mode
             EmitFacePolygon(face);
         }
     }
-    state.NoMipCeiling();
+    state.FreeMipLevel();
     if (ownState) {
         gGl.glDisable(GL_ALPHA_TEST);
         gGl.glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
