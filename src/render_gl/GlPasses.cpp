@@ -288,8 +288,8 @@ void RendererGL::TexturePass(PassState& state, FaceRange faces, TextureMode mode
         // renderer takes at its distance: the key's thin bars, kept or
         // dropped level by level by the texture file, show as there, and a
         // level of bars a pixel wide never loses every other one to the
-        // sampling. Out of a walk (the warm-up) the largest.
-        if (textured && look.keyed) state.FixMipLevel(mipView_ ? mipView_->LevelOfDetail(face) : 0);
+        // sampling. Out of a walk (the warm-up) the level it asks for.
+        if (textured && look.keyed) state.FixMipLevel(mipView_ ? mipView_->LevelOfDetail(face) : warmUpMipLevel_);
         const bool half = ownState && look.seeThrough;
         if (half) {
             // The software renderer's blend, half the face over half of

@@ -185,6 +185,7 @@ private:
     // The view of the frame's walk, from SetCamera to EndWorld: the
     // keyed faces' mip levels follow its distances.
     const View* mipView_ = nullptr;
+    int32_t warmUpMipLevel_ = 0;
     os::Window* window_ = nullptr;
     uint32_t windowId_ = 0;
     // The context and the calls of the backend that made it.
