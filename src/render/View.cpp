@@ -168,5 +168,5 @@ int32_t View::LevelOfDetail(int32_t face) const {
     if (!(v >= 1.0f)) return 0; // also NaN
     if (v < 4.0f) return 1;
     if (v < 16.0f) return 2;
-    return 3;
+    return kSmallestLevelOfDetail;
 }

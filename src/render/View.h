@@ -45,6 +45,9 @@ constexpr int kClipMaxInput = 32;
 // Depth at and below which a vertex in front of the eye is projected.
 constexpr float kNearDepth = 0.01f;
 
+// The smallest mip level a face is drawn from.
+constexpr int32_t kSmallestLevelOfDetail = 3;
+
 class View {
 public:
     View();
@@ -69,6 +72,8 @@ public:
 
     void WorldToView(const Vector3& p, Vector3* out) const;
     void RotateToView(const Vector3& d, Vector3* out) const;
+    // The mip level a face's texels are taken from at its distance, 0 to
+    // kSmallestLevelOfDetail.
     int32_t LevelOfDetail(int32_t face) const;
     void SetRenderMode(int32_t /*value*/) {}
 

@@ -28,6 +28,7 @@ uint8_t FaceTextureFlags(int32_t face) {
 
 void RendererGL::SetCamera(View* view) {
     Renderer::SetCamera(view);
+    mipView_ = view;
     if (!view || !MakeCurrent()) return;
     const GlScreenMapping mapping = Mapping();
     const RenderViewport& vp = gRenderViewport;
@@ -90,14 +91,32 @@ void RendererGL::BeginWorld(int32_t /*modelPass*/) {
     gGl.glPushMatrix();
     if (gRenderCamera)
         gGl.glTranslatef(-gRenderCamera->position.x, -gRenderCamera->position.y, -gRenderCamera->position.z);
+    ClearFaceMarks();
+}
+
+void RendererGL::ClearFaceMarks() {
     drawCount = 0;
     std::memset(markedFaces, 0, sizeof markedFaces);
+    seeThroughCount = 0;
+    std::memset(listedSeeThrough, 0, sizeof listedSeeThrough);
 }
+
+void RendererGL::EndWorld() { mipView_ = nullptr; }
 
 int32_t RendererGL::AddFace(int32_t face, int32_t /*key*/, int32_t acceptMask) {
     if (face < 0 || face >= gWorldFaceCount || face >= kGlMaxFaces) return 0;
     const bool opaque = (FaceTextureFlags(face) & 3) == 0;
     if (!(acceptMask & (opaque ? 1 : 2))) return 0;
+    if (!opaque && DrawnHalfAndHalf(face)) {
+        // Drawn over what lies behind them, so in the walk's order.
+        uint32_t& word = listedSeeThrough[face >> 5];
+        const uint32_t bit = 1u << (face & 31);
+        if (!(word & bit)) {
+            word |= bit;
+            seeThroughFaces[seeThroughCount++] = face;
+        }
+        return 1;
+    }
     const int32_t position = faceSortPos[face];
     if (position < 0 || position >= kGlMaxFaces) return 0;
     markedFaces[position >> 5] |= 1u << (position & 31);

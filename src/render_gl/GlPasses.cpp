@@ -1,9 +1,13 @@
 // The drawing of the faces marked in a frame, in the renderer's face
 // order: the light maps before the textures (multiplied by them), the
-// textures, or the light maps after them as an overlay. Each face is one
-// immediate-mode polygon; binds and matrix loads happen only on changes.
+// textures, or the light maps after them as an overlay. The walk's second
+// round draws the colour-keyed faces lit as the opaque ones, then the
+// see-through faces over them from the farthest to the nearest. Each face
+// is one immediate-mode polygon; binds and matrix loads happen only on
+// changes.
 #include "render/Renderer.h"
 #include "render/TextureLookups.h"
+#include "render/View.h"
 #include "render_gl/GlProcTable.h"
 #include "render_gl/RendererGL.h"
 #include "world/FaceEdges.h"
@@ -76,6 +80,21 @@ struct RendererGL::PassState {
             gGl.glEnable(GL_TEXTURE_2D);
         else
             gGl.glDisable(GL_TEXTURE_2D);
+    }
+    // A keyed face's mip level is left on the bound texture until a
+    // texture without a key is bound or the pass ends.
+    bool mipFixed = false;
+    void FixMipLevel(int32_t level) {
+        gGl.glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_LOD, float(level));
+        gGl.glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_LOD, float(level));
+        mipFixed = true;
+    }
+    void FreeMipLevel() {
+        if (!mipFixed) return;
+        // OpenGL's initial bounds of the level of detail.
+        gGl.glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_LOD, -1000.0f);
+        gGl.glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_LOD, 1000.0f);
+        mipFixed = false;
     }
 };
 
@@ -159,7 +178,7 @@ void RendererGL::BindAtlas() {
     }
 }
 
-void RendererGL::LightmapsFirstPass(PassState& state) {
+void RendererGL::LightmapsFirstPass(PassState& state, FaceRange faces) {
     gGl.glDisable(GL_BLEND);
     gGl.glDisable(GL_DITHER);
     BindAtlas();
@@ -167,8 +186,7 @@ void RendererGL::LightmapsFirstPass(PassState& state) {
     const int32_t subPasses = atlas.merged ? 1 : 2;
     static const GLubyte kWhite[3] = {255, 255, 255};
     for (int32_t sub = 0; sub < subPasses; ++sub) {
-        for (int32_t i = 0; i < drawCount; ++i) {
-            const int32_t face = drawList[i];
+        for (const int32_t face : faces) {
             const FaceLook look = LookOf(level, face);
             if (look.sky || look.skip) continue;
             if (sub == 1 && gWorldFaces[face].styles[1] == 255) continue;
@@ -203,13 +221,13 @@ void RendererGL::LightmapsFirstPass(PassState& state) {
         gGl.glBlendFunc(GL_DST_COLOR, GL_ZERO);
 }
 
-void RendererGL::TexturePass(PassState& state, bool lightsFirst, bool blending) {
+void RendererGL::TexturePass(PassState& state, FaceRange faces, TextureMode mode, bool blending) {
     const bool texturing = options.textureMethod != TM_NONE;
+    const bool ownState = mode == TextureMode::SeeThrough;
     int32_t lastTexinfo = -1;
     int32_t lastTexture = -2;
     static const GLubyte kWhite[3] = {255, 255, 255};
-    for (int32_t i = 0; i < drawCount; ++i) {
-        const int32_t face = drawList[i];
+    for (const int32_t face : faces) {
         const FaceLook look = LookOf(level, face);
         if (look.sky) {
             gSkyVisible = 1;
@@ -244,13 +262,16 @@ void RendererGL::TexturePass(PassState& state, bool lightsFirst, bool blending) 
             if (look.texture != lastTexture) {
                 lastTexture = look.texture;
                 if (textured) {
+                    // A texture shared with others (no texture objects)
+                    // keeps the last keyed face's level otherwise.
+                    if (!look.keyed) state.FreeMipLevel();
                     textures.BindLevelTexture(GetTextureFrame(look.texture));
                     textures.SetTextureFilters(gKelTextures[look.texture].flags & 1);
                 }
-                if (skyPass != 0) {
+                if (ownState) {
                     SetSeeThroughState(look);
                 } else {
-                    const bool wanted = lightsFirst && !look.texels16;
+                    const bool wanted = mode == TextureMode::Multiply && !look.texels16;
                     if (wanted != blending) {
                         blending = wanted;
                         if (wanted) {
@@ -263,7 +284,13 @@ void RendererGL::TexturePass(PassState& state, bool lightsFirst, bool blending) 
                 }
             }
         }
-        const bool half = skyPass != 0 && look.seeThrough;
+        // A keyed face's texels come from the mip level the software
+        // renderer takes at its distance: the key's thin bars, kept or
+        // dropped level by level by the texture file, show as there, and a
+        // level of bars a pixel wide never loses every other one to the
+        // sampling. Out of a walk (the warm-up) the level it asks for.
+        if (textured && look.keyed) state.FixMipLevel(mipView_ ? mipView_->LevelOfDetail(face) : warmUpMipLevel_);
+        const bool half = ownState && look.seeThrough;
         if (half) {
             // The software renderer's blend, half the face over half of
             // what lies behind: first what lies behind is halved, then the
@@ -294,7 +321,8 @@ void RendererGL::TexturePass(PassState& state, bool lightsFirst, bool blending) 
             EmitFacePolygon(face);
         }
     }
-    if (skyPass != 0) {
+    state.FreeMipLevel();
+    if (ownState) {
         gGl.glDisable(GL_ALPHA_TEST);
         gGl.glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
         gGl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -302,8 +330,8 @@ void RendererGL::TexturePass(PassState& state, bool lightsFirst, bool blending) 
     }
 }
 
-void RendererGL::OverlayPass(PassState& state) {
-    gGl.glDepthFunc(options.reversedDepth ? GL_GEQUAL : GL_LEQUAL);
+void RendererGL::OverlayPass(PassState& state, FaceRange faces, uint32_t depthFunc) {
+    gGl.glDepthFunc(depthFunc);
     gGl.glDepthMask(GL_FALSE);
     gGl.glEnable(GL_BLEND);
     gGl.glEnable(GL_DITHER);
@@ -311,8 +339,7 @@ void RendererGL::OverlayPass(PassState& state) {
     state.Texturing(true);
     BindAtlas();
     static const GLubyte kBlack[3] = {0, 0, 0};
-    for (int32_t i = 0; i < drawCount; ++i) {
-        const int32_t face = drawList[i];
+    for (const int32_t face : faces) {
         const FaceLook look = LookOf(level, face);
         if (look.sky || look.skip || look.texels16) continue;
         const int32_t first = size_t(face) < level.faceLightmap.size() ? level.faceLightmap[size_t(face)] : -1;
@@ -329,8 +356,61 @@ void RendererGL::OverlayPass(PassState& state) {
     gGl.glBlendFunc(GL_ONE, GL_ONE);
 }
 
+bool RendererGL::DrawnHalfAndHalf(int32_t face) const { return LookOf(level, face).seeThrough; }
+
+void RendererGL::SetDither() const {
+    if (options.dither)
+        gGl.glEnable(GL_DITHER);
+    else
+        gGl.glDisable(GL_DITHER);
+}
+
+void RendererGL::DrawOpaqueFaces(PassState& state, FaceRange faces, const Lighting& light) {
+    bool blending = false;
+    if (light.first) {
+        LightmapsFirstPass(state, faces);
+        blending = true;
+    } else {
+        gGl.glDisable(GL_BLEND);
+    }
+    SetDither();
+    TexturePass(state, faces, light.first ? TextureMode::Multiply : TextureMode::Plain, blending);
+    textures.UnbindTexture(GL_TEXTURE_2D);
+    if (light.overlay) OverlayPass(state, faces, options.reversedDepth ? GL_GEQUAL : GL_LEQUAL);
+}
+
+void RendererGL::DrawKeyedFaces(PassState& state, FaceRange faces, const Lighting& light) {
+    // The alpha test lays down the texels that are not key, with their
+    // depths; the light is then drawn on those depths alone, so the key's
+    // holes stay as they are.
+    SetDither();
+    gGl.glEnable(GL_BLEND);
+    gGl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    TexturePass(state, faces, TextureMode::SeeThrough, true);
+    if (light.first) {
+        gGl.glDepthFunc(GL_EQUAL);
+        LightmapsFirstPass(state, faces);
+        SetDither();
+        TexturePass(state, faces, TextureMode::Multiply, true);
+    }
+    textures.UnbindTexture(GL_TEXTURE_2D);
+    if (light.overlay) OverlayPass(state, faces, GL_EQUAL);
+}
+
+void RendererGL::DrawSeeThroughFaces(PassState& state, FaceRange faces) {
+    if (faces.empty()) return;
+    // The keyed faces' light may have left the depth test on equal depths.
+    gGl.glDepthFunc(options.reversedDepth ? GL_GEQUAL : GL_LESS);
+    SetDither();
+    gGl.glEnable(GL_BLEND);
+    gGl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    TexturePass(state, faces, TextureMode::SeeThrough, true);
+    textures.UnbindTexture(GL_TEXTURE_2D);
+}
+
 void RendererGL::DrawFaces() {
-    // One pass over the marks gives the faces in the face order.
+    // One pass over the marks gives the faces in the face order; the
+    // see-through ones follow in the walk's order.
     drawCount = 0;
     const int32_t ordered = int32_t(level.faceOrder.size());
     for (int32_t word = 0; word < kGlMaxFaces / 32; ++word)
@@ -339,6 +419,11 @@ void RendererGL::DrawFaces() {
             const int32_t face = position < ordered ? level.faceOrder[size_t(position)] : position;
             if (face >= 0 && face < gWorldFaceCount) drawList[drawCount++] = face;
         }
+    const int32_t sortedCount = drawCount;
+    for (int32_t i = 0; i < seeThroughCount; ++i)
+        if (seeThroughFaces[i] < gWorldFaceCount) drawList[drawCount++] = seeThroughFaces[i];
+    const FaceRange sorted(drawList, size_t(sortedCount));
+    const FaceRange seeThrough(drawList + sortedCount, size_t(drawCount - sortedCount));
 
     gGl.glEnable(GL_TEXTURE_2D);
     gGl.glEnable(GL_DEPTH_TEST);
@@ -357,30 +442,18 @@ void RendererGL::DrawFaces() {
     gGl.glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
 
     // Without an atlas there is no light to draw.
-    const bool lit = options.useLighting && options.textureMethod != TM_NONE && skyPass == 0 && level.atlas.built;
-    const bool lightsFirst =
-            lit && (options.lightingType == LT_MULTIPLY_SRC || options.lightingType == LT_MULTIPLY_DST);
-    const bool overlay = lit && options.lightingType == LT_ALPHA_OVERLAY;
+    const bool lit = options.useLighting && options.textureMethod != TM_NONE && level.atlas.built;
+    Lighting light;
+    light.first = lit && (options.lightingType == LT_MULTIPLY_SRC || options.lightingType == LT_MULTIPLY_DST);
+    light.overlay = lit && options.lightingType == LT_ALPHA_OVERLAY;
 
     PassState state;
-    bool blending = false;
-    if (lightsFirst) {
-        LightmapsFirstPass(state);
-        blending = true;
+    if (skyPass == 0) {
+        DrawOpaqueFaces(state, sorted, light);
     } else {
-        gGl.glDisable(GL_BLEND);
+        DrawKeyedFaces(state, sorted, light);
+        DrawSeeThroughFaces(state, seeThrough);
     }
-    if (options.dither)
-        gGl.glEnable(GL_DITHER);
-    else
-        gGl.glDisable(GL_DITHER);
-    if (skyPass == 1) {
-        gGl.glEnable(GL_BLEND);
-        gGl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    }
-    TexturePass(state, lightsFirst, blending);
-    textures.UnbindTexture(GL_TEXTURE_2D);
-    if (overlay) OverlayPass(state);
 
     gGl.glDisable(GL_TEXTURE_2D);
     gGl.glColor3f(1, 1, 1);

@@ -4,9 +4,9 @@
 // vertex buffers and bins of the largest batch), and that work, with its
 // page faults, would otherwise fall into the first frames that meet it.
 #include <algorithm>
-#include <iterator>
 
 #include "os/ProcessHeap.h"
+#include "render/View.h"
 #include "render_gl/GlProcTable.h"
 #include "render_gl/RendererGL.h"
 #include "world/WorldArrays.h"
@@ -44,16 +44,20 @@ void RendererGL::WarmUpLevel() {
     gGl.glMatrixMode(GL_MODELVIEW);
     gGl.glLoadIdentity();
     // The opaque faces, then the others in the see-through state, as a
-    // frame's two rounds of the walk hand them over.
+    // frame's two rounds of the walk hand them over; the second round at
+    // every mip level a keyed face may be drawn from.
     const int32_t faces = std::min<int32_t>(int32_t(level.faceOrder.size()), kGlMaxFaces);
     const int32_t savedSkyPass = skyPass;
-    for (int32_t round = 0; round < 2; ++round) {
-        skyPass = round;
+    for (int32_t round = -1; round <= kSmallestLevelOfDetail; ++round) {
+        skyPass = round < 0 ? 0 : 1;
+        warmUpMipLevel_ = std::max(round, 0);
         // The passes end by popping the camera's matrix.
         gGl.glPushMatrix();
-        for (int32_t face = 0; face < faces; ++face) AddFace(face, 0, round == 0 ? 1 : 2);
+        ClearFaceMarks();
+        for (int32_t face = 0; face < faces; ++face) AddFace(face, 0, round < 0 ? 1 : 2);
         DrawFaces();
     }
+    warmUpMipLevel_ = 0;
     skyPass = savedSkyPass;
     gGl.glFinish();
     // The heap the driver took its buffers from, with room for a busier
@@ -63,8 +67,7 @@ void RendererGL::WarmUpLevel() {
     // Back to the state the context was set up with; the next frames clear
     // what was drawn.
     RequestFullClear();
-    std::fill(std::begin(markedFaces), std::end(markedFaces), 0u);
-    drawCount = 0;
+    ClearFaceMarks();
     textures.UnbindTexture(GL_TEXTURE_2D);
     SetTextureGeneration(false);
     gGl.glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);

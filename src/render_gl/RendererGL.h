@@ -4,6 +4,7 @@
 // the buffer swap, the texture names of a level and their release.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/Geometry.h"
@@ -32,6 +33,7 @@ public:
     void SetSkyEnabled(int32_t on) override;
     int32_t AddFace(int32_t face, int32_t key, int32_t acceptMask) override;
     void DrawFaces() override;
+    void EndWorld() override;
     int32_t SetWarpBorder(int32_t) override { return 0; }
     void DrawPoint(const float* point, uint16_t colour) override;
     void DrawLine(const float* from, const float* to, uint16_t colour) override;
@@ -124,8 +126,17 @@ public:
     // preparation sorts it; the identity until then).
     int32_t faceSortPos[kGlMaxFaces] = {};
     void ResetFaceOrder();
+    // The faces drawn by the last DrawFaces, in their drawing order.
     int32_t drawList[kGlMaxFaces] = {};
     int32_t drawCount = 0;
+    // The see-through faces of the round in the order the walk hands them
+    // over, the farthest first, each once (listedSeeThrough has a bit per
+    // face index): they are drawn after every other face of the round.
+    int32_t seeThroughFaces[kGlMaxFaces] = {};
+    int32_t seeThroughCount = 0;
+    uint32_t listedSeeThrough[kGlMaxFaces / 32] = {};
+    // No face marked or listed, the draw list empty.
+    void ClearFaceMarks();
 
 private:
     void InitState();
@@ -138,20 +149,43 @@ private:
     void SetScissor(const GlRect& r) const;
     bool FailAttach(const char* reason, const char* detail);
     void BindSkyFace(int32_t face);
-    // The face passes.
+    // The face passes, each over a range of the draw list.
     struct PassState;
+    using FaceRange = std::span<const int32_t>;
+    struct Lighting {
+        bool first = false;   // the light maps before the textures, which multiply into them
+        bool overlay = false; // the light maps laid over the textures
+    };
+    enum class TextureMode {
+        Plain,      // replacing what lies behind
+        Multiply,   // multiplying into the light drawn before
+        SeeThrough, // each texture's key and translucency state
+    };
+    // Blended half and half with what lies behind (a see-through texture
+    // without a key).
+    bool DrawnHalfAndHalf(int32_t face) const;
     void LoadMatrix(const float matrix[16], uint32_t list) const;
     void DrawLightmapOf(int32_t face, const LightmapRecord& record) const;
     // The atlas chain into the current texture, in the form it was built
     // in (three bytes, four for the overlay) and the texture type's order.
     void UploadAtlasChain();
     void BindAtlas();
-    void LightmapsFirstPass(PassState& state);
-    void TexturePass(PassState& state, bool lightsFirst, bool blending);
-    void OverlayPass(PassState& state);
+    void SetDither() const;
+    void LightmapsFirstPass(PassState& state, FaceRange faces);
+    void TexturePass(PassState& state, FaceRange faces, TextureMode mode, bool blending);
+    void OverlayPass(PassState& state, FaceRange faces, uint32_t depthFunc);
+    void DrawOpaqueFaces(PassState& state, FaceRange faces, const Lighting& light);
+    // Alpha-tested with depth writes and lit as the opaque faces are.
+    void DrawKeyedFaces(PassState& state, FaceRange faces, const Lighting& light);
+    // In the order given, without depth writes, over what lies behind.
+    void DrawSeeThroughFaces(PassState& state, FaceRange faces);
     void DeleteSkin(uint32_t* name, bool callGl);
     void FreeSkins(bool callGl);
 
+    // The view of the frame's walk, from SetCamera to EndWorld: the
+    // keyed faces' mip levels follow its distances.
+    const View* mipView_ = nullptr;
+    int32_t warmUpMipLevel_ = 0;
     os::Window* window_ = nullptr;
     uint32_t windowId_ = 0;
     // The context and the calls of the backend that made it.

@@ -1,8 +1,8 @@
 // The OpenGL face passes against the software renderer on compiled rooms
-// with flat-coloured textures (one with a colour-keyed and a see-through
-// pane across it), and against each other under every
-// matrix, texture and lighting method; the demo level's fixed views in
-// both renderers saved side by side.
+// with flat-coloured textures (some with colour-keyed and see-through
+// panes across them, seen from either side, near and far), and against
+// each other under every matrix, texture and lighting method; the demo
+// level's fixed views in both renderers saved side by side.
 #include <algorithm>
 #include <cstring>
 
@@ -46,21 +46,63 @@ const char* kScreenedRoom = R"({
   "entities": [{"classname": "info_player_start", "origin": [128, 256, 64], "angle": 0}]
 })";
 
-// Palette colours (red, green, blue) of the textures, by index 1 to 6: the
-// four of the box room, the grate's bars and the glass.
-constexpr uint8_t kColours[6][3] = {{180, 90, 60},  {70, 140, 200}, {220, 210, 120},
-                                    {250, 30, 240}, {20, 220, 60},  {40, 60, 250}};
+// A long room with three panes across it, from the west: a colour-keyed
+// grate, a glass behind it and a tinted glass behind that across half of
+// the glass; a light west of the grate.
+const char* kLongScreenedRoom = R"({
+  "options": {"hull": 32, "scrambled": false, "ambient": 40},
+  "textures": [{"name": "wall", "kind": "bricks"}, {"name": "floor", "kind": "tiles"},
+               {"name": "ceiling", "kind": "wood"}, {"name": "mark", "kind": "metal"},
+               {"name": "grate", "kind": "grate"}, {"name": "glass", "kind": "glass"},
+               {"name": "tinted", "kind": "glass"}],
+  "boxes": [{"min": [0, 0, 0], "max": [1700, 512, 192], "texture": "wall", "floor": "floor", "ceiling": "ceiling"}],
+  "panes": [{"min": [800, 64, 16], "max": [800, 448, 176], "texture": "grate"},
+            {"min": [900, 96, 0], "max": [900, 416, 192], "texture": "glass"},
+            {"min": [960, 32, 0], "max": [960, 256, 192], "texture": "tinted"}],
+  "entities": [{"classname": "info_player_start", "origin": [1600, 256, 64], "angle": 180},
+               {"classname": "light", "origin": [700, 300, 150], "light": 250}]
+})";
+
+// The same textures in a long room with a grate and a glass pane along
+// it, to be seen slanting: the glass south of the grate.
+const char* kSlantingScreensRoom = R"({
+  "options": {"hull": 32, "scrambled": false, "ambient": 40},
+  "textures": [{"name": "wall", "kind": "bricks"}, {"name": "floor", "kind": "tiles"},
+               {"name": "ceiling", "kind": "wood"}, {"name": "mark", "kind": "metal"},
+               {"name": "grate", "kind": "grate"}, {"name": "glass", "kind": "glass"},
+               {"name": "tinted", "kind": "glass"}],
+  "boxes": [{"min": [0, 0, 0], "max": [1700, 512, 192], "texture": "wall", "floor": "floor", "ceiling": "ceiling"}],
+  "panes": [{"min": [100, 300, 16], "max": [1600, 300, 176], "texture": "grate"},
+            {"min": [100, 250, 0], "max": [1600, 250, 192], "texture": "glass"}],
+  "entities": [{"classname": "info_player_start", "origin": [1650, 100, 64], "angle": 180}]
+})";
+
+// Palette colours (red, green, blue) of the textures, by index 1 to 7: the
+// four of the box room, the grate's bars, the glass and the tinted glass.
+constexpr uint8_t kColours[7][3] = {{180, 90, 60}, {70, 140, 200}, {220, 210, 120}, {250, 30, 240},
+                                    {20, 220, 60}, {40, 60, 250},  {240, 240, 20}};
 // Palette index 255, the key: never to be seen.
 constexpr uint8_t kKeyColour[3] = {255, 0, 255};
 constexpr uint8_t kKeyIndex = 255;
 
+// How the grate is made.
+enum class Grate {
+    Keyed,  // bars and key texels, colour-keyed
+    Opaque, // the same texels without the key flag: the key colour shows
+    AllKey, // colour-keyed, every texel key
+};
+
 // The texels of a texture: the grate (texture 4) in bars 8 texels wide
 // with key texels between them at every mip level down to bars of one
 // texel, every other texture one flat colour.
-void FillTexels(KelTextureSpec& spec, size_t texture) {
+void FillTexels(KelTextureSpec& spec, size_t texture, Grate grate) {
     const uint8_t colour = uint8_t(texture + 1);
     if (texture != 4) {
         spec.texels.assign(spec.record.bytesPerFrame, char(colour));
+        return;
+    }
+    if (grate == Grate::AllKey) {
+        spec.texels.assign(spec.record.bytesPerFrame, char(kKeyIndex));
         return;
     }
     spec.texels.clear();
@@ -74,7 +116,7 @@ void FillTexels(KelTextureSpec& spec, size_t texture) {
 // Compiles a room into dir: every texture one flat palette colour (the
 // grate in bars), the marker of flag 8 in its own colour; without light,
 // no light data at all.
-void MakeRoom(const TempDir& dir, bool withLight, const char* text = kBoxRoom) {
+void MakeRoom(const TempDir& dir, bool withLight, const char* text = kBoxRoom, Grate grate = Grate::Keyed) {
     LevelDescription description;
     std::string error;
     ASSERT_TRUE(ParseLevelDescription(text, description, error)) << error;
@@ -94,13 +136,14 @@ void MakeRoom(const TempDir& dir, bool withLight, const char* text = kBoxRoom) {
         KelTextureSpec& spec = level.kel.textures[i];
         spec.record.flags = old.flags;
         spec.record.bytesPerFrame = uint32_t(MipChainBytes(old.width, old.height, 1));
-        FillTexels(spec, i);
+        FillTexels(spec, i, grate);
         for (int k = 0; k < 3; ++k) spec.record.colour[k] = kColours[i][2 - k];
     }
     level.kel.textures[3].record.flags = KEL_SOLID_COLOR;
     if (count > 4) {
         ASSERT_EQ(level.kel.textures[4].record.flags, KEL_COLOR_KEY);
         ASSERT_EQ(level.kel.textures[5].record.flags, KEL_SEE_THROUGH);
+        if (grate == Grate::Opaque) level.kel.textures[4].record.flags = 0;
     }
     if (!withLight) LeaveFacesUnlit(level);
     ASSERT_TRUE(WriteBspFile(dir / "room.bsp", level.lumps, level.version));
@@ -201,11 +244,13 @@ TEST_F(GlPassesTest, AMarkerFaceLandsWithinAPixelOfTheSoftwareOne) {
     }
 }
 
-// Pixels of this colour (within 12 a channel).
-int CountColour(const Picture& p, const uint8_t colour[3]) {
+// Pixels of this colour (within 12 a channel), in the columns from x0 to
+// the one before x1.
+int CountColour(const Picture& p, const uint8_t colour[3], int x0 = 0, int x1 = -1) {
+    if (x1 < 0) x1 = p.width;
     int n = 0;
     for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
+        for (int x = x0; x < x1; ++x) {
             const auto c = p.At(x, y);
             bool same = true;
             for (int k = 0; k < 3; ++k) same = same && std::abs(c[k] - colour[k]) <= 12;
@@ -254,6 +299,148 @@ TEST_F(GlPassesTest, KeyedAndSeeThroughPanesLookAsInSoftware) {
                     Keep(std::string("screens_") + std::to_string(i), software[i], gl);
             }
         }
+}
+
+// Half of a over half of b, as the see-through faces blend.
+std::array<uint8_t, 3> Half(const uint8_t a[3], const uint8_t b[3]) {
+    return {uint8_t((a[0] + b[0]) / 2), uint8_t((a[1] + b[1]) / 2), uint8_t((a[2] + b[2]) / 2)};
+}
+
+// The grate seen through the glass panes from the east and in front of
+// them from the west, near and far (also slanting, where OpenGL would
+// take small mip levels), holds the colours the software renderer shows
+// in the same amounts: every keyed face lies under the see-through faces
+// in front of it, the farther of two overlapping panes under the nearer,
+// and the grate keeps its bars far away. The grate's bars are as wide at
+// every mip level the software renderer takes and fill the smaller levels.
+TEST_F(GlPassesTest, AGrateBehindAndBeforeGlassLooksAsInSoftwareNearAndFar) {
+    TempDir across, along;
+    MakeRoom(across, false, kLongScreenedRoom);
+    MakeRoom(along, false, kSlantingScreensRoom);
+    if (HasFatalFailure()) return;
+    // Yaws looking along x, and a little to the north or south.
+    const uint16_t kEast = 16384, kWest = 49152, kWestThenNorth = 50500, kWestThenSouth = 47800;
+    const struct {
+        const TempDir* room;
+        Camera camera;
+        bool behindGlass; // the grate is seen through the glass
+    } views[] = {
+            {&across, {"behind the glass, near", {1000, 250, 96}, {0, 0, kWest}}, true},
+            {&across, {"behind the glass, far", {1650, 256, 96}, {0, 0, kWest}}, true},
+            {&across, {"before the glass, near", {680, 256, 96}, {0, 0, kEast}}, false},
+            {&across, {"before the glass, far", {60, 256, 96}, {0, 0, kEast}}, false},
+            {&along, {"behind the glass, slanting", {1650, 150, 96}, {0, 0, kWestThenNorth}}, true},
+            {&along, {"before the glass, slanting", {1650, 400, 96}, {0, 0, kWestThenSouth}}, false},
+    };
+    const uint8_t* bar = kColours[4];
+    const uint8_t* wall = kColours[0];
+    const uint8_t* glass = kColours[5];
+    const uint8_t* tinted = kColours[6];
+    const auto glassOverBar = Half(glass, bar);
+    const auto glassOverWall = Half(glass, wall);
+    const auto tintedOverWall = Half(tinted, wall);
+    const auto tintedOverGlassOverWall = Half(tinted, glassOverWall.data());
+    const auto glassOverTintedOverWall = Half(glass, tintedOverWall.data());
+    // Colours at least 30 apart in a channel from any other blend of the
+    // room's.
+    const struct {
+        const char* name;
+        const uint8_t* colour;
+    } colours[] = {
+            {"bar", bar},
+            {"glass over bar", glassOverBar.data()},
+            {"glass over wall", glassOverWall.data()},
+            {"tinted over glass over wall", tintedOverGlassOverWall.data()},
+            {"glass over tinted over wall", glassOverTintedOverWall.data()},
+    };
+    constexpr int kStrip = 40;
+    auto open = [&](const TempDir* room, bool gl) { return Open(*room / "room.bsp", room->path() + "/", gl); };
+    std::vector<Picture> software;
+    for (const auto& v : views) {
+        ASSERT_EQ(open(v.room, false), 1);
+        const Camera& c = v.camera;
+        software.push_back(Draw(c.position, c.angles));
+        EXPECT_EQ(CountColour(software.back(), kKeyColour), 0) << c.name;
+        // The views see what they are meant to.
+        EXPECT_GT(CountColour(software.back(), v.behindGlass ? glassOverBar.data() : bar), 1000) << c.name;
+    }
+    for (int32_t texture : {TM_TEXTURE_OBJECT, TM_CLIENT_COPY}) {
+        gRendererGL.options.textureMethod = texture;
+        for (size_t i = 0; i < std::size(views); ++i) {
+            const Camera& v = views[i].camera;
+            ASSERT_EQ(open(views[i].room, true), 1);
+            const Picture gl = Draw(v.position, v.angles);
+            const std::string what = std::string(v.name) + ", texture " + std::to_string(texture);
+            EXPECT_EQ(CountColour(gl, kKeyColour), 0) << what;
+            for (const auto& c : colours) {
+                const int expected = CountColour(software[i], c.colour), got = CountColour(gl, c.colour);
+                EXPECT_NEAR(got, expected, 300 + expected / 10) << what << ": " << c.name;
+                // Far away, where bars and gaps are a pixel or two wide, the
+                // renderers' samples differ, but both show both.
+                for (int x0 = 0; x0 < kW; x0 += kStrip) {
+                    const int inStrip = CountColour(software[i], c.colour, x0, x0 + kStrip);
+                    if (inStrip < 150) continue;
+                    EXPECT_GE(CountColour(gl, c.colour, x0, x0 + kStrip), inStrip / 2)
+                            << what << ", from column " << x0 << ": " << c.name;
+                }
+            }
+            if (texture == TM_TEXTURE_OBJECT)
+                Keep(std::string("grate_and_glass_") + std::to_string(i), software[i], gl);
+        }
+    }
+}
+
+// Lit, a keyed face's texels show the light of the same face made opaque,
+// and through its key the room shows as lit without it, under every way of
+// lighting.
+TEST_F(GlPassesTest, AKeyedFaceIsLitAsAnOpaqueOne) {
+    TempDir keyed, opaque, absent;
+    MakeRoom(keyed, true, kLongScreenedRoom);
+    MakeRoom(opaque, true, kLongScreenedRoom, Grate::Opaque);
+    MakeRoom(absent, true, kLongScreenedRoom, Grate::AllKey);
+    if (HasFatalFailure()) return;
+    const Camera view = {"before the grate", {600, 200, 90}, {0, 0, 17000}};
+    auto draw = [&](const TempDir& dir) {
+        EXPECT_EQ(Open(dir / "room.bsp", dir.path() + "/", true), 1);
+        return Draw(view.position, view.angles);
+    };
+    gRendererGL.options.useLighting = 0;
+    const Picture unlit = draw(keyed);
+    // Pixels whose neighbourhood is all bar, or holds no bar at all.
+    auto all = [&](int x, int y, bool wanted) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const auto c = unlit.At(x + dx, y + dy);
+                bool isBar = true;
+                for (int k = 0; k < 3; ++k) isBar = isBar && std::abs(c[k] - kColours[4][k]) <= 12;
+                if (isBar != wanted) return false;
+            }
+        return true;
+    };
+    for (int32_t lighting : {LT_MULTIPLY_SRC, LT_MULTIPLY_DST, LT_ALPHA_OVERLAY}) {
+        gRendererGL.options.useLighting = 1;
+        gRendererGL.options.lightingType = lighting;
+        const Picture litKeyed = draw(keyed), litOpaque = draw(opaque), litAbsent = draw(absent);
+        const std::string what = "lighting " + std::to_string(lighting);
+        int bars = 0, holes = 0, barWorst = 0, holeWorst = 0, darkened = 0;
+        for (int y = 1; y + 1 < kH; ++y)
+            for (int x = 1; x + 1 < kW; ++x) {
+                const bool isBar = all(x, y, true);
+                if (!isBar && !all(x, y, false)) continue;
+                const auto k = litKeyed.At(x, y), o = (isBar ? litOpaque : litAbsent).At(x, y), u = unlit.At(x, y);
+                int& worst = isBar ? barWorst : holeWorst;
+                ++(isBar ? bars : holes);
+                for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(k[c] - o[c]));
+                darkened += isBar && std::abs(k[1] - u[1]) > 20;
+            }
+        EXPECT_GT(bars, 3000) << what;
+        EXPECT_GT(holes, 3000) << what;
+        EXPECT_LE(barWorst, 3) << what;
+        EXPECT_LE(holeWorst, 3) << what;
+        // The light is not the texture's own colour (but near the light).
+        EXPECT_GT(darkened, bars / 3) << what;
+        if (lighting == LT_MULTIPLY_SRC) Keep("keyed_lit", litOpaque, litKeyed);
+    }
 }
 
 // Every way of holding textures and light-map coordinates and both ways of
