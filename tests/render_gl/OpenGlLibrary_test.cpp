@@ -24,6 +24,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Writes a block of junk, more than a library's header, into a FIFO held
+// open for writing.
+bool FillFifo(int writer) {
+    const std::string junk(4096, 'x');
+    return ::write(writer, junk.data(), junk.size()) == ssize_t(junk.size());
+}
+
 // The stand-in libraries copied to a short directory (the name must fit in
 // 99 characters wherever the build lives); b.so is a second file of the
 // same library, so it opens as another module.
@@ -98,14 +105,14 @@ TEST_F(Loader, RefusedLibrariesAndNamesGiveOneReportLineEach) {
 
 // A path that names no regular file is refused before the loader opens it:
 // at a FIFO the loader would wait for ever. The FIFO is held open for
-// writing with a few bytes in it, so a loader that opened it anyway would
-// fail on them at once instead of waiting.
+// writing with more bytes in it than a library's header, so a loader that
+// opened it anyway would fail on them at once instead of waiting.
 TEST_F(Loader, APathThatIsNoRegularFileIsRefusedWithoutBeingOpened) {
     const std::string fifo = Lib("gl.fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
     ASSERT_GE(writer, 0);
-    ASSERT_EQ(::write(writer, "no library", 10), 10);
+    ASSERT_TRUE(FillFifo(writer));
     fs::create_symlink(fifo, Lib("fifo-link.so"));
     fs::create_directory(Lib("dir.so"));
     fs::create_symlink("/dev/zero", Lib("zero.so"));
@@ -159,11 +166,11 @@ TEST(OpenGlChoice, AFifoAsTheLibraryGivesALineAndTheSoftwareRenderer) {
     TempDir dir;
     const std::string fifo = dir / "gl.fifo", link = dir / "gl-link.so";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    // Held open for writing with bytes in it: a loader that opened it
-    // would fail at once rather than wait.
+    // Held open for writing with more bytes in it than a library's header:
+    // a loader that opened it would fail at once rather than wait.
     const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
     ASSERT_GE(writer, 0);
-    ASSERT_EQ(::write(writer, "no library", 10), 10);
+    ASSERT_TRUE(FillFifo(writer));
     fs::create_symlink(fifo, link);
     setenv("ZOR_CONFIG_DIR", (dir / "config").c_str(), 1);
     ReportRedirect((dir / "report.txt").c_str());
