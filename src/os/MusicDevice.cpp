@@ -3,9 +3,12 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <filesystem>
 #include <map>
+
+#include "os/Path.h"
 
 namespace os {
 
@@ -31,6 +34,14 @@ int TrackNumber(const std::string& name) {
 // A file's usable length: frames, capped, and its rate; false when it is no
 // sound file we can play.
 bool ProbeFile(const std::string& path, uint64_t* frames, uint32_t* rate, std::string* why) {
+    // Looked at before it is opened: a FIFO, a directory or a device is
+    // never opened by the scan.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::is_regular_file(status)) {
+        *why = OpenErrorText(ec ? ec.value() : EINVAL);
+        return false;
+    }
     SF_INFO info{};
     SNDFILE* f = OpenSoundFile(path, &info, why);
     if (!f) return false;
@@ -54,11 +65,13 @@ bool MusicDevice::Scan() {
     tracks_.clear();
     std::error_code ec;
     if (!std::filesystem::is_directory(directory_, ec)) return false;
-    std::map<int, std::string> found;  // number → first file name in sorted order
+    // number → first name in sorted order; one that is no regular file is a
+    // silent track, refused with a line as one that cannot be decoded.
+    std::map<int, std::string> found;
     std::vector<std::string> names;
     for (auto it = std::filesystem::directory_iterator(directory_, ec); !ec && it != std::filesystem::directory_iterator();
          it.increment(ec)) {
-        if (it->is_regular_file(ec)) names.push_back(it->path().filename().string());
+        names.push_back(it->path().filename().string());
     }
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {

@@ -73,7 +73,8 @@ int Game::Init() {
     keyMessagesOn = 1;
     PrepareAudio();
     gSound.Init(22050);
-    gSound.SetVolume(gSettings.ReadInt("Sound Status", "Sound Volume", 256));
+    gSound.SetVolume(gSettings.ReadIntInRange("Sound Status", "Sound Volume", SoundSystem::kFullVolume, 0,
+                                              SoundSystem::kFullVolume));
     gSound.use3D = static_cast<uint32_t>(gSettings.ReadInt("Sound Status", "Use 3DSound", 0));
     gCdPlayer.SetEnabled(gSettings.ReadInt("Sound Status", "Play CDAudio Music", 1));
     gCdPlayer.Init();

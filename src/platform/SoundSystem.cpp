@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/MessageQueue.h"
+#include "core/Range.h"
 #include "core/Report.h"
 #include "gfx2d/SoundFile.h"
 #include "os/Clock.h"
@@ -301,7 +302,7 @@ void SoundSystem::Play(uint32_t id, float x, float y, float z, uint32_t guard) {
 
 void SoundSystem::SetVolume(int32_t v) {
     if (!initialised || !on) return;
-    volume = uint32_t(std::clamp(v, 0, 256));
+    volume = uint32_t(ClampToRange(v, 0, kFullVolume));
     for (uint32_t i = 0; i < channels.Count(); ++i)
         if (SoundChannel* c = channels[i]) c->SetVolume(int32_t(volume));
 }

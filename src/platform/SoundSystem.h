@@ -66,6 +66,8 @@ class SoundSystem {
 public:
     static constexpr uint32_t kMaxIds = 256;
     static constexpr uint32_t kMaxGroups = 64;
+    // The master volume runs from 0 (silent) to this (full).
+    static constexpr int32_t kFullVolume = 256;
 
     // Both are used, not owned; either may be null (sound then fails to start).
     SoundSystem(SoundBackend* backend = nullptr, SoundFile* file = nullptr);
@@ -85,7 +87,7 @@ public:
     void Play(uint32_t id, float x, float y, float z, uint32_t guard);
     SoundChannel* GetChannel(uint32_t id);
     void SetVolume(int32_t v);
-    uint32_t GetVolume() const { return initialised ? volume : 256; }
+    uint32_t GetVolume() const { return initialised ? volume : uint32_t(kFullVolume); }
     int SetListenerPosition(float x, float y, float z);
     int SetListenerOrientation(uint16_t a0, uint16_t a1, uint16_t a2);
     // The 3-D listener's Doppler factor (1 until set). Only kept: no source
@@ -109,7 +111,7 @@ public:
     IdEntry byId[kMaxIds]{};
     SoundGroup groups[kMaxGroups]{};
     uint32_t repeatGuardMs = 5;
-    uint32_t volume = 256;
+    uint32_t volume = kFullVolume;
     float listenerDopplerFactor = 1.0f;
 
 private:

@@ -64,20 +64,27 @@ const DataPathRow kDataPaths[] = {
     {gBspDir, "bsp\\", "BSP Dir           : %s"},
 };
 
-// "Path"/"ZORDataDir": when set, the data directory, whose text goes in
-// front of each data path's fixed part; empty: the program's directory.
+// "Path"/"ZORDataDir": when set, the data directory; empty: the program's.
 std::string ReadDataDirSetting() {
     char dataDir[Settings::kValueSize];
     gSettings.ReadString("Path", "ZORDataDir", dataDir, "");
     return dataDir;
 }
 
-void MakeDataPaths(const std::string& dataDir, const char* commandLine) {
+// The one place the data directory is formed, as the engine writes it: the
+// stored one, given the backslash it lacks at its end, else the program's
+// directory. Empty when the program path names no directory: the data
+// paths are then the bare fixed parts, below the current directory.
+std::string DataDirectory(const std::string& setting, const char* commandLine) {
+    if (!setting.empty()) return os::IsSeparator(setting.back()) ? setting : setting + '\\';
+    const char* line = commandLine ? commandLine : "";
+    // The directory is a part of the command line: it always fits.
+    std::vector<char> programDir(std::strlen(line) + 1);
+    return MakeProgramPath(programDir.data(), programDir.size(), "", line) ? programDir.data() : "";
+}
+
+void MakeDataPaths(const std::string& dataDir) {
     for (const DataPathRow& row : kDataPaths) {
-        if (dataDir.empty()) {
-            MakeProgramPath(row.path, kDataPathSize, row.fixed, commandLine);
-            continue;
-        }
         const int length = std::snprintf(row.path, kDataPathSize, "%s%s", dataDir.c_str(), row.fixed);
         if (length < 0 || static_cast<size_t>(length) >= kDataPathSize) {
             // Refused rather than cut into another name: the path is missing.
@@ -93,15 +100,9 @@ constexpr const char* kDataDirMacro = "$(zor)";
 // ("$(zor)/data/", "$(zor)/model/", ...) is the data directory the program
 // finds its graphics in, so the level's texture file and the models are
 // found beside the program from whatever directory it was started in.
-void DefineDataDirMacro(const std::string& dataDir, const char* commandLine) {
+void DefineDataDirMacro(const std::string& dataDir) {
     if (gPathMacros.Defines(kDataDirMacro)) return;
-    std::string dir = dataDir;
-    if (dir.empty()) {
-        // A program path without a directory: the data paths are the bare
-        // fixed parts, below the current directory.
-        char programDir[kDataPathSize];
-        dir = MakeProgramPath(programDir, "", commandLine) ? programDir : "./";
-    }
+    std::string dir = dataDir.empty() ? "." : dataDir;
     // The lists put their own separator after the macro.
     if (os::IsSeparator(dir.back())) dir.pop_back();
     gPathMacros.Define(kDataDirMacro, dir.c_str());
@@ -204,8 +205,8 @@ int AppMain(void* instance, void*, char* argumentText, int showCommand) {
     gCdPlayer.runFromCd = 0; // no drive is a CD-ROM drive here
     gSettings.SetNames("Tessaron", kTitle);
     InitSearchPaths(&gArgc, gArgv);
-    const std::string dataDir = ReadDataDirSetting();
-    DefineDataDirMacro(dataDir, commandLine);
+    const std::string dataDir = DataDirectory(ReadDataDirSetting(), commandLine);
+    DefineDataDirMacro(dataDir);
     if (gPlatformServices.scanModelDirectories) gPlatformServices.scanModelDirectories();
 
     if (RemoveOption(gArgv, &gArgc, "-h") || RemoveOption(gArgv, &gArgc, "-help") ||
@@ -216,7 +217,7 @@ int AppMain(void* instance, void*, char* argumentText, int showCommand) {
     }
 
     gCommandLine = argumentText;
-    MakeDataPaths(dataDir, commandLine);
+    MakeDataPaths(dataDir);
     std::srand(os::Clock::TimeGetTime());
     std::set_new_handler(OnOutOfMemory);
 

@@ -1,11 +1,15 @@
 #include "render_gl/OpenGlLibrary.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <strings.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "core/Report.h"
+#include "os/Path.h"
 #include "render_gl/GlProcTable.h"
 #include "render_gl/RendererGL.h"
 
@@ -13,6 +17,21 @@ namespace {
 
 constexpr const char* kPlatformNames[] = {"opengl.dll", "opengl32.dll"};
 constexpr const char* kPlatformLibrary = "libGL.so.1";
+
+// The loader opens a path as it stands and would wait for ever at a FIFO
+// (or read a device), so a path must name a regular file, as every other
+// file the program opens; the check opens without waiting. A bare name is
+// the loader's to find in the system's library directories.
+bool IsLoadablePath(const std::string& path, std::string* why) {
+    if (path.find('/') == std::string::npos) return true;
+    const int fd = os::OpenRegularFile(path, O_RDONLY);
+    if (fd < 0) {
+        *why = os::OpenErrorText(errno);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
 
 } // namespace
 
@@ -40,6 +59,10 @@ bool OpenGlLibrary::Load(const char* fileName) {
     std::memcpy(name_, fileName, length + 1);
     if (!module_) {
         path_ = OpenGlLibraryFile(fileName);
+        if (std::string why; !IsLoadablePath(path_, &why)) {
+            Report("OpenGL library %s cannot be opened: %s", fileName, why.c_str());
+            return false;
+        }
         // Never really unloaded: the driver loses memory at every unload.
         module_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
         if (!module_) {

@@ -13,8 +13,9 @@ public:
     // Opens the library (the same name, in any case, keeps the open one)
     // and fills gGl afresh; the rendering context is released first, so the
     // next attachment makes a new one. False, with one report line, when
-    // the name is empty or too long, the library cannot be opened or lacks
-    // an entry; nothing is left open then.
+    // the name is empty or too long, the library cannot be opened (a path,
+    // a name with a slash, must name a regular file) or lacks an entry;
+    // nothing is left open then.
     bool Load(const char* fileName);
     // Releases the library; the name is emptied. Always true.
     bool Unload();

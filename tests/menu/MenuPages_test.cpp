@@ -125,6 +125,26 @@ TEST_F(MenuTest, SoundPageShowsTheStoredRateAndKeepsItUntilOneIsChosen) {
     });
 }
 
+// The stored sound volume is brought into 0..256 as it is read, with a
+// report line.
+TEST_F(MenuTest, AStoredSoundVolumeOutsideItsRangeIsBroughtIntoItWithALine) {
+    const struct {
+        const char* stored;
+        uint32_t used;
+    } cases[] = {{"999", 256}, {"-5", 0}, {"100", 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const size_t reportBefore = ReportText().size();
+        PresetSettings([&] { gSettings.WriteString("Sound Status", "Sound Volume", c.stored); });
+        RunMenu([&](ScriptedMenu&) {
+            ASSERT_TRUE(gSound.initialised);
+            EXPECT_EQ(gSound.GetVolume(), c.used);
+        });
+        const bool outside = c.used != uint32_t(std::atoi(c.stored));
+        EXPECT_EQ(ReportText().find("Settings: value \"Sound Volume\"", reportBefore) != std::string::npos, outside);
+    }
+}
+
 TEST_F(MenuTest, SoundPageSlidersSwitchesAndThePreview) {
     RunMenu([&](ScriptedMenu& menu) {
         ASSERT_TRUE(gSound.initialised);

@@ -6,9 +6,12 @@
 #include <sndfile.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -176,6 +179,40 @@ TEST_F(MusicTest, AFifoSwappedInAtATrackIsSkippedWithALine) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind("Music track " + dir / "cdaudio/track05.ogg" + " cannot be played: ", 0), 0u) << lines[0];
     EXPECT_EQ(lines[1], "Music track " + track2 + " cannot be played: not a regular file");
+}
+
+// A track that is no regular file is never opened by the scan (a FIFO
+// would hold it, a device would be read): it is refused with a line and
+// is a silent track, as one that cannot be decoded.
+TEST_F(MusicTest, ATrackThatIsNoRegularFileIsRefusedByTheScanWithALine) {
+    const std::string track2 = dir / "cdaudio/track02.wav";
+    const std::string fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::string why;
+    } cases[] = {
+            {"a FIFO", [&] { ASSERT_EQ(::mkfifo(track2.c_str(), 0600), 0); }, "not a regular file"},
+            {"a link to a FIFO", [&] { std::filesystem::create_symlink(fifo, track2); }, "not a regular file"},
+            {"a directory", [&] { std::filesystem::create_directory(track2); }, "not a regular file"},
+            {"a link to a device", [&] { std::filesystem::create_symlink("/dev/zero", track2); }, "not a regular file"},
+            {"a link to nothing", [&] { std::filesystem::create_symlink(dir / "missing.wav", track2); },
+             std::strerror(ENOENT)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(track2);
+        c.make();
+        os::MusicDevice device(audio.GetMixer(), dir / "cdaudio");
+        std::vector<std::string> lines;
+        device.SetReporter([&](const std::string& line) { lines.push_back(line); });
+        ASSERT_NE(device.Open(), 0u);
+        EXPECT_EQ(device.TrackCount(), 3);
+        EXPECT_EQ(device.TrackLengthMs(2), 0u);
+        EXPECT_EQ(device.TrackLengthMs(3), 300u);
+        EXPECT_EQ(lines, std::vector<std::string>{"Music track " + track2 + " cannot be played: " + c.why});
+    }
 }
 
 TEST_F(MusicTest, TracksPlayInOrderToTheEndOfTheDiscWithOneNotification) {

@@ -79,20 +79,27 @@ TEST_F(Startup, ReportStartsWithBannerDataPathsAndLevelFiles) {
 // "$(zor)" of the default search paths is the data directory the program
 // finds its graphics in (its own directory, or "Path"/"ZORDataDir"), unless
 // a "-def" gives it; so the texture search path reaches the data beside the
-// program from any working directory.
-TEST_F(Startup, TheZorMacroIsTheDataDirectoryUnlessADefGivesIt) {
+// program from any working directory. The data paths and the macro are
+// formed from the one data directory: a stored one that lacks a separator at
+// its end is below that directory for both, not glued to its last name.
+TEST_F(Startup, TheDataPathsAndTheZorMacroAreBelowOneDataDirectory) {
     const std::string prog = temp / "app";
     const struct {
         const char* what;
         std::string arguments;
         std::string dataDirSetting;
+        std::string graphicsAt; // the graphics metaset's data path
         std::string texturesAt; // the second entry of the texture search path
     } cases[] = {
-            {"the program's directory", "", "", prog + "/data/"},
-            {"a stored data directory", "", temp.path() + "/", temp / "data/"},
+            {"the program's directory", "", "", prog + "/data\\P_GAME.BMB", prog + "/data/"},
+            {"a stored data directory", "", temp.path() + "/", temp.path() + "/data\\P_GAME.BMB", temp / "data/"},
+            {"a stored one ending with a backslash", "", temp.path() + "\\", temp.path() + "\\data\\P_GAME.BMB",
+             temp / "data/"},
+            {"a stored one without a separator at its end", "", temp.path(), temp.path() + "\\data\\P_GAME.BMB",
+             temp / "data/"},
             // The argument text is upper-cased as the program reads it.
-            {"a -def", "-def zor=/opt/elsewhere", "", "/OPT/ELSEWHERE/data/"},
-            {"a -def without a value", "-def zor=", "", prog + "/data/"},
+            {"a -def", "-def zor=/opt/elsewhere", "", prog + "/data\\P_GAME.BMB", "/OPT/ELSEWHERE/data/"},
+            {"a -def without a value", "-def zor=", "", prog + "/data\\P_GAME.BMB", prog + "/data/"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -100,6 +107,7 @@ TEST_F(Startup, TheZorMacroIsTheDataDirectoryUnlessADefGivesIt) {
         gSettings.WriteString("Path", "ZORDataDir", c.dataDirSetting.c_str());
         PushLateEscape();
         EXPECT_EQ(RunProgram(c.arguments, prog), 1);
+        EXPECT_STREQ(gBmpSetPath, c.graphicsAt.c_str());
         gSearchPathIterator.Start(SEARCH_KEL);
         ASSERT_NE(gSearchPathIterator.Next(), nullptr);
         const char* second = gSearchPathIterator.Next();

@@ -1,6 +1,9 @@
 #include "render_gl/OpenGlLibrary.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,13 +12,24 @@
 
 #include "core/Report.h"
 #include "core/Settings.h"
+#include "platform/CurrentRenderer.h"
+#include "platform/Game.h"
+#include "platform/RendererChoice.h"
 #include "render_gl/GlProcTable.h"
+#include "render_gl/OpenGlServices.h"
 #include "support/SavedGlobal.h"
 #include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Writes a block of junk, more than a library's header, into a FIFO held
+// open for writing.
+bool FillFifo(int writer) {
+    const std::string junk(4096, 'x');
+    return ::write(writer, junk.data(), junk.size()) == ssize_t(junk.size());
+}
 
 // The stand-in libraries copied to a short directory (the name must fit in
 // 99 characters wherever the build lives); b.so is a second file of the
@@ -89,6 +103,32 @@ TEST_F(Loader, RefusedLibrariesAndNamesGiveOneReportLineEach) {
     EXPECT_EQ(ReportLines(), before + 1);
 }
 
+// A path that names no regular file is refused before the loader opens it:
+// at a FIFO the loader would wait for ever. The FIFO is held open for
+// writing with more bytes in it than a library's header, so a loader that
+// opened it anyway would fail on them at once instead of waiting.
+TEST_F(Loader, APathThatIsNoRegularFileIsRefusedWithoutBeingOpened) {
+    const std::string fifo = Lib("gl.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    ASSERT_TRUE(FillFifo(writer));
+    fs::create_symlink(fifo, Lib("fifo-link.so"));
+    fs::create_directory(Lib("dir.so"));
+    fs::create_symlink("/dev/zero", Lib("zero.so"));
+    for (const char* name : {"gl.fifo", "fifo-link.so", "dir.so", "zero.so"}) {
+        ASSERT_TRUE(gOpenGlLibrary.Load(Lib("a.so").c_str()));
+        const int before = ReportLines();
+        EXPECT_FALSE(gOpenGlLibrary.Load(Lib(name).c_str())) << name;
+        EXPECT_EQ(ReportLines(), before + 1) << name;
+        EXPECT_NE(dir.Read("report.txt").find("OpenGL library " + Lib(name) + " cannot be opened: not a regular file"),
+                  std::string::npos)
+                << dir.Read("report.txt");
+        EXPECT_EQ(gOpenGlLibrary.Module(), nullptr) << name;
+    }
+    ::close(writer);
+}
+
 // The same name again, in any case, keeps the open module (no second
 // reference) and resolves every entry afresh; another name replaces it.
 TEST_F(Loader, SameNameKeepsTheModuleAnotherNameReplacesIt) {
@@ -115,6 +155,43 @@ TEST_F(Loader, SameNameKeepsTheModuleAnotherNameReplacesIt) {
     EXPECT_EQ(gOpenGlLibrary.Module(), nullptr);
     EXPECT_STREQ(gOpenGlLibrary.Name(), "");
     EXPECT_TRUE(gOpenGlLibrary.Unload());
+}
+
+// The renderer's library in the settings is a FIFO, or a link to one: the
+// level start does not wait on it; it gets a report line and the software
+// renderer, written back as the choice.
+TEST(OpenGlChoice, AFifoAsTheLibraryGivesALineAndTheSoftwareRenderer) {
+    SavedEnv savedConfigDir{"ZOR_CONFIG_DIR"};
+    SavedGlobal<OpenGlServices> savedServices{gOpenGl};
+    TempDir dir;
+    const std::string fifo = dir / "gl.fifo", link = dir / "gl-link.so";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Held open for writing with more bytes in it than a library's header:
+    // a loader that opened it would fail at once rather than wait.
+    const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    ASSERT_TRUE(FillFifo(writer));
+    fs::create_symlink(fifo, link);
+    setenv("ZOR_CONFIG_DIR", (dir / "config").c_str(), 1);
+    ReportRedirect((dir / "report.txt").c_str());
+    InstallOpenGlServices();
+    for (const std::string& name : {fifo, link}) {
+        SCOPED_TRACE(name);
+        ASSERT_LE(name.size(), 48u) << "the settings' library names are shorter";
+        gSettings.SetNames("Tessaron", "ZOR Presentation");
+        gSettings.WriteInt("GameMode", "Renderer", 1);
+        gSettings.WriteString("Renderer Status\\Software GL", "dll", name.c_str());
+        gGame.ChooseRenderer();
+        EXPECT_FALSE(gCurrentRenderer.OpenGlChosen());
+        EXPECT_EQ(gSettings.ReadInt("GameMode", "Renderer", -1), 0);
+        EXPECT_NE(dir.Read("report.txt").find("OpenGL library " + name + " cannot be opened: not a regular file\n"),
+                  std::string::npos)
+                << dir.Read("report.txt");
+    }
+    ReportRedirect(nullptr);
+    gCurrentRenderer.SetOpenGlChosen(false);
+    gOpenGlLibrary.Unload();
+    ::close(writer);
 }
 
 TEST(OpenGlLibraryFile, PlatformNamesMeanTheSystemLibrary) {

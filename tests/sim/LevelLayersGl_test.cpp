@@ -389,7 +389,7 @@ void LookAtLayers(const uint8_t* rgba, int32_t width, int32_t height, const Rect
 // system cursor over it and posts the cursor's place ahead of the level's
 // start. No frame of the level shows a pointer there.
 TEST_F(LayersGl, InAWindowTheLevelShowsNoPointerWhereTheCursorStands) {
-    if (!StartOffscreenVideo()) GTEST_SKIP() << "no SDL video: " << SDL_GetError();
+    if (!StartOffscreenVideo()) SKIP_MISSING() << "no SDL video: " << SDL_GetError();
     SdlProgramWindow sdl(WalkClock::Real);
     ChooseRenderer(true);
     SavedGlobal<OpenGlServices> savedGl{gOpenGl};
