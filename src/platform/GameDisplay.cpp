@@ -256,7 +256,11 @@ int Game::InitDirectDraw() {
         Report("Direct Draw initialization error.");
         return 0;
     }
-    workArea = directDraw->Desktop().workArea;
+    // The desktop the display is made for: changes are looked for from here.
+    seenDesktop = directDraw->Desktop();
+    desktopSeen = 1;
+    desktopLookTime = os::Clock::TimeGetTime();
+    workArea = seenDesktop.workArea;
     windowed = gSettings.ReadInt("GameMode", "Game In Window", 1) ? 1 : 0;
     if (!CanUseWindowMode()) windowed = 0;
     bool done = false;
