@@ -105,6 +105,14 @@ differ() {
   fi
   echo "$n" | awk '{ printf "%d", $1 }'
 }
+# The same at a quarter of the size (a crop $3 given at a quarter too):
+# the OpenGL renderer draws a full window at the screen's own resolution,
+# so only the picture, not its sampling, can be compared with a frame.
+differ_small() {
+  convert "$1" -scale 25% "$work/small1.png"
+  convert "$2" -scale 25% "$work/small2.png"
+  differ "$work/small1.png" "$work/small2.png" "${3:-}"
+}
 # Per cent of the picture that is not black.
 lit() {
   convert "$1" -fuzz 3% -fill white +opaque black -format '%[fx:int(mean*100)]' info:
@@ -242,10 +250,10 @@ run() {
   if [ "$in_window" = 1 ] && [ ! -s "$out/opengl-level.png" ]; then
     fail "no full-window view to compare the first view with"
   elif [ "$in_window" = 1 ]; then
-    n=$(differ "$out/opengl-level.png" "$out/$name-level.png" "[32x32+$cursor_x+$cursor_y]")
-    [ "$n" -lt 20 ] || fail "the first view differs from the full-window one where the cursor stands ($n pixels): a pointer over it"
-    n=$(differ "$out/opengl-level.png" "$out/$name-level.png")
-    [ "$n" -lt 3000 ] || fail "the first view differs from the full-window one ($n pixels)"
+    n=$(differ_small "$out/opengl-level.png" "$out/$name-level.png" "[8x8+$((cursor_x / 4))+$((cursor_y / 4))]")
+    [ "$n" -lt 3 ] || fail "the first view differs from the full-window one where the cursor stands ($n pixels at a quarter): a pointer over it"
+    n=$(differ_small "$out/opengl-level.png" "$out/$name-level.png")
+    [ "$n" -lt 1000 ] || fail "the first view differs from the full-window one ($n pixels at a quarter)"
   fi
   # The window shows the whole frame, one to one, as the program's own shot.
   key F4
@@ -257,6 +265,9 @@ run() {
   done
   if [ ! -s "$out/$name-frame.png" ]; then
     fail "F4 wrote no screen shot"
+  elif [ "$full" = 1 ] && [ "$renderer" = 1 ]; then
+    n=$(differ_small "$out/$name-frame.png" "$out/$name-level.png")
+    [ "$n" -lt 190 ] || fail "the window shows the level otherwise than its screen shot ($n pixels at a quarter differ)"
   else
     n=$(differ "$out/$name-frame.png" "$out/$name-level.png")
     [ "$n" -lt 3000 ] || fail "the window shows the level otherwise than its screen shot ($n pixels differ)"
