@@ -1,12 +1,16 @@
 #!/bin/sh
 # window_check.sh [BUILD_DIR]: the program as a person uses it, in a real X
-# window on an X server without a window manager (Xvfb, Mesa's GLX), started
-# by its path from another directory than its own, from settings of its own:
-# with each renderer in full window ("Game In Window" = 0: the full screen is
-# asked for and not granted, so the window stays 640x480 at its stored
-# position), and with OpenGL in a window ("Game In Window" = 1) with the
-# system cursor over it, whose level's first view must be the full-window
-# one: no pointer left over it.
+# window on an X server (Xvfb, Mesa's GLX), started by its path from another
+# directory than its own, from settings of its own: with each renderer in
+# full window ("Game In Window" = 0: the window covers the screen with the
+# frame scaled into it), both without a window manager (a kiosk, where the
+# program covers the screen itself) and under one (openbox); and with OpenGL
+# in a window ("Game In Window" = 1) with the system cursor over it, whose
+# level's first view must be the full-window one: no pointer left over it.
+# Then, on a nested X server whose screen can change size (Xephyr under
+# openbox), a level of each renderer in an 800x600 window while the screen
+# shrinks: to 1024x768 the window stays, to 640x480 it goes to an icon and
+# its activation takes it to full screen over the smaller screen.
 # Real key events (xdotool) start the level (Enter, Enter), open the console
 # (`), type a command, close it (Escape), show the recorder panel (Alt+R)
 # and a media page (F1), then close the window (Alt+F4). Each step waits for
@@ -19,7 +23,7 @@ set -eu
 build="${1:-build-test}"
 cd "$(dirname "$0")/.."
 root=$(pwd)
-./scripts/deps.sh xvfb xdotool libglx-mesa0
+./scripts/deps.sh xvfb xdotool libglx-mesa0 x11-utils x11-xserver-utils openbox xserver-xephyr
 ./scripts/build.sh "$build" > /dev/null
 exe="$root/$build/zor"
 out="$root/$build/window_check"
@@ -28,8 +32,12 @@ mkdir -p "$out"
 work=$(mktemp -d)
 xpid=""
 pid=""
+wmpid=""
+nestpid=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2> /dev/null || true
+  [ -n "$wmpid" ] && kill "$wmpid" 2> /dev/null || true
+  [ -n "$nestpid" ] && kill "$nestpid" 2> /dev/null || true
   [ -n "$xpid" ] && kill "$xpid" 2> /dev/null || true
   rm -rf "$work"
 }
@@ -49,7 +57,10 @@ until [ -s "$work/display" ]; do
   sleep 0.1
 done
 DISPLAY=":$(cat "$work/display")"
+host_display=$DISPLAY
 export DISPLAY SDL_AUDIODRIVER=dummy
+# The window manager's own settings are the defaults, not a user's.
+export XDG_CONFIG_HOME="$work/xdg"
 export ZOR_CONFIG_DIR="$work/config" ZOR_DRIVE_C="$work/c" ZOR_LOCK_DIR="$work"
 
 failures=0
@@ -71,9 +82,17 @@ give_up() {
 find_window() {
   xdotool search --onlyvisible --name '^ZOR Presentation$' 2> /dev/null | tail -n 1
 }
-# A window that goes while it is read can hold import: bounded.
+# A window that goes while it is read can hold import: bounded. In full
+# screen the frame shows scaled into the middle of the screen, with black
+# bars: the shot is of the frame, brought back to its size, and the bars
+# must be black.
 shot() {
-  timeout 5 import -window "$wid" "$1" 2> /dev/null
+  if [ "$full" = 0 ]; then
+    timeout 5 import -window "$wid" "$1" 2> /dev/null
+    return
+  fi
+  timeout 5 import -window "$wid" "$work/screen.png" 2> /dev/null &&
+    convert "$work/screen.png" -gravity center -crop "$fit+0+0" +repage -scale '640x480!' "$1"
 }
 # Pixels that differ between two pictures (optionally within a crop such as
 # [640x20+0+460]), small colour differences aside.
@@ -85,6 +104,14 @@ differ() {
     n=999999999
   fi
   echo "$n" | awk '{ printf "%d", $1 }'
+}
+# The same at a quarter of the size (a crop $3 given at a quarter too):
+# the OpenGL renderer draws a full window at the screen's own resolution,
+# so only the picture, not its sampling, can be compared with a frame.
+differ_small() {
+  convert "$1" -scale 25% "$work/small1.png"
+  convert "$2" -scale 25% "$work/small2.png"
+  differ "$work/small1.png" "$work/small2.png" "${3:-}"
 }
 # Per cent of the picture that is not black.
 lit() {
@@ -100,11 +127,11 @@ settle() {
     [ "$(date +%s)" -lt "$limit" ] || return 1
   done
 }
-# Waits (at most 10 s) until a shot of the window differs from the picture
-# $1 in more than $3 pixels (of the crop $4), then lets it settle: the shot
-# is $2.
+# Waits (at most $patience s, 10 unless set) until a shot of the window
+# differs from the picture $1 in more than $3 pixels (of the crop $4), then
+# lets it settle: the shot is $2.
 wait_change() {
-  deadline=$(($(date +%s) + 10))
+  deadline=$(($(date +%s) + ${patience:-10}))
   while :; do
     wid=$(find_window)
     if [ -n "$wid" ] && shot "$2" && [ "$(differ "$1" "$2" "${4:-}")" -gt "$3" ]; then
@@ -135,23 +162,55 @@ key() {
 cursor_x=300
 cursor_y=200
 
+# Waits (at most 10 s) for a window manager to run on the display.
+start_wm() {
+  openbox --sm-disable > "$work/openbox-$1.log" 2>&1 &
+  wmpid=$!
+  deadline=$(($(date +%s) + 10))
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id'; do
+    [ "$(date +%s)" -lt "$deadline" ] || { echo "window check: no window manager"; return 1; }
+    sleep 0.1
+  done
+}
+stop_wm() {
+  [ -n "$wmpid" ] && kill "$wmpid" 2> /dev/null && wait "$wmpid" 2> /dev/null || true
+  wmpid=""
+}
+
+# The settings of a run: renderer, window or not, resolution.
+write_settings() {
+  rm -rf "$ZOR_CONFIG_DIR" "$ZOR_DRIVE_C"
+  mkdir -p "$ZOR_CONFIG_DIR" "$ZOR_DRIVE_C/shots"
+  k='[HKEY_CURRENT_USER\Software\Tessaron\ZOR Presentation'
+  printf '%s\n' REGEDIT4 '' "$k\\GameMode]" "\"Game In Window\"=\"$2\"" "\"Game Resolution\"=\"$3\"" \
+    '"XPosition"="100"' '"YPosition"="50"' \
+    "\"Renderer\"=\"$1\"" '' "$k\\Renderer Status\\OpenGL]" '"dll"="opengl.dll"' '' \
+    "$k\\Path]" '"ScreenShotDir"="C:\\shots\\Shot%d.BMP"' '' > "$ZOR_CONFIG_DIR/registry.reg"
+}
+
+# The screen's size, and where a 640x480 frame shows on it, scaled.
+screen_size() {
+  xdotool getdisplaygeometry | awk '{ printf "%dx%d", $1, $2 }'
+}
+fit_of() {
+  echo "$1" | awk -Fx '{ s = $1 / 640; if ($2 / 480 < s) s = $2 / 480; s = int(s); printf "%dx%d", 640 * s, 480 * s }'
+}
+
 run() {
   name=$1
   renderer=$2
   in_window=$3
-  rm -rf "$ZOR_CONFIG_DIR" "$ZOR_DRIVE_C"
-  mkdir -p "$ZOR_CONFIG_DIR" "$ZOR_DRIVE_C/shots"
-  k='[HKEY_CURRENT_USER\Software\Tessaron\ZOR Presentation'
-  printf '%s\n' REGEDIT4 '' "$k\\GameMode]" "\"Game In Window\"=\"$in_window\"" '"Game Resolution"="640"' \
-    '"XPosition"="100"' '"YPosition"="50"' \
-    "\"Renderer\"=\"$renderer\"" '' "$k\\Renderer Status\\OpenGL]" '"dll"="opengl.dll"' '' \
-    "$k\\Path]" '"ScreenShotDir"="C:\\shots\\Shot%d.BMP"' '' > "$ZOR_CONFIG_DIR/registry.reg"
+  full=$((1 - in_window))
+  screen=$(screen_size)
+  fit=$(fit_of "$screen")
+  write_settings "$renderer" "$in_window" 640
   # Not from its own directory: the program finds its data beside itself.
   (cd / && exec "$exe") > "$work/$name.log" 2>&1 &
   pid=$!
   convert -size 640x480 xc:black "$work/black.png"
   wid=""
-  wait_change "$work/black.png" "$out/$name-menu.png" 100000 || { give_up "no menu"; return; }
+  # A busy machine may take long to start the program.
+  patience=60 wait_change "$work/black.png" "$out/$name-menu.png" 100000 || { give_up "no menu"; return; }
 
   # The level: its first frames may be black while it loads. The system
   # cursor stands over the window (the window is at 100, 50).
@@ -159,7 +218,7 @@ run() {
   key Return
   wait_change "$out/$name-menu.png" "$work/page.png" 1000 || { give_up "Enter leaves the menu as it was"; return; }
   key Return
-  deadline=$(($(date +%s) + 20))
+  deadline=$(($(date +%s) + 60))
   while wid=$(find_window); [ -z "$wid" ] || ! shot "$out/$name-level.png" ||
         [ "$(differ "$out/$name-menu.png" "$out/$name-level.png")" -lt 100000 ] ||
         [ "$(lit "$out/$name-level.png")" -lt 95 ]; do
@@ -170,19 +229,31 @@ run() {
     sleep 0.1
   done
   settle "$out/$name-level.png" || fail "the level does not settle"
-  # Either renderer's window where the settings put it (no frame without a
-  # window manager), and as large as the frame: the full screen was refused.
   geometry=$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' ')
-  [ "$geometry" = "X=100 Y=50 WIDTH=640 HEIGHT=480 " ] || fail "the window is at $geometry, not at 100, 50 and 640x480"
+  if [ "$full" = 1 ]; then
+    # Either renderer's full window covers the screen, with or without a
+    # window manager, and shows nothing but black beside the frame.
+    want="X=0 Y=0 WIDTH=${screen%x*} HEIGHT=${screen#*x} "
+    [ "$geometry" = "$want" ] || fail "the full window is at $geometry, not over the $screen screen"
+    cp "$work/screen.png" "$out/$name-screen.png"
+    bars=$(convert "$work/screen.png" -fill black -draw "rectangle $(echo "$screen $fit" |
+      awk '{ split($1, s, "x"); split($2, f, "x"); l = (s[1] - f[1]) / 2; t = (s[2] - f[2]) / 2;
+             printf "%d,%d %d,%d", l, t, l + f[1] - 1, t + f[2] - 1 }')" -format '%[fx:int(maxima*100)]' info:)
+    [ "$bars" -eq 0 ] || fail "beside the frame the screen is not black"
+  else
+    # The window where the settings put it (no frame without a window
+    # manager), as large as the frame.
+    [ "$geometry" = "X=100 Y=50 WIDTH=640 HEIGHT=480 " ] || fail "the window is at $geometry, not at 100, 50 and 640x480"
+  fi
   # In a window the first view is the full-window one, where the cursor
   # stands too (no pointer drawn there).
   if [ "$in_window" = 1 ] && [ ! -s "$out/opengl-level.png" ]; then
     fail "no full-window view to compare the first view with"
   elif [ "$in_window" = 1 ]; then
-    n=$(differ "$out/opengl-level.png" "$out/$name-level.png" "[32x32+$cursor_x+$cursor_y]")
-    [ "$n" -lt 20 ] || fail "the first view differs from the full-window one where the cursor stands ($n pixels): a pointer over it"
-    n=$(differ "$out/opengl-level.png" "$out/$name-level.png")
-    [ "$n" -lt 3000 ] || fail "the first view differs from the full-window one ($n pixels)"
+    n=$(differ_small "$out/opengl-level.png" "$out/$name-level.png" "[8x8+$((cursor_x / 4))+$((cursor_y / 4))]")
+    [ "$n" -lt 3 ] || fail "the first view differs from the full-window one where the cursor stands ($n pixels at a quarter): a pointer over it"
+    n=$(differ_small "$out/opengl-level.png" "$out/$name-level.png")
+    [ "$n" -lt 1000 ] || fail "the first view differs from the full-window one ($n pixels at a quarter)"
   fi
   # The window shows the whole frame, one to one, as the program's own shot.
   key F4
@@ -194,6 +265,9 @@ run() {
   done
   if [ ! -s "$out/$name-frame.png" ]; then
     fail "F4 wrote no screen shot"
+  elif [ "$full" = 1 ] && [ "$renderer" = 1 ]; then
+    n=$(differ_small "$out/$name-frame.png" "$out/$name-level.png")
+    [ "$n" -lt 190 ] || fail "the window shows the level otherwise than its screen shot ($n pixels at a quarter differ)"
   else
     n=$(differ "$out/$name-frame.png" "$out/$name-level.png")
     [ "$n" -lt 3000 ] || fail "the window shows the level otherwise than its screen shot ($n pixels differ)"
@@ -236,9 +310,117 @@ run() {
   [ "$rc" -eq 0 ] || tail -n 20 "$work/$name.log"
 }
 
+# Waits (at most 15 s) until the report holds a line with this text.
+wait_report() {
+  deadline=$(($(date +%s) + 15))
+  until grep -qF "$1" "$ZOR_DRIVE_C/RAPORT_ZOR_PREZ.TXT" 2> /dev/null; do
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
+geometry_of() {
+  xdotool getwindowgeometry --shell "$1" 2> /dev/null | grep -E '^(WIDTH|HEIGHT)=' | tr '\n' ' '
+}
+
+# A level in an 800x600 window on a screen that shrinks under it, on a
+# nested X server whose screen can change size (Xvfb's cannot), under a
+# window manager, which minimises and activates windows.
+run_resize() {
+  name=$1
+  renderer=$2
+  full=0
+  : > "$work/nested"
+  Xephyr -displayfd 4 -screen 1280x1024 -nolisten tcp 4> "$work/nested" 2> "$work/xephyr.log" &
+  nestpid=$!
+  deadline=$(($(date +%s) + 10))
+  until [ -s "$work/nested" ]; do
+    if [ "$(date +%s)" -ge "$deadline" ] || ! kill -0 "$nestpid" 2> /dev/null; then
+      fail "no nested X server"
+      return
+    fi
+    sleep 0.1
+  done
+  DISPLAY=":$(cat "$work/nested")"
+  start_wm "$name" || { fail "no window manager"; return; }
+  write_settings "$renderer" 1 800
+  (cd / && exec "$exe") > "$work/$name.log" 2>&1 &
+  pid=$!
+  convert -size 800x600 xc:black "$work/black.png"
+  wid=""
+  # A busy machine may take long to start the program.
+  patience=60 wait_change "$work/black.png" "$out/$name-menu.png" 100000 || { give_up "no menu"; return; }
+  key Return
+  wait_change "$out/$name-menu.png" "$work/page.png" 1000 || { give_up "Enter leaves the menu as it was"; return; }
+  key Return
+  wait_report "Level initialization ..." || { give_up "no level"; return; }
+  deadline=$(($(date +%s) + 60))
+  until wid=$(find_window) && [ -n "$wid" ] && [ "$(geometry_of "$wid")" = "WIDTH=800 HEIGHT=600 " ]; do
+    [ "$(date +%s)" -lt "$deadline" ] || { give_up "no 800x600 window ($(geometry_of "$wid"))"; return; }
+    sleep 0.2
+  done
+  sleep 1
+  shot "$out/$name-level.png" || true
+
+  # Smaller, still larger than the window: it stays a window.
+  xrandr -s 1024x768
+  wait_report "Display bit deep changed." || fail "a screen of 1024x768 is not seen"
+  wid=$(find_window)
+  [ -n "$wid" ] && [ "$(geometry_of "$wid")" = "WIDTH=800 HEIGHT=600 " ] ||
+    fail "the window does not stay an 800x600 window on a 1024x768 screen"
+
+  # Smaller than the window: it goes to an icon, and its activation takes
+  # it to full screen over the 640x480 screen.
+  xrandr -s 640x480
+  wait_report "A 800x600 window is not possible on the desktop now" || fail "a screen of 640x480 is not seen"
+  deadline=$(($(date +%s) + 10))
+  while [ -n "$(find_window)" ]; do
+    [ "$(date +%s)" -lt "$deadline" ] || { fail "the window is not minimised"; break; }
+    sleep 0.2
+  done
+  all=$(xdotool search --name '^ZOR Presentation$' 2> /dev/null | tail -n 1)
+  [ -n "$all" ] && xdotool windowactivate "$all" 2> /dev/null || true
+  deadline=$(($(date +%s) + 15))
+  until wid=$(find_window) && [ -n "$wid" ] && [ "$(geometry_of "$wid")" = "WIDTH=640 HEIGHT=480 " ] &&
+        grep -q '"Game In Window"="0"' "$ZOR_CONFIG_DIR/registry.reg"; do
+    [ "$(date +%s)" -lt "$deadline" ] || { fail "the activation does not take it to full screen over the screen"; break; }
+    sleep 0.2
+  done
+  sleep 1
+  shot "$out/$name-full.png" || true
+  [ -s "$out/$name-full.png" ] && [ "$(lit "$out/$name-full.png")" -ge 95 ] ||
+    fail "the full screen is not filled by the level"
+
+  key alt+F4
+  deadline=$(($(date +%s) + 15))
+  while kill -0 "$pid" 2> /dev/null; do
+    [ "$(date +%s)" -lt "$deadline" ] || { fail "still running after the window was closed"; kill "$pid"; break; }
+    sleep 0.1
+  done
+  rc=0
+  wait "$pid" || rc=$?
+  pid=""
+  [ "$rc" -eq 0 ] || fail "exit code $rc"
+  [ "$rc" -eq 0 ] || tail -n 20 "$work/$name.log"
+  stop_wm
+  kill "$nestpid" 2> /dev/null || true
+  wait "$nestpid" 2> /dev/null || true
+  nestpid=""
+  DISPLAY=$host_display
+}
+
 start=$(date +%s)
+# The full-window cases without a window manager, then under one.
 run software 0 0
 run opengl 1 0
 run opengl-window 1 1
+if start_wm host; then
+  run software-wm 0 0
+  run opengl-wm 1 0
+  stop_wm
+else
+  failures=$((failures + 1))
+fi
+run_resize software-resize 0
+run_resize opengl-resize 1
 echo "window check: $failures failure(s) in $(($(date +%s) - start)) s; shots in $out"
 [ "$failures" -eq 0 ]

@@ -7,12 +7,12 @@
 #pragma once
 #include <memory>
 
+#include "os/Display.h"
 #include "os/Window.h"
 
 namespace os {
 
 class AudioDevice;
-class Display;
 class EventTranslator;
 class MouseDevice;
 
@@ -58,6 +58,9 @@ struct Backend {
     // makeDisplay makes one over the window (null: none can be made).
     Display* display = nullptr;
     std::unique_ptr<Display> (*makeDisplay)(Window* window) = nullptr;
+    // The desktop the window is on, read now, for the times no display is
+    // made (an OpenGL level releases it); null: only a display can say.
+    DesktopInfo (*desktop)(Window* window) = nullptr;
     GlContextCalls gl;
 };
 

@@ -36,6 +36,18 @@ int32_t HeightOf(int32_t width) {
     return 0;
 }
 
+bool IsKnownWidth(int32_t width) { return HeightOf(width) != 0; }
+
+// A stored size the display cannot give is replaced by 640x480, which is
+// stored, and the report says so.
+void ReplaceStoredResolution(const char* presentation, int32_t* w, int32_t* h) {
+    Report("A %s of %dx%d is not available: 640x480 is used and stored as \"Game Resolution\".", presentation, int(*w),
+           int(*h));
+    gSettings.WriteInt("GameMode", "Game Resolution", 640);
+    *w = 640;
+    *h = 480;
+}
+
 // Builds, runs and destroys one screen; 0 when it could not run.
 int RunScreen(ScreenFactory factory, ScreenResult* result) {
     if (!factory) return 0;
@@ -151,16 +163,17 @@ int Game::ChangeOpenGlDisplayMode(int32_t w, int32_t h, ScreenResult* result) {
 // 640x480 and is written back, as is a window mode the desktop refuses.
 int Game::SetModeWindowedOrFull(int32_t w, int32_t h, ScreenResult* result, ModeQuery hasMode, ModeSetter setMode) {
     if (windowed) {
-        // The OpenGL window is made with the display released: only the
-        // work area can refuse it, as when it is toggled.
-        if (!(gRendererChoice.OpenGlChosen() ? FitsWorkArea() : CanUseWindowMode())) {
+        // One rule for both renderers (the OpenGL window is made with the
+        // display released, and the desktop is read from the backend).
+        if (!CanUseWindowMode()) {
+            const os::DesktopInfo desktop = ReadDesktop();
+            Report("Window mode is not possible on the desktop (work area %dx%d, %u bits per pixel): full screen is "
+                   "used and stored as \"Game In Window\".",
+                   int(workArea.right - workArea.left), int(workArea.bottom - workArea.top),
+                   unsigned(desktop.bitsPerPixel));
             gSettings.WriteInt("GameMode", "Game In Window", 0);
         } else {
-            if (!(w == 640 && h == 480) && !HasWindowMode(w, h, 16)) {
-                gSettings.WriteInt("GameMode", "Game Resolution", 640);
-                w = 640;
-                h = 480;
-            }
+            if (!(w == 640 && h == 480) && !HasWindowMode(w, h, 16)) ReplaceStoredResolution("window", &w, &h);
             if (SetDisplayModeInWindow(w, h, 16, 1)) return 1;
             ReleaseSurfaces();
         }
@@ -172,11 +185,7 @@ int Game::SetModeWindowedOrFull(int32_t w, int32_t h, ScreenResult* result, Mode
             return 0;
         }
     }
-    if (!(w == 640 && h == 480) && !(this->*hasMode)(w, h, 16)) {
-        gSettings.WriteInt("GameMode", "Game Resolution", 640);
-        w = 640;
-        h = 480;
-    }
+    if (!(w == 640 && h == 480) && !(this->*hasMode)(w, h, 16)) ReplaceStoredResolution("full screen", &w, &h);
     if ((this->*setMode)(w, h, 16, 1)) return 1;
     ReleaseSurfaces();
     result->SetCode(ST_DISPLAY_MODE);
@@ -223,12 +232,10 @@ int Game::RunMainLoop() {
         if (quitRequested || result.GetCode() != ST_START_LEVEL) continue;
 
         const uint32_t windowMode = static_cast<uint32_t>(gSettings.ReadInt("GameMode", "Game In Window", 0));
-        int32_t levelWidth = gSettings.ReadInt("GameMode", "Game Resolution", 640);
-        int32_t levelHeight = HeightOf(levelWidth);
-        if (levelHeight == 0) {
-            levelWidth = 640;
-            levelHeight = 480;
-        }
+        // A width of no known size gives 640x480 with a line; the file keeps it.
+        const int32_t levelWidth =
+                gSettings.ReadIntAccepted(gSettings.OpenSection("GameMode"), "Game Resolution", 640, IsKnownWidth, 640);
+        const int32_t levelHeight = HeightOf(levelWidth);
         const uint32_t wasWindowed = windowed;
         windowed = windowMode;
         ChooseRenderer();

@@ -79,11 +79,19 @@ public:
     void ReleaseSurfaces();
     int DetectPixelFormat();
     int DetectVideoModes();
+    // The one rule for a window of either renderer: the frame strictly
+    // inside the work area, on a 16-bit desktop.
     int CanUseWindowMode(uint32_t* desktopDepth = nullptr);
     // Full screen selected on the display made for a window: its exclusive
     // level. 1, or 0 with status 11 (or without a display).
     int SelectFullScreen();
-    int FitsWorkArea(uint32_t* desktopDepth = nullptr);
+    // The desktop as it is now: from the display, or, with the display
+    // released (an OpenGL level), from the backend.
+    os::DesktopInfo ReadDesktop();
+    // Whether the desktop differs from the one seen at the last look (the
+    // message pump looks now and then: no event tells of every change,
+    // such as a new screen size). The first look only takes note.
+    int DesktopChanged();
     int HasWindowMode(int32_t w, int32_t h, int32_t bpp);
     int HasFullScreenMode(int32_t w, int32_t h, int32_t bpp);
     int HasFullWindowMode(int32_t w, int32_t h, int32_t bpp);
@@ -204,6 +212,11 @@ public:
     // whatever a later fallback set.
     uint32_t graphicsSetFailure = 0;
     os::DisplayRect workArea{};
+    // The desktop at the last look of DesktopChanged or OnDisplayChange,
+    // and when DesktopChanged last looked.
+    os::DesktopInfo seenDesktop{};
+    uint32_t desktopSeen = 0;
+    uint32_t desktopLookTime = 0;
     DisplayMode windowModes[kMaxDisplayModes];
     uint32_t windowModeCount = 0;
     DisplayMode fullWindowModes[kMaxDisplayModes];

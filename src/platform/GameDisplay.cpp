@@ -40,6 +40,17 @@ constexpr int kMaxRetries = 16;
 // The frame-rate overlay's rectangle in frame coordinates.
 constexpr Rect kOverlayRect{10, 40, 130, 88};
 
+// How often the message pump looks at the desktop, in milliseconds: often
+// enough that a new screen size is answered at once to a person, seldom
+// enough that the looks cost nothing.
+constexpr uint32_t kDesktopLookMs = 250;
+
+bool SameDesktop(const os::DesktopInfo& a, const os::DesktopInfo& b) {
+    return a.width == b.width && a.height == b.height && a.bitsPerPixel == b.bitsPerPixel &&
+           a.workArea.left == b.workArea.left && a.workArea.top == b.workArea.top &&
+           a.workArea.right == b.workArea.right && a.workArea.bottom == b.workArea.bottom;
+}
+
 bool IsAcceptedSize(uint32_t w, uint32_t h) {
     return std::any_of(std::begin(os::kFrameSizes), std::end(os::kFrameSizes),
                        [&](const os::FrameSize& s) { return s.width == w && s.height == h; });
@@ -191,16 +202,29 @@ void Game::GetFullWindowMode(uint32_t index, int32_t* w, int32_t* h, int32_t* bp
 
 int Game::CanUseWindowMode(uint32_t* desktopDepth) {
     if (!WindowFits(width, height, workArea)) return 0;
-    const uint32_t depth = directDraw ? directDraw->Desktop().bitsPerPixel : 0;
+    const uint32_t depth = ReadDesktop().bitsPerPixel;
     if (desktopDepth) *desktopDepth = depth;
     return depth == 16;
 }
 
-int Game::FitsWorkArea(uint32_t* desktopDepth) {
-    if (!(width <= workArea.right && height <= workArea.bottom)) return 0;
-    const uint32_t depth = directDraw ? directDraw->Desktop().bitsPerPixel : 16;
-    if (desktopDepth) *desktopDepth = depth;
-    return depth == 16;
+os::DesktopInfo Game::ReadDesktop() {
+    if (directDraw) return directDraw->Desktop();
+    const os::Backend& backend = InstalledBackend();
+    if (backend.display) return backend.display->Desktop();
+    if (backend.desktop && gMainWindow) return backend.desktop(gMainWindow);
+    // Nothing to ask: the desktop as it was last read.
+    return {workArea.right - workArea.left, workArea.bottom - workArea.top, 16, workArea, 60};
+}
+
+int Game::DesktopChanged() {
+    const uint32_t now = os::Clock::TimeGetTime();
+    if (desktopSeen && now - desktopLookTime < kDesktopLookMs) return 0;
+    desktopLookTime = now;
+    const os::DesktopInfo desktop = ReadDesktop();
+    const bool changed = desktopSeen && !SameDesktop(desktop, seenDesktop);
+    seenDesktop = desktop;
+    desktopSeen = 1;
+    return changed ? 1 : 0;
 }
 
 // --- Life of the display ---------------------------------------------------
@@ -231,7 +255,11 @@ int Game::InitDirectDraw() {
         Report("Direct Draw initialization error.");
         return 0;
     }
-    workArea = directDraw->Desktop().workArea;
+    // The desktop the display is made for: changes are looked for from here.
+    seenDesktop = directDraw->Desktop();
+    desktopSeen = 1;
+    desktopLookTime = os::Clock::TimeGetTime();
+    workArea = seenDesktop.workArea;
     windowed = gSettings.ReadInt("GameMode", "Game In Window", 1) ? 1 : 0;
     if (!CanUseWindowMode()) windowed = 0;
     bool done = false;
@@ -403,14 +431,10 @@ int Game::SetDisplayModeInWindow(int32_t w, int32_t h, int32_t bpp, int reload) 
     Report("Window Mode setting ...");
     ApplySize(*this, w, h, bpp, &reload);
     realBitsPerPixel = bitsPerPixel;
-    const os::DisplayRect work = directDraw ? directDraw->Desktop().workArea : workArea;
+    const os::DisplayRect work = ReadDesktop().workArea;
     uint32_t depth = 16;
-    if (directDraw) {
-        if (!CanUseWindowMode(&depth)) return 0;
-        directDraw->RestoreDisplayMode();
-    } else if (!FitsWorkArea(&depth)) {
-        return 0;
-    }
+    if (!CanUseWindowMode(&depth)) return 0;
+    if (directDraw) directDraw->RestoreDisplayMode();
     bitsPerPixel = realBitsPerPixel = int32_t(depth);
     if (gMainWindow) {
         gMainWindow->SetFullscreenDesktop(false);
@@ -519,8 +543,8 @@ int Game::ToggleWindowMode() {
     if (gRendererChoice.OpenGlChosen()) {
         if (!windowed) {
             // Checked before the full window is left, so a refusal keeps it.
-            if (directDraw) workArea = directDraw->Desktop().workArea;
-            if (!FitsWorkArea()) {
+            workArea = ReadDesktop().workArea;
+            if (!CanUseWindowMode()) {
                 gMessageQueue.PostAheadCode(EV_WINDOW_MODE_FAILED);
                 return 0;
             }
@@ -587,7 +611,14 @@ int Game::ToggleWindowMode() {
 
 int Game::OnDisplayChange() {
     if (!windowed) return 1;
-    if (directDraw) workArea = directDraw->Desktop().workArea;
+    // Either renderer's window: an OpenGL level has released the display,
+    // and the desktop is read from the backend then.
+    const os::DesktopInfo desktop = ReadDesktop();
+    seenDesktop = desktop;
+    desktopSeen = 1;
+    workArea = desktop.workArea;
+    // Already an icon that waits for its activation.
+    if (minimisedForDepth) return 1;
     uint32_t depth = 16;
     // The window goes to an icon; its next activation switches to full screen.
     auto minimise = [this] {
@@ -595,11 +626,20 @@ int Game::OnDisplayChange() {
         minimisedForDepth = 1;
         return 1;
     };
-    if (!CanUseWindowMode(&depth)) return minimise();
+    if (!CanUseWindowMode(&depth)) {
+        Report("A %dx%d window is not possible on the desktop now (work area %dx%d, %u bits per pixel): it is "
+               "minimised and goes full screen when activated.",
+               int(width), int(height), int(workArea.right - workArea.left), int(workArea.bottom - workArea.top),
+               unsigned(desktop.bitsPerPixel));
+        return minimise();
+    }
     if (gMainWindow) {
         const os::WindowRect frame = gMainWindow->FrameRect();
         gSettings.WriteInt("GameMode", "XPosition", frame.left);
         gSettings.WriteInt("GameMode", "YPosition", frame.top);
+        // Still on the work area, which may have shrunk under it.
+        PlaceMainWindow(workArea);
+        RefreshWindowRects(*this);
     }
     Report("Display bit deep changed.");
     const int d = DetectPixelFormat();

@@ -181,6 +181,9 @@ int PumpMessages(uint32_t* idle) {
     gCdPlayer.Poll();
     if (!gEventTranslator) return 1;
     for (;;) {
+        // No event tells of every change of the desktop (a new screen size
+        // does not come as one): a change seen is the display change.
+        if (gGame.DesktopChanged()) gEventTranslator->Post({Msg::DisplayChange, 0, 0, 0});
         WindowMessage msg;
         while (gEventTranslator->Take(msg)) {
             if (msg.id == Msg::Quit) {

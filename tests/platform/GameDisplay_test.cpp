@@ -22,7 +22,9 @@
 #include "os/sdl/SdlDisplay.h"
 #include "os/sdl/SdlEventSource.h"
 #include "os/sdl/SdlWindow.h"
+#include "platform/CurrentRenderer.h"
 #include "platform/DirtyRectSet.h"
+#include "platform/RendererChoice.h"
 #include "support/StartScreenDouble.h"
 #include "support/FileSizeLimit.h"
 #include "support/Needs.h"
@@ -342,6 +344,140 @@ TEST_F(GameDisplay, ADisplayChangeKeepsAFittingWindowAndMinimisesOneThatNoLonger
     PumpMessages(&idle);
     EXPECT_EQ(window.minimizeCount, 1);
     EXPECT_EQ(lines(), 1u);
+}
+
+size_t Count(const std::string& text, const std::string& line) {
+    size_t n = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+    return n;
+}
+
+// Either renderer's window as the desktop changes under it: a display
+// event with the window still fitting keeps it (the OpenGL level has
+// released the display), a new desktop the pump finds with no event at all
+// is a display change as well (a smaller screen: kept on its work area), and
+// a desktop the window no longer fits sends it to an icon, once, with a
+// line, and the next activation to full screen.
+TEST_F(GameDisplay, EitherRenderersWindowFollowsTheDesktopAsItChanges) {
+    SavedGlobal<OpenGlServices> savedGl{gOpenGl};
+    SavedGlobal<CurrentRenderer> savedRenderer{gCurrentRenderer};
+    gOpenGl.attachWindow = [](os::Window*, const os::GlContextCalls&) { return true; };
+    const auto displayEvent = [] {
+        SDL_Event e{};
+        e.type = SDL_DISPLAYEVENT;
+        e.display.event = SDL_DISPLAYEVENT_CONNECTED;
+        return e;
+    };
+    const std::string kept = "Display bit deep changed.";
+    const std::string minimised =
+            "A 800x600 window is not possible on the desktop now (work area 640x450, 16 bits "
+            "per pixel): it is minimised and goes full screen when activated.";
+    for (const bool openGl : {false, true}) {
+        SCOPED_TRACE(openGl ? "OpenGL" : "software");
+        os::HeadlessDisplayConfig config;
+        config.desktop = {1280, 1024, 16, {0, 0, 1280, 1024}, 60};
+        os::HeadlessDisplay& desktop = Use(config);
+        window.minimizeCount = 0;
+        gGame.minimisedForDepth = 0;
+        gSettings.WriteInt("GameMode", "Game In Window", 1);
+        gSettings.WriteInt("GameMode", "XPosition", 400);
+        gSettings.WriteInt("GameMode", "YPosition", 300);
+        ASSERT_EQ(gGame.InitDirectDraw(), 1);
+        gCurrentRenderer.SetOpenGlChosen(openGl);
+        if (openGl) {
+            gGame.ReleaseDirectDraw();
+            gGame.windowed = 1;
+        }
+        ASSERT_EQ(gGame.SetDisplayModeInWindow(800, 600, 16, 1), 1) << ReportText();
+        const size_t before = Count(ReportText(), kept), minimisedBefore = Count(ReportText(), minimised);
+        uint32_t idle = 0;
+
+        source.Push(displayEvent());
+        PumpMessages(&idle);
+        EXPECT_EQ(Count(ReportText(), kept), before + 1);
+        EXPECT_EQ(gGame.windowed, 1u);
+        EXPECT_EQ(window.minimizeCount, 0);
+
+        desktop.SetDesktop({1024, 768, 16, {0, 0, 1024, 738}, 60});
+        os::Clock::Advance(1000);
+        PumpMessages(&idle);
+        EXPECT_EQ(Count(ReportText(), kept), before + 2);
+        EXPECT_EQ(gGame.windowed, 1u);
+        EXPECT_EQ(window.minimizeCount, 0);
+        EXPECT_LE(gGame.windowRect.right, 1024);
+        EXPECT_LE(gGame.windowRect.bottom, 738);
+        // Looked at again, the same desktop is no change.
+        os::Clock::Advance(1000);
+        PumpMessages(&idle);
+        EXPECT_EQ(Count(ReportText(), kept), before + 2);
+
+        desktop.SetDesktop({640, 480, 16, {0, 0, 640, 450}, 60});
+        os::Clock::Advance(1000);
+        source.Push(displayEvent());
+        PumpMessages(&idle);
+        os::Clock::Advance(1000);
+        PumpMessages(&idle);
+        EXPECT_EQ(window.minimizeCount, 1);
+        EXPECT_EQ(gGame.minimisedForDepth, 1u);
+        EXPECT_EQ(Count(ReportText(), minimised), minimisedBefore + 1) << ReportText();
+        EXPECT_EQ(Count(ReportText(), kept), before + 2);
+
+        source.Push(os::headless::WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+        PumpMessages(&idle);
+        EXPECT_EQ(gGame.minimisedForDepth, 0u);
+        EXPECT_EQ(gGame.windowed, 0u) << ReportText();
+        if (openGl) gGame.RestoreDisplaySettings();
+        gCurrentRenderer.SetOpenGlChosen(false);
+        if (gGame.DisplayDevice()) gGame.ReleaseDirectDraw();
+    }
+}
+
+// One rule for what fits a window, whichever renderer: a frame as large as
+// the work area gets no window from full screen or full window (the toggle
+// is refused and the full presentation stays), one size below it does.
+TEST_F(GameDisplay, AWindowAsLargeAsTheWorkAreaIsRefusedByEitherRenderer) {
+    SavedGlobal<OpenGlServices> savedGl{gOpenGl};
+    SavedGlobal<CurrentRenderer> savedRenderer{gCurrentRenderer};
+    gOpenGl.attachWindow = [](os::Window*, const os::GlContextCalls&) { return true; };
+    struct Case {
+        bool openGl;
+        int32_t width, height;
+        uint32_t windowed;
+    };
+    const Case cases[] = {
+            {false, 1280, 1024, 0},
+            {true, 1280, 1024, 0},
+            {false, 1152, 864, 1},
+            {true, 1152, 864, 1},
+    };
+    os::HeadlessDisplayConfig config;
+    config.desktop = {1280, 1024, 16, {0, 0, 1280, 1024}, 60};
+    Use(config);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.openGl ? "OpenGL " : "software ") + std::to_string(c.width));
+        gSettings.WriteInt("GameMode", "Game In Window", 0);
+        ASSERT_EQ(gGame.InitDirectDraw(), 1);
+        gCurrentRenderer.SetOpenGlChosen(c.openGl);
+        if (c.openGl)
+            ASSERT_EQ(gGame.SetDisplayModeInFullWindow(c.width, c.height, 16, 1), 1) << ReportText();
+        else
+            ASSERT_EQ(gGame.SetDisplayMode(c.width, c.height, 16, 1), 1) << ReportText();
+        gMessageQueue.Clear();
+        EXPECT_EQ(gGame.ToggleWindowMode(), int(c.windowed));
+        EXPECT_EQ(gGame.windowed, c.windowed);
+        Message m;
+        const bool posted = gMessageQueue.Get(&m);
+        if (!c.windowed) {
+            ASSERT_TRUE(posted);
+            EXPECT_EQ(m.type, EV_WINDOW_MODE_FAILED);
+            // Nor is such a window made when it is asked for directly.
+            EXPECT_EQ(gGame.SetDisplayModeInWindow(c.width, c.height, 16, 0), 0);
+        }
+        if (c.openGl && !c.windowed) gGame.RestoreDisplaySettings();
+        gCurrentRenderer.SetOpenGlChosen(false);
+        gGame.windowed = 0;
+        if (gGame.DisplayDevice()) gGame.ReleaseDirectDraw();
+    }
 }
 
 // Full screen and full window place the window by the window mode's rule

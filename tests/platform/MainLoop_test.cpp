@@ -154,19 +154,31 @@ TEST_F(MainLoop, AScreenThatFailsLeavesAStatusToShow) {
 
 // The level's size comes from "Game Resolution" through the width table: a
 // width outside it runs at 640x480 and stays as it was; a size the display
-// lacks runs at 640x480 and is written back as 640.
+// lacks runs at 640x480 and is written back as 640. Each replaced size is
+// said in the report.
 TEST_F(MainLoop, LevelResolutionFromTheSettings) {
     struct Case {
         int setting;
         Size level;
         int stored;
+        std::string line;
     };
+    const std::string section = std::string("\" in HKEY_CURRENT_USER\\Software\\") + gSettings.company + "\\" +
+                                gSettings.game + "\\GameMode is ";
     const Case cases[] = {
-        {1000, {640, 480}, 1000},
-        {800, {800, 600}, 800},
-        {1600, {640, 480}, 640},  // 1600x1200 does not fit the 1920x1080 desktop
+            {1000,
+             {640, 480},
+             1000,
+             "Settings: value \"Game Resolution" + section + "1000, not one of its choices; 640 is used"},
+            {800, {800, 600}, 800, ""},
+            // 1600x1200 does not fit the 1920x1080 desktop (the level is asked for in a window).
+            {1600,
+             {640, 480},
+             640,
+             "A window of 1600x1200 is not available: 640x480 is used and stored as \"Game Resolution\"."},
     };
     for (const Case& c : cases) {
+        const size_t reported = ReportText().size();
         gMenuRuns = gLevelRuns = 0;
         gSettings.WriteInt("GameMode", "Game Resolution", c.setting);
         ASSERT_EQ(gGame.Init(), 1);
@@ -177,6 +189,11 @@ TEST_F(MainLoop, LevelResolutionFromTheSettings) {
         EXPECT_EQ(gLevelRuns, 1) << c.setting;
         EXPECT_EQ(gLevelSize, c.level) << c.setting;
         EXPECT_EQ(gSettings.ReadInt("GameMode", "Game Resolution", 0), c.stored) << c.setting;
+        const std::string report = ReportText().substr(reported);
+        if (c.line.empty())
+            EXPECT_EQ(report.find(" is used"), std::string::npos) << report;
+        else
+            EXPECT_NE(report.find("\n" + c.line + "\n"), std::string::npos) << report;
     }
 }
 
@@ -194,15 +211,37 @@ TEST_F(MainLoop, ALevelAskedForInAWindowRunsWhenTheWindowCannotBeHad) {
         Size level;
         uint32_t windowed;
         int storedResolution;
+        const char* line;
     };
     const os::DesktopInfo screen1280{1280, 1024, 16, {0, 0, 1280, 1024}, 60};
     const Case cases[] = {
-        {"a window as large as the work area", screen1280, 1280, nullptr, {640, 480}, 1, 640},
-        {"the desktop leaves 16 bits", screen1280, 800,
-         [&d] { d.SetDesktop({1280, 1024, 32, {0, 0, 1280, 1024}, 60}); }, {800, 600}, 0, 800},
-        {"the window's surfaces cannot be made", screen1280, 800,
-         [&d] { d.FailNext(os::DisplayOp::CreateSurface, 1, os::DisplayResult::OutOfVideoMemory); }, {800, 600}, 0,
-         800},
+            {"a window as large as the work area",
+             screen1280,
+             1280,
+             nullptr,
+             {640, 480},
+             1,
+             640,
+             "A window of 1280x1024 is not available: 640x480 is used and stored as \"Game Resolution\"."},
+            {"the desktop leaves 16 bits",
+             screen1280,
+             800,
+             [&d] {
+                 d.SetDesktop({1280, 1024, 32, {0, 0, 1280, 1024}, 60});
+             },
+             {800, 600},
+             0,
+             800,
+             "Window mode is not possible on the desktop (work area 1280x1024, 32 bits per pixel): full screen is used "
+             "and stored as \"Game In Window\"."},
+            {"the window's surfaces cannot be made",
+             screen1280,
+             800,
+             [&d] { d.FailNext(os::DisplayOp::CreateSurface, 1, os::DisplayResult::OutOfVideoMemory); },
+             {800, 600},
+             0,
+             800,
+             nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,6 +265,7 @@ TEST_F(MainLoop, ALevelAskedForInAWindowRunsWhenTheWindowCannotBeHad) {
         EXPECT_EQ(gLevelWindowed, c.windowed);
         EXPECT_FALSE(gStatus.IsError()) << gStatus.GetCode() << "\n" << ReportText();
         EXPECT_EQ(gSettings.ReadInt("GameMode", "Game Resolution", 0), c.storedResolution);
+        if (c.line) EXPECT_NE(ReportText().find(std::string("\n") + c.line + "\n"), std::string::npos) << ReportText();
         EXPECT_TRUE(os::TakeRecordedMessageBoxes().empty());
     }
 }

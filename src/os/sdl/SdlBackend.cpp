@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "os/sdl/DrawableSizeCache.h"
+#include "os/sdl/SdlDesktop.h"
 #include "os/sdl/SdlDisplay.h"
 
 namespace os {
@@ -79,6 +80,7 @@ SdlBackend::SdlBackend() {
     contract_.mouse = &mouse;
     contract_.audio = &audio;
     contract_.makeDisplay = MakeSdlDisplay;
+    contract_.desktop = [](Window* w) { return ReadSdlDesktop(w ? w->Handle() : nullptr); };
     contract_.gl = SdlGlContextCalls();
 }
 

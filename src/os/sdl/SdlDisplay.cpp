@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "os/FramePlacement.h"
+#include "os/sdl/SdlDesktop.h"
 
 namespace os {
 
@@ -27,16 +28,7 @@ SdlDisplay::~SdlDisplay() {
     SDL_DestroyRenderer(renderer_);
 }
 
-DesktopInfo SdlDisplay::Desktop() {
-    int index = SDL_GetWindowDisplayIndex(window_);
-    if (index < 0) index = 0;
-    SDL_DisplayMode mode{};
-    if (SDL_GetDesktopDisplayMode(index, &mode) != 0) mode = {0, 640, 480, 60, nullptr};
-    SDL_Rect usable{0, 0, mode.w, mode.h};
-    SDL_GetDisplayUsableBounds(index, &usable);
-    return {mode.w, mode.h, 16, {usable.x, usable.y, usable.x + usable.w, usable.y + usable.h},
-            uint32_t(mode.refresh_rate > 0 ? mode.refresh_rate : 60)};
-}
+DesktopInfo SdlDisplay::Desktop() { return ReadSdlDesktop(window_); }
 
 void SdlDisplay::PresentFrame(const SurfaceDesc& frame) {
     if (!texture_ || textureWidth_ != frame.width || textureHeight_ != frame.height) {

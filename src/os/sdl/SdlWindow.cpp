@@ -1,10 +1,20 @@
 #include "os/sdl/SdlWindow.h"
 
 #include "os/Cp1250.h"
+#include "os/sdl/SdlDesktop.h"
 
 #include <SDL2/SDL.h>
 
 namespace os {
+
+namespace {
+
+// How long a window manager may take to grant the full screen before the
+// window is put over the display by hand: generous for a busy machine.
+constexpr int kGrantWaitMs = 1000;
+constexpr int kGrantPollMs = 10;
+
+} // namespace
 
 SdlWindow::~SdlWindow()
 {
@@ -46,6 +56,7 @@ bool SdlWindow::Create(const WindowSpec& spec)
     Destroy();
     window_ = created;
     opengl_ = spec.opengl;
+    if (spec.fullscreenDesktop) CoverDisplay(ClientRect());
     ApplyCursor(CursorVisible());
     return true;
 }
@@ -56,6 +67,7 @@ void SdlWindow::Destroy()
         SDL_DestroyWindow(window_);
         window_ = nullptr;
     }
+    coveredByHand_ = false;
 }
 
 uint32_t SdlWindow::Id() const
@@ -83,11 +95,32 @@ bool SdlWindow::SetFullscreenDesktop(bool on)
 {
     if (!window_)
         return false;
+    const WindowRect before = ClientRect();
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         lastError_ = std::string("SDL full-screen switch error: ") + SDL_GetError();
         return false;
     }
+    if (on) {
+        CoverDisplay(before);
+    } else if (coveredByHand_) {
+        coveredByHand_ = false;
+        PlaceWindowByHand(window_, windowedRect_);
+    }
     return true;
+}
+
+void SdlWindow::CoverDisplay(const WindowRect& windowed) {
+    if (CoversDisplay(window_)) return;
+    // A window manager answers the request in its own time; with none there
+    // (a kiosk started without one) nobody ever will.
+    if (HasWindowManager(window_)) {
+        for (int waited = 0; waited < kGrantWaitMs && !CoversDisplay(window_); waited += kGrantPollMs)
+            SDL_Delay(kGrantPollMs);
+        if (CoversDisplay(window_)) return;
+    }
+    // Where the window goes back to is where it was before the first cover.
+    if (!coveredByHand_) windowedRect_ = {windowed.left, windowed.top, windowed.right, windowed.bottom};
+    coveredByHand_ = PlaceWindowByHand(window_, ReadDisplayArea(window_).bounds);
 }
 
 bool SdlWindow::IsFullscreenDesktop() const

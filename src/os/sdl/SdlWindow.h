@@ -1,5 +1,6 @@
 // The real program's window, on SDL.
 #pragma once
+#include "os/Display.h"
 #include "os/Window.h"
 #include "os/sdl/DrawableSize.h"
 
@@ -35,7 +36,15 @@ protected:
     void ApplyCursor(bool visible) override;
 
 private:
+    // After a switch to full screen: when the window does not cover its
+    // display (no window manager granted it), it is put there by hand;
+    // windowed is the client area to go back to.
+    void CoverDisplay(const WindowRect& windowed);
+
     SDL_Window* window_ = nullptr;
+    // Put over the display by hand, and the client area it had before.
+    bool coveredByHand_ = false;
+    DisplayRect windowedRect_{};
     bool opengl_ = false;
     bool startedVideo_ = false;
 };
