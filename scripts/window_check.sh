@@ -10,7 +10,9 @@
 # Then, on a nested X server whose screen can change size (Xephyr under
 # openbox), a level of each renderer in an 800x600 window while the screen
 # shrinks: to 1024x768 the window stays, to 640x480 it goes to an icon and
-# its activation takes it to full screen over the smaller screen.
+# its activation takes it to full screen over the smaller screen. And in a
+# windowed menu the system cursor leaves the window at its edge and is
+# taken again when it comes back.
 # Real key events (xdotool) start the level (Enter, Enter), open the console
 # (`), type a command, close it (Escape), show the recorder panel (Alt+R)
 # and a media page (F1), then close the window (Alt+F4). Each step waits for
@@ -408,11 +410,69 @@ run_resize() {
   DISPLAY=$host_display
 }
 
+# The window's x on the desktop where the system cursor stands.
+cursor_at_x() {
+  xdotool getmouselocation --shell | sed -n 's/^X=//p'
+}
+
+# In a windowed menu the pointer hands the mouse back to the system at the
+# window's edge: the cursor then leaves the window freely; coming back in
+# takes it again (the pointer shows, the cursor is held in the window).
+cursor_leaves_menu() {
+  name=cursor-leaves-menu
+  rm -rf "$ZOR_CONFIG_DIR" "$ZOR_DRIVE_C"
+  mkdir -p "$ZOR_CONFIG_DIR" "$ZOR_DRIVE_C"
+  k='[HKEY_CURRENT_USER\Software\Tessaron\ZOR Presentation'
+  printf '%s\n' REGEDIT4 '' "$k\\GameMode]" '"Game In Window"="1"' '"Game Resolution"="640"' \
+    '"XPosition"="100"' '"YPosition"="50"' '"Renderer"="0"' '' > "$ZOR_CONFIG_DIR/registry.reg"
+  xdotool mousemove 1000 900
+  (cd / && exec "$exe") > "$work/$name.log" 2>&1 &
+  pid=$!
+  convert -size 640x480 xc:black "$work/black.png"
+  wid=""
+  wait_change "$work/black.png" "$out/$name-menu.png" 100000 || { give_up "no menu"; return; }
+  # Without a window manager the focus follows the cursor until a window
+  # is given it: the cursor passes over the window, the window is given the
+  # focus, and the cursor comes in (at frame 300, 250): the pointer shows.
+  spot="[48x48+300+250]"
+  xdotool mousemove 400 300
+  sleep 0.5
+  xdotool mousemove 1000 900
+  sleep 0.5
+  xdotool windowfocus "$wid" 2> /dev/null || true
+  sleep 0.5
+  xdotool mousemove 400 300
+  wait_change "$out/$name-menu.png" "$out/$name-held.png" 100 "$spot" || fail "no pointer where the cursor came in"
+  # The mouse's own motion takes the pointer out at the right edge.
+  xdotool mousemove_relative -- 500 0
+  wait_change "$out/$name-held.png" "$out/$name-out.png" 100 "$spot" || fail "the pointer stays after leaving at the edge"
+  xdotool mousemove 900 300
+  x=$(cursor_at_x)
+  [ "$x" = 900 ] || fail "the cursor is held in the window after the hand-back: at x $x, not 900"
+  xdotool mousemove 400 300
+  wait_change "$out/$name-out.png" "$out/$name-back.png" 100 "$spot" || fail "no pointer when the cursor came back"
+  xdotool mousemove 900 300
+  x=$(cursor_at_x)
+  [ "$x" -lt 740 ] || fail "coming back in does not take the mouse again: the cursor left for x $x"
+
+  key alt+F4
+  deadline=$(($(date +%s) + 15))
+  while kill -0 "$pid" 2> /dev/null; do
+    [ "$(date +%s)" -lt "$deadline" ] || { fail "still running after the window was closed"; kill "$pid"; break; }
+    sleep 0.1
+  done
+  rc=0
+  wait "$pid" || rc=$?
+  pid=""
+  [ "$rc" -eq 0 ] || fail "exit code $rc"
+}
+
 start=$(date +%s)
 # The full-window cases without a window manager, then under one.
 run software 0 0
 run opengl 1 0
 run opengl-window 1 1
+cursor_leaves_menu
 if start_wm host; then
   run software-wm 0 0
   run opengl-wm 1 0

@@ -3,6 +3,7 @@
 // main loop that alternates the menu and the level. The display members
 // live in GameDisplay.cpp, the input members in GameInput.cpp.
 #pragma once
+#include <bitset>
 #include <cstdint>
 #include <memory>
 
@@ -173,6 +174,10 @@ public:
     void SetMouseButtonKeys(int32_t button1, int32_t button2);
     void OnKeyDown(uint32_t vk, uint32_t lParam);
     void OnKeyUp(uint32_t vk, uint32_t lParam);
+    // A key-down that an accelerator or the window toggle took: the key is
+    // no command, and its repeats do not make it one, until it is pressed
+    // afresh.
+    void OnKeyTaken(uint32_t vk, uint32_t lParam);
     void ClearKeys();
     int32_t UnbindKey(uint32_t code, int32_t except);
 
@@ -251,6 +256,7 @@ public:
     uint32_t mouseAcquired = 1;
     uint32_t keyboardAcquired = 0;
     uint8_t keyState[256] = {};
+    std::bitset<256> keysTaken; // see OnKeyTaken
     uint32_t keyMessagesOn = 0;
     uint32_t playWithJoystick = 0;
     uint32_t joystickPresent = 0;

@@ -12,6 +12,7 @@
 #include "core/StatusCode.h"
 #include "os/Joystick.h"
 #include "os/MouseDevice.h"
+#include "os/WindowMessage.h"
 #include "platform/Game.h"
 #include "platform/InputDevices.h"
 #include "platform/InstalledBackend.h"
@@ -249,17 +250,32 @@ void Game::SetMouseButtonKeys(int32_t button1, int32_t button2) {
 void Game::OnKeyDown(uint32_t vk, uint32_t lParam) {
     if (!keyMessagesOn) return;
     const uint32_t code = KeyMessageToCode(vk, lParam);
-    if (code) keyState[code] |= 0x80;
+    if (!code) return;
+    // A fresh press (not a repeat) ends a take, even one whose release
+    // never came.
+    if (!(lParam & os::KeyData::kPreviousDown)) keysTaken.reset(code);
+    if (!keysTaken.test(code)) keyState[code] |= 0x80;
 }
 
 void Game::OnKeyUp(uint32_t vk, uint32_t lParam) {
     if (!keyMessagesOn) return;
     const uint32_t code = KeyMessageToCode(vk, lParam);
-    if (code) keyState[code] = 0;
+    if (!code) return;
+    keyState[code] = 0;
+    keysTaken.reset(code);
+}
+
+void Game::OnKeyTaken(uint32_t vk, uint32_t lParam) {
+    if (!keyMessagesOn) return;
+    const uint32_t code = KeyMessageToCode(vk, lParam);
+    if (!code) return;
+    keyState[code] = 0;
+    keysTaken.set(code);
 }
 
 void Game::ClearKeys() {
     std::fill(std::begin(keyState), std::end(keyState), uint8_t{0});
+    keysTaken.reset();
 }
 
 int32_t Game::UnbindKey(uint32_t code, int32_t except) {

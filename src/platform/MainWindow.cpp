@@ -142,7 +142,11 @@ int32_t MainWindowProc(const WindowMessage& msg) {
     case Msg::KeyUp: gGame.OnKeyUp(msg.wParam, msg.lParam); break;
     case Msg::Char: PostMessage(EV_CHAR, static_cast<int32_t>(msg.wParam)); break;
     case Msg::SysKeyDown:
-        gGame.OnKeyDown(msg.wParam, msg.lParam);
+        // Alt+Enter is the window toggle's: Enter is no command with it.
+        if (msg.wParam == os::VK_RETURN)
+            gGame.OnKeyTaken(msg.wParam, msg.lParam);
+        else
+            gGame.OnKeyDown(msg.wParam, msg.lParam);
         if (msg.wParam == os::VK_MENU) return 1;
         break;
     case Msg::SysKeyUp:
@@ -192,6 +196,7 @@ int PumpMessages(uint32_t* idle) {
             }
             if (gAccelerators) {
                 if (const uint16_t command = os::MatchAccelerator(*gAccelerators, msg)) {
+                    if (msg.id == Msg::KeyDown || msg.id == Msg::SysKeyDown) gGame.OnKeyTaken(msg.wParam, msg.lParam);
                     MainWindowProc({Msg::Command, command, 0, msg.modifiers});
                     continue;
                 }

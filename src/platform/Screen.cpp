@@ -186,13 +186,18 @@ int Screen::OnEvent(const Message* m) {
         PostUrgentRedraw();
         gGame.FlushMouse();
         break;
-    case EV_WINDOW_MODE_FAILED:
+    case EV_WINDOW_MODE_FAILED: {
+        // The pointer comes back only where it was shown: a level being
+        // walked holds none, and a pointer handed back at the window's edge
+        // stays with the system cursor.
+        const bool shown = pointer && pointer->IsShown();
         if (pointer) pointer->Hide();
         Redraw();
         ShowMessageBox(GetUiText(15), kBoxPlain);
-        if (pointer) pointer->Show();
+        if (shown) pointer->Show();
         PostUrgentRedraw();
         break;
+    }
     case EV_SCREENSHOT:
         // Under OpenGL a frame is read before its swap: the screen is drawn
         // again for the shot now, as it stands (a key that closes a dialog

@@ -28,6 +28,7 @@ public:
     virtual ~ScreenPointer() = default;
     virtual void Show() = 0;
     virtual void Hide() = 0;
+    virtual bool IsShown() const = 0;
     virtual void Invalidate() = 0;
     virtual void MoveBy(int32_t dx, int32_t dy) = 0;
     virtual void MoveToScreen(int32_t x, int32_t y) = 0;

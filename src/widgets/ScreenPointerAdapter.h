@@ -9,6 +9,7 @@ public:
     explicit ScreenPointerAdapter(PointerWidget* widget) : widget_(widget) {}
     void Show() override { widget_->Show(); }
     void Hide() override { widget_->Hide(); }
+    bool IsShown() const override { return widget_->IsVisible() != 0; }
     void Invalidate() override { widget_->Invalidate(); }
     void MoveBy(int32_t dx, int32_t dy) override { widget_->MoveBy(dx, dy); }
     void MoveToScreen(int32_t x, int32_t y) override { widget_->MoveToScreen(x, y); }

@@ -137,6 +137,47 @@ TEST_F(WindowProc, AltEnterTogglesTheWindowModeOnceOnRelease) {
     EXPECT_EQ(queued[1].type, EV_POINTER_SHOW);
 }
 
+// The level reads its commands from the key state: a key whose key-down
+// the window toggle (Alt+Enter, Enter being the jump) or an accelerator took
+// is not held, nor made held by its repeats once the modifier is let go,
+// until it is pressed afresh (also when its release was never seen).
+TEST_F(WindowProc, AKeyTakenByTheToggleOrAnAcceleratorIsNoCommandUntilPressedAgain) {
+    struct Step {
+        SDL_Scancode key;
+        bool down;
+        uint16_t mod;
+        bool repeat;
+        int enterHeld, tHeld; // the key state of Enter and T afterwards
+    };
+    const Step steps[] = {
+            {SDL_SCANCODE_LALT, true, KMOD_NONE, false, 0, 0},
+            {SDL_SCANCODE_RETURN, true, KMOD_LALT, false, 0, 0}, // Alt+Enter
+            {SDL_SCANCODE_RETURN, true, KMOD_LALT, true, 0, 0},
+            {SDL_SCANCODE_LALT, false, KMOD_LALT, false, 0, 0},
+            {SDL_SCANCODE_RETURN, true, KMOD_NONE, true, 0, 0}, // Enter still held, Alt let go
+            {SDL_SCANCODE_RETURN, false, KMOD_NONE, false, 0, 0},
+            {SDL_SCANCODE_RETURN, true, KMOD_NONE, false, 1, 0}, // pressed again: a jump
+            {SDL_SCANCODE_RETURN, false, KMOD_NONE, false, 0, 0},
+            {SDL_SCANCODE_T, true, KMOD_NONE, false, 0, 1}, // T alone is no accelerator
+            {SDL_SCANCODE_LCTRL, true, KMOD_NONE, false, 0, 1},
+            {SDL_SCANCODE_T, true, KMOD_LCTRL, true, 0, 0}, // its repeat with Ctrl is Ctrl+T
+            {SDL_SCANCODE_LCTRL, false, KMOD_LCTRL, false, 0, 0},
+            {SDL_SCANCODE_T, true, KMOD_NONE, true, 0, 0},
+            {SDL_SCANCODE_T, true, KMOD_NONE, false, 0, 1}, // a fresh press with no release seen
+    };
+    gGame.SetAccelerators(os::kAccelLevel);
+    int i = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << "step " << i++);
+        source.Push(KeyEvent(s.key, s.down, s.mod, s.repeat));
+        Pump();
+        EXPECT_EQ(gGame.IsKeyDown(0x1C), s.enterHeld);
+        EXPECT_EQ(gGame.IsKeyDown(0x14), s.tHeld);
+    }
+    EXPECT_EQ(screen.commands, std::vector<uint32_t>{40075});
+    gMessageQueue.Clear();
+}
+
 TEST_F(WindowProc, AltF4AndWindowClosePostQuit) {
     source.PushKeyPress(SDL_SCANCODE_F4, KMOD_LALT);
     Pump();

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "core/MessageQueue.h"
+#include "core/UiText.h"
 #include "join/JoinSubsystems.h"
 #include "os/Clock.h"
+#include "os/MessageBox.h"
 #include "platform/RendererChoice.h"
 #include "render/ColorSettings.h"
 #include "render/CurrentRenderer.h"
@@ -287,6 +289,32 @@ TEST_F(LevelEvents, ThePointerShowsOnlyWhileADialogHoldsIt) {
     EXPECT_TRUE(level.pointerWidget.IsVisible());
     level.pointerWidget.GetScreenPos(&at);
     EXPECT_EQ(at, (Point{300, 200}));
+}
+
+// A refused switch to a window says so in a box, with the pointer hidden
+// under it; afterwards the pointer shows again only where it showed before:
+// not over a level being walked, still over a dialog.
+TEST_F(LevelEvents, ARefusedWindowSwitchBringsBackOnlyAShownPointer) {
+    level.pointer = &level.pointerAdapter;
+    Send(EV_LEVEL_START);
+    for (const bool dialog : {false, true}) {
+        SCOPED_TRACE(dialog ? "a dialog holds the pointer" : "walking");
+        level.pointerMode = dialog ? 1 : 0;
+        if (dialog)
+            level.pointerWidget.Show();
+        else
+            level.pointerWidget.Hide();
+        TakeQueued();
+        os::TakeRecordedMessageBoxes();
+        Send(EV_WINDOW_MODE_FAILED);
+        const std::vector<os::RecordedBox> boxes = os::TakeRecordedMessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, GetUiText(15));
+        EXPECT_EQ(level.pointerWidget.IsVisible() != 0, dialog);
+        // Nothing queued shows it later either.
+        for (const Message& m : TakeQueued()) level.OnEvent(&m);
+        EXPECT_EQ(level.pointerWidget.IsVisible() != 0, dialog);
+    }
 }
 
 } // namespace

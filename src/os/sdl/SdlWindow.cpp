@@ -162,7 +162,19 @@ bool SdlWindow::GetCursorPos(int& x, int& y) const
 {
     if (!window_)
         return false;
-    SDL_GetMouseState(&x, &y);
+    // SDL's own position is current only while the cursor is over the
+    // window: once it has left, SDL keeps its last one, held inside the
+    // window, which would read as a cursor still inside. Then the desktop's
+    // position says where it is.
+    if (SDL_GetMouseFocus() == window_) {
+        SDL_GetMouseState(&x, &y);
+        return true;
+    }
+    int desktopX = 0, desktopY = 0, windowX = 0, windowY = 0;
+    SDL_GetGlobalMouseState(&desktopX, &desktopY);
+    SDL_GetWindowPosition(window_, &windowX, &windowY);
+    x = desktopX - windowX;
+    y = desktopY - windowY;
     return true;
 }
 
