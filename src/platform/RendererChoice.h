@@ -29,8 +29,8 @@ struct OpenGlServices {
     bool (*attachWindow)(os::Window* window, const os::GlContextCalls& gl) = nullptr;
 
     // What the level screen needs of the OpenGL renderer.
-    // The renderer object; whether it is current, gCurrentRenderer says
-    // (platform/CurrentRenderer.h).
+    // The renderer object; whether it draws, gCurrentRenderer says
+    // (render/CurrentRenderer.h).
     Renderer* renderer = nullptr;
     // Draws the 2-D layers over the frame, given as one screen-sized picture
     // of premultiplied R, G, B, A rows top-down; `changed` is the rectangle

@@ -22,9 +22,8 @@
 #include "os/sdl/SdlDisplay.h"
 #include "os/sdl/SdlEventSource.h"
 #include "os/sdl/SdlWindow.h"
-#include "platform/CurrentRenderer.h"
-#include "platform/DirtyRectSet.h"
 #include "platform/RendererChoice.h"
+#include "platform/DirtyRectSet.h"
 #include "support/StartScreenDouble.h"
 #include "support/FileSizeLimit.h"
 #include "support/Needs.h"
@@ -360,7 +359,7 @@ size_t Count(const std::string& text, const std::string& line) {
 // line, and the next activation to full screen.
 TEST_F(GameDisplay, EitherRenderersWindowFollowsTheDesktopAsItChanges) {
     SavedGlobal<OpenGlServices> savedGl{gOpenGl};
-    SavedGlobal<CurrentRenderer> savedRenderer{gCurrentRenderer};
+    SavedGlobal<RendererChoice> savedRenderer{gRendererChoice};
     gOpenGl.attachWindow = [](os::Window*, const os::GlContextCalls&) { return true; };
     const auto displayEvent = [] {
         SDL_Event e{};
@@ -383,7 +382,7 @@ TEST_F(GameDisplay, EitherRenderersWindowFollowsTheDesktopAsItChanges) {
         gSettings.WriteInt("GameMode", "XPosition", 400);
         gSettings.WriteInt("GameMode", "YPosition", 300);
         ASSERT_EQ(gGame.InitDirectDraw(), 1);
-        gCurrentRenderer.SetOpenGlChosen(openGl);
+        gRendererChoice.SetOpenGlChosen(openGl);
         if (openGl) {
             gGame.ReleaseDirectDraw();
             gGame.windowed = 1;
@@ -427,7 +426,7 @@ TEST_F(GameDisplay, EitherRenderersWindowFollowsTheDesktopAsItChanges) {
         EXPECT_EQ(gGame.minimisedForDepth, 0u);
         EXPECT_EQ(gGame.windowed, 0u) << ReportText();
         if (openGl) gGame.RestoreDisplaySettings();
-        gCurrentRenderer.SetOpenGlChosen(false);
+        gRendererChoice.SetOpenGlChosen(false);
         if (gGame.DisplayDevice()) gGame.ReleaseDirectDraw();
     }
 }
@@ -437,7 +436,7 @@ TEST_F(GameDisplay, EitherRenderersWindowFollowsTheDesktopAsItChanges) {
 // is refused and the full presentation stays), one size below it does.
 TEST_F(GameDisplay, AWindowAsLargeAsTheWorkAreaIsRefusedByEitherRenderer) {
     SavedGlobal<OpenGlServices> savedGl{gOpenGl};
-    SavedGlobal<CurrentRenderer> savedRenderer{gCurrentRenderer};
+    SavedGlobal<RendererChoice> savedRenderer{gRendererChoice};
     gOpenGl.attachWindow = [](os::Window*, const os::GlContextCalls&) { return true; };
     struct Case {
         bool openGl;
@@ -457,7 +456,7 @@ TEST_F(GameDisplay, AWindowAsLargeAsTheWorkAreaIsRefusedByEitherRenderer) {
         SCOPED_TRACE(std::string(c.openGl ? "OpenGL " : "software ") + std::to_string(c.width));
         gSettings.WriteInt("GameMode", "Game In Window", 0);
         ASSERT_EQ(gGame.InitDirectDraw(), 1);
-        gCurrentRenderer.SetOpenGlChosen(c.openGl);
+        gRendererChoice.SetOpenGlChosen(c.openGl);
         if (c.openGl)
             ASSERT_EQ(gGame.SetDisplayModeInFullWindow(c.width, c.height, 16, 1), 1) << ReportText();
         else
@@ -474,7 +473,7 @@ TEST_F(GameDisplay, AWindowAsLargeAsTheWorkAreaIsRefusedByEitherRenderer) {
             EXPECT_EQ(gGame.SetDisplayModeInWindow(c.width, c.height, 16, 0), 0);
         }
         if (c.openGl && !c.windowed) gGame.RestoreDisplaySettings();
-        gCurrentRenderer.SetOpenGlChosen(false);
+        gRendererChoice.SetOpenGlChosen(false);
         gGame.windowed = 0;
         if (gGame.DisplayDevice()) gGame.ReleaseDirectDraw();
     }

@@ -12,9 +12,8 @@
 
 #include "core/Report.h"
 #include "core/Settings.h"
-#include "platform/CurrentRenderer.h"
-#include "platform/Game.h"
 #include "platform/RendererChoice.h"
+#include "platform/Game.h"
 #include "render_gl/GlProcTable.h"
 #include "render_gl/OpenGlServices.h"
 #include "support/SavedGlobal.h"
@@ -182,14 +181,14 @@ TEST(OpenGlChoice, AFifoAsTheLibraryGivesALineAndTheSoftwareRenderer) {
         gSettings.WriteInt("GameMode", "Renderer", 1);
         gSettings.WriteString("Renderer Status\\Software GL", "dll", name.c_str());
         gGame.ChooseRenderer();
-        EXPECT_FALSE(gCurrentRenderer.OpenGlChosen());
+        EXPECT_FALSE(gRendererChoice.OpenGlChosen());
         EXPECT_EQ(gSettings.ReadInt("GameMode", "Renderer", -1), 0);
         EXPECT_NE(dir.Read("report.txt").find("OpenGL library " + name + " cannot be opened: not a regular file\n"),
                   std::string::npos)
                 << dir.Read("report.txt");
     }
     ReportRedirect(nullptr);
-    gCurrentRenderer.SetOpenGlChosen(false);
+    gRendererChoice.SetOpenGlChosen(false);
     gOpenGlLibrary.Unload();
     ::close(writer);
 }
