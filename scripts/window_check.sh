@@ -12,7 +12,9 @@
 # shrinks: to 1024x768 the window stays, to 640x480 it goes to an icon and
 # its activation takes it to full screen over the smaller screen. And in a
 # windowed menu the system cursor leaves the window at its edge and is
-# taken again when it comes back.
+# taken again when it comes back. And the window destroyed by another
+# client, in the menu and in the level, and the X server killed: the program
+# ends without a signal, its settings whole.
 # Real key events (xdotool) start the level (Enter, Enter), open the console
 # (`), type a command, close it (Escape), show the recorder panel (Alt+R)
 # and a media page (F1), then close the window (Alt+F4). Each step waits for
@@ -430,7 +432,7 @@ cursor_leaves_menu() {
   pid=$!
   convert -size 640x480 xc:black "$work/black.png"
   wid=""
-  wait_change "$work/black.png" "$out/$name-menu.png" 100000 || { give_up "no menu"; return; }
+  patience=60 wait_change "$work/black.png" "$out/$name-menu.png" 100000 || { give_up "no menu"; return; }
   # Without a window manager the focus follows the cursor until a window
   # is given it: the cursor passes over the window, the window is given the
   # focus, and the cursor comes in (at frame 300, 250): the pointer shows.
@@ -467,12 +469,82 @@ cursor_leaves_menu() {
   [ "$rc" -eq 0 ] || fail "exit code $rc"
 }
 
+# The program's window destroyed by another client (a session that ends
+# does the same), in the menu or in the level, or its X server killed while
+# the menu shows (on a second X server, so this one lives on): the program
+# ends without a signal, with 0 when its window went (it ends as on a
+# close), and its settings file is whole.
+gone() {
+  name=$1
+  where=$2
+  how=$3
+  rm -rf "$ZOR_CONFIG_DIR" "$ZOR_DRIVE_C"
+  mkdir -p "$ZOR_CONFIG_DIR" "$ZOR_DRIVE_C"
+  k='[HKEY_CURRENT_USER\Software\Tessaron\ZOR Presentation'
+  printf '%s\n' REGEDIT4 '' "$k\\GameMode]" '"Game In Window"="1"' '"Game Resolution"="640"' \
+    '"XPosition"="100"' '"YPosition"="50"' '"Renderer"="0"' '' > "$ZOR_CONFIG_DIR/registry.reg"
+  display=$DISPLAY
+  spid=""
+  if [ "$how" = server ]; then
+    rm -f "$work/display2"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display2" 2> /dev/null &
+    spid=$!
+    tries=0
+    until [ -s "$work/display2" ]; do
+      tries=$((tries + 1))
+      [ "$tries" -le 100 ] && kill -0 "$spid" 2> /dev/null || { fail "no second X server"; return; }
+      sleep 0.1
+    done
+    DISPLAY=":$(cat "$work/display2")"
+  fi
+  (cd / && exec "$exe") > "$work/$name.log" 2>&1 &
+  pid=$!
+  convert -size 640x480 xc:black "$work/black.png"
+  wid=""
+  if patience=60 wait_change "$work/black.png" "$work/$name-menu.png" 100000 && [ "$where" = level ]; then
+    xdotool mousemove 400 250
+    key Return
+    wait_change "$work/$name-menu.png" "$work/page.png" 1000 && key Return
+    deadline=$(($(date +%s) + 20))
+    until wid=$(find_window) && [ -n "$wid" ] && shot "$work/$name-level.png" &&
+          [ "$(differ "$work/$name-menu.png" "$work/$name-level.png")" -gt 100000 ]; do
+      [ "$(date +%s)" -lt "$deadline" ] || break
+      sleep 0.1
+    done
+    wid=$(find_window)
+  fi
+  if [ -z "$wid" ]; then
+    give_up "no window to destroy"
+  else
+    if [ "$how" = server ]; then kill "$spid"; else xdotool windowclose "$wid" 2> /dev/null; fi
+    deadline=$(($(date +%s) + 15))
+    while kill -0 "$pid" 2> /dev/null; do
+      [ "$(date +%s)" -lt "$deadline" ] || { fail "still running after its window went"; kill "$pid"; break; }
+      sleep 0.1
+    done
+    rc=0
+    wait "$pid" || rc=$?
+    pid=""
+    [ "$rc" -lt 128 ] || fail "ended by signal $((rc - 128))"
+    [ "$how" = server ] || [ "$rc" -eq 0 ] || fail "exit code $rc"
+    [ "$rc" -eq 0 ] || tail -n 20 "$work/$name.log"
+    settings="$ZOR_CONFIG_DIR/registry.reg"
+    { [ "$(head -n 1 "$settings")" = REGEDIT4 ] && grep -q '^"Game In Window"="1"' "$settings" &&
+      grep -q '^"Renderer"="0"' "$settings"; } || fail "the settings file is not whole"
+  fi
+  [ -n "$spid" ] && { kill "$spid" 2> /dev/null; wait "$spid" 2> /dev/null; } || true
+  DISPLAY=$display
+}
+
 start=$(date +%s)
 # The full-window cases without a window manager, then under one.
 run software 0 0
 run opengl 1 0
 run opengl-window 1 1
 cursor_leaves_menu
+gone destroyed-in-menu menu close
+gone destroyed-in-level level close
+gone server-killed menu server
 if start_wm host; then
   run software-wm 0 0
   run opengl-wm 1 0

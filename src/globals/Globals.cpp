@@ -1,13 +1,20 @@
 // The program's global objects that depend on one another's life, all in
 // this one file so that they are constructed in this order and destroyed in
 // the reverse order, whatever order the linker puts the libraries in: the
-// named colours, the path macros, the search paths, the BSP file list, the
-// Game object, GraphicServer, the message queue, the dirty-rectangle set, the
-// settings store, the global status, the sound system, the CD player, the
-// world object, the surface cache with the light styles, the entity array,
-// the renderer objects, the main view, the debug sink, the model tables
-// (vertex normals and palettes), the model list and the OpenGL library
-// object.
+// named colours, the path macros, the search paths, the BSP file list,
+// GraphicServer, the message queue, the dirty-rectangle set, the settings
+// store, the global status, the audio outputs, the sound system, the CD
+// player, the Game object, the world object, the surface cache with the
+// light styles, the entity array, the renderer objects, the main view, the
+// debug sink, the model tables (vertex normals and palettes), the model list
+// and the OpenGL library object.
+//
+// What an object's destructor reaches is made before it, so it is still
+// there: the sound system and the CD player play through the audio outputs,
+// and the Game object's destructor, when the process ends in the middle of
+// a run (the display library ends it on a lost display), still releases the
+// display and input and so writes the settings, closes the graphics
+// server's metaset and stops the sound and the CD.
 //
 // How it links: the file is built twice, as two object libraries. The
 // program, the benchmarks, the tools, the fuzz targets and the tests of every
@@ -27,6 +34,7 @@
 #include "gfx2d/GraphicServerState.h"
 #include "models/ModelList.h"
 #include "models/ModelTables.h"
+#include "platform/AudioSetUp.h"
 #include "platform/CdPlayer.h"
 #include "render/CurrentRenderer.h"
 #include "platform/DirtyRectSet.h"
@@ -51,7 +59,6 @@ SearchPaths gSearchPaths;
 SearchPathIterator gSearchPathIterator;
 #ifndef ZOR_CORE_GLOBALS_ONLY
 PtrArray<BspFileName> gBspFiles(10, 5);
-Game gGame;
 // The server's state first, so the server's constructor finds it ready.
 GraphicServer::State GraphicServer::state;
 GraphicServer gGraphicServer;
@@ -64,8 +71,10 @@ DirtyRectSet gDirtyRects;
 Settings gSettings;
 StatusCode gStatus;
 #ifndef ZOR_CORE_GLOBALS_ONLY
+AudioOutputs gAudioOutputs;
 SoundSystem gSound;
 CdPlayer gCdPlayer;
+Game gGame;
 BspWorld gBspWorld;
 // The surface cache belongs to the running software renderer, which sets
 // this pointer.

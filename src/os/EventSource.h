@@ -15,4 +15,17 @@ public:
     virtual bool Wait(SDL_Event& event, uint32_t timeoutMs) = 0;
 };
 
+// SDL 2 has no event for a window destroyed under the program (by another
+// client, or by a session that ends): a source gives one of this type of
+// its own then, and the translator takes it as a close request.
+inline uint32_t WindowDestroyedEventType() {
+    static const uint32_t type = SDL_RegisterEvents(1);
+    return type;
+}
+inline SDL_Event WindowDestroyedEvent() {
+    SDL_Event event{};
+    event.type = WindowDestroyedEventType();
+    return event;
+}
+
 } // namespace os

@@ -171,6 +171,11 @@ void EventTranslator::Feed(const SDL_Event& event)
 {
     if (observer_)
         observer_(event);
+    // The window is gone: the program ends as it does on a close.
+    if (event.type == WindowDestroyedEventType()) {
+        RequestClose();
+        return;
+    }
     switch (event.type) {
     case SDL_QUIT: RequestClose(); break;
     case SDL_WINDOWEVENT: FeedWindow(event.window); break;

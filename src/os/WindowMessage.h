@@ -10,7 +10,7 @@ namespace os {
 // posted by the engine itself or by other parts of the layer.
 enum class Msg : uint32_t {
     None = 0,
-    Close,           // (t) window close, SDL quit, SIGINT/SIGTERM, Alt+F4
+    Close,           // (t) window close, window destroyed, SDL quit, SIGINT/SIGTERM, Alt+F4
     Activate,        // (t) wParam: 1 focus gained, 0 focus lost
     EraseBackground, // (t) before Paint on exposure
     Paint,           // (t)

@@ -14,10 +14,10 @@
 #include "platform/SoundSystem.h"
 #include "platform/Startup.h"
 
-namespace {
+AudioOutputs::AudioOutputs() = default;
+AudioOutputs::~AudioOutputs() = default;
 
-std::unique_ptr<MixerSoundBackend> gSoundOutput;
-std::unique_ptr<os::MusicDevice> gMusicDevice;
+namespace {
 
 // gBspDir is the data directory followed by "bsp\": the tracks lie in
 // "cdaudio" beside it.
@@ -34,18 +34,18 @@ std::string TrackDirectory() {
 void PrepareAudio() {
     os::AudioDevice* device = InstalledBackend().audio;
     if (!device) return;
-    if (!gSoundOutput) gSoundOutput = std::make_unique<MixerSoundBackend>(device);
-    gSound.SetBackend(gSoundOutput.get());
+    if (!gAudioOutputs.sound) gAudioOutputs.sound = std::make_unique<MixerSoundBackend>(device);
+    gSound.SetBackend(gAudioOutputs.sound.get());
     // The sound file belongs to the graphics server, as the metaset does.
     gSound.SetSoundFile(&GraphicServer::SoundWad());
     gSound.SetSoundFilePath(gWavSetPath);
 
     // Music plays whenever a device opened, even when sound does not start.
-    if (!gMusicDevice && (device->GetMixer() || device->Open(22050))) {
-        gMusicDevice = std::make_unique<os::MusicDevice>(device->GetMixer(), TrackDirectory());
-        gMusicDevice->SetReporter([](const std::string& line) { Report("%s", line.c_str()); });
+    if (!gAudioOutputs.music && (device->GetMixer() || device->Open(22050))) {
+        gAudioOutputs.music = std::make_unique<os::MusicDevice>(device->GetMixer(), TrackDirectory());
+        gAudioOutputs.music->SetReporter([](const std::string& line) { Report("%s", line.c_str()); });
     }
-    gCdPlayer.SetDevice(gMusicDevice.get());
+    gCdPlayer.SetDevice(gAudioOutputs.music.get());
 }
 
 void ReleaseAudio() {
@@ -54,7 +54,7 @@ void ReleaseAudio() {
     gCdPlayer.Stop();
     gCdPlayer.SetDevice(nullptr);
     gSound.SetBackend(nullptr);
-    gMusicDevice.reset();
-    gSoundOutput.reset();
+    gAudioOutputs.music.reset();
+    gAudioOutputs.sound.reset();
     ForgetInstalledAudio();
 }

@@ -202,6 +202,10 @@ public:
     // The OpenGL renderer took the window at the last display change.
     uint32_t openGlAttached = 0;
     os::Display* directDraw = nullptr;
+    // The display the installed backend's maker made for this start, when
+    // directDraw is one: a member, so it stands until the release that the
+    // destructor may still run has let go of it.
+    std::unique_ptr<os::Display> ownedDisplay;
     os::Surface* primary = nullptr;
     os::Surface* backBuffer = nullptr;
     uint32_t clipper = 0; // 1 while the window primary exists: a mark, nothing clips by it

@@ -30,9 +30,6 @@ namespace {
 
 using os::DisplayResult;
 
-// The display the installed backend's maker made for this start.
-std::unique_ptr<os::Display> gOwnedDisplay;
-
 // A busy or lost surface is tried again at most this often, so a display
 // that never recovers cannot hold the window thread.
 constexpr int kMaxRetries = 16;
@@ -234,13 +231,13 @@ int Game::InitDirectDraw() {
     // A display left from an earlier start is not reused.
     if (directDraw) ReleaseSurfaces();
     directDraw = nullptr;
-    gOwnedDisplay.reset();
+    ownedDisplay.reset();
     const os::Backend& backend = InstalledBackend();
     if (backend.display) {
         directDraw = backend.display;
     } else if (backend.makeDisplay) {
-        gOwnedDisplay = backend.makeDisplay(gMainWindow);
-        directDraw = gOwnedDisplay.get();
+        ownedDisplay = backend.makeDisplay(gMainWindow);
+        directDraw = ownedDisplay.get();
     }
     if (!directDraw) {
         gStatus.SetCode(ST_DD_CREATE);
@@ -299,7 +296,7 @@ void Game::ReleaseDirectDraw() {
     ReleaseSurfaces();
     if (directDraw) directDraw->RestoreDisplayMode();
     directDraw = nullptr;
-    gOwnedDisplay.reset();
+    ownedDisplay.reset();
     GraphicServer::CloseMetaset();
 }
 

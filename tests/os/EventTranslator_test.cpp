@@ -219,6 +219,7 @@ TEST_F(Translator, CloseRequestSurvivesAQueueClear)
     translator.Feed(KeyEvent(SDL_SCANCODE_A, true));
     translator.Feed(WindowEvent(SDL_WINDOWEVENT_CLOSE));
     translator.Feed(headless::QuitEvent()); // a second request while one is queued
+    translator.Feed(WindowDestroyedEvent()); // the window gone under the program: a close too
     translator.Feed(KeyEvent(SDL_SCANCODE_A, false));
     EXPECT_TRUE(translator.HasPendingClose());
     translator.Clear();

@@ -139,6 +139,30 @@ TEST_F(Startup, ALockThatCannotBeMadeLetsTheProgramRun) {
     EXPECT_NE(ReportText().find("ZOR Presentation Engine Raport"), std::string::npos);
 }
 
+// A window destroyed under the program (by another client, or by a session
+// that ends) ends it as a close does, in the menu and in the level: exit
+// code 0, no box, and the settings saved at the end (the mouse speed read
+// clamped is written back only then).
+TEST_F(Startup, AWindowDestroyedUnderTheProgramEndsItAsACloseDoes) {
+    const uint32_t arrivals[] = {0, 1000};  // the menu, the level waiting
+    for (const uint32_t arrival : arrivals) {
+        SCOPED_TRACE(arrival);
+        temp.Write("config/registry.reg",
+                   "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Tessaron\\ZOR Presentation\\Mouse Status]\n"
+                   "\"Mouse Speed\"=\"3.5\"\n");
+        StartScreenDouble::ResetFirstRun();
+        source.Push(os::WindowDestroyedEvent(), arrival);
+        const int result = RunProgram("");
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(ProcessExitCode(result), 0);
+        EXPECT_TRUE(os::TakeRecordedMessageBoxes().empty());
+        const std::string settings = temp.Read("config/registry.reg");
+        EXPECT_NE(settings.find("\"Mouse Speed\"=\"2.000000\""), std::string::npos) << settings;
+        EXPECT_EQ(source.Pending(), 0u);
+        ResetStartupState();
+    }
+}
+
 TEST_F(Startup, UpperCasingKeepsNonAsciiLettersAndFindsTheSwitches) {
     PushLateEscape();
     RunProgram("poziom\xC5\xBC\xC3\xB3\xC5\x82w.bsp xfsbmx");

@@ -1,4 +1,6 @@
-// The real program's event source: SDL's own event queue.
+// The real program's event source: SDL's own event queue, where the X
+// server's notice of the window destroyed under the program becomes the
+// event of that (WindowDestroyedEvent).
 #pragma once
 #include "os/EventSource.h"
 

@@ -2,6 +2,7 @@
 
 #include "os/Cp1250.h"
 #include "os/sdl/SdlDesktop.h"
+#include "os/sdl/X11Watch.h"
 
 #include <SDL2/SDL.h>
 
@@ -32,6 +33,7 @@ bool SdlWindow::Create(const WindowSpec& spec)
         }
         startedVideo_ = true;
     }
+    x11::Watch();
     Uint32 flags = SDL_WINDOW_SHOWN;
     if (spec.opengl) {
         // Depth bits are fixed when the window is made; every pass of the
@@ -55,6 +57,7 @@ bool SdlWindow::Create(const WindowSpec& spec)
     // The old window goes only now, quietly: the engine sees no destroy.
     Destroy();
     window_ = created;
+    x11::SetWindow(window_);
     opengl_ = spec.opengl;
     if (spec.fullscreenDesktop) CoverDisplay(ClientRect());
     ApplyCursor(CursorVisible());
@@ -64,6 +67,7 @@ bool SdlWindow::Create(const WindowSpec& spec)
 void SdlWindow::Destroy()
 {
     if (window_) {
+        x11::SetWindow(nullptr);
         SDL_DestroyWindow(window_);
         window_ = nullptr;
     }

@@ -1,0 +1,25 @@
+// The program's hold on the X server under SDL. Another client may destroy
+// the program's window (a session that ends does too): the server's notice
+// of it becomes a close request, and the requests still made on the window
+// until the close is done fail, as they must, without ending the process
+// (the display library's own handler would end it). A lost connection ends
+// the process at once with exit code 1 and a line on standard error,
+// running nothing that could reach the connection: no exit handler, no
+// destructor. Nothing is lost by it: every settings write is on disk at
+// once, and the report is flushed line by line.
+#pragma once
+#include <SDL2/SDL_events.h>
+
+struct SDL_Window;
+
+namespace os::x11 {
+
+// After SDL's video is up: under X11, installs the handlers and has SDL
+// hand on the windowing system's own events; under other drivers nothing.
+void Watch();
+// The window whose destruction is a close request (null: none).
+void SetWindow(SDL_Window* window);
+// The event is the X server's notice that that window was destroyed.
+bool IsWindowDestroyed(const SDL_Event& event);
+
+} // namespace os::x11
