@@ -16,6 +16,10 @@ namespace os::x11 {
 namespace {
 
 // The handlers are called by the display library with no context of ours.
+// The program's window, and the X window it stands on now: SDL replaces
+// that one by a new one of its own (to give a renderer the window it
+// needs), and the old one's destruction is no loss of the program's.
+SDL_Window* gSdlWindow = nullptr;
 ::Window gWindow = 0;
 // The window was destroyed: every later error belongs to the close, which
 // still makes requests on it (and on what hangs on it) until it is done.
@@ -48,6 +52,7 @@ void Watch() {
 }
 
 void SetWindow(SDL_Window* window) {
+    gSdlWindow = window;
     gWindow = 0;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -57,7 +62,11 @@ void SetWindow(SDL_Window* window) {
 bool IsWindowDestroyed(const SDL_Event& event) {
     if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
     const XEvent& x = event.syswm.msg->msg.x11.event;
-    if (x.type != DestroyNotify || gWindow == 0 || x.xdestroywindow.window != gWindow) return false;
+    if (x.type != DestroyNotify) return false;
+    // The X window the program's window stands on now, not the one it
+    // stood on when it was made.
+    SetWindow(gSdlWindow);
+    if (gWindow == 0 || x.xdestroywindow.window != gWindow) return false;
     gWindowLost = true;
     return true;
 }
