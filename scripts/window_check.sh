@@ -81,6 +81,21 @@ give_up() {
   pid=""
 }
 
+# Closing the window (Alt+F4) ends the program with 0, within 15 s.
+close_window() {
+  key alt+F4
+  deadline=$(($(date +%s) + 15))
+  while kill -0 "$pid" 2> /dev/null; do
+    [ "$(date +%s)" -lt "$deadline" ] || { fail "still running after the window was closed"; kill "$pid"; break; }
+    sleep 0.1
+  done
+  rc=0
+  wait "$pid" || rc=$?
+  pid=""
+  [ "$rc" -eq 0 ] || fail "exit code $rc"
+  [ "$rc" -eq 0 ] || tail -n 20 "$work/$name.log"
+}
+
 # The program's window: the newest visible one of that title (the OpenGL
 # level makes a window of its own).
 find_window() {
@@ -300,18 +315,7 @@ run() {
   key F1
   wait_change "$out/$name-level.png" "$out/$name-media.png" 20000 || fail "the media page does not show"
 
-  # Closing the window ends the program with 0.
-  key alt+F4
-  deadline=$(($(date +%s) + 15))
-  while kill -0 "$pid" 2> /dev/null; do
-    [ "$(date +%s)" -lt "$deadline" ] || { fail "still running after the window was closed"; kill "$pid"; break; }
-    sleep 0.1
-  done
-  rc=0
-  wait "$pid" || rc=$?
-  pid=""
-  [ "$rc" -eq 0 ] || fail "exit code $rc"
-  [ "$rc" -eq 0 ] || tail -n 20 "$work/$name.log"
+  close_window
 }
 
 # Waits (at most 15 s) until the report holds a line with this text.
@@ -394,17 +398,7 @@ run_resize() {
   [ -s "$out/$name-full.png" ] && [ "$(lit "$out/$name-full.png")" -ge 95 ] ||
     fail "the full screen is not filled by the level"
 
-  key alt+F4
-  deadline=$(($(date +%s) + 15))
-  while kill -0 "$pid" 2> /dev/null; do
-    [ "$(date +%s)" -lt "$deadline" ] || { fail "still running after the window was closed"; kill "$pid"; break; }
-    sleep 0.1
-  done
-  rc=0
-  wait "$pid" || rc=$?
-  pid=""
-  [ "$rc" -eq 0 ] || fail "exit code $rc"
-  [ "$rc" -eq 0 ] || tail -n 20 "$work/$name.log"
+  close_window
   stop_wm
   kill "$nestpid" 2> /dev/null || true
   wait "$nestpid" 2> /dev/null || true
@@ -457,16 +451,7 @@ cursor_leaves_menu() {
   x=$(cursor_at_x)
   [ "$x" -lt 740 ] || fail "coming back in does not take the mouse again: the cursor left for x $x"
 
-  key alt+F4
-  deadline=$(($(date +%s) + 15))
-  while kill -0 "$pid" 2> /dev/null; do
-    [ "$(date +%s)" -lt "$deadline" ] || { fail "still running after the window was closed"; kill "$pid"; break; }
-    sleep 0.1
-  done
-  rc=0
-  wait "$pid" || rc=$?
-  pid=""
-  [ "$rc" -eq 0 ] || fail "exit code $rc"
+  close_window
 }
 
 # The program's window destroyed by another client (a session that ends
