@@ -54,7 +54,47 @@ void FreeReserveInHeap() {
     for (size_t i = 0; i < kBlocks; ++i) std::free(blocks[i]);
 }
 
+// One line of the process's map listing: "start-end perms offset device
+// inode [path]"; false for a line it cannot read.
+struct MappingLine {
+    uintptr_t start = 0, end = 0;
+    char perms[5] = {};
+    bool hasPath = false;
+};
+bool ReadMappingLine(const char* line, MappingLine* out) {
+    uintmax_t a = 0, b = 0, offset = 0, inode = 0;
+    char device[16] = {};
+    int used = 0;
+    if (std::sscanf(line, "%jx-%jx %4s %jx %15s %ju%n", &a, &b, out->perms, &offset, device, &inode, &used) < 6 ||
+        a >= b || b > UINTPTR_MAX)
+        return false;
+    out->start = uintptr_t(a);
+    out->end = uintptr_t(b);
+    const char* rest = line + used;
+    while (*rest == ' ' || *rest == '\t') ++rest;
+    out->hasPath = inode != 0 || (*rest != '\n' && *rest != '\0');
+    return true;
+}
+
 } // namespace
+
+size_t KeepCodeBuffersResident() {
+    FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (!maps) return 0;
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    size_t pages = 0;
+    char line[512];
+    while (pageSize > 0 && std::fgets(line, sizeof line, maps)) {
+        MappingLine m;
+        if (!ReadMappingLine(line, &m) || m.hasPath || std::strcmp(m.perms, "rwxp") != 0 ||
+            m.end - m.start > kCodeBufferCeiling)
+            continue;
+        if (madvise(reinterpret_cast<void*>(m.start), m.end - m.start, MADV_POPULATE_WRITE) == 0)
+            pages += (m.end - m.start) / size_t(pageSize);
+    }
+    std::fclose(maps);
+    return pages;
+}
 
 size_t KeepHeapResident() {
 #ifdef M_MMAP_THRESHOLD

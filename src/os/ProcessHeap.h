@@ -22,4 +22,11 @@ constexpr size_t kHeapTrimThreshold = size_t(64) << 20;
 // it cannot be found. Calling it again faults in what was added since.
 size_t KeepHeapResident();
 
+// Faults in the private writable and executable mappings of no file (the
+// buffers a driver writes its generated code into, which it fills a page
+// at a time as frames meet new state), each up to kCodeBufferCeiling bytes.
+// Returns the number of pages faulted in.
+constexpr size_t kCodeBufferCeiling = size_t(64) << 20;
+size_t KeepCodeBuffersResident();
+
 } // namespace os

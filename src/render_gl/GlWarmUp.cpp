@@ -61,8 +61,11 @@ void RendererGL::WarmUpLevel() {
     skyPass = savedSkyPass;
     gGl.glFinish();
     // The heap the driver took its buffers from, with room for a busier
-    // frame's, is faulted in once here.
+    // frame's, is faulted in once here, and so are the buffers of the code
+    // it generates, which it would otherwise fill a page at a time as later
+    // frames meet new state.
     os::KeepHeapResident();
+    os::KeepCodeBuffersResident();
 
     // Back to the state the context was set up with; the next frames clear
     // what was drawn.

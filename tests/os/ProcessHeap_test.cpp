@@ -4,7 +4,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,4 +61,34 @@ TEST(ProcessHeap, ABlockTakenAfterwardsCostsNoPageFault) {
     std::free(block);
     std::free(kept);
     EXPECT_EQ(faults, 0);
+}
+
+// A buffer of generated code (private, writable, executable, of no file)
+// is faulted in whole, so that writing it later costs no page fault; a
+// plain writable mapping is not the driver's code and is left as it is.
+TEST(ProcessHeap, CodeBuffersAreFaultedInAndOtherMappingsLeftAlone) {
+    constexpr size_t kSize = size_t(1) << 20;
+    void* code = mmap(nullptr, kSize, PROT_READ | PROT_WRITE | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(code, MAP_FAILED);
+    void* data = mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(data, MAP_FAILED);
+    const size_t pages = kSize / size_t(sysconf(_SC_PAGESIZE));
+    const auto resident = [&](void* at) {
+        std::vector<unsigned char> in(pages);
+        EXPECT_EQ(mincore(at, kSize, in.data()), 0);
+        size_t n = 0;
+        for (unsigned char c : in) n += c & 1;
+        return n;
+    };
+    EXPECT_EQ(resident(code), 0u);
+
+    EXPECT_GE(os::KeepCodeBuffersResident(), pages);
+    EXPECT_EQ(resident(code), pages);
+    EXPECT_EQ(resident(data), 0u);
+    // The sanitizer's checks of the writes fault in their own records.
+    const long before = ThreadPageFaults();
+    Fill(static_cast<char*>(code), kSize, 3);
+    if (!kOwnAllocator) EXPECT_EQ(ThreadPageFaults() - before, 0);
+    munmap(code, kSize);
+    munmap(data, kSize);
 }
