@@ -156,7 +156,17 @@ bool CoversDisplay(SDL_Window* window) {
     if (!XGetGeometry(x.display, x.window, &root, &gx, &gy, &w, &h, &border, &depth) ||
         !XTranslateCoordinates(x.display, x.window, x.root, 0, 0, &left, &top, &child))
         return true;
-    return left <= bounds.left && top <= bounds.top && left + int(w) >= bounds.right && top + int(h) >= bounds.bottom;
+    // Exactly: a window left as large as a screen that has shrunk since
+    // covers it no more than one that is too small.
+    return left == bounds.left && top == bounds.top && left + int(w) == bounds.right && top + int(h) == bounds.bottom;
+}
+
+bool IsShownOnScreen(SDL_Window* window) {
+    X11Window x;
+    if (!GetX11(window, &x)) return false;
+    ErrorTrap trap(x.display);
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(x.display, x.window, &attributes) && attributes.map_state == IsViewable;
 }
 
 bool HasWindowManager(SDL_Window* window) {
@@ -183,6 +193,7 @@ bool PlaceWindowByHand(SDL_Window* window, const DisplayRect& rect) {
 #else
 
 bool CoversDisplay(SDL_Window*) { return true; }
+bool IsShownOnScreen(SDL_Window*) { return false; }
 bool HasWindowManager(SDL_Window*) { return true; }
 bool PlaceWindowByHand(SDL_Window*, const DisplayRect&) { return false; }
 

@@ -23,9 +23,12 @@ DisplayArea ReadDisplayArea(SDL_Window* window);
 // converted on presentation), the work area above, SDL's refresh rate.
 DesktopInfo ReadSdlDesktop(SDL_Window* window);
 
-// Whether the window covers its display now, as the X server has it (SDL
-// may believe so when it does not); true where that cannot be asked.
+// Whether the window covers its display now, exactly, as the X server has
+// it (SDL may believe so when it does not); true where that cannot be asked.
 bool CoversDisplay(SDL_Window* window);
+// Whether the window is mapped and shown now, as the X server has it
+// (an icon is not); false where that cannot be asked.
+bool IsShownOnScreen(SDL_Window* window);
 // Whether a window manager runs on the window's X screen; true off X11,
 // where the system always grants the full screen.
 bool HasWindowManager(SDL_Window* window);
