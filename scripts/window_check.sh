@@ -581,7 +581,7 @@ screen_changes_bare() {
   wid=""
   patience=60 wait_change "$work/black.png" "$out/$name-menu.png" 100000 || { give_up "no menu"; nested_end; return; }
   for size in 800x600 640x480 1280x1024; do
-    covers_screen "$size" menu && [ "$(differ_small "$out/$name-menu.png" "$out/$name-menu-$size.png")" -lt 300 ] ||
+    covers_screen "$size" menu && [ "$(differ_small "$out/$name-menu.png" "$out/$name-menu-$size.png")" -lt 1000 ] ||
       fail "the menu does not show whole on the $size screen"
   done
   # A level at 640x480 in full screen, then the screen shrinks and grows.

@@ -180,6 +180,13 @@ bool HasWindowManager(SDL_Window* window) {
     return ReadLongs(x.display, ::Window(check), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, &self, 1) == 1 && self == check;
 }
 
+void MapByHand(SDL_Window* window) {
+    X11Window x;
+    if (!GetX11(window, &x)) return;
+    ErrorTrap trap(x.display);
+    XMapRaised(x.display, x.window);
+}
+
 bool PlaceWindowByHand(SDL_Window* window, const DisplayRect& rect) {
     X11Window x;
     if (!GetX11(window, &x) || rect.right <= rect.left || rect.bottom <= rect.top) return false;
@@ -195,6 +202,7 @@ bool PlaceWindowByHand(SDL_Window* window, const DisplayRect& rect) {
 bool CoversDisplay(SDL_Window*) { return true; }
 bool IsShownOnScreen(SDL_Window*) { return false; }
 bool HasWindowManager(SDL_Window*) { return true; }
+void MapByHand(SDL_Window*) {}
 bool PlaceWindowByHand(SDL_Window*, const DisplayRect&) { return false; }
 
 #endif

@@ -32,6 +32,9 @@ bool IsShownOnScreen(SDL_Window* window);
 // Whether a window manager runs on the window's X screen; true off X11,
 // where the system always grants the full screen.
 bool HasWindowManager(SDL_Window* window);
+// Asks for the window to be shown (an icon brought back) by the X server's
+// own call. Nothing off X11.
+void MapByHand(SDL_Window* window);
 // Moves and sizes the window to `rect` (client area, screen coordinates)
 // by the X server's own calls, which SDL's do not make while it takes
 // the window to be in full screen. False off X11.

@@ -147,12 +147,10 @@ bool SdlWindow::Minimize() {
 void SdlWindow::Restore() {
     if (!window_) return;
     SDL_RestoreWindow(window_);
-    // SDL restores only a window it has seen go to an icon; one whose
-    // notice it has not had yet is mapped again here.
-    if (!IsShownOnScreen(window_)) {
-        SDL_HideWindow(window_);
-        SDL_ShowWindow(window_);
-    }
+    // SDL restores only a window it has seen go to an icon (a manager that
+    // does not say so leaves it none the wiser): such a one is asked for
+    // again here, without waiting for the answer.
+    if (!IsShownOnScreen(window_)) MapByHand(window_);
 }
 
 WindowRect SdlWindow::ClientRect() const
