@@ -608,7 +608,7 @@ screen_changes_bare() {
   full=0
   wid=""
   patience=60 wait_change "$work/black.png" "$work/$name-window-menu.png" 100000 ||
-    { give_up "no windowed menu"; nested_end; return; }
+    { give_up "no windowed menu"; tail -n 5 "$work/$name-window.log"; nested_end; return; }
   key Return
   wait_change "$work/$name-window-menu.png" "$work/page.png" 1000 ||
     { give_up "Enter leaves the menu as it was"; nested_end; return; }
