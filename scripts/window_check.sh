@@ -376,20 +376,19 @@ run_resize() {
   [ -n "$wid" ] && [ "$(geometry_of "$wid")" = "WIDTH=800 HEIGHT=600 " ] ||
     fail "the window does not stay an 800x600 window on a 1024x768 screen"
 
-  # Smaller than the window: it goes to an icon, and its activation takes
-  # it to full screen over the 640x480 screen.
-  xrandr -s 640x480
-  wait_report "A 800x600 window is not possible on the desktop now" || fail "a screen of 640x480 is not seen"
-  deadline=$(($(date +%s) + 10))
-  while [ -n "$(find_window)" ]; do
-    [ "$(date +%s)" -lt "$deadline" ] || { fail "the window is not minimised"; break; }
-    sleep 0.2
-  done
+  # Smaller than the window: it goes to an icon; the screen grown back
+  # brings it back as the window it was, the person's choice kept.
+  minimised_by_screen 1
+  xrandr -s 1280x1024
+  comes_back 1
+  # Minimised again, its activation takes it to full screen over the
+  # 640x480 screen, which stands in for the window: the choice is kept, and
+  # the screen grown back brings the window back.
+  minimised_by_screen 2
   all=$(xdotool search --name '^ZOR Presentation$' 2> /dev/null | tail -n 1)
   [ -n "$all" ] && xdotool windowactivate "$all" 2> /dev/null || true
   deadline=$(($(date +%s) + 15))
-  until wid=$(find_window) && [ -n "$wid" ] && [ "$(geometry_of "$wid")" = "WIDTH=640 HEIGHT=480 " ] &&
-        grep -q '"Game In Window"="0"' "$ZOR_CONFIG_DIR/registry.reg"; do
+  until wid=$(find_window) && [ -n "$wid" ] && [ "$(geometry_of "$wid")" = "WIDTH=640 HEIGHT=480 " ]; do
     [ "$(date +%s)" -lt "$deadline" ] || { fail "the activation does not take it to full screen over the screen"; break; }
     sleep 0.2
   done
@@ -397,6 +396,10 @@ run_resize() {
   shot "$out/$name-full.png" || true
   [ -s "$out/$name-full.png" ] && [ "$(lit "$out/$name-full.png")" -ge 95 ] ||
     fail "the full screen is not filled by the level"
+  grep -q '^"Game In Window"="1"' "$ZOR_CONFIG_DIR/registry.reg" ||
+    fail "the full screen the screen forced is stored as the person's choice"
+  xrandr -s 1280x1024
+  comes_back 2
 
   close_window
   stop_wm
@@ -404,6 +407,42 @@ run_resize() {
   wait "$nestpid" 2> /dev/null || true
   nestpid=""
   DISPLAY=$host_display
+}
+
+# Waits (at most 15 s) until the report holds at least $2 lines with the text $1.
+wait_report_count() {
+  deadline=$(($(date +%s) + 15))
+  until [ "$(grep -cF "$1" "$ZOR_DRIVE_C/RAPORT_ZOR_PREZ.TXT" 2> /dev/null)" -ge "$2" ]; do
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
+# The 800x600 level window on a screen shrunk to 640x480 goes to an icon
+# (the $1th time).
+minimised_by_screen() {
+  xrandr -s 640x480
+  wait_report_count "A 800x600 window is not possible on the desktop now" "$1" || fail "a screen of 640x480 is not seen"
+  deadline=$(($(date +%s) + 10))
+  while [ -n "$(find_window)" ]; do
+    [ "$(date +%s)" -lt "$deadline" ] || { fail "the window is not minimised"; break; }
+    sleep 0.2
+  done
+}
+# The 800x600 level window comes back on the screen grown back (the $1th
+# time), showing the level, "Game In Window" still 1.
+comes_back() {
+  wait_report_count "A 800x600 window fits the desktop again" "$1" || fail "the screen grown back is not seen"
+  deadline=$(($(date +%s) + 15))
+  until wid=$(find_window) && [ -n "$wid" ] && [ "$(geometry_of "$wid")" = "WIDTH=800 HEIGHT=600 " ]; do
+    [ "$(date +%s)" -lt "$deadline" ] || { fail "the window does not come back as an 800x600 window"; break; }
+    sleep 0.2
+  done
+  sleep 1
+  full=0
+  shot "$out/$name-back$1.png" || true
+  [ -s "$out/$name-back$1.png" ] && [ "$(lit "$out/$name-back$1.png")" -ge 95 ] ||
+    fail "the window that came back does not show the level"
+  grep -q '^"Game In Window"="1"' "$ZOR_CONFIG_DIR/registry.reg" || fail "the person's choice of a window is lost"
 }
 
 # The window's x on the desktop where the system cursor stands.
@@ -521,6 +560,129 @@ gone() {
   DISPLAY=$display
 }
 
+# Screen size changes without a window manager, on a nested X server whose
+# screen can change size: full screen follows the screen both ways, in the
+# menu and in a level (the window covers the new screen, the frame fitted
+# into it, black beside it, nothing of it cut off), and an 800x600 level
+# window, whose minimise nobody grants here, goes full screen over a
+# 640x480 screen and comes back as the window it was when the screen grows
+# back, "Game In Window" kept at 1.
+screen_changes_bare() {
+  name=$1
+  renderer=$2
+  nested_screen "$name" || return
+  full=1
+  screen=1280x1024
+  fit=$(fit_frame "$screen")
+  write_settings "$renderer" 0 640
+  (cd / && exec "$exe") > "$work/$name.log" 2>&1 &
+  pid=$!
+  convert -size 640x480 xc:black "$work/black.png"
+  wid=""
+  patience=60 wait_change "$work/black.png" "$out/$name-menu.png" 100000 || { give_up "no menu"; nested_end; return; }
+  for size in 800x600 640x480 1280x1024; do
+    covers_screen "$size" menu && [ "$(differ_small "$out/$name-menu.png" "$out/$name-menu-$size.png")" -lt 1000 ] ||
+      fail "the menu does not show whole on the $size screen"
+  done
+  # A level at 640x480 in full screen, then the screen shrinks and grows.
+  key Return
+  wait_change "$out/$name-menu.png" "$work/page.png" 1000 || { give_up "Enter leaves the menu as it was"; nested_end; return; }
+  key Return
+  wait_report "Level initialization ..." || { give_up "no level"; nested_end; return; }
+  deadline=$(($(date +%s) + 60))
+  until wid=$(find_window) && [ -n "$wid" ] && shot "$out/$name-level.png" && [ "$(lit "$out/$name-level.png")" -ge 95 ]; do
+    [ "$(date +%s)" -lt "$deadline" ] || { give_up "no level filling the screen"; nested_end; return; }
+    sleep 0.2
+  done
+  for size in 800x600 1280x1024; do
+    covers_screen "$size" level && [ "$(lit "$out/$name-level-$size.png")" -ge 95 ] ||
+      fail "the level does not fill the frame on the $size screen"
+  done
+  close_window
+
+  # An 800x600 window of a level on a screen shrunk below it, and grown back.
+  xrandr -s 1280x1024
+  write_settings "$renderer" 1 800
+  (cd / && exec "$exe") > "$work/$name-window.log" 2>&1 &
+  pid=$!
+  full=0
+  wid=""
+  patience=60 wait_change "$work/black.png" "$work/$name-window-menu.png" 100000 ||
+    { give_up "no windowed menu"; tail -n 5 "$work/$name-window.log"; nested_end; return; }
+  key Return
+  wait_change "$work/$name-window-menu.png" "$work/page.png" 1000 ||
+    { give_up "Enter leaves the menu as it was"; nested_end; return; }
+  key Return
+  wait_report "Level initialization ..." || { give_up "no level"; nested_end; return; }
+  deadline=$(($(date +%s) + 60))
+  until wid=$(find_window) && [ -n "$wid" ] && [ "$(geometry_of "$wid")" = "WIDTH=800 HEIGHT=600 " ]; do
+    [ "$(date +%s)" -lt "$deadline" ] || { give_up "no 800x600 window"; nested_end; return; }
+    sleep 0.2
+  done
+  full=1
+  covers_screen 640x480 window && [ "$(lit "$out/$name-window-640x480.png")" -ge 95 ] ||
+    fail "the window the screen no longer holds does not go full screen over it"
+  grep -qF "no minimise is granted, so it goes full screen" "$ZOR_DRIVE_C/RAPORT_ZOR_PREZ.TXT" ||
+    fail "the report does not say that no minimise was granted"
+  grep -q '^"Game In Window"="1"' "$ZOR_CONFIG_DIR/registry.reg" ||
+    fail "the full screen the screen forced is stored as the person's choice"
+  xrandr -s 1280x1024
+  comes_back 1
+  geometry=$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(X|Y)=' | tr '
+' ' ')
+  [ "$geometry" = "X=100 Y=50 " ] || fail "the window comes back at $geometry, not at 100, 50"
+  close_window
+  nested_end
+}
+# A nested X server of 1280x1024 without a window manager: $DISPLAY is it.
+nested_screen() {
+  : > "$work/nested"
+  Xephyr -displayfd 4 -screen 1280x1024 -nolisten tcp 4> "$work/nested" 2> "$work/xephyr-$1.log" &
+  nestpid=$!
+  deadline=$(($(date +%s) + 10))
+  until [ -s "$work/nested" ]; do
+    if [ "$(date +%s)" -ge "$deadline" ] || ! kill -0 "$nestpid" 2> /dev/null; then
+      fail "no nested X server"
+      return 1
+    fi
+    sleep 0.1
+  done
+  DISPLAY=":$(cat "$work/nested")"
+}
+nested_end() {
+  kill "$nestpid" 2> /dev/null || true
+  wait "$nestpid" 2> /dev/null || true
+  nestpid=""
+  DISPLAY=$host_display
+}
+# Where the program fits a 640x480 frame on a screen: the largest centred
+# rectangle of its aspect.
+fit_frame() {
+  echo "$1" | awk -Fx '{ w = $1; h = int($1 * 3 / 4); if (h > $2) { h = $2; w = int($2 * 4 / 3) } printf "%dx%d", w, h }'
+}
+# Gives the screen the size $1 and waits (at most 15 s) until the program's
+# window covers it, black beside the frame; the frame's shot is
+# $out/$name-$2-$1.png.
+covers_screen() {
+  xrandr -s "$1"
+  screen=$1
+  fit=$(fit_frame "$1")
+  want="X=0 Y=0 WIDTH=${1%x*} HEIGHT=${1#*x} "
+  deadline=$(($(date +%s) + 15))
+  until wid=$(find_window) && [ -n "$wid" ] &&
+        [ "$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '
+' ' ')" = "$want" ]; do
+    [ "$(date +%s)" -lt "$deadline" ] || { fail "the window does not cover the $1 screen"; return 1; }
+    sleep 0.2
+  done
+  sleep 1
+  shot "$out/$name-$2-$1.png" || return 1
+  bars=$(convert "$work/screen.png" -fill black -draw "rectangle $(echo "$screen $fit" |
+    awk '{ split($1, s, "x"); split($2, f, "x"); l = int((s[1] - f[1]) / 2); t = int((s[2] - f[2]) / 2);
+           printf "%d,%d %d,%d", l, t, l + f[1] - 1, t + f[2] - 1 }')" -format '%[fx:int(maxima*100)]' info:)
+  [ "$bars" -eq 0 ] || { fail "beside the frame the $1 screen is not black"; return 1; }
+}
+
 start=$(date +%s)
 # The full-window cases without a window manager, then under one.
 run software 0 0
@@ -539,5 +701,7 @@ else
 fi
 run_resize software-resize 0
 run_resize opengl-resize 1
+screen_changes_bare software-screen 0
+screen_changes_bare opengl-screen 1
 echo "window check: $failures failure(s) in $(($(date +%s) - start)) s; shots in $out"
 [ "$failures" -eq 0 ]

@@ -44,10 +44,15 @@ public:
 
     virtual bool SetClientSize(int width, int height) = 0;
     virtual bool SetPosition(int x, int y) = 0; // of the client area, screen coordinates
+    // On again while on: covers the display as it is now (a screen that
+    // changed size).
     virtual bool SetFullscreenDesktop(bool on) = 0;
     virtual bool IsFullscreenDesktop() const = 0;
-    // Shown as an icon, without taking the focus.
-    virtual void Minimize() = 0;
+    // Shown as an icon, without taking the focus. False when the system does
+    // not grant it (no window manager to keep icons): the window stays shown.
+    virtual bool Minimize() = 0;
+    // An icon shown as a window again.
+    virtual void Restore() = 0;
     virtual WindowRect ClientRect() const = 0; // screen coordinates
     virtual WindowRect FrameRect() const = 0;  // with the decorations
     // The drawing area's size in pixels as the windowing system has it now,

@@ -106,6 +106,8 @@ public:
     int LoadGraphicsSet();
     int ToggleWindowMode();
     int OnDisplayChange();
+    // Full screen in place of the window the desktop no longer holds.
+    int LeaveWindowForDesktop();
     void OnActivateFullWindow();
     void OnDeactivateFullWindow();
     os::DisplayResult CreateFlipChain(int backBuffers);
@@ -199,6 +201,11 @@ public:
     os::WindowRect clientRect{};
     os::WindowRect windowRect{};
     uint32_t minimisedForDepth = 0;
+    // The full screen stands in for the window the desktop does not hold
+    // now (at the display's start, or after a change: its icon activated, or
+    // no icon granted): the person's choice of a window stays stored, and
+    // the window comes back once the desktop holds it again.
+    uint32_t fullScreenForDesktop = 0;
     // The OpenGL renderer took the window at the last display change.
     uint32_t openGlAttached = 0;
     os::Display* directDraw = nullptr;

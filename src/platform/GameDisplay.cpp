@@ -112,7 +112,8 @@ void FinishToggle(Game& game) {
     // The new display's first picture does not wait behind queued input.
     gMessageQueue.PostAheadCode(EV_REFRESH);
     gMessageQueue.PostAheadCode(EV_POINTER_SHOW);
-    gSettings.WriteInt("GameMode", "Game In Window", int32_t(game.windowed));
+    // A full screen that stands in for the window is no choice of the person's.
+    gSettings.WriteInt("GameMode", "Game In Window", int32_t(game.windowed || game.fullScreenForDesktop));
 }
 
 } // namespace
@@ -258,7 +259,13 @@ int Game::InitDirectDraw() {
     desktopLookTime = os::Clock::TimeGetTime();
     workArea = seenDesktop.workArea;
     windowed = gSettings.ReadInt("GameMode", "Game In Window", 1) ? 1 : 0;
-    if (!CanUseWindowMode()) windowed = 0;
+    // Where the desktop cannot hold the window now, the full screen stands
+    // in for it.
+    fullScreenForDesktop = 0;
+    if (!CanUseWindowMode()) {
+        fullScreenForDesktop = windowed;
+        windowed = 0;
+    }
     bool done = false;
     if (windowed) {
         Report("DirectDraw Window mode selected.");
@@ -292,7 +299,7 @@ int Game::SelectFullScreen() {
 }
 
 void Game::ReleaseDirectDraw() {
-    gSettings.WriteInt("GameMode", "Game In Window", int32_t(windowed));
+    gSettings.WriteInt("GameMode", "Game In Window", int32_t(windowed || fullScreenForDesktop));
     ReleaseSurfaces();
     if (directDraw) directDraw->RestoreDisplayMode();
     directDraw = nullptr;
@@ -431,6 +438,7 @@ int Game::SetDisplayModeInWindow(int32_t w, int32_t h, int32_t bpp, int reload) 
     const os::DisplayRect work = ReadDesktop().workArea;
     uint32_t depth = 16;
     if (!CanUseWindowMode(&depth)) return 0;
+    fullScreenForDesktop = 0;
     if (directDraw) directDraw->RestoreDisplayMode();
     bitsPerPixel = realBitsPerPixel = int32_t(depth);
     if (gMainWindow) {
@@ -607,28 +615,55 @@ int Game::ToggleWindowMode() {
 }
 
 int Game::OnDisplayChange() {
-    if (!windowed) return 1;
     // Either renderer's window: an OpenGL level has released the display,
     // and the desktop is read from the backend then.
     const os::DesktopInfo desktop = ReadDesktop();
     seenDesktop = desktop;
     desktopSeen = 1;
     workArea = desktop.workArea;
-    // Already an icon that waits for its activation.
-    if (minimisedForDepth) return 1;
     uint32_t depth = 16;
-    // The window goes to an icon; its next activation switches to full screen.
-    auto minimise = [this] {
-        if (gMainWindow) gMainWindow->Minimize();
-        minimisedForDepth = 1;
+    const auto comesBack = [&] {
+        Report("A %dx%d window fits the desktop again (work area %dx%d): it comes back as a window.", int(width),
+               int(height), int(workArea.right - workArea.left), int(workArea.bottom - workArea.top));
+    };
+    if (!windowed) {
+        if (fullScreenForDesktop && CanUseWindowMode(&depth)) {
+            comesBack();
+            return ToggleWindowMode();
+        }
+        // Full screen follows the screen, with or without a window manager:
+        // it covers the new one, the frame fitted into it.
+        if (gMainWindow) gMainWindow->SetFullscreenDesktop(true);
+        RefreshWindowRects(*this);
+        if (gCurrentScreen) gCurrentScreen->OnDisplayEvent(DISPLAY_REFRESH);
         return 1;
+    }
+    if (minimisedForDepth) {
+        // An icon that waits for its activation, unless the desktop holds
+        // the window again: then it comes back as it was left.
+        if (!CanUseWindowMode(&depth)) return 1;
+        comesBack();
+        minimisedForDepth = 0;
+        if (gMainWindow) gMainWindow->Restore();
+        gMessageQueue.PostAheadCode(EV_REFRESH);
+    }
+    // The window goes to an icon whose next activation switches to full
+    // screen; where no icon is granted, to that full screen at once, so the
+    // picture is never cut off by the screen's edge.
+    auto iconify = [this] {
+        if (!gMainWindow || !gMainWindow->Minimize()) return false;
+        minimisedForDepth = 1;
+        return true;
     };
     if (!CanUseWindowMode(&depth)) {
-        Report("A %dx%d window is not possible on the desktop now (work area %dx%d, %u bits per pixel): it is "
-               "minimised and goes full screen when activated.",
-               int(width), int(height), int(workArea.right - workArea.left), int(workArea.bottom - workArea.top),
-               unsigned(desktop.bitsPerPixel));
-        return minimise();
+        const bool iconified = iconify();
+        Report("A %dx%d window is not possible on the desktop now (work area %dx%d, %u bits per pixel): %s", int(width),
+               int(height), int(workArea.right - workArea.left), int(workArea.bottom - workArea.top),
+               unsigned(desktop.bitsPerPixel),
+               iconified ? "it is minimised and goes full screen when activated."
+                         : "no minimise is granted, so it goes full screen over the desktop.");
+        if (!iconified) LeaveWindowForDesktop();
+        return 1;
     }
     if (gMainWindow) {
         const os::WindowRect frame = gMainWindow->FrameRect();
@@ -652,7 +687,7 @@ int Game::OnDisplayChange() {
     }
     if (!ok || !SetDisplayModeInWindow(0, 0, 0, 0)) {
         Report("Can't correct pixel bit deep.");
-        minimise();
+        if (!iconify()) LeaveWindowForDesktop();
         return 0;
     }
     Report("Pixel bit deep corrected.");
@@ -661,6 +696,14 @@ int Game::OnDisplayChange() {
         gCurrentScreen->OnDisplayEvent(DISPLAY_REFRESH);
     }
     return 1;
+}
+
+int Game::LeaveWindowForDesktop() {
+    minimisedForDepth = 0;
+    fullScreenForDesktop = 1;
+    const int done = ToggleWindowMode();
+    if (windowed) fullScreenForDesktop = 0;
+    return done;
 }
 
 void Game::OnActivateFullWindow() {

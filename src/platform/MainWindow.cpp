@@ -57,8 +57,7 @@ void Activate(uint32_t state) {
     if (active && gGame.minimisedForDepth) {
         gGame.SetMouseAcquired(1);
         gGame.SetKeyboardAcquired(1);
-        gGame.ToggleWindowMode();
-        gGame.minimisedForDepth = 0;
+        gGame.LeaveWindowForDesktop();
     }
     if (gGame.windowed) {
         if (!active) {
@@ -167,7 +166,8 @@ int32_t MainWindowProc(const WindowMessage& msg) {
     }
     case Msg::CdNotify: gCdPlayer.OnNotify(msg.wParam, msg.lParam); break;
     case Msg::DisplayChange:
-        if (gGame.windowed) gGame.OnDisplayChange();
+        // Full screen follows the desktop too.
+        gGame.OnDisplayChange();
         return 0;
     case Msg::ReacquireInput:
         gGame.ApplyMouseAcquired();

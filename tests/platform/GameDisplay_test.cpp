@@ -40,6 +40,7 @@ protected:
         gGame.forceThreeBuffers = gGame.forceTwoBuffers = 0;
         gGame.forceSoftBuffer = gGame.forceNoSoftBuffer = 0;
         gStatus.SetCode(ST_OK);
+        gGame.minimisedForDepth = gGame.fullScreenForDesktop = 0;
         // The frame size an earlier test chose decides whether window mode fits.
         gGame.width = 640;
         gGame.height = 480;
@@ -295,8 +296,8 @@ TEST_F(GameDisplay, TheStoredWindowPositionIsKeptOnTheWorkArea) {
 
 // A change of the displays while windowed: a desktop the window still
 // fits keeps it (its position stored), one it no longer fits sends it to an
-// icon, and the next activation takes it to full screen; in full screen the
-// change is not looked at.
+// icon, and the next activation takes it to full screen, which a change the
+// window still does not fit leaves as it is.
 TEST_F(GameDisplay, ADisplayChangeKeepsAFittingWindowAndMinimisesOneThatNoLongerFits) {
     os::HeadlessDisplayConfig config;
     config.desktop = {1024, 768, 16, {0, 0, 1024, 738}, 60};
@@ -429,6 +430,159 @@ TEST_F(GameDisplay, EitherRenderersWindowFollowsTheDesktopAsItChanges) {
         gRendererChoice.SetOpenGlChosen(false);
         if (gGame.DisplayDevice()) gGame.ReleaseDirectDraw();
     }
+}
+
+// What the display layer tells the live screen.
+class DisplayEventScreen : public Screen {
+public:
+    DisplayEventScreen() : Screen(nullptr) {}
+    int TranslateMenuCommand(uint32_t) override { return 0; }
+    void OnDisplayEvent(int kind) override { events.push_back(kind); }
+    std::vector<int> events;
+};
+
+// Full screen of either renderer follows the screen as it shrinks and grows,
+// with no window manager to do it: each change covers the new screen again
+// and has the whole frame drawn anew, and the stored choice stays.
+TEST_F(GameDisplay, FullScreenFollowsTheScreenAsItShrinksAndGrows) {
+    SavedGlobal<OpenGlServices> savedGl{gOpenGl};
+    SavedGlobal<RendererChoice> savedRenderer{gRendererChoice};
+    gOpenGl.attachWindow = [](os::Window*, const os::GlContextCalls&) { return true; };
+    const os::DesktopInfo screens[] = {
+            {800, 600, 16, {0, 0, 800, 600}, 60},
+            {640, 480, 16, {0, 0, 640, 480}, 60},
+            {1280, 1024, 16, {0, 0, 1280, 1024}, 60},
+    };
+    for (const bool openGl : {false, true}) {
+        SCOPED_TRACE(openGl ? "OpenGL" : "software");
+        os::HeadlessDisplayConfig config;
+        config.desktop = {1280, 1024, 16, {0, 0, 1280, 1024}, 60};
+        os::HeadlessDisplay& desktop = Use(config);
+        gSettings.WriteInt("GameMode", "Game In Window", 0);
+        ASSERT_EQ(gGame.InitDirectDraw(), 1);
+        ASSERT_EQ(gGame.windowed, 0u);
+        gRendererChoice.SetOpenGlChosen(openGl);
+        if (openGl)
+            ASSERT_EQ(gGame.SetDisplayModeInFullWindow(640, 480, 16, 1), 1) << ReportText();
+        else
+            ASSERT_EQ(gGame.SetDisplayMode(640, 480, 16, 1), 1) << ReportText();
+        DisplayEventScreen screen;
+        uint32_t idle = 0;
+        for (const os::DesktopInfo& d : screens) {
+            SCOPED_TRACE(std::to_string(d.width) + "x" + std::to_string(d.height));
+            const int covers = window.coverRequests;
+            screen.events.clear();
+            desktop.SetDesktop(d);
+            os::Clock::Advance(1000);
+            PumpMessages(&idle);
+            EXPECT_EQ(window.coverRequests, covers + 1);
+            EXPECT_TRUE(window.IsFullscreenDesktop());
+            EXPECT_EQ(gGame.windowed, 0u);
+            EXPECT_EQ(gGame.workArea.right, d.workArea.right);
+            EXPECT_EQ(gGame.workArea.bottom, d.workArea.bottom);
+            EXPECT_NE(std::find(screen.events.begin(), screen.events.end(), int(DISPLAY_REFRESH)), screen.events.end());
+            EXPECT_EQ(gSettings.ReadInt("GameMode", "Game In Window", -1), 0);
+        }
+        if (openGl) gGame.RestoreDisplaySettings();
+        gRendererChoice.SetOpenGlChosen(false);
+        if (gGame.DisplayDevice()) gGame.ReleaseDirectDraw();
+    }
+}
+
+// A window that a shrunk screen pushed out, as an icon (and, activated, the
+// full screen over the small screen), or at once as that full screen where
+// no minimise is granted (no window manager): the picture is never cut off,
+// "Game In Window" stays the person's 1, and the window comes back where it
+// was once the screen grows back. The person's own switch to full screen
+// afterwards is stored again.
+TEST_F(GameDisplay, AWindowTheScreenPushedOutComesBackWhenTheScreenGrowsBack) {
+    SavedGlobal<OpenGlServices> savedGl{gOpenGl};
+    SavedGlobal<RendererChoice> savedRenderer{gRendererChoice};
+    gOpenGl.attachWindow = [](os::Window*, const os::GlContextCalls&) { return true; };
+    struct Case {
+        const char* name;
+        bool refuseMinimize;
+        bool activateOnTheSmallScreen;
+    };
+    const Case cases[] = {
+            {"an icon while the screen grows back", false, false},
+            {"an icon activated on the small screen", false, true},
+            {"no minimise granted", true, false},
+    };
+    const std::string refused =
+            "A 800x600 window is not possible on the desktop now (work area 640x480, 16 bits per "
+            "pixel): no minimise is granted, so it goes full screen over the desktop.";
+    const std::string back =
+            "A 800x600 window fits the desktop again (work area 1280x1024): it comes back as a window.";
+    for (const bool openGl : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(openGl ? "OpenGL, " : "software, ") + c.name);
+            os::HeadlessDisplayConfig config;
+            config.desktop = {1280, 1024, 16, {0, 0, 1280, 1024}, 60};
+            os::HeadlessDisplay& desktop = Use(config);
+            window.minimizeCount = window.restoreCount = 0;
+            window.refuseMinimize = c.refuseMinimize;
+            gSettings.WriteInt("GameMode", "Game In Window", 1);
+            gSettings.WriteInt("GameMode", "XPosition", 400);
+            gSettings.WriteInt("GameMode", "YPosition", 300);
+            ASSERT_EQ(gGame.InitDirectDraw(), 1);
+            gRendererChoice.SetOpenGlChosen(openGl);
+            if (openGl) {
+                gGame.ReleaseDirectDraw();
+                gGame.windowed = 1;
+            }
+            ASSERT_EQ(gGame.SetDisplayModeInWindow(800, 600, 16, 1), 1) << ReportText();
+            const os::WindowRect placed = gGame.windowRect;
+            const size_t refusedBefore = Count(ReportText(), refused), backBefore = Count(ReportText(), back);
+            uint32_t idle = 0;
+
+            desktop.SetDesktop({640, 480, 16, {0, 0, 640, 480}, 60});
+            os::Clock::Advance(1000);
+            PumpMessages(&idle);
+            EXPECT_EQ(window.minimizeCount, 1);
+            if (c.refuseMinimize) {
+                EXPECT_EQ(gGame.minimisedForDepth, 0u);
+                EXPECT_EQ(gGame.windowed, 0u);
+                EXPECT_TRUE(window.IsFullscreenDesktop());
+                EXPECT_EQ(Count(ReportText(), refused), refusedBefore + 1) << ReportText();
+            } else {
+                EXPECT_EQ(gGame.minimisedForDepth, 1u);
+                EXPECT_EQ(gGame.windowed, 1u);
+            }
+            if (c.activateOnTheSmallScreen) {
+                source.Push(os::headless::WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+                PumpMessages(&idle);
+                EXPECT_EQ(gGame.minimisedForDepth, 0u);
+                EXPECT_EQ(gGame.windowed, 0u);
+            }
+            EXPECT_EQ(gSettings.ReadInt("GameMode", "Game In Window", -1), 1);
+
+            desktop.SetDesktop({1280, 1024, 16, {0, 0, 1280, 1024}, 60});
+            os::Clock::Advance(1000);
+            PumpMessages(&idle);
+            EXPECT_EQ(gGame.windowed, 1u) << ReportText();
+            EXPECT_EQ(gGame.minimisedForDepth, 0u);
+            EXPECT_FALSE(window.IsFullscreenDesktop());
+            EXPECT_EQ(window.restoreCount, c.refuseMinimize || c.activateOnTheSmallScreen ? 0 : 1);
+            EXPECT_EQ(gGame.windowRect.left, placed.left);
+            EXPECT_EQ(gGame.windowRect.top, placed.top);
+            EXPECT_EQ(gGame.width, 800);
+            EXPECT_EQ(Count(ReportText(), back), backBefore + 1) << ReportText();
+            EXPECT_EQ(gSettings.ReadInt("GameMode", "Game In Window", -1), 1);
+            // Back as a window, its activation keeps it one.
+            source.Push(os::headless::WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+            PumpMessages(&idle);
+            EXPECT_EQ(gGame.windowed, 1u);
+
+            EXPECT_EQ(gGame.ToggleWindowMode(), 1);
+            EXPECT_EQ(gGame.windowed, 0u);
+            EXPECT_EQ(gSettings.ReadInt("GameMode", "Game In Window", -1), 0);
+            if (openGl) gGame.RestoreDisplaySettings();
+            gRendererChoice.SetOpenGlChosen(false);
+            if (gGame.DisplayDevice()) gGame.ReleaseDirectDraw();
+            window.refuseMinimize = false;
+            gGame.minimisedForDepth = gGame.fullScreenForDesktop = 0;
+        }
 }
 
 // One rule for what fits a window, whichever renderer: a frame as large as

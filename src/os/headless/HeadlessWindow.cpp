@@ -48,6 +48,7 @@ bool HeadlessWindow::SetFullscreenDesktop(bool on)
         return false;
     if (spec_.fullscreenDesktop != on)
         ++fullscreenToggles;
+    if (on) ++coverRequests;
     spec_.fullscreenDesktop = on;
     return true;
 }

@@ -18,7 +18,11 @@ public:
     bool SetPosition(int x, int y) override;
     bool SetFullscreenDesktop(bool on) override;
     bool IsFullscreenDesktop() const override { return open_ && spec_.fullscreenDesktop; }
-    void Minimize() override { ++minimizeCount; }
+    bool Minimize() override {
+        ++minimizeCount;
+        return !refuseMinimize;
+    }
+    void Restore() override { ++restoreCount; }
     WindowRect ClientRect() const override;
     WindowRect FrameRect() const override;
     // The client area's size, unless a test set another drawable size.
@@ -30,9 +34,14 @@ public:
     // Test controls and records.
     bool failCreate = false;
     bool refuseWarp = false;
+    // No window manager: a minimise is not granted.
+    bool refuseMinimize = false;
     int createCount = 0;
     int fullscreenToggles = 0;
     int minimizeCount = 0;
+    int restoreCount = 0;
+    // Every request for the full screen, also one while in it.
+    int coverRequests = 0;
     bool cursorShown = true;
     // A drawing area other than the client area (a refused full screen, a
     // resize by the user); {0, 0}: the client area's size.

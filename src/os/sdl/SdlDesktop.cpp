@@ -156,7 +156,17 @@ bool CoversDisplay(SDL_Window* window) {
     if (!XGetGeometry(x.display, x.window, &root, &gx, &gy, &w, &h, &border, &depth) ||
         !XTranslateCoordinates(x.display, x.window, x.root, 0, 0, &left, &top, &child))
         return true;
-    return left <= bounds.left && top <= bounds.top && left + int(w) >= bounds.right && top + int(h) >= bounds.bottom;
+    // Exactly: a window left as large as a screen that has shrunk since
+    // covers it no more than one that is too small.
+    return left == bounds.left && top == bounds.top && left + int(w) == bounds.right && top + int(h) == bounds.bottom;
+}
+
+bool IsShownOnScreen(SDL_Window* window) {
+    X11Window x;
+    if (!GetX11(window, &x)) return false;
+    ErrorTrap trap(x.display);
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(x.display, x.window, &attributes) && attributes.map_state == IsViewable;
 }
 
 bool HasWindowManager(SDL_Window* window) {
@@ -168,6 +178,13 @@ bool HasWindowManager(SDL_Window* window) {
     long check = 0, self = 0;
     if (ReadLongs(x.display, x.root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, &check, 1) != 1 || check == 0) return false;
     return ReadLongs(x.display, ::Window(check), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, &self, 1) == 1 && self == check;
+}
+
+void MapByHand(SDL_Window* window) {
+    X11Window x;
+    if (!GetX11(window, &x)) return;
+    ErrorTrap trap(x.display);
+    XMapRaised(x.display, x.window);
 }
 
 bool PlaceWindowByHand(SDL_Window* window, const DisplayRect& rect) {
@@ -183,7 +200,9 @@ bool PlaceWindowByHand(SDL_Window* window, const DisplayRect& rect) {
 #else
 
 bool CoversDisplay(SDL_Window*) { return true; }
+bool IsShownOnScreen(SDL_Window*) { return false; }
 bool HasWindowManager(SDL_Window*) { return true; }
+void MapByHand(SDL_Window*) {}
 bool PlaceWindowByHand(SDL_Window*, const DisplayRect&) { return false; }
 
 #endif

@@ -23,12 +23,18 @@ DisplayArea ReadDisplayArea(SDL_Window* window);
 // converted on presentation), the work area above, SDL's refresh rate.
 DesktopInfo ReadSdlDesktop(SDL_Window* window);
 
-// Whether the window covers its display now, as the X server has it (SDL
-// may believe so when it does not); true where that cannot be asked.
+// Whether the window covers its display now, exactly, as the X server has
+// it (SDL may believe so when it does not); true where that cannot be asked.
 bool CoversDisplay(SDL_Window* window);
+// Whether the window is mapped and shown now, as the X server has it
+// (an icon is not); false where that cannot be asked.
+bool IsShownOnScreen(SDL_Window* window);
 // Whether a window manager runs on the window's X screen; true off X11,
 // where the system always grants the full screen.
 bool HasWindowManager(SDL_Window* window);
+// Asks for the window to be shown (an icon brought back) by the X server's
+// own call. Nothing off X11.
+void MapByHand(SDL_Window* window);
 // Moves and sizes the window to `rect` (client area, screen coordinates)
 // by the X server's own calls, which SDL's do not make while it takes
 // the window to be in full screen. False off X11.

@@ -132,10 +132,25 @@ bool SdlWindow::IsFullscreenDesktop() const
     return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
-void SdlWindow::Minimize()
-{
-    if (window_)
-        SDL_MinimizeWindow(window_);
+bool SdlWindow::Minimize() {
+    if (!window_) return false;
+    // Icons are a window manager's: with none there the request would go
+    // unanswered and the window stay as it is.
+    if (!HasWindowManager(window_)) return false;
+    SDL_MinimizeWindow(window_);
+    // Granted in the manager's own time, or not at all.
+    for (int waited = 0; waited < kGrantWaitMs && IsShownOnScreen(window_); waited += kGrantPollMs)
+        SDL_Delay(kGrantPollMs);
+    return !IsShownOnScreen(window_);
+}
+
+void SdlWindow::Restore() {
+    if (!window_) return;
+    SDL_RestoreWindow(window_);
+    // SDL restores only a window it has seen go to an icon (a manager that
+    // does not say so leaves it none the wiser): such a one is asked for
+    // again here, without waiting for the answer.
+    if (!IsShownOnScreen(window_)) MapByHand(window_);
 }
 
 WindowRect SdlWindow::ClientRect() const

@@ -24,7 +24,8 @@ public:
     bool SetPosition(int x, int y) override;
     bool SetFullscreenDesktop(bool on) override;
     bool IsFullscreenDesktop() const override;
-    void Minimize() override;
+    bool Minimize() override;
+    void Restore() override;
     WindowRect ClientRect() const override;
     WindowRect FrameRect() const override;
     WindowSize DrawableSize() const override { return RealDrawableSize(window_); }
