@@ -120,13 +120,17 @@ FaceLook LookOf(const GlLevelData& level, int32_t face) {
 
 void SetSeeThroughState(const FaceLook& look) {
     // Key texels are dropped by the alpha test; the rest is opaque and
-    // hides what lies behind it.
+    // hides what lies behind it, unblended.
     if (look.keyed) {
         gGl.glEnable(GL_ALPHA_TEST);
         gGl.glAlphaFunc(GL_GREATER, 0.5f);
     } else {
         gGl.glDisable(GL_ALPHA_TEST);
     }
+    if (look.seeThrough)
+        gGl.glEnable(GL_BLEND);
+    else
+        gGl.glDisable(GL_BLEND);
     gGl.glDepthMask(look.seeThrough ? GL_FALSE : GL_TRUE);
     // Halved texels (the colour is 0.5) for the see-through blend.
     gGl.glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, look.seeThrough ? GL_MODULATE : GL_REPLACE);
@@ -266,7 +270,12 @@ void RendererGL::TexturePass(PassState& state, FaceRange faces, TextureMode mode
                     // keeps the last keyed face's level otherwise.
                     if (!look.keyed) state.FreeMipLevel();
                     textures.BindLevelTexture(GetTextureFrame(look.texture));
-                    textures.SetTextureFilters(gKelTextures[look.texture].flags & 1);
+                    // A filtered key would mix its colour and alpha into
+                    // the bars' edges: bars and holes stay whole texels.
+                    if (look.keyed)
+                        textures.SetPointFilters();
+                    else
+                        textures.SetTextureFilters(gKelTextures[look.texture].flags & 1);
                 }
                 if (ownState) {
                     SetSeeThroughState(look);

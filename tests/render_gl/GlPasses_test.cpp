@@ -403,6 +403,62 @@ TEST_F(GlPassesTest, AGrateBehindAndBeforeGlassLooksAsInSoftwareNearAndFar) {
     }
 }
 
+// Unlit, every pixel of the grated room is one of its textures' colours,
+// near the grate and far from it, straight and slanting, under every way
+// of holding textures and filtering them: a bar is as solid as in
+// software, never mixed with the key's colour or with what lies behind,
+// and as many pixels are bars as in software.
+TEST_F(GlPassesTest, AKeyedFacesBarsAreSolid) {
+    TempDir dir;
+    MakeRoom(dir, false, kGratedRoom);
+    if (HasFatalFailure()) return;
+    const Camera views[] = {
+            {"near", {760, 256, 96}, {0, 0, 16384}},
+            {"far", {100, 256, 96}, {0, 0, 16384}},
+            {"slanting", {700, 80, 60}, {0, 0, 13000}},
+            {"from behind, far", {1650, 256, 96}, {0, 0, 49152}},
+    };
+    // Pixels of none of the room's five colours.
+    auto mixed = [](const Picture& p) {
+        int n = 0;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) {
+                const auto c = p.At(x, y);
+                bool known = false;
+                for (int t = 0; t < 5 && !known; ++t) {
+                    bool same = true;
+                    for (int k = 0; k < 3; ++k) same = same && std::abs(c[k] - kColours[t][k]) <= 12;
+                    known = same;
+                }
+                n += !known;
+            }
+        return n;
+    };
+    std::vector<Picture> software;
+    ASSERT_EQ(Open(dir / "room.bsp", dir.path() + "/", false), 1);
+    for (const Camera& c : views) {
+        software.push_back(Draw(c.position, c.angles));
+        EXPECT_EQ(mixed(software.back()), 0) << c.name;
+        EXPECT_GT(CountColour(software.back(), kColours[4]), 2000) << c.name;
+    }
+    for (int32_t texture : {TM_DISPLAY_LIST, TM_TEXTURE_OBJECT, TM_CLIENT_COPY})
+        for (int32_t filter : {GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR}) {
+            gRendererGL.options.textureMethod = texture;
+            gRendererGL.options.filterMethod = filter;
+            ASSERT_EQ(Open(dir / "room.bsp", dir.path() + "/", true), 1);
+            for (size_t i = 0; i < std::size(views); ++i) {
+                const Picture gl = Draw(views[i].position, views[i].angles);
+                const std::string what = std::string(views[i].name) + ", texture " + std::to_string(texture) +
+                                         " filter " + std::to_string(filter);
+                EXPECT_EQ(mixed(gl), 0) << what;
+                const int bars = CountColour(software[i], kColours[4]);
+                EXPECT_NEAR(CountColour(gl, kColours[4]), bars, bars / 20) << what;
+                if (texture == TM_TEXTURE_OBJECT && filter == GL_LINEAR_MIPMAP_LINEAR)
+                    Keep(std::string("solid_bars_") + std::to_string(i), software[i], gl);
+            }
+        }
+}
+
 // Lit, a keyed face's texels show the light of the same face made opaque,
 // and through its key the room shows as lit without it, under every way of
 // lighting.
