@@ -46,9 +46,12 @@ TEST(GlWarmUp, NoFrameOfTheWalkAfterTheFirstTakesAPageFault) {
     TempDir dir;
     for (const char* lighting : {"0", "1"}) {
         // The driver's own allocations, left when it unloads at exit, would
-        // count as the command's leaks in the sanitizer build.
+        // count as the command's leaks in the sanitizer build. The driver's
+        // shader cache on disk is written by a thread of its own whenever
+        // it gets to it, with faults in whatever frame that falls: off.
         const std::string command = "cd '" + TestBuildDir() +
-                                    "' && ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen ZOR_CONFIG_DIR='" +
+                                    "' && ASAN_OPTIONS=detect_leaks=0 MESA_SHADER_CACHE_DISABLE=true "
+                                    "SDL_VIDEODRIVER=offscreen ZOR_CONFIG_DIR='" +
                                     (dir / "settings") + "' ZOR_DRIVE_C='" + (dir / "c") +
                                     "' ./zor-render bsp/Prez.bsp --renderer gl --size 160x120 --bench 100 --lighting " +
                                     lighting + " 2>&1";
