@@ -120,13 +120,17 @@ FaceLook LookOf(const GlLevelData& level, int32_t face) {
 
 void SetSeeThroughState(const FaceLook& look) {
     // Key texels are dropped by the alpha test; the rest is opaque and
-    // hides what lies behind it.
+    // hides what lies behind it, unblended.
     if (look.keyed) {
         gGl.glEnable(GL_ALPHA_TEST);
         gGl.glAlphaFunc(GL_GREATER, 0.5f);
     } else {
         gGl.glDisable(GL_ALPHA_TEST);
     }
+    if (look.seeThrough)
+        gGl.glEnable(GL_BLEND);
+    else
+        gGl.glDisable(GL_BLEND);
     gGl.glDepthMask(look.seeThrough ? GL_FALSE : GL_TRUE);
     // Halved texels (the colour is 0.5) for the see-through blend.
     gGl.glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, look.seeThrough ? GL_MODULATE : GL_REPLACE);
@@ -266,7 +270,12 @@ void RendererGL::TexturePass(PassState& state, FaceRange faces, TextureMode mode
                     // keeps the last keyed face's level otherwise.
                     if (!look.keyed) state.FreeMipLevel();
                     textures.BindLevelTexture(GetTextureFrame(look.texture));
-                    textures.SetTextureFilters(gKelTextures[look.texture].flags & 1);
+                    // A filtered key would mix its colour and alpha into
+                    // the bars' edges: bars and holes stay whole texels.
+                    if (look.keyed)
+                        textures.SetPointFilters();
+                    else
+                        textures.SetTextureFilters(gKelTextures[look.texture].flags & 1);
                 }
                 if (ownState) {
                     SetSeeThroughState(look);
@@ -377,6 +386,7 @@ void RendererGL::DrawOpaqueFaces(PassState& state, FaceRange faces, const Lighti
     TexturePass(state, faces, light.first ? TextureMode::Multiply : TextureMode::Plain, blending);
     textures.UnbindTexture(GL_TEXTURE_2D);
     if (light.overlay) OverlayPass(state, faces, options.reversedDepth ? GL_GEQUAL : GL_LEQUAL);
+    SetRestingFaceState();
 }
 
 void RendererGL::DrawKeyedFaces(PassState& state, FaceRange faces, const Lighting& light) {
@@ -395,17 +405,27 @@ void RendererGL::DrawKeyedFaces(PassState& state, FaceRange faces, const Lightin
     }
     textures.UnbindTexture(GL_TEXTURE_2D);
     if (light.overlay) OverlayPass(state, faces, GL_EQUAL);
+    SetRestingFaceState();
 }
 
 void RendererGL::DrawSeeThroughFaces(PassState& state, FaceRange faces) {
     if (faces.empty()) return;
-    // The keyed faces' light may have left the depth test on equal depths.
-    gGl.glDepthFunc(options.reversedDepth ? GL_GEQUAL : GL_LESS);
     SetDither();
     gGl.glEnable(GL_BLEND);
     gGl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     TexturePass(state, faces, TextureMode::SeeThrough, true);
     textures.UnbindTexture(GL_TEXTURE_2D);
+    SetRestingFaceState();
+}
+
+void RendererGL::SetRestingFaceState() const {
+    gGl.glDepthFunc(options.reversedDepth ? GL_GEQUAL : GL_LESS);
+    gGl.glDepthMask(GL_TRUE);
+    gGl.glDisable(GL_BLEND);
+    gGl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gGl.glDisable(GL_ALPHA_TEST);
+    gGl.glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    SetDither();
 }
 
 void RendererGL::DrawFaces() {
@@ -430,16 +450,11 @@ void RendererGL::DrawFaces() {
     SetTextureGeneration(options.matrixMethod != MM_NO_MATRIX);
     gGl.glColor3f(1, 1, 1);
     gGl.glMatrixMode(GL_TEXTURE);
-    if (options.reversedDepth) {
-        gGl.glDepthFunc(GL_GEQUAL);
+    if (options.reversedDepth)
         gGl.glDepthRange(1.0, 0.5);
-    } else {
-        gGl.glDepthFunc(GL_LESS);
+    else
         gGl.glDepthRange(0.0, 1.0);
-    }
-    gGl.glDepthMask(GL_TRUE);
-    gGl.glDisable(GL_ALPHA_TEST);
-    gGl.glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    SetRestingFaceState();
 
     // Without an atlas there is no light to draw.
     const bool lit = options.useLighting && options.textureMethod != TM_NONE && level.atlas.built;

@@ -158,6 +158,11 @@ void GlTextureStore::SetTextureFilters(int nearest) {
     gGl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, options_.filterMethod);
 }
 
+void GlTextureStore::SetPointFilters() {
+    gGl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gGl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+}
+
 void GlTextureStore::DeleteLevelTextures(bool callGl) {
     switch (callGl ? options_.textureMethod : TM_NONE) {
         case TM_DISPLAY_LIST:

@@ -54,6 +54,9 @@ public:
     // The magnification filter nearest when asked or when the filter is
     // GL_NEAREST_MIPMAP_NEAREST; the minification filter the option's.
     void SetTextureFilters(int nearest);
+    // Both filters nearest (within the nearest mip level): each pixel one
+    // texel, as the software renderer samples, whatever the option.
+    void SetPointFilters();
     // Frees the level's texture frames and the light-map atlas; without
     // GL calls (the context is gone) only the names are forgotten.
     void DeleteLevelTextures(bool callGl = true);

@@ -171,6 +171,11 @@ private:
     void UploadAtlasChain();
     void BindAtlas();
     void SetDither() const;
+    // The state each face pass starts from and puts back when it ends:
+    // the depth test of the depth order with depth writes, no blending
+    // (its function the see-through one), no alpha test, texels replacing
+    // the colour, dithering as the options have it.
+    void SetRestingFaceState() const;
     void LightmapsFirstPass(PassState& state, FaceRange faces);
     void TexturePass(PassState& state, FaceRange faces, TextureMode mode, bool blending);
     void OverlayPass(PassState& state, FaceRange faces, uint32_t depthFunc);

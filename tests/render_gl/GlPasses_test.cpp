@@ -63,6 +63,19 @@ const char* kLongScreenedRoom = R"({
                {"classname": "light", "origin": [700, 300, 150], "light": 250}]
 })";
 
+// The long room with the grate alone across it (the glass textures unused).
+const char* kGratedRoom = R"({
+  "options": {"hull": 32, "scrambled": false, "ambient": 40},
+  "textures": [{"name": "wall", "kind": "bricks"}, {"name": "floor", "kind": "tiles"},
+               {"name": "ceiling", "kind": "wood"}, {"name": "mark", "kind": "metal"},
+               {"name": "grate", "kind": "grate"}, {"name": "glass", "kind": "glass"},
+               {"name": "tinted", "kind": "glass"}],
+  "boxes": [{"min": [0, 0, 0], "max": [1700, 512, 192], "texture": "wall", "floor": "floor", "ceiling": "ceiling"}],
+  "panes": [{"min": [800, 64, 16], "max": [800, 448, 176], "texture": "grate"}],
+  "entities": [{"classname": "info_player_start", "origin": [1600, 256, 64], "angle": 180},
+               {"classname": "light", "origin": [700, 300, 150], "light": 250}]
+})";
+
 // The same textures in a long room with a grate and a glass pane along
 // it, to be seen slanting: the glass south of the grate.
 const char* kSlantingScreensRoom = R"({
@@ -390,6 +403,62 @@ TEST_F(GlPassesTest, AGrateBehindAndBeforeGlassLooksAsInSoftwareNearAndFar) {
     }
 }
 
+// Unlit, every pixel of the grated room is one of its textures' colours,
+// near the grate and far from it, straight and slanting, under every way
+// of holding textures and filtering them: a bar is as solid as in
+// software, never mixed with the key's colour or with what lies behind,
+// and as many pixels are bars as in software.
+TEST_F(GlPassesTest, AKeyedFacesBarsAreSolid) {
+    TempDir dir;
+    MakeRoom(dir, false, kGratedRoom);
+    if (HasFatalFailure()) return;
+    const Camera views[] = {
+            {"near", {760, 256, 96}, {0, 0, 16384}},
+            {"far", {100, 256, 96}, {0, 0, 16384}},
+            {"slanting", {700, 80, 60}, {0, 0, 13000}},
+            {"from behind, far", {1650, 256, 96}, {0, 0, 49152}},
+    };
+    // Pixels of none of the room's five colours.
+    auto mixed = [](const Picture& p) {
+        int n = 0;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) {
+                const auto c = p.At(x, y);
+                bool known = false;
+                for (int t = 0; t < 5 && !known; ++t) {
+                    bool same = true;
+                    for (int k = 0; k < 3; ++k) same = same && std::abs(c[k] - kColours[t][k]) <= 12;
+                    known = same;
+                }
+                n += !known;
+            }
+        return n;
+    };
+    std::vector<Picture> software;
+    ASSERT_EQ(Open(dir / "room.bsp", dir.path() + "/", false), 1);
+    for (const Camera& c : views) {
+        software.push_back(Draw(c.position, c.angles));
+        EXPECT_EQ(mixed(software.back()), 0) << c.name;
+        EXPECT_GT(CountColour(software.back(), kColours[4]), 2000) << c.name;
+    }
+    for (int32_t texture : {TM_DISPLAY_LIST, TM_TEXTURE_OBJECT, TM_CLIENT_COPY})
+        for (int32_t filter : {GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR}) {
+            gRendererGL.options.textureMethod = texture;
+            gRendererGL.options.filterMethod = filter;
+            ASSERT_EQ(Open(dir / "room.bsp", dir.path() + "/", true), 1);
+            for (size_t i = 0; i < std::size(views); ++i) {
+                const Picture gl = Draw(views[i].position, views[i].angles);
+                const std::string what = std::string(views[i].name) + ", texture " + std::to_string(texture) +
+                                         " filter " + std::to_string(filter);
+                EXPECT_EQ(mixed(gl), 0) << what;
+                const int bars = CountColour(software[i], kColours[4]);
+                EXPECT_NEAR(CountColour(gl, kColours[4]), bars, bars / 20) << what;
+                if (texture == TM_TEXTURE_OBJECT && filter == GL_LINEAR_MIPMAP_LINEAR)
+                    Keep(std::string("solid_bars_") + std::to_string(i), software[i], gl);
+            }
+        }
+}
+
 // Lit, a keyed face's texels show the light of the same face made opaque,
 // and through its key the room shows as lit without it, under every way of
 // lighting.
@@ -555,6 +624,45 @@ TEST_F(GlPassesTest, ThePreparationsDrawingLeavesNoTraceInStateOrFrames) {
         const Picture later = Draw(view.position, view.angles);
         EXPECT_EQ(first.rgb, later.rgb) << "lighting " << lighting;
     }
+}
+
+// Whatever the face passes change (the light's equal depths and blends,
+// the keyed faces' alpha test, the see-through faces' depth writes) is put
+// back by the end of the frame's faces, lit or not, with or without
+// see-through faces after keyed ones, in either depth order.
+TEST_F(GlPassesTest, TheFacePassesPutBackTheStateTheyChange) {
+    TempDir opaque, grated, screened;
+    MakeRoom(opaque, true, kGratedRoom, Grate::Opaque);
+    MakeRoom(grated, true, kGratedRoom);
+    MakeRoom(screened, true, kLongScreenedRoom);
+    if (HasFatalFailure()) return;
+    const struct {
+        const char* name;
+        const TempDir* dir;
+    } rooms[] = {{"opaque faces", &opaque}, {"keyed faces alone", &grated}, {"keyed and see-through", &screened}};
+    const Camera view = {"before the grate", {600, 200, 90}, {0, 0, 17000}};
+    for (int32_t reversed : {0, 1})
+        for (int32_t lighting : {0, int(LT_MULTIPLY_SRC), int(LT_MULTIPLY_DST), int(LT_ALPHA_OVERLAY)})
+            for (const auto& room : rooms) {
+                gRendererGL.options.reversedDepth = reversed;
+                gRendererGL.options.useLighting = lighting != 0;
+                gRendererGL.options.lightingType = lighting ? lighting : LT_MULTIPLY_SRC;
+                ASSERT_EQ(Open(*room.dir / "room.bsp", room.dir->path() + "/", true), 1);
+                ASSERT_TRUE(gRendererGL.level.atlas.built);
+                Draw(view.position, view.angles);
+                const std::pair<GLenum, GLint> resting[] = {
+                        {GL_DEPTH_TEST, GL_TRUE},      {GL_DEPTH_FUNC, reversed ? GL_GEQUAL : GL_LESS},
+                        {GL_DEPTH_WRITEMASK, GL_TRUE}, {GL_BLEND, GL_FALSE},
+                        {GL_BLEND_SRC, GL_SRC_ALPHA},  {GL_BLEND_DST, GL_ONE_MINUS_SRC_ALPHA},
+                        {GL_ALPHA_TEST, GL_FALSE},
+                };
+                for (const auto& [name, value] : resting) {
+                    GLint got = -1;
+                    gGl.glGetIntegerv(name, &got);
+                    EXPECT_EQ(got, value) << "state 0x" << std::hex << name << std::dec << ", " << room.name
+                                          << ", lighting " << lighting << ", reversed depth " << reversed;
+                }
+            }
 }
 
 // The four views of the software renderer's golden test, both renderers
