@@ -166,14 +166,11 @@ bool SdlWindow::GetCursorPos(int& x, int& y) const
 {
     if (!window_)
         return false;
-    // SDL's own position is current only while the cursor is over the
-    // window: once it has left, SDL keeps its last one, held inside the
-    // window, which would read as a cursor still inside. Then the desktop's
-    // position says where it is.
-    if (SDL_GetMouseFocus() == window_) {
-        SDL_GetMouseState(&x, &y);
-        return true;
-    }
+    // SDL's own position is only the last motion it saw: once the cursor
+    // has left, it keeps the last one held inside the window, and a window
+    // placed anew under a cursor that rests sees no motion at all, so it
+    // keeps the one from where the window first stood. The desktop's
+    // position, asked of the windowing system, is where the cursor is now.
     int desktopX = 0, desktopY = 0, windowX = 0, windowY = 0;
     SDL_GetGlobalMouseState(&desktopX, &desktopY);
     SDL_GetWindowPosition(window_, &windowX, &windowY);
