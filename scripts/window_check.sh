@@ -423,20 +423,21 @@ cursor_leaves_menu() {
   k='[HKEY_CURRENT_USER\Software\Tessaron\ZOR Presentation'
   printf '%s\n' REGEDIT4 '' "$k\\GameMode]" '"Game In Window"="1"' '"Game Resolution"="640"' \
     '"XPosition"="100"' '"YPosition"="50"' '"Renderer"="0"' '' > "$ZOR_CONFIG_DIR/registry.reg"
+  # The cursor rests beside the window at the start: a client holds the X
+  # server, which would otherwise reset, putting the cursor back in the
+  # screen's middle (over the window), when the last client goes.
+  xprop -root -spy > /dev/null 2>&1 &
+  holder=$!
   xdotool mousemove 1000 900
   (cd / && exec "$exe") > "$work/$name.log" 2>&1 &
   pid=$!
   convert -size 640x480 xc:black "$work/black.png"
   wid=""
-  patience=60 wait_change "$work/black.png" "$out/$name-menu.png" 100000 || { give_up "no menu"; return; }
-  # Without a window manager the focus follows the cursor until a window
-  # is given it: the cursor passes over the window, the window is given the
-  # focus, and the cursor comes in (at frame 300, 250): the pointer shows.
+  patience=60 wait_change "$work/black.png" "$out/$name-menu.png" 100000 ||
+    { give_up "no menu"; kill "$holder"; wait "$holder" 2> /dev/null; return; }
+  # The window has the focus, and the cursor comes in (at frame 300, 250):
+  # the pointer shows.
   spot="[48x48+300+250]"
-  xdotool mousemove 400 300
-  sleep 0.5
-  xdotool mousemove 1000 900
-  sleep 0.5
   xdotool windowfocus "$wid" 2> /dev/null || true
   sleep 0.5
   xdotool mousemove 400 300
@@ -454,6 +455,8 @@ cursor_leaves_menu() {
   [ "$x" -lt 740 ] || fail "coming back in does not take the mouse again: the cursor left for x $x"
 
   close_window
+  kill "$holder" 2> /dev/null || true
+  wait "$holder" 2> /dev/null || true
 }
 
 # Opaque pixels of the cursor the X server shows now: 0 while it is hidden
