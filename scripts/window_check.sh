@@ -12,7 +12,9 @@
 # shrinks: to 1024x768 the window stays, to 640x480 it goes to an icon and
 # its activation takes it to full screen over the smaller screen. And in a
 # windowed menu the system cursor leaves the window at its edge and is
-# taken again when it comes back. And the window destroyed by another
+# taken again when it comes back. And a windowed start with the system
+# cursor resting over the window or beside it: the menu's pointer follows
+# the first move, the system cursor hidden. And the window destroyed by another
 # client, in the menu and in the level, and the X server killed: the program
 # ends without a signal, its settings whole.
 # Real key events (xdotool) start the level (Enter, Enter), open the console
@@ -27,7 +29,7 @@ set -eu
 build="${1:-build-test}"
 cd "$(dirname "$0")/.."
 root=$(pwd)
-./scripts/deps.sh xvfb xdotool libglx-mesa0 x11-utils x11-xserver-utils openbox xserver-xephyr
+./scripts/deps.sh xvfb xdotool libglx-mesa0 x11-utils x11-xserver-utils openbox xserver-xephyr python3 libxfixes3
 ./scripts/build.sh "$build" > /dev/null
 exe="$root/$build/zor"
 out="$root/$build/window_check"
@@ -460,20 +462,21 @@ cursor_leaves_menu() {
   k='[HKEY_CURRENT_USER\Software\Tessaron\ZOR Presentation'
   printf '%s\n' REGEDIT4 '' "$k\\GameMode]" '"Game In Window"="1"' '"Game Resolution"="640"' \
     '"XPosition"="100"' '"YPosition"="50"' '"Renderer"="0"' '' > "$ZOR_CONFIG_DIR/registry.reg"
+  # The cursor rests beside the window at the start: a client holds the X
+  # server, which would otherwise reset, putting the cursor back in the
+  # screen's middle (over the window), when the last client goes.
+  xprop -root -spy > /dev/null 2>&1 &
+  holder=$!
   xdotool mousemove 1000 900
   (cd / && exec "$exe") > "$work/$name.log" 2>&1 &
   pid=$!
   convert -size 640x480 xc:black "$work/black.png"
   wid=""
-  patience=60 wait_change "$work/black.png" "$out/$name-menu.png" 100000 || { give_up "no menu"; return; }
-  # Without a window manager the focus follows the cursor until a window
-  # is given it: the cursor passes over the window, the window is given the
-  # focus, and the cursor comes in (at frame 300, 250): the pointer shows.
+  patience=60 wait_change "$work/black.png" "$out/$name-menu.png" 100000 ||
+    { give_up "no menu"; kill "$holder"; wait "$holder" 2> /dev/null; return; }
+  # The window has the focus, and the cursor comes in (at frame 300, 250):
+  # the pointer shows.
   spot="[48x48+300+250]"
-  xdotool mousemove 400 300
-  sleep 0.5
-  xdotool mousemove 1000 900
-  sleep 0.5
   xdotool windowfocus "$wid" 2> /dev/null || true
   sleep 0.5
   xdotool mousemove 400 300
@@ -491,6 +494,90 @@ cursor_leaves_menu() {
   [ "$x" -lt 740 ] || fail "coming back in does not take the mouse again: the cursor left for x $x"
 
   close_window
+  kill "$holder" 2> /dev/null || true
+  wait "$holder" 2> /dev/null || true
+}
+
+# Opaque pixels of the cursor the X server shows now: 0 while it is hidden
+# (a blank cursor is defined over the window).
+cursor_pixels() {
+  python3 -c '
+import ctypes
+x11 = ctypes.CDLL("libX11.so.6")
+xfixes = ctypes.CDLL("libXfixes.so.3")
+class Image(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort),
+                ("height", ctypes.c_ushort), ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                ("serial", ctypes.c_ulong), ("pixels", ctypes.POINTER(ctypes.c_ulong))]
+x11.XOpenDisplay.restype = ctypes.c_void_p
+xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(Image)
+display = x11.XOpenDisplay(None)
+image = xfixes.XFixesGetCursorImage(display) if display else None
+if not image:
+    print(-1)
+else:
+    i = image.contents
+    print(sum(1 for k in range(i.width * i.height) if i.pixels[k] >> 24))
+' 2> /dev/null || echo -1
+}
+# Waits (at most 5 s) until the system cursor is hidden ($1 = 0) or shows.
+wait_cursor() {
+  deadline=$(($(date +%s) + 5))
+  while n=$(cursor_pixels); if [ "$1" = 0 ]; then [ "$n" -ne 0 ]; else [ "$n" -le 0 ]; fi; do
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+# A windowed start with the system cursor resting over where the window
+# comes (the screen's middle, where a server just started puts it) or
+# beside it ($2, $3), with the renderer $4 chosen: the start leaves the
+# cursor where it rests; over the window it is hidden at once; the menu's
+# pointer follows the mouse's first move (a hand's relative one, into the
+# frame at 340, 260), and the system cursor stays hidden while the pointer
+# is in use. A client of the case's own holds the X server, which would
+# otherwise reset, cursor and all, each time its last client goes.
+pointer_at_start() {
+  name=pointer-at-start-$1
+  rest_x=$2
+  rest_y=$3
+  full=0
+  rm -rf "$ZOR_CONFIG_DIR" "$ZOR_DRIVE_C"
+  mkdir -p "$ZOR_CONFIG_DIR" "$ZOR_DRIVE_C"
+  k='[HKEY_CURRENT_USER\Software\Tessaron\ZOR Presentation'
+  printf '%s\n' REGEDIT4 '' "$k\\GameMode]" '"Game In Window"="1"' '"Game Resolution"="640"' \
+    '"XPosition"="100"' '"YPosition"="50"' "\"Renderer\"=\"$4\"" '' "$k\\Renderer Status\\OpenGL]" \
+    '"dll"="opengl.dll"' '' > "$ZOR_CONFIG_DIR/registry.reg"
+  xprop -root -spy > /dev/null 2>&1 &
+  holder=$!
+  xdotool mousemove "$rest_x" "$rest_y"
+  (cd / && exec "$exe") > "$work/$name.log" 2>&1 &
+  pid=$!
+  convert -size 640x480 xc:black "$work/black.png"
+  wid=""
+  if patience=60 wait_change "$work/black.png" "$out/$name-menu.png" 100000; then
+    at=$(xdotool getmouselocation --shell | sed -n 's/^[XY]=//p' | tr '\n' ' ')
+    [ "$at" = "$rest_x $rest_y " ] || fail "the start moved the system cursor from $rest_x, $rest_y to $at"
+    # Where the frame stands on the screen (below a window manager's bar).
+    left=$(xwininfo -id "$wid" | sed -n 's/^ *Absolute upper-left X: *//p')
+    top=$(xwininfo -id "$wid" | sed -n 's/^ *Absolute upper-left Y: *//p')
+    if [ "$rest_x" -gt "$left" ] && [ "$rest_x" -lt $((left + 640)) ] &&
+       [ "$rest_y" -gt "$top" ] && [ "$rest_y" -lt $((top + 480)) ]; then
+      wait_cursor 0 || fail "the system cursor shows over the window at the start, beside the menu's pointer"
+    else
+      [ "$(cursor_pixels)" -gt 0 ] || fail "the system cursor beside the window is hidden at the start"
+    fi
+    xdotool mousemove_relative -- $((left + 340 - rest_x)) $((top + 260 - rest_y))
+    wait_change "$out/$name-menu.png" "$out/$name-moved.png" 100 "[48x48+340+260]" ||
+      fail "the menu's pointer does not follow the first move"
+    wait_cursor 0 || fail "the system cursor shows beside the menu's pointer after the first move"
+    close_window
+  else
+    give_up "no menu"
+  fi
+  kill "$holder" 2> /dev/null || true
+  wait "$holder" 2> /dev/null || true
 }
 
 # The program's window destroyed by another client (a session that ends
@@ -689,6 +776,16 @@ run software 0 0
 run opengl 1 0
 run opengl-window 1 1
 cursor_leaves_menu
+pointer_at_start middle 640 512 0
+pointer_at_start beside 1000 900 0
+pointer_at_start middle-opengl 640 512 1
+if start_wm pointer; then
+  pointer_at_start middle-wm 640 512 0
+  pointer_at_start beside-wm 1000 900 1
+  stop_wm
+else
+  failures=$((failures + 1))
+fi
 gone destroyed-in-menu menu close
 gone destroyed-in-level level close
 gone server-killed menu server

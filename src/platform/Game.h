@@ -163,6 +163,10 @@ public:
     void SetKeyboardAcquired(int on);
     void ApplyMouseAcquired();
     void ApplyKeyboardAcquired();
+    // The mouse is acquired as wished: mouseAcquired is only the wish, which
+    // the device refuses while the window has no focus; with a device, its
+    // own state says whether it was granted.
+    int MouseHeld() const;
     int SetMouseAxisMode(int absolute);
     void PollMouse();
     int ReadMouse(float* dx, float* dy, int32_t* button1, int32_t* button2);

@@ -145,6 +145,8 @@ void Game::ApplyMouseAcquired() {
     else mouseDevice->Unacquire();
 }
 
+int Game::MouseHeld() const { return mouseAcquired && (!mouseDevice || mouseDevice->IsAcquired()) ? 1 : 0; }
+
 void Game::ApplyKeyboardAcquired() {
     // No keyboard device: the key state comes from key messages.
 }

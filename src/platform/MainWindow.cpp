@@ -51,6 +51,24 @@ bool CursorInClient(int& x, int& y) {
     return x > 0 && x < gGame.width && y > 0 && y < gGame.height;
 }
 
+// Takes the mouse for the pointer, which then starts at x, y of the frame.
+// A window without the focus refuses it, and the pointer stays as it was.
+void TakeMouseAt(int x, int y) {
+    gGame.SetMouseAcquired(1);
+    gGame.SetKeyboardAcquired(1);
+    if (gGame.MouseHeld()) PostMessage(EV_POINTER_AT, x, y);
+}
+
+// In a window, a mouse wished for that the device refused (the window had
+// no focus yet when it was asked for, and its activation came before the
+// frame was set, when no cursor could be over it) is taken as soon as the
+// cursor stands over the frame, moving or not.
+void TakeRefusedMouse() {
+    int x = 0, y = 0;
+    if (gGame.windowed && gAppActive && gGame.mouseAcquired && !gGame.MouseHeld() && CursorInClient(x, y))
+        TakeMouseAt(x, y);
+}
+
 void Activate(uint32_t state) {
     const bool active = state != 0;
     gAppActive = active ? 1 : 0;
@@ -156,12 +174,9 @@ int32_t MainWindowProc(const WindowMessage& msg) {
         if (gCurrentScreen && gCurrentScreen->TranslateMenuCommand(msg.wParam & 0xFFFFu)) return 0;
         break;
     case Msg::MouseMove: {
+        // Not held is also a wish the device refused: the move takes it.
         int x = 0, y = 0;
-        if (gAppActive && !gGame.mouseAcquired && CursorInClient(x, y)) {
-            PostMessage(EV_POINTER_AT, x, y);
-            gGame.SetMouseAcquired(1);
-            gGame.SetKeyboardAcquired(1);
-        }
+        if (gAppActive && !gGame.MouseHeld() && CursorInClient(x, y)) TakeMouseAt(x, y);
         break;
     }
     case Msg::CdNotify: gCdPlayer.OnNotify(msg.wParam, msg.lParam); break;
@@ -188,6 +203,7 @@ int PumpMessages(uint32_t* idle) {
         // No event tells of every change of the desktop (a new screen size
         // does not come as one): a change seen is the display change.
         if (gGame.DesktopChanged()) gEventTranslator->Post({Msg::DisplayChange, 0, 0, 0});
+        TakeRefusedMouse();
         WindowMessage msg;
         while (gEventTranslator->Take(msg)) {
             if (msg.id == Msg::Quit) {

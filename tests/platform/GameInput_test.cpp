@@ -1,5 +1,6 @@
 #include "support/HeadlessPlatform.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -379,6 +380,66 @@ TEST_F(Input, AFailedStartDoesNotOverwriteTheMouseOptions) {
     gGame.ShutdownDirectInput(); // as after a display that never came up
     EXPECT_FLOAT_EQ(gSettings.ReadFloat("Mouse Status", "Mouse Speed", 0.0f), 1.75f);
     ASSERT_EQ(gGame.InitDirectInput(1, 0, 0), 1);
+}
+
+// The window has no focus yet when the input set-up asks for the mouse (a
+// window manager, or the server itself, gives it a little later), and its
+// activation comes before the frame is set, when no cursor can be over it.
+// The mouse is then taken once the cursor stands over the frame, at its
+// first move or with none, and the pointer starts where the cursor is; a
+// cursor beside the window is left alone, and a window still without the
+// focus takes nothing.
+TEST_F(Input, AMouseRefusedAtTheStartIsTakenWhereTheCursorStandsOverTheFrame) {
+    struct Case {
+        const char* what;
+        uint32_t windowed;
+        bool focus;
+        int cursorX, cursorY;
+        bool moves;
+        bool taken;
+    };
+    const Case cases[] = {
+            {"a window, the cursor resting over the frame", 1, true, 300, 200, false, true},
+            {"a window, the cursor moving over the frame", 1, true, 310, 205, true, true},
+            {"a window, the cursor beside the frame", 1, true, 700, 200, false, false},
+            {"a window, the cursor moving beside the frame", 1, true, 700, 200, true, false},
+            {"a window still without the focus", 1, false, 300, 200, true, false},
+            {"full screen, the cursor moving", 0, true, 310, 205, true, true},
+    };
+    SavedGlobal<uint32_t> savedWindowed{gGame.windowed};
+    SavedGlobal<int32_t> savedWidth{gGame.width}, savedHeight{gGame.height};
+    SavedGlobal<int> savedActive{gAppActive};
+    ASSERT_TRUE(window.Create({}));
+    for (const Case& c : cases) {
+        gGame.ShutdownDirectInput();
+        gMessageQueue.Clear();
+        gGame.windowed = c.windowed;
+        gGame.width = gGame.height = 0;
+        mouse.focus = false;
+        ASSERT_EQ(gGame.InitDirectInput(1, 0, 0), 1);
+        ASSERT_FALSE(mouse.IsAcquired()) << c.what;
+        mouse.focus = c.focus;
+        window.PlaceCursor(c.cursorX, c.cursorY);
+        gAppActive = 1;
+        // Full screen meets it after a window in that state was switched.
+        if (c.focus && c.windowed) source.Push(os::headless::WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+        Pump();
+        gMessageQueue.Clear();
+        // The frame is set: the menu shows.
+        gGame.width = 640;
+        gGame.height = 480;
+        if (c.moves) source.Push(os::headless::MotionEvent(c.cursorX, c.cursorY));
+        Pump();
+        EXPECT_EQ(mouse.IsAcquired(), c.taken) << c.what;
+        const std::vector<Message> queued = TakeQueued();
+        const auto at =
+                std::find_if(queued.begin(), queued.end(), [](const Message& m) { return m.type == EV_POINTER_AT; });
+        ASSERT_EQ(at != queued.end(), c.taken) << c.what;
+        if (!c.taken) continue;
+        EXPECT_EQ(at->a, c.cursorX) << c.what;
+        EXPECT_EQ(at->b, c.cursorY) << c.what;
+    }
+    mouse.focus = true;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "os/Cp1250.h"
 #include "os/sdl/SdlDesktop.h"
+#include "os/sdl/X11Pointer.h"
 #include "os/sdl/X11Watch.h"
 
 #include <SDL2/SDL.h>
@@ -181,10 +182,13 @@ bool SdlWindow::GetCursorPos(int& x, int& y) const
 {
     if (!window_)
         return false;
-    // SDL's own position is current only while the cursor is over the
-    // window: once it has left, SDL keeps its last one, held inside the
-    // window, which would read as a cursor still inside. Then the desktop's
-    // position says where it is.
+    // SDL's own position is only the last motion it saw: once the cursor
+    // has left, it keeps the last one held inside the window, and a window
+    // placed anew under a cursor that rests sees no motion at all, so it
+    // keeps the one from where the window first stood (its desktop position
+    // is as old, kept until a motion of the device). The X server knows
+    // where the cursor is now; elsewhere SDL's own is all there is.
+    if (x11::PointerOnWindow(window_, x, y)) return true;
     if (SDL_GetMouseFocus() == window_) {
         SDL_GetMouseState(&x, &y);
         return true;
