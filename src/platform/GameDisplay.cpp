@@ -257,7 +257,7 @@ int Game::InitDirectDraw() {
     desktopSeen = 1;
     desktopLookTime = os::Clock::TimeGetTime();
     workArea = seenDesktop.workArea;
-    windowed = gSettings.ReadInt("GameMode", "Game In Window", 1) ? 1 : 0;
+    windowed = StoredWindowChoice(1);
     if (!CanUseWindowMode()) windowed = 0;
     bool done = false;
     if (windowed) {
