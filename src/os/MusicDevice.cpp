@@ -86,7 +86,6 @@ bool MusicDevice::Scan() {
         for (const std::string& name : candidates) {
             const std::string path = directory_ + "/" + name;
             std::string why;
-            t = Track{};
             if (!ProbeFile(path, &t.frames, &t.rate, &why)) Tell("Music track " + path + " cannot be played: " + why);
             if (why.empty() && t.frames > 0) {
                 t.path = path;

@@ -15,20 +15,18 @@ using SetHandler = int (*)(ErrorHandler);
 using CardNext = int (*)(int*);
 using StrError = const char* (*)(int);
 
-// The messages held while one AlsaMessages lives (ALSA may call from SDL's
-// audio threads too), and the library's error text.
-std::mutex gHeldLock;
-std::vector<std::string> gHeld;
-StrError gStrError = nullptr;
-
 } // namespace
+
+std::mutex AlsaMessages::heldLock_;
+std::vector<std::string> AlsaMessages::held_;
+void* AlsaMessages::strError_ = nullptr;
 
 AlsaMessages::AlsaMessages() {
     // The one the audio driver loads: the same library, counted twice.
     library_ = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
     if (!library_) return;
     auto set = reinterpret_cast<SetHandler>(::dlsym(library_, "snd_lib_error_set_handler"));
-    gStrError = reinterpret_cast<StrError>(::dlsym(library_, "snd_strerror"));
+    strError_ = ::dlsym(library_, "snd_strerror");
     if (!set || set(&AlsaMessages::Handler) != 0) {
         ::dlclose(library_);
         library_ = nullptr;
@@ -39,8 +37,8 @@ AlsaMessages::~AlsaMessages() {
     Release();
     std::vector<std::string> held;
     {
-        std::lock_guard<std::mutex> lock(gHeldLock);
-        held.swap(gHeld);
+        std::lock_guard<std::mutex> lock(heldLock_);
+        held.swap(held_);
     }
     if (drop_) return;
     for (const std::string& line : held) std::fputs(line.c_str(), stderr);
@@ -76,10 +74,10 @@ void AlsaMessages::Handler(const char* file, int line, const char* function, int
         if (m > 0) n += m;
     }
     std::string out(text, std::min(size_t(n), sizeof text - 1));
-    if (err && gStrError) out += std::string(": ") + gStrError(err);
+    if (err && strError_) out += std::string(": ") + reinterpret_cast<StrError>(strError_)(err);
     out += "\n";
-    std::lock_guard<std::mutex> lock(gHeldLock);
-    gHeld.push_back(std::move(out));
+    std::lock_guard<std::mutex> lock(heldLock_);
+    held_.push_back(std::move(out));
 }
 
 } // namespace os

@@ -29,6 +29,11 @@ private:
 
     void* library_ = nullptr;
     bool drop_ = false;
+    // ALSA's handler is given no pointer back to an object: what it holds
+    // lives in the class (ALSA may call from SDL's audio threads too).
+    static std::mutex heldLock_;
+    static std::vector<std::string> held_;
+    static void* strError_; // the library's snd_strerror
 };
 
 } // namespace os
