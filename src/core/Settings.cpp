@@ -112,37 +112,64 @@ void Settings::ReadString(const SettingsKey& key, const char* name, char* out, s
 }
 
 int32_t Settings::ReadInt(const SettingsKey& key, const char* name, int32_t def) {
+    bool noNumber = false;
+    return ReadInt(key, name, def, &noNumber);
+}
+
+int32_t Settings::ReadInt(const SettingsKey& key, const char* name, int32_t def, bool* noNumber) {
+    *noNumber = false;
     if (!key || !name) return def;
     char text[16];
     std::snprintf(text, sizeof text, "%d", def);
     if (Query(key, name, text) != 1) return def;
     int32_t number;
-    return ParseInt(value, number) ? number : def;
+    if (ParseInt(value, number)) return number;
+    *noNumber = true;
+    return def;
 }
 
 float Settings::ReadFloat(const SettingsKey& key, const char* name, float def) {
+    bool noNumber = false;
+    return ReadFloat(key, name, def, &noNumber);
+}
+
+float Settings::ReadFloat(const SettingsKey& key, const char* name, float def, bool* noNumber) {
+    *noNumber = false;
     if (!key || !name) return def;
     char text[64];
     auto r = std::to_chars(text, text + sizeof text - 1, def, std::chars_format::fixed, 6);
     *(r.ec == std::errc() ? r.ptr : text) = '\0';
     if (Query(key, name, text) != 1) return def;
     float number;
-    return ParseFloat(value, number) ? number : def;
+    if (ParseFloat(value, number)) return number;
+    *noNumber = true;
+    return def;
 }
 
+// A stored text that is no number (or one too large for its type) is
+// replaced as a number outside the range is, and said as plainly: the
+// line quotes the text, which `value` still holds after the read.
 int32_t Settings::ReadIntInRange(const SettingsKey& key, const char* name, int32_t def, int32_t min, int32_t max) {
-    const int32_t read = ReadInt(key, name, def);
+    bool noNumber = false;
+    const int32_t read = ReadInt(key, name, def, &noNumber);
     const int32_t used = ClampToRange(read, min, max);
-    if (used != read)
+    if (noNumber)
+        Report("Settings: value \"%s\" in %s is \"%s\", no number from %d to %d; %d is used", name, key.path_.c_str(),
+               value, min, max, used);
+    else if (used != read)
         Report("Settings: value \"%s\" in %s is %d, outside %d to %d; %d is used", name, key.path_.c_str(), read, min,
                max, used);
     return used;
 }
 
 float Settings::ReadFloatInRange(const SettingsKey& key, const char* name, float def, float min, float max) {
-    const float read = ReadFloat(key, name, def);
+    bool noNumber = false;
+    const float read = ReadFloat(key, name, def, &noNumber);
     const float used = ClampToRange(read, min, max);
-    if (used != read)
+    if (noNumber)
+        Report("Settings: value \"%s\" in %s is \"%s\", no number from %g to %g; %g is used", name, key.path_.c_str(),
+               value, double(min), double(max), double(used));
+    else if (used != read)
         Report("Settings: value \"%s\" in %s is %g, outside %g to %g; %g is used", name, key.path_.c_str(),
                double(read), double(min), double(max), double(used));
     return used;
@@ -150,11 +177,16 @@ float Settings::ReadFloatInRange(const SettingsKey& key, const char* name, float
 
 int32_t Settings::ReadIntAccepted(const SettingsKey& key, const char* name, int32_t def, bool (*accepted)(int32_t),
                                   int32_t replacement) {
-    const int32_t read = ReadInt(key, name, def);
-    if (accepted(read)) return read;
-    Report("Settings: value \"%s\" in %s is %d, not one of its choices; %d is used", name, key.path_.c_str(), read,
-           replacement);
-    return replacement;
+    bool noNumber = false;
+    const int32_t read = ReadInt(key, name, def, &noNumber);
+    const int32_t used = accepted(read) ? read : replacement;
+    if (noNumber)
+        Report("Settings: value \"%s\" in %s is \"%s\", not one of its choices; %d is used", name, key.path_.c_str(),
+               value, used);
+    else if (used != read)
+        Report("Settings: value \"%s\" in %s is %d, not one of its choices; %d is used", name, key.path_.c_str(), read,
+               replacement);
+    return used;
 }
 
 bool Settings::ParseInt(const char* text, int32_t& out) {

@@ -80,8 +80,9 @@ public:
     void ReadString(const SettingsKey& key, const char* name, char* out, size_t outSize, const char* def);
     int32_t ReadInt(const SettingsKey& key, const char* name, int32_t def);
     float ReadFloat(const SettingsKey& key, const char* name, float def);
-    // The same, brought into [min, max]: a value outside gets one report line
-    // naming it and the number used instead. The file keeps what it holds.
+    // The same, brought into [min, max]: a value outside, or a text that is
+    // no number, gets one report line naming it and the number used instead.
+    // The file keeps what it holds.
     int32_t ReadIntInRange(const SettingsKey& key, const char* name, int32_t def, int32_t min, int32_t max);
     float ReadFloatInRange(const SettingsKey& key, const char* name, float def, float min, float max);
     // A value that names one of a set of choices (no order to clamp by): one
@@ -122,6 +123,10 @@ private:
     // Reads a value into `value`: 1 a string that fits, 0 missing or not
     // text (the default was written back), -1 a string too long.
     int Query(const SettingsKey& key, const char* name, const char* defaultText);
+    // The reads, telling whether a stored text was no number (its default
+    // is then given and `value` still holds the text).
+    int32_t ReadInt(const SettingsKey& key, const char* name, int32_t def, bool* noNumber);
+    float ReadFloat(const SettingsKey& key, const char* name, float def, bool* noNumber);
 
     os::RegistryFile file_;
 };

@@ -128,8 +128,7 @@ int MenuScreen::Done() {
     Screen::Done();
     Point at{0, 0};
     pointerWidget.GetScreenPos(&at);
-    gSettings.WriteInt("MenuMousePosition", "XPosition", at.x);
-    gSettings.WriteInt("MenuMousePosition", "YPosition", at.y);
+    StorePointerPosition(at, gGame.GetWidth(), gGame.GetHeight());
     ReleaseGraphics();
     SaveSoundChoice();
     return 1;

@@ -60,7 +60,7 @@ int32_t VideoPage::AddModes(TextButtonWidget* (&buttons)[kWidths], uint32_t firs
 VideoPage::VideoPage(MenuScreen* o) : MenuPage(o) {
     AddOptionLabel({40, 0, 600, kLine}, GetUiText(45));
     int32_t line = kLine;
-    int32_t inWindow = gSettings.ReadInt(kSection, "Game In Window", 0);
+    int32_t inWindow = int32_t(Game::StoredWindowChoice(0));
     const bool canWindow = gGame.CanUseWindowMode() != 0;
     if (inWindow != 0 && !canWindow) {
         gSettings.WriteInt(kSection, "Game In Window", 0);

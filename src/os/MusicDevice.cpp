@@ -65,9 +65,10 @@ bool MusicDevice::Scan() {
     tracks_.clear();
     std::error_code ec;
     if (!std::filesystem::is_directory(directory_, ec)) return false;
-    // number → first name in sorted order; one that is no regular file is a
-    // silent track, refused with a line as one that cannot be decoded.
-    std::map<int, std::string> found;
+    // number → its names in sorted order. A name that is no regular file or
+    // cannot be decoded is refused with a line and gives way to the next
+    // name of the same number; a number with no playable name is silent.
+    std::map<int, std::vector<std::string>> found;
     std::vector<std::string> names;
     for (auto it = std::filesystem::directory_iterator(directory_, ec); !ec && it != std::filesystem::directory_iterator();
          it.increment(ec)) {
@@ -76,18 +77,22 @@ bool MusicDevice::Scan() {
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
         const int n = TrackNumber(name);
-        if (n >= 1 && n <= kMaxTracks && !found.count(n)) found[n] = name;
+        if (n >= 1 && n <= kMaxTracks) found[n].push_back(name);
     }
     if (found.empty()) return false;
     tracks_.resize(size_t(found.rbegin()->first));
-    for (const auto& [n, name] : found) {
+    for (const auto& [n, candidates] : found) {
         Track& t = tracks_[size_t(n - 1)];
-        const std::string path = directory_ + "/" + name;
-        std::string why;
-        if (!ProbeFile(path, &t.frames, &t.rate, &why)) Tell("Music track " + path + " cannot be played: " + why);
-        if (why.empty() && t.frames > 0)
-            t.path = path;
-        else t = Track{};
+        for (const std::string& name : candidates) {
+            const std::string path = directory_ + "/" + name;
+            std::string why;
+            if (!ProbeFile(path, &t.frames, &t.rate, &why)) Tell("Music track " + path + " cannot be played: " + why);
+            if (why.empty() && t.frames > 0) {
+                t.path = path;
+                break;
+            }
+            t = Track{};
+        }
     }
     return true;
 }

@@ -26,6 +26,12 @@ namespace {
 
 // A settings file larger than this is not one the program wrote.
 constexpr size_t kMaxFileSize = 16u << 20;
+
+std::string TooLargeLine(const std::string& path) {
+    return "Settings file " + path + " is larger than " + std::to_string(kMaxFileSize >> 20) +
+           " MiB; it is left as it is";
+}
+
 const char* const kHeader = "REGEDIT4";
 // Up to this many values in a key, a name is looked for by comparing.
 constexpr size_t kValuesComparedOneByOne = 64;
@@ -263,11 +269,15 @@ std::string RegistryFile::Target() const { return FollowLinks(Path()); }
 bool RegistryFile::Writable(const std::string& path) {
     const std::string refusing = Refusing(path);
     if (refusing.empty()) return true;
+    TellNotWritable(refusing, Exists(path));
+    return false;
+}
+
+void RegistryFile::TellNotWritable(const std::string& refusing, bool fileExists) {
     // A store that cannot write its file still reads it (a locked-down
     // installation keeps its values) and keeps nothing: say so, once.
     ReportOnce("Settings file " + Path() + " cannot be written: " + refusing + " is not writable; " +
-               (Exists(path) ? "its values are used" : "the defaults are used") + " and nothing is saved");
-    return false;
+               (fileExists ? "its values are used" : "the defaults are used") + " and nothing is saved");
 }
 
 std::string RegistryFile::Refusing(const std::string& path) {
@@ -337,13 +347,17 @@ bool RegistryFile::Current() {
     docKept_ = true;
     docUsable_ = false;
     doc_ = Document{};
-    docWritable_ = Writable(FollowLinks(path));
+    const std::string refusing = Refusing(FollowLinks(path));
+    docWritable_ = refusing.empty();
     // Nothing beside a file the store may not write is touched.
     if (docWritable_ && swept_.insert(path).second) RemoveStaleTemporaries();
+    // A refused file is never written: its own line says why, and a line
+    // that its values are used would not be true.
     if (Load(path, stamp, doc_) == LoadResult::Refused) {
         doc_ = Document{};
         return false;
     }
+    if (!docWritable_) TellNotWritable(refusing, stamp.exists);
     // Another writer changed the file under a batch: its changes go on top.
     for (const Change& change : batchChanges_) Apply(change);
     docUsable_ = true;
@@ -507,8 +521,16 @@ std::string RegistryFile::Format(const Document& doc) {
 RegistryFile::LoadResult RegistryFile::Load(const std::string& path, const Stamp& stamp, Document& doc) {
     doc = Document{};
     if (!stamp.exists) return LoadResult::Missing;
-    if (!S_ISREG(stamp.mode) || stamp.size > kMaxFileSize) {
-        ReportOnce("Settings file " + path + " is no registry export; it is left as it is");
+    if (S_ISDIR(stamp.mode)) {
+        ReportOnce("Settings file " + path + " is a directory; it is left as it is");
+        return LoadResult::Refused;
+    }
+    if (!S_ISREG(stamp.mode)) {
+        ReportOnce("Settings file " + path + " is not a regular file; it is left as it is");
+        return LoadResult::Refused;
+    }
+    if (stamp.size > kMaxFileSize) {
+        ReportOnce(TooLargeLine(path));
         return LoadResult::Refused;
     }
     // The look at the name above may be old by now: what is opened is
@@ -539,7 +561,11 @@ RegistryFile::LoadResult RegistryFile::Load(const std::string& path, const Stamp
         ReportOnce("Settings file " + path + " cannot be read");
         return LoadResult::Refused;
     }
-    if (text.size() > kMaxFileSize || !Parse(text, doc)) {
+    if (text.size() > kMaxFileSize) {
+        ReportOnce(TooLargeLine(path));
+        return LoadResult::Refused;
+    }
+    if (!Parse(text, doc)) {
         doc = Document{};
         ReportOnce("Settings file " + path + " is no registry export; it is left as it is");
         return LoadResult::Refused;

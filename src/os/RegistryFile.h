@@ -157,6 +157,8 @@ private:
     bool CanWrite();
     // Whether path may be written; a line when not.
     bool Writable(const std::string& path);
+    // The line of a file or folder that refuses writing, once.
+    void TellNotWritable(const std::string& refusing, bool fileExists);
     // The file or directory whose permissions refuse writing path; empty
     // when it may be written.
     std::string Refusing(const std::string& path);

@@ -213,6 +213,10 @@ int Game::SwitchLevelToSoftware(ScreenResult* result) {
     return ChangeDisplayMode(width, height, 1, result);
 }
 
+uint32_t Game::StoredWindowChoice(int32_t def) {
+    return gSettings.ReadInt("GameMode", "Game In Window", def) != 0 ? 1 : 0;
+}
+
 int Game::RunMainLoop() {
     ScreenResult result;
     while (!quitRequested) {
@@ -231,7 +235,7 @@ int Game::RunMainLoop() {
         if (result.GetCode() == ST_OK) quitRequested = 1;
         if (quitRequested || result.GetCode() != ST_START_LEVEL) continue;
 
-        const uint32_t windowMode = static_cast<uint32_t>(gSettings.ReadInt("GameMode", "Game In Window", 0));
+        const uint32_t windowMode = StoredWindowChoice(0);
         // A width of no known size gives 640x480 with a line; the file keeps it.
         const int32_t levelWidth =
                 gSettings.ReadIntAccepted(gSettings.OpenSection("GameMode"), "Game Resolution", 640, IsKnownWidth, 640);

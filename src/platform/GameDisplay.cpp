@@ -258,7 +258,7 @@ int Game::InitDirectDraw() {
     desktopSeen = 1;
     desktopLookTime = os::Clock::TimeGetTime();
     workArea = seenDesktop.workArea;
-    windowed = gSettings.ReadInt("GameMode", "Game In Window", 1) ? 1 : 0;
+    windowed = StoredWindowChoice(1);
     // Where the desktop cannot hold the window now, the full screen stands
     // in for it.
     fullScreenForDesktop = 0;

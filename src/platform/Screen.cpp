@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/MessageTypes.h"
+#include "core/Range.h"
 #include "core/Profiler.h"
 #include "core/Report.h"
 #include "core/Settings.h"
@@ -292,10 +293,23 @@ int Screen::TranslateMenuCommandBase(uint32_t id) {
 }
 
 Point Screen::StoredPointerPosition(int32_t w, int32_t h) const {
+    const Point most = StoredPointerMost(w, h);
+    return {gSettings.ReadIntInRange("MenuMousePosition", "XPosition", 100, 0, most.x),
+            gSettings.ReadIntInRange("MenuMousePosition", "YPosition", 100, 0, most.y)};
+}
+
+void Screen::StorePointerPosition(Point at, int32_t w, int32_t h) const {
+    // The pointer may stand up to the margin past the edges; what is kept is
+    // brought into the range the next screen reads, so it reads back as is.
+    const Point most = StoredPointerMost(w, h);
+    gSettings.WriteInt("MenuMousePosition", "XPosition", ClampToRange(at.x, 0, most.x));
+    gSettings.WriteInt("MenuMousePosition", "YPosition", ClampToRange(at.y, 0, most.y));
+}
+
+Point Screen::StoredPointerMost(int32_t w, int32_t h) const {
     // A display narrower than the margin puts the pointer at its left or top.
     const auto margin = static_cast<int32_t>(pointerMargin);
-    return {gSettings.ReadIntInRange("MenuMousePosition", "XPosition", 100, 0, std::max(w - margin, 0)),
-            gSettings.ReadIntInRange("MenuMousePosition", "YPosition", 100, 0, std::max(h - margin, 0))};
+    return {std::max(w - margin, 0), std::max(h - margin, 0)};
 }
 
 int Screen::TakeScreenShot() { return ShootScreen(nullptr, 0, 0); }

@@ -117,6 +117,9 @@ public:
     // on a display of w by h pixels, pointerMargin inside its right and
     // bottom edges.
     Point StoredPointerPosition(int32_t w, int32_t h) const;
+    // Keeps the pointer position at the end of a screen on a display of w by
+    // h pixels, in the range StoredPointerPosition reads.
+    void StorePointerPosition(Point at, int32_t w, int32_t h) const;
     // The screen shot of EV_SCREENSHOT from the display's surface; 1 when a
     // file was written whole. It takes the first number from the counter on
     // whose name no file is yet (a shot is never written over); a file cut
@@ -138,6 +141,8 @@ public:
     char screenshotTemplate[kTemplateSize] = {};
 
 private:
+    // The largest stored pointer position on a display of w by h pixels.
+    Point StoredPointerMost(int32_t w, int32_t h) const;
     // Writes the next numbered shot file: from frame (an OpenGL read-back,
     // turned top-down in place) or, for null, from the display's surface.
     int ShootScreen(std::vector<uint8_t>* frame, int32_t frameWidth, int32_t frameHeight);

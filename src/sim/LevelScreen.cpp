@@ -127,8 +127,7 @@ int LevelScreen::Done() {
     if (recorder.panelShown) GraphicServer::UnloadSet(asset::kPanelSet);
     Point at{0, 0};
     pointerWidget.GetScreenPos(&at);
-    gSettings.WriteInt("MenuMousePosition", "XPosition", at.x);
-    gSettings.WriteInt("MenuMousePosition", "YPosition", at.y);
+    StorePointerPosition(at, gGame.GetWidth(), gGame.GetHeight());
     ReleaseSounds();
     overlays.Clear();
     ForgetPanelWidgets();

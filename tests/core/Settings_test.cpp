@@ -230,6 +230,46 @@ TEST(Settings, ValuesOutsideTheirRangeOrChoicesAreReplacedWithOneLineEach) {
     EXPECT_NE(dir.Read("registry.reg").find("\"High\"=\"2147483647\""), std::string::npos);
 }
 
+// A stored text that gives no number (none at all, or one too large for its
+// type) is replaced by the default as a number outside the range is, and
+// gets its line just the same; the file keeps what it holds.
+TEST(Settings, RangedValuesThatAreNoNumberAreReplacedWithOneLineEach) {
+    const struct {
+        const char* stored;
+        const char* line; // after "is "
+    } cases[] = {
+            {"abc", "\"abc\", no number from 0 to 256; 100 is used"},
+            {"", "\"\", no number from 0 to 256; 100 is used"},
+            {"99999999999", "\"99999999999\", no number from 0 to 256; 100 is used"},
+            {"-2147483649", "\"-2147483649\", no number from 0 to 256; 100 is used"},
+            {"257", "257, outside 0 to 256; 256 is used"},
+    };
+    const std::string in = "\" in HKEY_CURRENT_USER\\Software\\Tessaron\\ZOR Presentation\\GameMode is ";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        TempDir dir;
+        ReportRedirect((dir / "report.txt").c_str());
+        const std::string file = File(kGameMode, "\"Sound Volume\"=\"" + std::string(c.stored) + "\"\n\"Speed\"=\"" +
+                                                         c.stored + "\"\n\"Choice\"=\"" + c.stored + "\"\n");
+        dir.Write("registry.reg", file);
+        Settings s = MakeStore(dir / "registry.reg");
+        const int32_t volume = s.ReadIntInRange("GameMode", "Sound Volume", 100, 0, 256);
+        s.ReadFloatInRange("GameMode", "Speed", 1.0f, 0.5f, 2.0f);
+        SettingsKey key = s.OpenSection("GameMode");
+        const int32_t choice = s.ReadIntAccepted(
+                key, "Choice", 9729, [](int32_t v) { return v == 9729; }, 9729);
+        key.Close();
+        ReportRedirect(nullptr);
+        const std::string report = dir.Read("report.txt");
+        EXPECT_EQ(volume, std::string(c.stored) == "257" ? 256 : 100);
+        EXPECT_EQ(choice, 9729);
+        EXPECT_EQ(CountOccurrences(report, "Settings: value \"Sound Volume" + in + c.line + "\n"), 1) << report;
+        EXPECT_EQ(CountOccurrences(report, "Settings: value \"Speed" + in), 1) << report;
+        EXPECT_EQ(CountOccurrences(report, "Settings: value \"Choice" + in), 1) << report;
+        EXPECT_EQ(dir.Read("registry.reg"), file);
+    }
+}
+
 TEST(Settings, SubKeysEnumerateInCaseInsensitiveOrder) {
     TempDir dir;
     const std::string base = "[HKEY_CURRENT_USER\\Software\\Tessaron\\ZOR Presentation\\Renderer Status";

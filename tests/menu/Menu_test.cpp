@@ -155,6 +155,29 @@ TEST_F(MenuTest, StoredPointerAndHiddenLogo) {
     }
 }
 
+// The pointer may stand up to the margin past the right and bottom edges;
+// what the menu keeps of it is what the next start reads, with no line.
+TEST_F(MenuTest, APointerPastTheEdgeIsKeptAsTheNextStartReadsIt) {
+    RunMenu([&](ScriptedMenu& menu) {
+        menu.PointTo(660, 505);
+        Point at{};
+        menu.pointerWidget.GetScreenPos(&at);
+        EXPECT_GT(at.x, 610);
+        EXPECT_GT(at.y, 450);
+    });
+    EXPECT_EQ(gSettings.ReadInt("MenuMousePosition", "XPosition", 0), 610);
+    EXPECT_EQ(gSettings.ReadInt("MenuMousePosition", "YPosition", 0), 450);
+    const size_t reportedBefore = ReportText().size();
+    RunMenu([&](ScriptedMenu& menu) {
+        Point at{};
+        menu.pointerWidget.GetScreenPos(&at);
+        EXPECT_EQ(at.x, 610);
+        EXPECT_EQ(at.y, 450);
+    });
+    const std::string report = ReportText().substr(reportedBefore);
+    EXPECT_EQ(report.find("MenuMousePosition is "), std::string::npos) << report;
+}
+
 // Every picture and font the menu and the level load is in the built file.
 TEST_F(MenuTest, TheDemoDataHoldsWhatTheMenuAndTheLevelLoad) {
     RunMenu([&](ScriptedMenu&) {

@@ -215,6 +215,42 @@ TEST_F(MusicTest, ATrackThatIsNoRegularFileIsRefusedByTheScanWithALine) {
     }
 }
 
+// A refused name of a number gives way to a later name of the same number
+// that plays: a directory "track02.flac" does not silence "track02.wav".
+TEST_F(MusicTest, ARefusedNameGivesWayToAPlayableOneOfTheSameNumber) {
+    const std::string refused = dir / "cdaudio/track02.flac"; // sorted before track02.wav
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+            {"a directory", [&] { std::filesystem::create_directory(refused); }},
+            {"a FIFO", [&] { ASSERT_EQ(::mkfifo(refused.c_str(), 0600), 0); }},
+            {"no sound file", [&] { dir.Write("cdaudio/track02.flac", "garbage, not a sound file"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(refused);
+        c.make();
+        os::MusicDevice device(audio.GetMixer(), dir / "cdaudio");
+        std::vector<std::string> lines;
+        device.SetReporter([&](const std::string& line) { lines.push_back(line); });
+        ASSERT_NE(device.Open(), 0u);
+        EXPECT_EQ(device.TrackCount(), 3);
+        EXPECT_EQ(device.TrackLengthMs(2), 200u);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind("Music track " + refused + " cannot be played: ", 0), 0u) << lines[0];
+    }
+    // The playable name is what plays.
+    std::filesystem::remove_all(refused);
+    std::filesystem::create_directory(refused);
+    ASSERT_NE(music->Open(), 0u);
+    ASSERT_TRUE(music->Play(2, 3, true));
+    std::vector<int> tones;
+    for (const Heard& h : Listen(15))
+        if (h.tone && (tones.empty() || tones.back() != h.tone)) tones.push_back(h.tone);
+    EXPECT_EQ(tones, std::vector<int>{400});
+}
+
 TEST_F(MusicTest, TracksPlayInOrderToTheEndOfTheDiscWithOneNotification) {
     const uint32_t id = music->Open();
     ASSERT_TRUE(music->Play(1, os::kMusicToEnd, true));  // track 1 is silent and passes at once

@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -354,6 +356,44 @@ TEST(RegistryFile, FileThatCannotBeLookedAtIsRefusedWithItsReason) {
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "loop-a.reg"));
 }
 
+// A settings file that is no file of text the program could have written is
+// refused, kept as it is, with a line that says what it is; in a place the
+// store may not write, that is still the one line (its values are not used).
+TEST(RegistryFile, ARefusedFileSaysWhatItIs) {
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        std::string line; // after the path
+    } cases[] = {
+            {"a directory", [](const std::string& p) { std::filesystem::create_directory(p); },
+             " is a directory; it is left as it is"},
+            {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+             " is not a regular file; it is left as it is"},
+            {"over 16 MiB",
+             [](const std::string& p) {
+                 { std::ofstream(p) << "REGEDIT4\n\n"; }
+                 std::filesystem::resize_file(p, (16u << 20) + 1);
+             },
+             " is larger than 16 MiB; it is left as it is"},
+            {"binary", [](const std::string& p) { std::ofstream(p) << std::string("GIF89a\0\x01", 8); },
+             " is no registry export; it is left as it is"},
+    };
+    for (const auto& c : cases)
+        for (const bool mayWrite : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (mayWrite ? "" : ", not writable"));
+            TempDir dir;
+            const std::string path = dir / "registry.reg";
+            c.make(path);
+            std::vector<std::string> lines;
+            RegistryFile file(path);
+            file.SetReporter([&](const std::string& line) { lines.push_back(line); });
+            if (!mayWrite) file.SetWritableProbe([](const std::string&) { return false; });
+            EXPECT_FALSE(file.Usable());
+            EXPECT_FALSE(file.SetString(kKey, "A", "1"));
+            EXPECT_EQ(lines, std::vector<std::string>{"Settings file " + path + c.line});
+        }
+}
+
 // Reads look at the file's stamp only; the permissions are looked at when
 // the file changed and once for each write.
 TEST(RegistryFile, PermissionsAreCheckedOncePerWriteNotPerRead) {
@@ -430,10 +470,14 @@ TEST(RegistryFile, AFileOrFolderThatMayNotBeWrittenIsReadAndToldOnce) {
             EXPECT_EQ(dir.Read("config/registry.reg"), text);
         else
             EXPECT_FALSE(std::filesystem::exists(path));
-        std::vector<std::string> want{
-                "Settings file " + path + " cannot be written: " + refusing + " is not writable; " +
-                (c.withFile ? "its values are used" : "the defaults are used") + " and nothing is saved"};
-        if (c.withFile && !readable) want.push_back("Settings file " + path + " cannot be read: Permission denied");
+        // A file that cannot be read gets that one line: its values are not
+        // used, and a refused file is never written.
+        const std::vector<std::string> want{
+                c.withFile && !readable
+                        ? "Settings file " + path + " cannot be read: Permission denied"
+                        : "Settings file " + path + " cannot be written: " + refusing + " is not writable; " +
+                                  (c.withFile ? "its values are used" : "the defaults are used") +
+                                  " and nothing is saved"};
         EXPECT_EQ(lines, want);
     }
 }

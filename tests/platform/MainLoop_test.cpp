@@ -102,6 +102,33 @@ TEST_F(MainLoop, MenuLevelEscapeMenuQuitWithTheirAcceleratorTables) {
     EXPECT_FALSE(gStatus.IsError()) << ReportText();
 }
 
+// Any stored number but 0 is the choice of a window, read by one rule: a
+// stored 2 is a window at the level's start as at the display's making, so
+// the level start does not make the display again.
+TEST_F(MainLoop, AStoredWindowChoiceOtherThanOneIsAWindowEverywhere) {
+    for (int stored : {1, 2, -1}) {
+        SCOPED_TRACE(stored);
+        gMenuRuns = gLevelRuns = 0;
+        gLevelWindowed = 0;
+        gSettings.WriteInt("GameMode", "Game In Window", stored);
+        const size_t reported = ReportText().size();
+        ASSERT_EQ(gGame.Init(), 1);
+        EXPECT_EQ(gGame.windowed, 1u);
+        EXPECT_EQ(gGame.RunMainLoop(), 1);
+        gGame.Shutdown();
+        gGame.shutDown = 0;
+        gGame.quitRequested = 0;
+        EXPECT_EQ(gLevelRuns, 1);
+        EXPECT_EQ(gLevelWindowed, 1u);
+        const std::string report = ReportText().substr(reported);
+        size_t made = 0;
+        for (size_t p = report.find("DirectDraw Window mode selected."); p != std::string::npos;
+             p = report.find("DirectDraw Window mode selected.", p + 1))
+            ++made;
+        EXPECT_EQ(made, 1u) << report;
+    }
+}
+
 TEST_F(MainLoop, AFailedDisplayModeChangeEndsTheRunWithTheStatusBox) {
     // A 32-bit desktop leaves only full screen, whose mode is refused.
     display.SetDesktop({1920, 1080, 32, {0, 0, 1920, 1040}, 60});

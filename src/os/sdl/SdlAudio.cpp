@@ -1,6 +1,9 @@
 #include "os/sdl/SdlAudio.h"
 
+#include <cstdio>
 #include <cstring>
+
+#include "os/sdl/AlsaMessages.h"
 
 namespace os {
 
@@ -21,7 +24,30 @@ void SdlAudio::Callback(void* user, Uint8* stream, int len) {
 
 bool SdlAudio::Open(uint32_t wantedRate) {
     if (device_) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    bool noSoundCard = false;
+    {
+        AlsaMessages alsa;
+        if (OpenDevice(wantedRate)) return true;
+        noSoundCard = alsa.NoSoundCard();
+    } // what ALSA said is written by now, unless it only said there is no card
+    // Once: the callers go on silent, and may ask again.
+    if (!toldNoSound_) {
+        toldNoSound_ = true;
+        if (noSoundCard)
+            std::fprintf(stderr, "No sound: this machine has no sound card; the program runs without sound.\n");
+        else
+            std::fprintf(stderr, "No sound: the sound device cannot be opened (%s); the program runs without sound.\n",
+                         lastError_.c_str());
+        std::fflush(stderr);
+    }
+    return false;
+}
+
+bool SdlAudio::OpenDevice(uint32_t wantedRate) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        lastError_ = SDL_GetError();
+        return false;
+    }
     subsystem_ = true;
     SDL_AudioSpec want{}, have{};
     want.freq = int(wantedRate);
@@ -33,6 +59,7 @@ bool SdlAudio::Open(uint32_t wantedRate) {
     // Opened paused: the callback starts only once the mixer exists.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0 || have.freq <= 0) {
+        lastError_ = device_ == 0 ? SDL_GetError() : "no sample rate";
         Close();
         return false;
     }

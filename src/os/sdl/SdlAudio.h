@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string>
 
 namespace os {
 
@@ -35,12 +36,16 @@ private:
     };
 
     static void Callback(void* self, Uint8* stream, int len);
+    // Open's work; false with lastError_ set.
+    bool OpenDevice(uint32_t wantedRate);
 
     DeviceLock lock_;
     std::unique_ptr<Mixer> mixer_;
     SDL_AudioDeviceID device_ = 0;
     uint32_t musicEvent_ = 0;
     bool subsystem_ = false;
+    std::string lastError_;
+    bool toldNoSound_ = false;
 };
 
 } // namespace os

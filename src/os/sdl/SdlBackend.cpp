@@ -6,6 +6,23 @@
 #include "os/sdl/SdlDesktop.h"
 #include "os/sdl/SdlDisplay.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZOR_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZOR_LEAK_CHECKED 1
+#endif
+#endif
+
+#ifdef ZOR_LEAK_CHECKED
+// SDL's video opens a session-bus connection (screen saver, input methods)
+// whose allocations libdbus keeps to the end of the process by design; the
+// leak check of a sanitizer build passes over that library alone, so every
+// program with this backend can be run under the sanitizer and still end
+// with the check passing.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+
 namespace os {
 
 // An SDL context with the drawable size of its window, asked as the

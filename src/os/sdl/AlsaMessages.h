@@ -1,0 +1,39 @@
+// While SDL opens its audio, the ALSA library's own messages are held back:
+// on a machine with no sound card at all they are only ALSA's way of saying
+// so, and one line of the program's own says it instead; in every other
+// case (a card that fails, a device that opens) they are written as ALSA
+// writes them, so no real error is hidden.
+#pragma once
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace os {
+
+class AlsaMessages {
+public:
+    // Starts holding ALSA's messages back (nothing without the library).
+    AlsaMessages();
+    // Writes what is held, as ALSA would have, unless Settle dropped it.
+    ~AlsaMessages();
+    AlsaMessages(const AlsaMessages&) = delete;
+    AlsaMessages& operator=(const AlsaMessages&) = delete;
+
+    // After a failed open: true when ALSA knows no sound card, and then the
+    // held messages are dropped (they only say that).
+    bool NoSoundCard();
+
+private:
+    static void Handler(const char* file, int line, const char* function, int err, const char* fmt, ...);
+    void Release();
+
+    void* library_ = nullptr;
+    bool drop_ = false;
+    // ALSA's handler is given no pointer back to an object: what it holds
+    // lives in the class (ALSA may call from SDL's audio threads too).
+    static std::mutex heldLock_;
+    static std::vector<std::string> held_;
+    static void* strError_; // the library's snd_strerror
+};
+
+} // namespace os
