@@ -55,6 +55,32 @@ std::string FindNoCase(const std::string& dir, const std::string& name) {
     return matches.front();
 }
 
+// The rest of a drive path after its root, with "." and ".." taken by name
+// as the system these paths come from takes them: ".." drops the name
+// before it and, at the drive's root, stays there, so a drive path never
+// leads outside its drive's folder. A closing separator is kept.
+std::string WithinDrive(const std::string& rest) {
+    std::vector<std::string> names;
+    for (size_t pos = 0; pos < rest.size();) {
+        size_t next = rest.find('/', pos);
+        if (next == std::string::npos) next = rest.size();
+        const std::string name = rest.substr(pos, next - pos);
+        if (name == "..") {
+            if (!names.empty()) names.pop_back();
+        } else if (!name.empty() && name != ".") {
+            names.push_back(name);
+        }
+        pos = next + 1;
+    }
+    std::string result;
+    for (const std::string& name : names) {
+        if (!result.empty()) result += '/';
+        result += name;
+    }
+    if (!result.empty() && rest.back() == '/') result += '/';
+    return result;
+}
+
 } // namespace
 
 std::string DriveRoot(char letter) {
@@ -71,11 +97,7 @@ std::string ResolvePath(const std::string& enginePath) {
     std::string p = enginePath;
     std::replace(p.begin(), p.end(), '\\', '/');
     if (p.size() >= 2 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':') {
-        size_t start = 2;
-        while (start < p.size() && p[start] == '/') ++start;
-        std::string mapped = DriveRoot(p[0]);
-        mapped.append(p, start, std::string::npos);
-        p = std::move(mapped);
+        p = DriveRoot(p[0]) + WithinDrive(p.substr(2));
     }
     std::error_code ec;
     if (p.empty() || fs::exists(p, ec)) return p;
@@ -119,7 +141,12 @@ bool CreateParentDirectories(const std::string& linuxPath) {
     std::error_code ec;
     if (fs::is_directory(parent, ec)) return true;
     fs::create_directories(parent, ec);
-    return fs::is_directory(parent, ec);
+    std::error_code made;
+    if (fs::is_directory(parent, made)) return true;
+    // Something other than a directory on the way: never "it exists", which
+    // CreateNewFile keeps for an entry at the file's own name.
+    errno = ec && ec.value() != EEXIST ? ec.value() : ENOTDIR;
+    return false;
 }
 
 int OpenRegularFile(const std::string& linuxPath, int flags, unsigned mode) {
@@ -171,6 +198,28 @@ FILE* OpenFile(const std::string& enginePath, const char* mode) {
     const int fd = OpenRegularFile(path, flags);
     if (fd < 0) return nullptr;
     FILE* f = ::fdopen(fd, m.c_str());
+    if (!f) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+    }
+    return f;
+}
+
+FILE* CreateNewFile(const std::string& enginePath) {
+    const std::string path = ResolvePath(enginePath);
+    // A name that ends in a separator names a folder; making its parents
+    // would only make the folder.
+    if (!path.empty() && path.back() == '/') {
+        errno = EISDIR;
+        return nullptr;
+    }
+    if (!CreateParentDirectories(path)) return nullptr;
+    // O_EXCL fails on any entry at the name, a link included (it is not
+    // followed, even when it points nowhere).
+    const int fd = OpenRegularFile(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+    if (fd < 0) return nullptr;
+    FILE* f = ::fdopen(fd, "wb");
     if (!f) {
         const int err = errno;
         ::close(fd);

@@ -12,7 +12,9 @@ namespace os {
 // letters drive_x/ beside it. Ends with '/'.
 std::string DriveRoot(char letter);
 
-// '\' becomes '/', a drive prefix maps to its root, and a path that does not
+// '\' becomes '/', a drive prefix maps to its root (the rest of a drive path
+// has its "." and ".." taken by name, and ".." at the root stays at the
+// root), and a path that does not
 // exist as written is resolved one component at a time without regard to
 // case (an exact match wins, else the first match in sorted order). Missing
 // components are kept as written, so the result can name a file to create.
@@ -37,12 +39,21 @@ std::string OpenErrorText(int err);
 // device is refused at once, never waited for). Null on failure.
 FILE* OpenFile(const std::string& enginePath, const char* mode);
 
-// Whether an engine path names an existing regular file or directory.
+// Creates an engine path as a new regular file, open for writing in binary:
+// the missing directories on the way are created first. An entry of any kind
+// already at the name (a file, a directory, a FIFO, a link, even one that
+// points nowhere) is left alone: null with errno EEXIST, which no other
+// failure gives. Nothing is opened through a link. Null with errno on failure.
+FILE* CreateNewFile(const std::string& enginePath);
+
+// Whether an engine path names an existing regular file (FileExists) or
+// directory (DirectoryExists).
 bool FileExists(const std::string& enginePath);
 bool DirectoryExists(const std::string& enginePath);
 
 // Creates every missing directory of a Linux path (not the last component
-// when it names a file). Returns false when one could not be made.
+// when it names a file). Returns false when one could not be made, with
+// errno set (never EEXIST).
 bool CreateParentDirectories(const std::string& linuxPath);
 
 } // namespace os

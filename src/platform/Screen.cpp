@@ -326,20 +326,6 @@ int Screen::ShootScreen(std::vector<uint8_t>* frame, int32_t frameWidth, int32_t
     // below the top.
     constexpr int32_t kLast = INT32_MAX - 1;
     const int32_t stored = gSettings.ReadIntInRange("GameConfiguration", "ScreenShot", 1, 0, kLast);
-    int32_t n = std::min(gScreenShotCounter.First(stored), kLast);
-    char name[Screen::kMaxShotName + 1];
-    for (;; ++n) {
-        if (!FormatScreenShotName(screenshotTemplate, n, name, sizeof name)) {
-            Report("Screen shot name from \"%s\" is longer than %zu characters, nothing written", screenshotTemplate,
-                   Screen::kMaxShotName);
-            return 0;
-        }
-        if (!os::FileExists(name)) break;
-        if (n == kLast) {
-            Report("Screen shot file %s exists and no number is left, nothing written", name);
-            return 0;
-        }
-    }
     if (!gScreenShotWriter) {
         Report("Screen shot: no picture writer, nothing written");
         return 0;
@@ -361,7 +347,30 @@ int Screen::ShootScreen(std::vector<uint8_t>* frame, int32_t frameWidth, int32_t
     } else if (!gGame.LockScreenShotSurface(&surface)) {
         return 0;
     }
-    FILE* file = os::OpenFile(name, "wb");
+    // The shot is made a new file at the first number whose name is free:
+    // whatever already stands at a name (a file, a folder, a FIFO, a link,
+    // one that points nowhere too) keeps it and passes the shot on to the
+    // next number, so a shot never writes over anything or through a link.
+    int32_t n = std::min(gScreenShotCounter.First(stored), kLast);
+    char name[Screen::kMaxShotName + 1];
+    FILE* file = nullptr;
+    for (;; ++n) {
+        if (!FormatScreenShotName(screenshotTemplate, n, name, sizeof name)) {
+            Report("Screen shot name from \"%s\" is longer than %zu characters, nothing written", screenshotTemplate,
+                   Screen::kMaxShotName);
+            break;
+        }
+        file = os::CreateNewFile(name);
+        if (file) break;
+        if (errno != EEXIST) {
+            Report("Screen shot file %s cannot be created: %s", name, os::OpenErrorText(errno).c_str());
+            break;
+        }
+        if (n == kLast) {
+            Report("Screen shot file %s exists and no number is left, nothing written", name);
+            break;
+        }
+    }
     bool written = false;
     if (file) {
         written = openGl ? gScreenShotWriter(file, frame->data(), w * 4, w, h, 32, 32)
@@ -376,8 +385,6 @@ int Screen::ShootScreen(std::vector<uint8_t>* frame, int32_t frameWidth, int32_t
             Report("Screen shot file %s cannot be written: %s; it is removed", name,
                    err ? std::strerror(err) : "the picture cannot be converted");
         }
-    } else {
-        Report("Screen shot file %s cannot be created: %s", name, os::OpenErrorText(errno).c_str());
     }
     if (!openGl) gGame.UnlockScreenShotSurface();
     if (!written) return 0;

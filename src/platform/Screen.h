@@ -121,9 +121,10 @@ public:
     // h pixels, in the range StoredPointerPosition reads.
     void StorePointerPosition(Point at, int32_t w, int32_t h) const;
     // The screen shot of EV_SCREENSHOT from the display's surface; 1 when a
-    // file was written whole. It takes the first number from the counter on
-    // whose name no file is yet (a shot is never written over); a file cut
-    // short (a full disk) is removed and its number not counted.
+    // file was written whole. It takes the first number from the counter at
+    // whose name nothing stands yet (no file, folder, FIFO or link: the shot
+    // is a new file, never written over anything or through a link); a file
+    // cut short (a full disk) is removed and its number not counted.
     int TakeScreenShot();
     // The same from an OpenGL frame read back before its swap: the game
     // screen's width x height pixels, rows bottom-up in R, G, B, A (empty:

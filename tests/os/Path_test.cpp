@@ -53,6 +53,80 @@ TEST(Path, DriveLetterMapsToItsRoot) {
     EXPECT_TRUE(os::FileExists("c:\\program files\\screen\\s1.bmp"));
 }
 
+// The rest of a drive path takes "." and ".." by name, and ".." at the
+// drive's root stays there: no drive path reaches outside its folder.
+TEST(Path, ADrivePathNeverLeavesItsDrive) {
+    TempDir dir;
+    SavedEnv savedDriveC{"ZOR_DRIVE_C"};
+    setenv("ZOR_DRIVE_C", (dir / "drive/c").c_str(), 1);
+    struct Case {
+        std::string in, out;
+    };
+    const Case cases[] = {
+            {"C:\\..\\..\\esc1.BMP", dir / "drive/c/esc1.BMP"},
+            {"C:\\Screen\\..\\..\\..\\x", dir / "drive/c/x"},
+            {"c:/a/./b/../c", dir / "drive/c/a/c"},
+            {"C:..\\y", dir / "drive/c/y"},
+            {"C:\\..\\", dir / "drive/c/"},
+            {"C:\\Shots\\", dir / "drive/c/Shots/"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(os::ResolvePath(c.in), c.out) << c.in;
+    FILE* f = os::OpenFile("C:\\..\\..\\esc1.BMP", "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "drive/c/esc1.BMP"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "esc1.BMP"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "drive/esc1.BMP"));
+}
+
+// A new file is made only where nothing stands: any entry at the name is
+// left as it is and answered EEXIST, a link is never followed (the place a
+// dangling one points to stays empty), and a failure on the way to the
+// name is never EEXIST, so a caller can tell "taken" from "impossible".
+TEST(Path, ANewFileIsMadeOnlyWhereNothingStands) {
+    TempDir dir;
+    dir.Write("taken/file", "old");
+    std::filesystem::create_directories(dir / "taken/folder");
+    ASSERT_EQ(::mkfifo((dir / "taken/fifo").c_str(), 0600), 0);
+    std::filesystem::create_directories(dir / "elsewhere");
+    std::filesystem::create_symlink(dir / "elsewhere/none", dir / "taken/dangling");
+    std::filesystem::create_symlink(dir / "taken/file", dir / "taken/link");
+    for (const char* name : {"file", "folder", "fifo", "dangling", "link", "LINK"}) {
+        SCOPED_TRACE(name);
+        errno = 0;
+        FILE* f = os::CreateNewFile(dir / "taken" + "/" + name);
+        EXPECT_EQ(f, nullptr);
+        EXPECT_EQ(errno, EEXIST);
+        if (f) std::fclose(f);
+    }
+    EXPECT_EQ(dir.Read("taken/file"), "old");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "taken/folder"));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "taken/fifo"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "elsewhere"));
+
+    FILE* f = os::CreateNewFile(dir / "new\\deeper\\shot.bmp");
+    ASSERT_NE(f, nullptr);
+    std::fputs("picture", f);
+    std::fclose(f);
+    EXPECT_EQ(dir.Read("new/deeper/shot.bmp"), "picture");
+
+    const struct {
+        const char* name;
+        std::string path;
+        int err;
+    } failures[] = {
+            {"a file where a folder should be", dir / "taken/file/shot.bmp", ENOTDIR},
+            {"a name that is a folder's", dir / "made\\", EISDIR},
+    };
+    for (const auto& c : failures) {
+        SCOPED_TRACE(c.name);
+        errno = 0;
+        EXPECT_EQ(os::CreateNewFile(c.path), nullptr);
+        EXPECT_EQ(errno, c.err);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "made"));
+}
+
 // Whatever the mode, only a regular file is opened: a FIFO (with or without
 // a process at its other end) or a directory is refused at once, never
 // waited for, and nothing reaches it; a regular file behaves as fopen's.

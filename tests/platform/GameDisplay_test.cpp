@@ -994,18 +994,37 @@ TEST_F(GameDisplay, AnUnusableScreenShotTemplateFallsBackToTheDefault) {
     }
 }
 
-// A FIFO at the shot's path would hold the window in the open (nobody at
-// its other end) or in the writes (a reader that takes them): the shot is
-// refused with a line, the counter stays, and the program goes on.
-TEST_F(GameDisplay, AFifoAtTheScreenShotPathIsRefusedWithALine) {
+// Whatever already stands at a shot's name keeps it: a folder, a FIFO (a
+// write to it would hold the window in the open, nobody at its other end,
+// or hand the picture to a reader that takes it), a link to a file, a link
+// that points nowhere (outside the shot folder). The shot takes the next
+// free number, nothing is written at the name or through it, and no line
+// complains. A folder that cannot hold the shot is a real failure: the shot
+// stops there with a line and the counter stays.
+TEST_F(GameDisplay, AShotPassesOverWhateverStandsAtItsName) {
     SetUpPresentation(1, 1, false);
-    for (const bool withReader : {true, false}) {
-        SCOPED_TRACE(withReader ? "a reader at the other end" : "nobody at the other end");
-        const std::string name = temp / (withReader ? "read%d.bmp" : "lone%d.bmp");
-        char file[200];
-        std::snprintf(file, sizeof file, name.c_str(), 1);
-        ASSERT_EQ(::mkfifo(file, 0600), 0);
-        const int reader = withReader ? ::open(file, O_RDONLY | O_NONBLOCK) : -1;
+    constexpr uintmax_t kShotSize = 54 + 640 * 480 * 3;
+    namespace fs = std::filesystem;
+    fs::create_directories(temp / "outside");
+    temp.Write("theirs.txt", "someone else's");
+    const struct {
+        const char* name;
+        std::function<void(const std::string& at)> place;
+    } cases[] = {
+            {"a folder", [](const std::string& at) { fs::create_directory(at); }},
+            {"a FIFO with a reader", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+            {"a FIFO without one", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+            {"a dangling link", [&](const std::string& at) { fs::create_symlink(temp / "outside/shot.bmp", at); }},
+            {"a link to a file", [&](const std::string& at) { fs::create_symlink(temp / "theirs.txt", at); }},
+    };
+    int folder = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = temp / ("shots" + std::to_string(++folder));
+        fs::create_directories(dir);
+        const std::string first = dir + "/shot1.bmp";
+        c.place(first);
+        const int reader = std::strstr(c.name, "with a reader") ? ::open(first.c_str(), O_RDONLY | O_NONBLOCK) : -1;
         std::atomic<bool> stop{false};
         std::atomic<size_t> drained{0};
         std::thread drain([&] {
@@ -1019,17 +1038,51 @@ TEST_F(GameDisplay, AFifoAtTheScreenShotPathIsRefusedWithALine) {
             }
         });
         ShotScreen screen;
-        std::snprintf(screen.screenshotTemplate, sizeof screen.screenshotTemplate, "%s", name.c_str());
+        std::snprintf(screen.screenshotTemplate, sizeof screen.screenshotTemplate, "%s", (dir + "/shot%d.bmp").c_str());
         gSettings.WriteInt("GameConfiguration", "ScreenShot", 1);
-        EXPECT_EQ(screen.TakeScreenShot(), 0);
+        const size_t reportBefore = ReportText().size();
+        EXPECT_EQ(screen.TakeScreenShot(), 1);
         stop = true;
         drain.join();
         if (reader >= 0) ::close(reader);
         EXPECT_EQ(drained, 0u);
-        EXPECT_EQ(gSettings.ReadInt("GameConfiguration", "ScreenShot", 0), 1);
-        EXPECT_TRUE(Contains(ReportText(),
-                             std::string("Screen shot file ") + file + " cannot be created: not a regular file"))
-                << ReportText();
+        std::error_code ec;
+        EXPECT_EQ(fs::file_size(dir + "/shot2.bmp", ec), kShotSize);
+        EXPECT_EQ(gSettings.ReadInt("GameConfiguration", "ScreenShot", 0), 3);
+        EXPECT_EQ(ReportText().find("Screen shot", reportBefore), std::string::npos) << ReportText();
+    }
+    EXPECT_TRUE(fs::is_directory(temp / "shots1/shot1.bmp"));
+    EXPECT_TRUE(fs::is_empty(temp / "outside"));
+    EXPECT_EQ(temp.Read("theirs.txt"), "someone else's");
+
+    temp.Write("blocked", "a file, not a folder");
+    ShotScreen screen;
+    std::snprintf(screen.screenshotTemplate, sizeof screen.screenshotTemplate, "%s",
+                  (temp / "blocked/shot%d.bmp").c_str());
+    gSettings.WriteInt("GameConfiguration", "ScreenShot", 1);
+    EXPECT_EQ(screen.TakeScreenShot(), 0);
+    EXPECT_EQ(gSettings.ReadInt("GameConfiguration", "ScreenShot", 0), 1);
+    EXPECT_TRUE(Contains(ReportText(),
+                         "Screen shot file " + temp / "blocked/shot1.bmp" + " cannot be created: Not a directory"))
+            << ReportText();
+    gGame.ReleaseDirectDraw();
+}
+
+// A shot template on drive C that climbs above the drive's root stays in
+// the drive's folder, as ".." at a root does on the system these paths
+// come from.
+TEST_F(GameDisplay, AShotTemplateCannotClimbOutOfItsDrive) {
+    SetUpPresentation(1, 1, false);
+    for (const char* templ : {"C:\\..\\one%d.BMP", "C:\\..\\..\\esc%d.BMP"}) {
+        SCOPED_TRACE(templ);
+        ShotScreen screen;
+        gSettings.WriteString("Path", "ScreenShotDir", templ);
+        ASSERT_EQ(screen.Init(), 1);
+        gSettings.WriteInt("GameConfiguration", "ScreenShot", 1);
+        ASSERT_EQ(screen.TakeScreenShot(), 1) << ReportText();
+        const std::string shot = std::string(std::strchr(templ, '%') - 3, 3) + "1.BMP";
+        EXPECT_TRUE(std::filesystem::is_regular_file(temp / ("drive_c/" + shot))) << shot;
+        EXPECT_FALSE(std::filesystem::exists(temp / shot)) << shot;
     }
     gGame.ReleaseDirectDraw();
 }
@@ -1104,6 +1157,33 @@ TEST_F(GameDisplay, ShotsUnderReadOnlySettingsEachGetANumberOfTheirOwn) {
     EXPECT_TRUE(std::filesystem::exists(temp / "shot9.bmp"));
     EXPECT_EQ(gSettings.ReadInt("GameConfiguration", "ScreenShot", 0), 10);
     gGame.ReleaseDirectDraw();
+}
+
+// A number is used once in a run, whether the settings take the counter or
+// refuse it: a shot removed before the next F4 leaves its number behind.
+// The settings hold the count of a writable store; a read-only one keeps
+// its value and the count is held in memory.
+TEST_F(GameDisplay, AShotRemovedBeforeTheNextKeepsItsNumberUsed) {
+    SetUpPresentation(1, 1, false);
+    const std::string settings = temp / "config/registry.reg";
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only settings" : "writable settings");
+        ShotScreen screen;
+        const std::string dir = temp / (readOnly ? "locked" : "open");
+        std::snprintf(screen.screenshotTemplate, sizeof screen.screenshotTemplate, "%s", (dir + "/shot%d.bmp").c_str());
+        ASSERT_EQ(gSettings.WriteInt("GameConfiguration", "ScreenShot", 5), 1);
+        if (readOnly) {
+            ASSERT_EQ(::chmod(settings.c_str(), 0444), 0);
+        }
+        for (const int expected : {5, 6, 7}) {
+            ASSERT_EQ(screen.TakeScreenShot(), 1) << ReportText();
+            const std::string shot = dir + "/shot" + std::to_string(expected) + ".bmp";
+            EXPECT_TRUE(std::filesystem::is_regular_file(shot)) << shot;
+            std::filesystem::remove(shot);
+        }
+        EXPECT_EQ(gSettings.ReadInt("GameConfiguration", "ScreenShot", 0), readOnly ? 5 : 8);
+        ASSERT_EQ(::chmod(settings.c_str(), 0644), 0);
+    }
 }
 
 // A full disk: a shot cut short anywhere (in its rows, in its last bytes,
