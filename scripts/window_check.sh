@@ -14,7 +14,10 @@
 # windowed menu the system cursor leaves the window at its edge and is
 # taken again when it comes back. And the window destroyed by another
 # client, in the menu and in the level, and the X server killed: the program
-# ends without a signal, its settings whole.
+# ends without a signal, its settings whole. And in a kiosk (no window
+# manager) every kind of message box answers Return, keeps a key sent to
+# the program's window meanwhile from the level, and a SIGTERM while one
+# shows ends the program, leaving no process behind.
 # Real key events (xdotool) start the level (Enter, Enter), open the console
 # (`), type a command, close it (Escape), show the recorder panel (Alt+R)
 # and a media page (F1), then close the window (Alt+F4). Each step waits for
