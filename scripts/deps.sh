@@ -5,7 +5,7 @@
 # software driver through EGL under SDL's offscreen video driver.
 set -e
 PACKAGES="cmake ninja-build pkg-config g++ git libgtest-dev libgmock-dev libbenchmark-dev \
-libsdl2-dev libsndfile1-dev libpng-dev libfreetype-dev fonts-dejavu-core \
+libsdl2-dev libxft-dev libsndfile1-dev libpng-dev libfreetype-dev fonts-dejavu-core \
 nlohmann-json3-dev imagemagick clang libclang-rt-14-dev \
 libgl1 libegl1 libegl-mesa0 libgl1-mesa-dri $*"
 missing=""

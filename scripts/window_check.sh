@@ -16,7 +16,10 @@
 # cursor resting over the window or beside it: the menu's pointer follows
 # the first move, the system cursor hidden. And the window destroyed by another
 # client, in the menu and in the level, and the X server killed: the program
-# ends without a signal, its settings whole.
+# ends without a signal, its settings whole. And in a kiosk (no window
+# manager) every kind of message box answers Return, keeps a key sent to
+# the program's window meanwhile from the level, and a SIGTERM while one
+# shows ends the program, leaving no process behind.
 # Real key events (xdotool) start the level (Enter, Enter), open the console
 # (`), type a command, close it (Escape), show the recorder panel (Alt+R)
 # and a media page (F1), then close the window (Alt+F4). Each step waits for
@@ -770,6 +773,161 @@ covers_screen() {
   [ "$bars" -eq 0 ] || { fail "beside the frame the $1 screen is not black"; return 1; }
 }
 
+# Every message box of the program in a kiosk (no window manager): it has
+# the keyboard, so Return answers it (the stop's status box, the level's
+# read error, the refused window switch over a full-screen level at the
+# screen's own size), a key sent to the program's window while it shows
+# does not reach the level behind it, and a SIGTERM while one shows ends
+# the program as a close does, leaving no process and no box behind.
+kiosk_boxes() {
+  box_id() { xdotool search --onlyvisible --classname '^message-box$' 2> /dev/null | tail -n 1; }
+  # Waits (at most $1 s) for a box while the program runs.
+  wait_box() {
+    deadline=$(($(date +%s) + $1))
+    until bid=$(box_id) && [ -n "$bid" ]; do
+      [ "$(date +%s)" -lt "$deadline" ] && kill -0 "$pid" 2> /dev/null || return 1
+      sleep 0.2
+    done
+  }
+  # Waits (at most 15 s) for the program to end with the exit code $1.
+  wait_end() {
+    deadline=$(($(date +%s) + 15))
+    while kill -0 "$pid" 2> /dev/null; do
+      [ "$(date +%s)" -lt "$deadline" ] || { fail "still running: $2"; kill -KILL "$pid"; break; }
+      sleep 0.1
+    done
+    rc=0
+    wait "$pid" || rc=$?
+    pid=""
+    [ "$rc" -eq "$1" ] || { fail "exit code $rc, not $1"; tail -n 20 "$work/$name.log"; }
+    [ -z "$(box_id)" ] || fail "a box is left on the screen"
+  }
+  # The settings: window or not, resolution, and one more line of "Path".
+  box_settings() {
+    rm -rf "$ZOR_CONFIG_DIR" "$ZOR_DRIVE_C"
+    mkdir -p "$ZOR_CONFIG_DIR" "$ZOR_DRIVE_C"
+    k='[HKEY_CURRENT_USER\Software\Tessaron\ZOR Presentation'
+    printf '%s\n' REGEDIT4 '' "$k\\GameMode]" "\"Game In Window\"=\"$1\"" "\"Game Resolution\"=\"$2\"" \
+      '"XPosition"="100"' '"YPosition"="50"' '"Renderer"="0"' '' "$k\\Path]" "$3" '' > "$ZOR_CONFIG_DIR/registry.reg"
+  }
+  start_program() {
+    (cd / && exec "$exe") > "$work/$name.log" 2>&1 &
+    pid=$!
+  }
+  # The menu, then Enter, Enter: the level starts.
+  start_level() {
+    convert -size 640x480 xc:black "$work/black.png"
+    wid=""
+    patience=60 wait_change "$work/black.png" "$work/$name-menu.png" 100000 || return 1
+    key Return
+    wait_change "$work/$name-menu.png" "$work/page.png" 1000 || return 1
+    key Return
+  }
+  # Alt held while Enter is pressed and let go.
+  alt_enter() {
+    xdotool keydown Alt_L
+    sleep 0.3
+    xdotool key Return
+    sleep 0.3
+    xdotool keyup Alt_L
+  }
+  says() { grep -qF "$1" "$work/$name.log" || fail "standard error does not say \"$1\""; }
+  menus() { grep -c 'Menu initialization' "$ZOR_DRIVE_C/RAPORT_ZOR_PREZ.TXT" 2> /dev/null || true; }
+  mkdir -p "$work/empty-data"
+  full=0
+
+  # The stop's status box: Return answers it and the program ends.
+  name=box-status
+  box_settings 1 640 "\"ZORDataDir\"=\"$work/empty-data\""
+  start_program
+  if wait_box 60; then
+    timeout 5 import -window root "$out/$name.png" 2> /dev/null || true
+    xdotool key Return
+    wait_end 1 "Return does not answer the box"
+    says "Błąd inicjalizacji grafiki."
+  else
+    give_up "no box"
+  fi
+
+  # The same box ended by a SIGTERM: no process of it stays.
+  name=box-signal
+  start_program
+  if wait_box 60; then
+    children=$(pgrep -P "$pid" || true)
+    kill -TERM "$pid"
+    wait_end 1 "a SIGTERM does not end the program while its box shows"
+    for child in $children; do
+      ! kill -0 "$child" 2> /dev/null || { fail "process $child is left"; kill -KILL "$child"; }
+    done
+  else
+    give_up "no box"
+  fi
+
+  # The level's read error.
+  name=box-read
+  box_settings 1 640 '"ZORBSPFile"="missing.bsp"'
+  start_program
+  if ! start_level; then
+    give_up "no menu"
+  elif wait_box 60; then
+    timeout 5 import -window root "$out/$name.png" 2> /dev/null || true
+    xdotool key Return
+    wait_end 1 "Return does not answer the box"
+    says "Błąd odczytu drzewa BSP."
+  else
+    give_up "no box"
+  fi
+
+  # The refused window switch over a full-screen level at the screen's own
+  # size: Tab does not answer the box, Return does; the Escape sent to the
+  # program's window meanwhile does not leave the level, the next one does.
+  name=box-switch
+  full=1
+  screen=$(screen_size)
+  fit=$(fit_of "$screen")
+  box_settings 0 "${screen%x*}" '"Show File List"="0"'
+  start_program
+  if ! start_level; then
+    give_up "no menu"
+    return
+  fi
+  deadline=$(($(date +%s) + 60))
+  until wid=$(find_window) && [ -n "$wid" ] && shot "$work/$name-level.png" &&
+        [ "$(differ "$work/$name-menu.png" "$work/$name-level.png")" -gt 100000 ]; do
+    [ "$(date +%s)" -lt "$deadline" ] || { give_up "no level"; return; }
+    sleep 0.1
+  done
+  settle "$work/$name-level.png" || true
+  before=$(menus)
+  alt_enter
+  if ! wait_box 10; then
+    give_up "Alt+Enter shows no box"
+    return
+  fi
+  timeout 5 import -window root "$out/$name.png" 2> /dev/null || true
+  xdotool key --window "$wid" Escape
+  xdotool key Tab
+  sleep 1
+  [ -n "$(box_id)" ] || fail "Tab answers the box"
+  xdotool key Return
+  deadline=$(($(date +%s) + 10))
+  while [ -n "$(box_id)" ]; do
+    [ "$(date +%s)" -lt "$deadline" ] || { give_up "Return does not answer the box"; return; }
+    sleep 0.1
+  done
+  sleep 2
+  [ "$(menus)" = "$before" ] || fail "a key sent while the box showed left the level"
+  wid=$(find_window)
+  key Escape
+  deadline=$(($(date +%s) + 15))
+  until [ "$(menus)" != "$before" ]; do
+    [ "$(date +%s)" -lt "$deadline" ] || { fail "the level does not take Escape after the box"; break; }
+    sleep 0.2
+  done
+  close_window
+  full=0
+}
+
 start=$(date +%s)
 # The full-window cases without a window manager, then under one.
 run software 0 0
@@ -789,6 +947,7 @@ fi
 gone destroyed-in-menu menu close
 gone destroyed-in-level level close
 gone server-killed menu server
+kiosk_boxes
 if start_wm host; then
   run software-wm 0 0
   run opengl-wm 1 0

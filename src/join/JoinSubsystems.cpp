@@ -5,9 +5,9 @@
 #include "menu/MenuScreen.h"
 #include "models/ModelList.h"
 #include "models/ModelTables.h"
-#include "os/MessageBox.h"
 #include "platform/PlatformServices.h"
 #include "platform/RendererChoice.h"
+#include "platform/Startup.h"
 #include "render_gl/OpenGlServices.h"
 #include "render_sl/RendererLoadHooks.h"
 #include "render_sl/ShadeTables.h"
@@ -18,10 +18,8 @@
 namespace {
 
 // The loader's own box (the level's texture file not found): the caption it
-// gives, no owner window, an OK button.
-void ShowWorldLoadError(const char* caption, const char* text) {
-    os::ShowMessageBox(nullptr, caption, text, os::BoxKind::Information);
-}
+// gives, an OK button, over the program's window as every box of its is.
+void ShowWorldLoadError(const char* caption, const char* text) { ShowCaptionedMessageBox(caption, text, kBoxPlain); }
 
 // The one installer of gWorldLoadHooks: the defaults, then each part above
 // the world fills its members.

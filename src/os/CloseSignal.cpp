@@ -51,4 +51,11 @@ bool TakeCloseSignal() {
     return true;
 }
 
+CloseSignalWatch::CloseSignalWatch() : wasListening_(gListening) { gListening = 1; }
+
+// A request held for the pump stays held: the next TakeCloseSignal has it.
+CloseSignalWatch::~CloseSignalWatch() { gListening = wasListening_ || gCloseSignal; }
+
+bool CloseSignalWatch::Arrived() const { return gCloseSignal != 0; }
+
 } // namespace os

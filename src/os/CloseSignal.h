@@ -12,4 +12,20 @@ void RemoveCloseSignalHandlers(); // back to the default actions
 // first call starts the listening.
 bool TakeCloseSignal();
 
+// While a modal box shows, a close signal must end the box, not the
+// process: a held request, seen without being taken (the pump takes it
+// after the box), even before the pump first listened.
+class CloseSignalWatch {
+public:
+    CloseSignalWatch();
+    ~CloseSignalWatch();
+    CloseSignalWatch(const CloseSignalWatch&) = delete;
+    CloseSignalWatch& operator=(const CloseSignalWatch&) = delete;
+    // A close signal arrived and is not taken yet.
+    bool Arrived() const;
+
+private:
+    int wasListening_;
+};
+
 } // namespace os

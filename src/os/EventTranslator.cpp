@@ -98,6 +98,19 @@ void EventTranslator::Clear()
     std::erase_if(queue_, [](const Entry& e) { return e.msg.id != Msg::Close; });
 }
 
+void EventTranslator::DropKeyInput() {
+    const auto isKeyInput = [](Msg id) {
+        return id == Msg::KeyDown || id == Msg::SysKeyDown || id == Msg::Char || id == Msg::SysChar;
+    };
+    std::erase_if(queue_, [&](const Entry& e) { return isKeyInput(e.msg.id); });
+    SDL_Event event;
+    while (source_.Poll(event)) {
+        if (event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT || event.type == SDL_TEXTEDITING) continue;
+        Feed(event);
+    }
+    std::erase_if(queue_, [&](const Entry& e) { return isKeyInput(e.msg.id); });
+}
+
 void EventTranslator::CheckSignal()
 {
     if (TakeCloseSignal())

@@ -36,6 +36,11 @@ public:
     void Post(const WindowMessage& msg);
     // Drops every queued message except a queued close.
     void Clear();
+    // After a modal box: the keys pressed while it showed were meant for
+    // it, so their key-downs and characters, queued here or still in the
+    // source, never reach the screen behind it; everything else (key-ups,
+    // so no key stays held, a close) is fed as usual.
+    void DropKeyInput();
 
     // Close requests: queue one Close message (never two at once) and mark a
     // close pending until the engine clears it.

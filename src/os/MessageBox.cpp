@@ -1,6 +1,7 @@
 #include "os/MessageBox.h"
 
 #include "os/Cp1250.h"
+#include "os/sdl/X11MessageBox.h"
 
 #include <SDL2/SDL.h>
 
@@ -34,8 +35,11 @@ int ShowMessageBox(SDL_Window* parent, const char* title, const char* text, BoxK
         gRecorded.push_back({title ? title : "", text ? text : "", kind});
         return kBoxOk;
     }
-    // Without a display the box cannot be shown; stderr has the text.
-    SDL_ShowSimpleMessageBox(SdlFlags(kind), utf8Title.c_str(), utf8Text.c_str(), parent);
+    // On an X server the box is the program's own, which takes the keyboard
+    // even without a window manager; elsewhere SDL's. Without a display the
+    // box cannot be shown; stderr has the text.
+    if (!x11::ShowMessageBox(parent, utf8Title, utf8Text))
+        SDL_ShowSimpleMessageBox(SdlFlags(kind), utf8Title.c_str(), utf8Text.c_str(), parent);
     return kBoxOk;
 }
 

@@ -1,6 +1,7 @@
 // The message box: the text (Windows-1250) always goes to stderr, and is
-// shown in an SDL box when a display allows; headless, boxes are recorded
-// for the test instead of shown. The only answer is OK.
+// shown when a display allows (on X11 in a box of the program's own, over
+// the parent window, elsewhere in SDL's); headless, boxes are recorded for
+// the test instead of shown. The only answer is OK.
 #pragma once
 #include <string>
 #include <vector>

@@ -337,10 +337,13 @@ int RecreateMainWindow(bool opengl) {
     return MakeMainWindow(spec);
 }
 
-int ShowMessageBox(const char* text, uint32_t flags) {
+int ShowMessageBox(const char* text, uint32_t flags) { return ShowCaptionedMessageBox(kTitle, text, flags); }
+
+int ShowCaptionedMessageBox(const char* caption, const char* text, uint32_t flags) {
     if (gMainWindow) gMainWindow->ShowCursor(true);
     const os::BoxKind kind = (flags & kBoxIconHand) ? os::BoxKind::Error : os::BoxKind::Information;
-    const int answer = os::ShowMessageBox(gMainWindow ? gMainWindow->Handle() : nullptr, kTitle, text, kind);
+    const int answer = os::ShowMessageBox(gMainWindow ? gMainWindow->Handle() : nullptr, caption, text, kind);
+    if (gEventTranslator) gEventTranslator->DropKeyInput();
     if (gMainWindow) gMainWindow->ShowCursor(false);
     return answer;
 }

@@ -60,6 +60,10 @@ int RecreateMainWindow(bool opengl);
 constexpr uint32_t kBoxPlain = 0;
 constexpr uint32_t kBoxIconHand = 0x10;
 int ShowMessageBox(const char* text, uint32_t flags);
+// The same box under another caption (the level loader's own). Either box
+// stands over the main window, and the keys pressed while it showed do not
+// reach the screen behind it.
+int ShowCaptionedMessageBox(const char* caption, const char* text, uint32_t flags);
 
 [[noreturn]] void FatalOutOfMemory();
 

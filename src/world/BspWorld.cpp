@@ -196,17 +196,23 @@ int BspWorld::Load(const char* fileName, const BspLoadInputs& inputs) {
     gWorldLoadHooks.readWorldspawnColors();
 
     bool kelOpen = false;
+    // Where it was looked for, as the file system has it, for the box.
+    std::string tried;
     for (const std::string& dir : inputs.textureDirs) {
         std::string path = dir + kelName;
         if (OpenKelFile(path.c_str())) {
             kelOpen = true;
             break;
         }
+        std::error_code error;
+        const std::filesystem::path resolved = os::ResolvePath(path);
+        const std::filesystem::path absolute = std::filesystem::absolute(resolved, error);
+        tried += "\n" + (error ? resolved : absolute).lexically_normal().string();
     }
     if (!kelOpen) {
-        std::string message = std::string("Cannot initialize kel ") + kelName;
+        const std::string message = std::string("Cannot initialize kel ") + kelName;
         Report("%s", message.c_str());
-        gWorldLoadHooks.showError("Error", message.c_str());
+        gWorldLoadHooks.showError("Error", (message + tried).c_str());
         return 0;
     }
     valid = valid && TextureIndexesFit(gKelHeader.textureCount);

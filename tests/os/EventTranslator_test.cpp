@@ -232,6 +232,26 @@ TEST_F(Translator, CloseRequestSurvivesAQueueClear)
     EXPECT_FALSE(translator.HasPendingClose());
 }
 
+// The keys pressed while a box showed, queued or still in the source, are
+// dropped after it; key-ups (no key stays held), the window's own events and
+// a close pass; a key pressed later arrives as ever.
+TEST_F(Translator, KeyInputOfAModalBoxIsDroppedAfterIt) {
+    translator.Feed(KeyEvent(SDL_SCANCODE_ESCAPE, true));
+    translator.Feed(KeyEvent(SDL_SCANCODE_F, true, KMOD_LALT));
+    source.Push(KeyEvent(SDL_SCANCODE_SPACE, true));
+    source.Push(TextEvent(" "));
+    source.Push(KeyEvent(SDL_SCANCODE_SPACE, false));
+    source.Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    source.Push(KeyEvent(SDL_SCANCODE_RETURN, true));
+    source.Push(headless::QuitEvent());
+    source.Push(KeyEvent(SDL_SCANCODE_A, true), 50); // after the box
+    translator.DropKeyInput();
+    EXPECT_EQ(source.Pending(), 1u);
+    EXPECT_EQ(Ids(Drain()), (std::vector<Msg>{Msg::KeyUp, Msg::Activate, Msg::Close}));
+    Clock::Advance(50);
+    EXPECT_EQ(Ids(Drain()), std::vector<Msg>{Msg::KeyDown});
+}
+
 TEST_F(Translator, AltF4PassedToTheDefaultProcedureRequestsAClose)
 {
     source.Push(KeyEvent(SDL_SCANCODE_F4, true, KMOD_LALT));
@@ -262,6 +282,23 @@ TEST_F(Translator, CloseSignalBecomesCloseMessage)
     EXPECT_EQ(msg.id, Msg::Close);
     EXPECT_TRUE(translator.HasPendingClose());
     EXPECT_FALSE(translator.Take(msg));
+}
+
+// While a box shows, even before the pump first listened (the stop's box
+// after a failed start), a close signal is held for the box to see, not the
+// process's end, and the pump takes it after the box.
+TEST_F(Translator, CloseSignalWhileABoxShowsIsHeldForThePump) {
+    InstallCloseSignalHandlers(); // not listening yet
+    {
+        const CloseSignalWatch watch;
+        EXPECT_FALSE(watch.Arrived());
+        std::raise(SIGTERM);
+        EXPECT_TRUE(watch.Arrived());
+    }
+    RemoveCloseSignalHandlers();
+    WindowMessage msg;
+    ASSERT_TRUE(translator.Take(msg));
+    EXPECT_EQ(msg.id, Msg::Close);
 }
 
 TEST_F(Translator, WindowEventsBecomeWindowMessages)

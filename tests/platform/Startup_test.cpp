@@ -139,6 +139,37 @@ TEST_F(Startup, ALockThatCannotBeMadeLetsTheProgramRun) {
     EXPECT_NE(ReportText().find("ZOR Presentation Engine Raport"), std::string::npos);
 }
 
+// Every box of the program, under its caption, holds the keys pressed while
+// it showed: they never reach the screen behind it (a queued Escape would
+// leave the level); a key-up and a close still come through.
+TEST_F(Startup, KeysPressedWhileABoxShowsDoNotReachTheScreenBehindIt) {
+    const struct {
+        const char* caption; // null: the program's own box
+        const char* title;
+    } cases[] = {{nullptr, "ZOR Presentation"}, {"Error", "Error"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        source.Push(os::headless::KeyEvent(SDL_SCANCODE_ESCAPE, true));
+        source.Push(os::headless::KeyEvent(SDL_SCANCODE_ESCAPE, false));
+        source.Push(os::headless::KeyEvent(SDL_SCANCODE_TAB, true));
+        source.Push(os::headless::QuitEvent());
+        if (c.caption) {
+            ShowCaptionedMessageBox(c.caption, "text", kBoxPlain);
+        } else {
+            ShowMessageBox("text", kBoxIconHand);
+        }
+        const auto boxes = os::TakeRecordedMessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, c.title);
+        EXPECT_EQ(boxes[0].text, "text");
+        std::vector<os::Msg> seen;
+        os::WindowMessage msg;
+        while (gEventTranslator->Take(msg)) seen.push_back(msg.id);
+        EXPECT_EQ(seen, (std::vector<os::Msg>{os::Msg::KeyUp, os::Msg::Close}));
+        gEventTranslator->ClearPendingClose();
+    }
+}
+
 // A window destroyed under the program (by another client, or by a session
 // that ends) ends it as a close does, in the menu and in the level: exit
 // code 0, no box, and the settings saved at the end (the mouse speed read

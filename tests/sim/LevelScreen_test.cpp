@@ -314,7 +314,8 @@ TEST_F(LevelTest, NoReadableTextureFileShowsTheLoadersBoxThenTheStatusBox) {
         const auto boxes = os::TakeRecordedMessageBoxes();
         ASSERT_EQ(boxes.size(), 2u);
         EXPECT_EQ(boxes[0].title, "Error");
-        EXPECT_EQ(boxes[0].text, "Cannot initialize kel kel.kel");
+        // The loader's own line, then where it looked: the one directory set.
+        EXPECT_EQ(boxes[0].text, "Cannot initialize kel kel.kel\n" + kels + "/kel.kel");
         EXPECT_EQ(boxes[0].kind, os::BoxKind::Information);
         EXPECT_EQ(boxes[1].text, GetUiText(22));
         EXPECT_EQ(boxes[1].kind, os::BoxKind::Error);

@@ -359,7 +359,9 @@ TEST_F(BspLoad, TextureFileNameAndSearchOrder) {
     WriteLevel(w);
     EXPECT_EQ(BspWorld::Load(upper.c_str(), inputs), 0);
     EXPECT_EQ(gHookCalls.errors, 1);
-    EXPECT_EQ(gHookCalls.errorText, "Cannot initialize kel nowhere.kel");
+    // The box says where it was looked for: every directory, as found on disk.
+    EXPECT_EQ(gHookCalls.errorText, "Cannot initialize kel nowhere.kel\n" + dir.path() + "/EMPTY/nowhere.kel\n" +
+                                            dir.path() + "/first/nowhere.kel\n" + dir.path() + "/second/nowhere.kel");
     EXPECT_EQ(gWorldValid, 0);
 
     // A refused file in the first directory passes the search on.

@@ -1,0 +1,366 @@
+#include "os/sdl/X11MessageBox.h"
+
+#include "os/CloseSignal.h"
+
+#include <SDL.h>
+
+#if defined(ZOR_HAVE_XFT) && defined(SDL_VIDEO_DRIVER_X11)
+#include <SDL_syswm.h>
+#include <X11/Xft/Xft.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+#endif
+
+namespace os::x11 {
+
+#if defined(ZOR_HAVE_XFT) && defined(SDL_VIDEO_DRIVER_X11)
+
+namespace {
+
+constexpr int kMargin = 16;
+constexpr int kButtonWidth = 88;
+constexpr int kButtonHeight = 28;
+constexpr int kMinTextWidth = 240;
+constexpr int kMaxTextWidth = 560;
+
+// The box's own connection: the errors on it (a request on an owner that
+// is gone) belong to the box, which goes on without what failed; every
+// other error goes to the handler that was there before.
+::Display* gBoxDisplay = nullptr;
+XErrorHandler gOuterHandler = nullptr;
+
+int OnBoxError(::Display* display, XErrorEvent* error) {
+    if (display == gBoxDisplay) return 0;
+    return gOuterHandler ? gOuterHandler(display, error) : 0;
+}
+
+// Whether the box belongs on an X server: SDL's video runs on one, or no
+// video is up yet and SDL would pick one.
+bool OnX11() {
+    if (const char* driver = SDL_GetCurrentVideoDriver()) return std::strcmp(driver, "x11") == 0;
+    const char* wanted = std::getenv("SDL_VIDEODRIVER");
+    const char* display = std::getenv("DISPLAY");
+    return display && *display && (!wanted || !*wanted || std::strcmp(wanted, "x11") == 0);
+}
+
+::Window OwnerWindow(SDL_Window* owner) {
+    if (!owner) return 0;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(owner, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    return info.info.x11.window;
+}
+
+size_t Utf8Step(const std::string& s, size_t i) {
+    size_t next = i + 1;
+    while (next < s.size() && (static_cast<unsigned char>(s[next]) & 0xC0) == 0x80) ++next;
+    return next;
+}
+
+class Box {
+public:
+    Box(::Display* display, XftFont* font) : display_(display), font_(font), screen_(DefaultScreen(display)) {}
+    ~Box();
+
+    void Lay(const std::string& text);
+    bool Open(::Window owner, const std::string& title);
+    void Run();
+
+private:
+    int Width(const std::string& s) const;
+    void Draw();
+    void Handle(const XEvent& event);
+    bool InButton(int x, int y) const;
+
+    ::Display* display_;
+    XftFont* font_;
+    int screen_;
+    ::Window window_ = 0;
+    ::Window focusBefore_ = 0;
+    XftDraw* draw_ = nullptr;
+    XftColor ink_{};
+    bool inkAllocated_ = false;
+    unsigned long paper_ = 0;
+    unsigned long buttonFace_ = 0;
+    unsigned long buttonEdge_ = 0;
+    GC gc_ = nullptr;
+    Atom deleteWindow_ = 0;
+    std::vector<std::string> lines_;
+    int width_ = 0;
+    int height_ = 0;
+    int lineHeight_ = 0;
+    int buttonX_ = 0;
+    int buttonY_ = 0;
+    bool answered_ = false;
+    bool buttonHeld_ = false;
+    // A key answers on its release, and only when it was pressed in the
+    // box: the release of the key that led to the box is not an answer.
+    KeySym pressed_ = NoSymbol;
+};
+
+int Box::Width(const std::string& s) const {
+    XGlyphInfo glyphs;
+    XftTextExtentsUtf8(display_, font_, reinterpret_cast<const FcChar8*>(s.data()), static_cast<int>(s.size()),
+                       &glyphs);
+    return glyphs.xOff;
+}
+
+// The text's lines, broken at spaces to fit the box (a word too long for a
+// line, such as a path, is broken where it must).
+void Box::Lay(const std::string& text) {
+    const int widest = std::min(kMaxTextWidth, std::max(kMinTextWidth, DisplayWidth(display_, screen_) - 4 * kMargin));
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string rest = text.substr(start, end - start);
+        do {
+            if (Width(rest) <= widest) {
+                lines_.push_back(rest);
+                break;
+            }
+            size_t fit = 0;
+            size_t lastSpace = std::string::npos;
+            for (size_t i = 0; i < rest.size();) {
+                const size_t next = Utf8Step(rest, i);
+                if (Width(rest.substr(0, next)) > widest) break;
+                if (rest[i] == ' ') lastSpace = i;
+                fit = next;
+                i = next;
+            }
+            if (fit == 0) fit = Utf8Step(rest, 0);
+            size_t cut = fit;
+            size_t skip = fit;
+            if (lastSpace != std::string::npos && lastSpace > 0) {
+                cut = lastSpace;
+                skip = lastSpace + 1;
+            }
+            lines_.push_back(rest.substr(0, cut));
+            rest = rest.substr(skip);
+        } while (!rest.empty());
+        start = end + 1;
+    }
+    lineHeight_ = font_->ascent + font_->descent + 2;
+    int textWidth = kMinTextWidth;
+    for (const std::string& line : lines_) textWidth = std::max(textWidth, Width(line));
+    width_ = textWidth + 2 * kMargin;
+    height_ = kMargin + static_cast<int>(lines_.size()) * lineHeight_ + kMargin + kButtonHeight + kMargin;
+    buttonX_ = (width_ - kButtonWidth) / 2;
+    buttonY_ = height_ - kMargin - kButtonHeight;
+}
+
+unsigned long Colour(::Display* display, int screen, const char* name, unsigned long otherwise) {
+    XColor exact;
+    XColor shown;
+    if (XAllocNamedColor(display, DefaultColormap(display, screen), name, &shown, &exact)) return shown.pixel;
+    return otherwise;
+}
+
+bool Box::Open(::Window owner, const std::string& title) {
+    const ::Window root = RootWindow(display_, screen_);
+    const int screenWidth = DisplayWidth(display_, screen_);
+    const int screenHeight = DisplayHeight(display_, screen_);
+    // Over the owner's window when it has one on this screen, else at the
+    // screen's centre.
+    int x = (screenWidth - width_) / 2;
+    int y = (screenHeight - height_) / 2;
+    XWindowAttributes ownerAttributes;
+    ::Window child;
+    int ownerX = 0;
+    int ownerY = 0;
+    if (owner && XGetWindowAttributes(display_, owner, &ownerAttributes) &&
+        XTranslateCoordinates(display_, owner, root, 0, 0, &ownerX, &ownerY, &child)) {
+        x = ownerX + (ownerAttributes.width - width_) / 2;
+        y = ownerY + (ownerAttributes.height - height_) / 2;
+    }
+    x = std::clamp(x, 0, std::max(0, screenWidth - width_));
+    y = std::clamp(y, 0, std::max(0, screenHeight - height_));
+
+    paper_ = Colour(display_, screen_, "gray92", WhitePixel(display_, screen_));
+    buttonFace_ = Colour(display_, screen_, "gray82", WhitePixel(display_, screen_));
+    buttonEdge_ = Colour(display_, screen_, "gray35", BlackPixel(display_, screen_));
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = paper_;
+    attributes.event_mask =
+            ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask;
+    window_ = XCreateWindow(display_, root, x, y, static_cast<unsigned>(width_), static_cast<unsigned>(height_), 0,
+                            CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+    if (!window_) return false;
+
+    XStoreName(display_, window_, title.c_str());
+    const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+    XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_NAME", False), utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+    const Atom dialog = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&dialog), 1);
+    char resName[] = "message-box";
+    char resClass[] = "ZOR";
+    XClassHint classHint{resName, resClass};
+    XSetClassHint(display_, window_, &classHint);
+    if (owner) XSetTransientForHint(display_, window_, owner);
+    XSizeHints sizes{};
+    sizes.flags = USPosition | PPosition | PMinSize | PMaxSize;
+    sizes.x = x;
+    sizes.y = y;
+    sizes.min_width = sizes.max_width = width_;
+    sizes.min_height = sizes.max_height = height_;
+    XSetWMNormalHints(display_, window_, &sizes);
+    XWMHints hints{};
+    hints.flags = InputHint;
+    hints.input = True;
+    XSetWMHints(display_, window_, &hints);
+    deleteWindow_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(display_, window_, &deleteWindow_, 1);
+
+    draw_ = XftDrawCreate(display_, window_, DefaultVisual(display_, screen_), DefaultColormap(display_, screen_));
+    inkAllocated_ = XftColorAllocName(display_, DefaultVisual(display_, screen_), DefaultColormap(display_, screen_),
+                                      "black", &ink_);
+    gc_ = XCreateGC(display_, window_, 0, nullptr);
+    if (!draw_ || !inkAllocated_ || !gc_) return false;
+
+    int revert = 0;
+    XGetInputFocus(display_, &focusBefore_, &revert);
+    XMapRaised(display_, window_);
+    return true;
+}
+
+Box::~Box() {
+    if (window_) {
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display_, &focus, &revert);
+        XDestroyWindow(display_, window_);
+        // The keyboard goes back where it was (the owner, in a kiosk with no
+        // one else to hand it back); PointerRoot and None are no window.
+        if (focus == window_ && focusBefore_ != 0 && focusBefore_ != PointerRoot)
+            XSetInputFocus(display_, focusBefore_, RevertToParent, CurrentTime);
+    }
+    if (gc_) XFreeGC(display_, gc_);
+    if (inkAllocated_)
+        XftColorFree(display_, DefaultVisual(display_, screen_), DefaultColormap(display_, screen_), &ink_);
+    if (draw_) XftDrawDestroy(draw_);
+    XSync(display_, False);
+}
+
+bool Box::InButton(int x, int y) const {
+    return x >= buttonX_ && x < buttonX_ + kButtonWidth && y >= buttonY_ && y < buttonY_ + kButtonHeight;
+}
+
+void Box::Draw() {
+    XClearWindow(display_, window_);
+    int y = kMargin + font_->ascent;
+    for (const std::string& line : lines_) {
+        XftDrawStringUtf8(draw_, &ink_, font_, kMargin, y, reinterpret_cast<const FcChar8*>(line.data()),
+                          static_cast<int>(line.size()));
+        y += lineHeight_;
+    }
+    XSetForeground(display_, gc_, buttonFace_);
+    XFillRectangle(display_, window_, gc_, buttonX_, buttonY_, kButtonWidth, kButtonHeight);
+    XSetForeground(display_, gc_, buttonEdge_);
+    XDrawRectangle(display_, window_, gc_, buttonX_, buttonY_, kButtonWidth - 1, kButtonHeight - 1);
+    static const char kOk[] = "OK";
+    const int labelWidth = Width(kOk);
+    XftDrawStringUtf8(draw_, &ink_, font_, buttonX_ + (kButtonWidth - labelWidth) / 2,
+                      buttonY_ + (kButtonHeight + font_->ascent - font_->descent) / 2,
+                      reinterpret_cast<const FcChar8*>(kOk), 2);
+}
+
+bool Answers(KeySym key) { return key == XK_Return || key == XK_KP_Enter || key == XK_Escape || key == XK_space; }
+
+void Box::Handle(const XEvent& event) {
+    switch (event.type) {
+        case Expose:
+            if (event.xexpose.count == 0) Draw();
+            break;
+        case MapNotify:
+            // Only a window that shows can have the keyboard. A window manager
+            // would give it; without one nobody else does.
+            XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+            break;
+        case KeyPress: {
+            XKeyEvent key = event.xkey;
+            const KeySym sym = XLookupKeysym(&key, 0);
+            pressed_ = Answers(sym) ? sym : NoSymbol;
+            break;
+        }
+        case KeyRelease: {
+            XKeyEvent key = event.xkey;
+            const KeySym sym = XLookupKeysym(&key, 0);
+            if (sym != NoSymbol && sym == pressed_) answered_ = true;
+            break;
+        }
+        case ButtonPress:
+            buttonHeld_ = event.xbutton.button == Button1 && InButton(event.xbutton.x, event.xbutton.y);
+            break;
+        case ButtonRelease:
+            if (event.xbutton.button == Button1 && buttonHeld_ && InButton(event.xbutton.x, event.xbutton.y))
+                answered_ = true;
+            buttonHeld_ = false;
+            break;
+        case ClientMessage:
+            if (static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow_) answered_ = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void Box::Run() {
+    // A close signal ends the box as an answer would; the pump takes the
+    // request after it.
+    const CloseSignalWatch signals;
+    while (!answered_ && !signals.Arrived()) {
+        while (!answered_ && XPending(display_) > 0) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            Handle(event);
+        }
+        if (answered_ || signals.Arrived()) break;
+        pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+        poll(&connection, 1, 100);
+    }
+}
+
+} // namespace
+
+bool ShowMessageBox(SDL_Window* owner, const std::string& title, const std::string& text) {
+    if (!OnX11()) return false;
+    // SDL's own connection is left alone: its queue is the program's.
+    ::Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    gBoxDisplay = display;
+    gOuterHandler = XSetErrorHandler(OnBoxError);
+    bool shown = false;
+    if (XftFont* font = XftFontOpenName(display, DefaultScreen(display), "DejaVu Sans:pixelsize=14")) {
+        {
+            Box box(display, font);
+            box.Lay(text);
+            if (box.Open(OwnerWindow(owner), title)) {
+                box.Run();
+                shown = true;
+            }
+        }
+        XftFontClose(display, font);
+    }
+    XSetErrorHandler(gOuterHandler);
+    gOuterHandler = nullptr;
+    gBoxDisplay = nullptr;
+    XCloseDisplay(display);
+    return shown;
+}
+
+#else
+
+bool ShowMessageBox(SDL_Window*, const std::string&, const std::string&) { return false; }
+
+#endif
+
+} // namespace os::x11
