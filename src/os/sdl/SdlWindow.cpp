@@ -67,6 +67,7 @@ bool SdlWindow::Create(const WindowSpec& spec)
 void SdlWindow::Destroy()
 {
     if (window_) {
+        x11::BeforeDestroy(window_);
         x11::SetWindow(nullptr);
         SDL_DestroyWindow(window_);
         window_ = nullptr;

@@ -21,5 +21,11 @@ void Watch();
 void SetWindow(SDL_Window* window);
 // The event is the X server's notice that that window was destroyed.
 bool IsWindowDestroyed(const SDL_Event& event);
+// Just before SDL destroys the window: when its X window is gone (known
+// already, or found gone by asking the server now), SDL is made to take it
+// as hidden first, so that its destroy waits for no unmap notice: a window
+// destroyed under the program may never send one (one destroyed with a
+// parent it was put into never does), and SDL's wait for it has no end.
+void BeforeDestroy(SDL_Window* window);
 
 } // namespace os::x11
