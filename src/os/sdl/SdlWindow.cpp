@@ -82,24 +82,21 @@ uint32_t SdlWindow::Id() const
 
 bool SdlWindow::SetClientSize(int width, int height)
 {
-    if (!window_ || width <= 0 || height <= 0)
-        return false;
+    if (!window_ || x11::IsGone(window_) || width <= 0 || height <= 0) return false;
     SDL_SetWindowSize(window_, width, height);
     return true;
 }
 
 bool SdlWindow::SetPosition(int x, int y)
 {
-    if (!window_)
-        return false;
+    if (!window_ || x11::IsGone(window_)) return false;
     SDL_SetWindowPosition(window_, x, y);
     return true;
 }
 
 bool SdlWindow::SetFullscreenDesktop(bool on)
 {
-    if (!window_)
-        return false;
+    if (!window_ || x11::IsGone(window_)) return false;
     const WindowRect before = ClientRect();
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         lastError_ = std::string("SDL full-screen switch error: ") + SDL_GetError();
@@ -135,8 +132,7 @@ bool SdlWindow::IsFullscreenDesktop() const
 
 void SdlWindow::Minimize()
 {
-    if (window_)
-        SDL_MinimizeWindow(window_);
+    if (window_ && !x11::IsGone(window_)) SDL_MinimizeWindow(window_);
 }
 
 WindowRect SdlWindow::ClientRect() const
@@ -185,8 +181,7 @@ bool SdlWindow::GetCursorPos(int& x, int& y) const
 
 bool SdlWindow::SetCursorPos(int x, int y)
 {
-    if (!window_)
-        return false;
+    if (!window_ || x11::IsGone(window_)) return false;
     SDL_WarpMouseInWindow(window_, x, y);
     // The warp may be refused silently: it worked only when the pointer is there now.
     int nowX = 0, nowY = 0;

@@ -27,6 +27,8 @@ bool gWindowLost = false;
 // The X window found gone last, and the one asked about now.
 ::Window gLostWindow = 0;
 ::Window gProbed = 0;
+// An OpenGL frame was shown since the server was last asked.
+bool gFrameShown = true;
 bool gWatching = false;
 XErrorHandler gPrevious = nullptr;
 
@@ -88,6 +90,10 @@ bool StillThere(Display* display, ::Window window) {
     XWindowAttributes attributes;
     const bool there = XGetWindowAttributes(display, window, &attributes) != 0;
     gProbed = 0;
+    if (!there) {
+        gWindowLost = true;
+        gLostWindow = window;
+    }
     return there;
 }
 
@@ -102,17 +108,46 @@ void QueueUnmapNotice(Display* display, ::Window window) {
     XPutBackEvent(display, &unmap);
 }
 
-} // namespace
-
-void BeforeDestroy(SDL_Window* window) {
-    if (!gWatching || !window) return;
+// The X display and window of an SDL window, when it is one we watch.
+bool XWindowOf(SDL_Window* window, Display** display, ::Window* xwindow) {
+    if (!gWatching || !window) return false;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    Display* display = info.info.x11.display;
-    const ::Window xwindow = info.info.x11.window;
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || info.info.x11.window == 0)
+        return false;
+    *display = info.info.x11.display;
+    *xwindow = info.info.x11.window;
+    return true;
+}
+
+} // namespace
+
+bool IsGone(SDL_Window* window) {
+    Display* display = nullptr;
+    ::Window xwindow = 0;
+    return XWindowOf(window, &display, &xwindow) && xwindow == gLostWindow;
+}
+
+bool CheckGone(SDL_Window* window) {
+    Display* display = nullptr;
+    ::Window xwindow = 0;
+    if (!XWindowOf(window, &display, &xwindow)) return false;
     // Nothing more is asked of a window known gone.
-    if (xwindow == 0 || (xwindow != gLostWindow && StillThere(display, xwindow))) return;
+    return xwindow == gLostWindow || !StillThere(display, xwindow);
+}
+
+void FrameShown() { gFrameShown = true; }
+
+bool GoneBeforeDrawing(SDL_Window* window) {
+    if (!gFrameShown) return IsGone(window);
+    gFrameShown = false;
+    return CheckGone(window);
+}
+
+void BeforeDestroy(SDL_Window* window) {
+    Display* display = nullptr;
+    ::Window xwindow = 0;
+    if (!XWindowOf(window, &display, &xwindow) || !CheckGone(window)) return;
     if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN)) return;
     // SDL handles the notice as its own: the window is hidden for it, and
     // its destroy hides nothing. Should it not take it so, a second notice
@@ -127,6 +162,10 @@ void BeforeDestroy(SDL_Window* window) {
 void Watch() {}
 void SetWindow(SDL_Window*) {}
 bool IsWindowDestroyed(const SDL_Event&) { return false; }
+bool IsGone(SDL_Window*) { return false; }
+bool CheckGone(SDL_Window*) { return false; }
+void FrameShown() {}
+bool GoneBeforeDrawing(SDL_Window*) { return false; }
 void BeforeDestroy(SDL_Window*) {}
 
 #endif
