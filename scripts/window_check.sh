@@ -584,19 +584,24 @@ pointer_at_start() {
 }
 
 # The program's window destroyed by another client (a session that ends
-# does the same), in the menu or in the level, or its X server killed while
-# the menu shows (on a second X server, so this one lives on): the program
-# ends without a signal, with 0 when its window went (it ends as on a
-# close), and its settings file is whole.
+# does the same), in the menu or in the level, with either renderer, or
+# destroyed together with a window it was put into (reparented, then that
+# one's client killed), or its X server killed while the menu shows (on a
+# second X server, so this one lives on): the program ends without a signal
+# within 15 s, with 0 when its window went (it ends as on a close), and its
+# settings file is whole. A case that cannot reach its state fails.
 gone() {
   name=$1
   where=$2
   how=$3
+  renderer=${4:-0}
+  full=0
   rm -rf "$ZOR_CONFIG_DIR" "$ZOR_DRIVE_C"
   mkdir -p "$ZOR_CONFIG_DIR" "$ZOR_DRIVE_C"
   k='[HKEY_CURRENT_USER\Software\Tessaron\ZOR Presentation'
   printf '%s\n' REGEDIT4 '' "$k\\GameMode]" '"Game In Window"="1"' '"Game Resolution"="640"' \
-    '"XPosition"="100"' '"YPosition"="50"' '"Renderer"="0"' '' > "$ZOR_CONFIG_DIR/registry.reg"
+    '"XPosition"="100"' '"YPosition"="50"' "\"Renderer\"=\"$renderer\"" '' \
+    "$k\\Renderer Status\\OpenGL]" '"dll"="opengl.dll"' '' > "$ZOR_CONFIG_DIR/registry.reg"
   display=$DISPLAY
   spid=""
   if [ "$how" = server ]; then
@@ -615,37 +620,7 @@ gone() {
   pid=$!
   convert -size 640x480 xc:black "$work/black.png"
   wid=""
-  if patience=60 wait_change "$work/black.png" "$work/$name-menu.png" 100000 && [ "$where" = level ]; then
-    xdotool mousemove 400 250
-    key Return
-    wait_change "$work/$name-menu.png" "$work/page.png" 1000 && key Return
-    deadline=$(($(date +%s) + 20))
-    until wid=$(find_window) && [ -n "$wid" ] && shot "$work/$name-level.png" &&
-          [ "$(differ "$work/$name-menu.png" "$work/$name-level.png")" -gt 100000 ]; do
-      [ "$(date +%s)" -lt "$deadline" ] || break
-      sleep 0.1
-    done
-    wid=$(find_window)
-  fi
-  if [ -z "$wid" ]; then
-    give_up "no window to destroy"
-  else
-    if [ "$how" = server ]; then kill "$spid"; else xdotool windowclose "$wid" 2> /dev/null; fi
-    deadline=$(($(date +%s) + 15))
-    while kill -0 "$pid" 2> /dev/null; do
-      [ "$(date +%s)" -lt "$deadline" ] || { fail "still running after its window went"; kill "$pid"; break; }
-      sleep 0.1
-    done
-    rc=0
-    wait "$pid" || rc=$?
-    pid=""
-    [ "$rc" -lt 128 ] || fail "ended by signal $((rc - 128))"
-    [ "$how" = server ] || [ "$rc" -eq 0 ] || fail "exit code $rc"
-    [ "$rc" -eq 0 ] || tail -n 20 "$work/$name.log"
-    settings="$ZOR_CONFIG_DIR/registry.reg"
-    { [ "$(head -n 1 "$settings")" = REGEDIT4 ] && grep -q '^"Game In Window"="1"' "$settings" &&
-      grep -q '^"Renderer"="0"' "$settings"; } || fail "the settings file is not whole"
-  fi
+  gone_ready "$name" "$where" && gone_now "$how"
   [ -n "$spid" ] && { kill "$spid" 2> /dev/null; wait "$spid" 2> /dev/null; } || true
   DISPLAY=$display
 }
@@ -928,6 +903,67 @@ kiosk_boxes() {
   full=0
 }
 
+# The program of a gone case brought to its place: the menu, or the level
+# filling the window (a level that never shows is a failure, not a pass).
+gone_ready() {
+  patience=60 wait_change "$work/black.png" "$work/$1-menu.png" 100000 || { give_up "no menu"; return 1; }
+  [ "$2" = level ] || return 0
+  xdotool mousemove 400 250
+  key Return
+  wait_change "$work/$1-menu.png" "$work/page.png" 1000 || { give_up "Enter leaves the menu as it was"; return 1; }
+  key Return
+  deadline=$(($(date +%s) + 60))
+  until wid=$(find_window) && [ -n "$wid" ] && shot "$work/$1-level.png" &&
+        [ "$(differ "$work/$1-menu.png" "$work/$1-level.png")" -gt 100000 ] &&
+        [ "$(lit "$work/$1-level.png")" -ge 95 ]; do
+    [ "$(date +%s)" -lt "$deadline" ] || { give_up "no level to destroy the window in"; return 1; }
+    sleep 0.1
+  done
+}
+
+# The window goes ($1: close, reparent or server), then the program must end.
+gone_now() {
+  wid=$(find_window)
+  [ -n "$wid" ] || { give_up "no window to destroy"; return; }
+  case "$1" in
+    server) kill "$spid" ;;
+    close) xdotool windowclose "$wid" 2> /dev/null ;;
+    reparent)
+      # Without a window manager: the window put into another client's
+      # window, which goes when its client is killed.
+      xmessage -name zor-parent -geometry 800x600+0+0 parent > /dev/null 2>&1 &
+      mpid=$!
+      deadline=$(($(date +%s) + 15))
+      until parent=$(xdotool search --classname '^zor-parent$' 2> /dev/null | head -n 1) && [ -n "$parent" ]; do
+        [ "$(date +%s)" -lt "$deadline" ] || { kill "$mpid"; give_up "no parent window"; return; }
+        sleep 0.1
+      done
+      xdotool windowreparent "$wid" "$parent"
+      deadline=$(($(date +%s) + 15))
+      until xwininfo -tree -id "$wid" 2> /dev/null | grep -q "Parent window id: $(printf '0x%x' "$parent")"; do
+        [ "$(date +%s)" -lt "$deadline" ] || { kill "$mpid"; give_up "the window is not put into the other one"; return; }
+        sleep 0.1
+      done
+      kill "$mpid"
+      wait "$mpid" 2> /dev/null || true
+      ;;
+  esac
+  deadline=$(($(date +%s) + 15))
+  while kill -0 "$pid" 2> /dev/null; do
+    [ "$(date +%s)" -lt "$deadline" ] || { fail "still running after its window went"; kill -9 "$pid"; break; }
+    sleep 0.1
+  done
+  rc=0
+  wait "$pid" || rc=$?
+  pid=""
+  [ "$rc" -lt 128 ] || fail "ended by signal $((rc - 128))"
+  [ "$1" = server ] || [ "$rc" -eq 0 ] || fail "exit code $rc"
+  [ "$rc" -eq 0 ] || tail -n 20 "$work/$name.log"
+  settings="$ZOR_CONFIG_DIR/registry.reg"
+  { [ "$(head -n 1 "$settings")" = REGEDIT4 ] && grep -q '^"Game In Window"="1"' "$settings" &&
+    grep -q "^\"Renderer\"=\"$renderer\"" "$settings"; } || fail "the settings file is not whole"
+}
+
 start=$(date +%s)
 # The full-window cases without a window manager, then under one.
 run software 0 0
@@ -944,13 +980,21 @@ if start_wm pointer; then
 else
   failures=$((failures + 1))
 fi
-gone destroyed-in-menu menu close
-gone destroyed-in-level level close
+gone destroyed-in-menu menu close 0
+gone destroyed-in-level level close 0
+gone opengl-destroyed-in-menu menu close 1
+gone opengl-destroyed-in-level level close 1
+gone destroyed-with-parent-in-menu menu reparent 0
+gone opengl-destroyed-with-parent-in-level level reparent 1
 gone server-killed menu server
 kiosk_boxes
 if start_wm host; then
   run software-wm 0 0
   run opengl-wm 1 0
+  gone destroyed-in-menu-wm menu close 0
+  gone destroyed-in-level-wm level close 0
+  gone opengl-destroyed-in-menu-wm menu close 1
+  gone opengl-destroyed-in-level-wm level close 1
   stop_wm
 else
   failures=$((failures + 1))

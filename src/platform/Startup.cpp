@@ -164,6 +164,10 @@ int WinMain(void* instance, void* previous, char* argumentText, int showCommand)
     os::InstanceLock lock;
     const os::InstanceLock::Result locked = lock.Acquire();
     if (locked == os::InstanceLock::Result::HeldByAnother) {
+        // The report and the settings belong to the running one; without
+        // this line a start that stops would show nothing at all.
+        std::fprintf(stderr, "zor: another run of the program holds %s: this start stops\n",
+                     os::InstanceLock::DefaultPath().c_str());
         gSecondInstance = true;
         return 0;
     }

@@ -124,11 +124,15 @@ TEST_F(Startup, ASecondInstanceReturnsAtOnceLeavingTheReportAlone) {
     temp.Write("drive_c/RAPORT_ZOR_PREZ.TXT", "first instance\n");
     os::InstanceLock first;
     ASSERT_EQ(first.Acquire(temp / "ZOR.lock"), os::InstanceLock::Result::Acquired);
+    testing::internal::CaptureStderr();
     const int result = RunProgram("LEVEL.BSP");
+    const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ProcessExitCode(result), 0);
     EXPECT_EQ(ReportText(), "first instance\n");
     EXPECT_EQ(window.createCount, 0);
+    // The one sign a person gets that nothing will show: why, on standard error.
+    EXPECT_EQ(err, "zor: another run of the program holds " + (temp / "ZOR.lock") + ": this start stops\n");
 }
 
 TEST_F(Startup, ALockThatCannotBeMadeLetsTheProgramRun) {

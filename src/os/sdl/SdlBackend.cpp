@@ -5,6 +5,7 @@
 #include "os/sdl/DrawableSizeCache.h"
 #include "os/sdl/SdlDesktop.h"
 #include "os/sdl/SdlDisplay.h"
+#include "os/sdl/X11Watch.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZOR_LEAK_CHECKED 1
@@ -41,7 +42,9 @@ GlContext* CreateContext(Window& window) {
 }
 
 bool MakeCurrent(Window& window, GlContext* context) {
-    return context && SDL_GL_MakeCurrent(window.Handle(), context->context) == 0;
+    // A window gone under the program is drawn in no more.
+    return context && !x11::GoneBeforeDrawing(window.Handle()) &&
+           SDL_GL_MakeCurrent(window.Handle(), context->context) == 0;
 }
 
 bool IsCurrent(const GlContext* context) { return context && SDL_GL_GetCurrentContext() == context->context; }
@@ -54,7 +57,11 @@ void DestroyContext(GlContext* context) {
     delete context;
 }
 
-void Swap(Window& window) { SDL_GL_SwapWindow(window.Handle()); }
+void Swap(Window& window) {
+    if (x11::IsGone(window.Handle())) return;
+    SDL_GL_SwapWindow(window.Handle());
+    x11::FrameShown();
+}
 
 WindowSize DrawableSize(GlContext* context) { return context ? context->drawableSize.Get() : WindowSize{}; }
 

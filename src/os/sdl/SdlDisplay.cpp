@@ -4,6 +4,7 @@
 
 #include "os/FramePlacement.h"
 #include "os/sdl/SdlDesktop.h"
+#include "os/sdl/X11Watch.h"
 
 namespace os {
 
@@ -31,6 +32,9 @@ SdlDisplay::~SdlDisplay() {
 DesktopInfo SdlDisplay::Desktop() { return ReadSdlDesktop(window_); }
 
 void SdlDisplay::PresentFrame(const SurfaceDesc& frame) {
+    // A window gone under the program is drawn in no more (the close it
+    // brings is on its way).
+    if (x11::CheckGone(window_)) return;
     if (!texture_ || textureWidth_ != frame.width || textureHeight_ != frame.height) {
         if (texture_) SDL_DestroyTexture(texture_);
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -60,6 +64,7 @@ void SdlDisplay::PresentFrame(const SurfaceDesc& frame) {
 }
 
 void SdlDisplay::SetFullScreen(bool on) {
+    if (x11::IsGone(window_)) return;
     SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     drawableSize_.Invalidate();
 }

@@ -68,6 +68,7 @@ bool SdlWindow::Create(const WindowSpec& spec)
 void SdlWindow::Destroy()
 {
     if (window_) {
+        x11::BeforeDestroy(window_);
         x11::SetWindow(nullptr);
         SDL_DestroyWindow(window_);
         window_ = nullptr;
@@ -82,24 +83,21 @@ uint32_t SdlWindow::Id() const
 
 bool SdlWindow::SetClientSize(int width, int height)
 {
-    if (!window_ || width <= 0 || height <= 0)
-        return false;
+    if (!window_ || x11::IsGone(window_) || width <= 0 || height <= 0) return false;
     SDL_SetWindowSize(window_, width, height);
     return true;
 }
 
 bool SdlWindow::SetPosition(int x, int y)
 {
-    if (!window_)
-        return false;
+    if (!window_ || x11::IsGone(window_)) return false;
     SDL_SetWindowPosition(window_, x, y);
     return true;
 }
 
 bool SdlWindow::SetFullscreenDesktop(bool on)
 {
-    if (!window_)
-        return false;
+    if (!window_ || x11::IsGone(window_)) return false;
     const WindowRect before = ClientRect();
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         lastError_ = std::string("SDL full-screen switch error: ") + SDL_GetError();
@@ -134,7 +132,7 @@ bool SdlWindow::IsFullscreenDesktop() const
 }
 
 bool SdlWindow::Minimize() {
-    if (!window_) return false;
+    if (!window_ || x11::IsGone(window_)) return false;
     // Icons are a window manager's: with none there the request would go
     // unanswered and the window stay as it is.
     if (!HasWindowManager(window_)) return false;
@@ -146,7 +144,7 @@ bool SdlWindow::Minimize() {
 }
 
 void SdlWindow::Restore() {
-    if (!window_) return;
+    if (!window_ || x11::IsGone(window_)) return;
     SDL_RestoreWindow(window_);
     // SDL restores only a window it has seen go to an icon (a manager that
     // does not say so leaves it none the wiser): such a one is asked for
@@ -203,8 +201,7 @@ bool SdlWindow::GetCursorPos(int& x, int& y) const
 
 bool SdlWindow::SetCursorPos(int x, int y)
 {
-    if (!window_)
-        return false;
+    if (!window_ || x11::IsGone(window_)) return false;
     SDL_WarpMouseInWindow(window_, x, y);
     // The warp may be refused silently: it worked only when the pointer is there now.
     int nowX = 0, nowY = 0;

@@ -24,12 +24,21 @@ SDL_Window* gSdlWindow = nullptr;
 // The window was destroyed: every later error belongs to the close, which
 // still makes requests on it (and on what hangs on it) until it is done.
 bool gWindowLost = false;
+// The X window found gone last, and the one asked about now.
+::Window gLostWindow = 0;
+::Window gProbed = 0;
+// An OpenGL frame was shown since the server was last asked.
+bool gFrameShown = true;
 bool gWatching = false;
 XErrorHandler gPrevious = nullptr;
 
 int OnError(Display* display, XErrorEvent* error) {
-    const bool aboutWindow = gWindow != 0 && error->resourceid == gWindow;
-    if (aboutWindow && (error->error_code == BadWindow || error->error_code == BadDrawable)) gWindowLost = true;
+    const bool aboutWindow =
+            (gWindow != 0 && error->resourceid == gWindow) || (gProbed != 0 && error->resourceid == gProbed);
+    if (aboutWindow && (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+        gWindowLost = true;
+        gLostWindow = error->resourceid;
+    }
     if (aboutWindow || gWindowLost) return 0;
     return gPrevious ? gPrevious(display, error) : 0;
 }
@@ -68,7 +77,84 @@ bool IsWindowDestroyed(const SDL_Event& event) {
     SetWindow(gSdlWindow);
     if (gWindow == 0 || x.xdestroywindow.window != gWindow) return false;
     gWindowLost = true;
+    gLostWindow = gWindow;
     return true;
+}
+
+namespace {
+
+// Whether the X window is still there, from the server itself; a window
+// gone is noted by the error handler.
+bool StillThere(Display* display, ::Window window) {
+    gProbed = window;
+    XWindowAttributes attributes;
+    const bool there = XGetWindowAttributes(display, window, &attributes) != 0;
+    gProbed = 0;
+    if (!there) {
+        gWindowLost = true;
+        gLostWindow = window;
+    }
+    return there;
+}
+
+// The notice SDL takes as its window unmapped, and waits for when it hides it.
+void QueueUnmapNotice(Display* display, ::Window window) {
+    XEvent unmap{};
+    unmap.xunmap.type = UnmapNotify;
+    unmap.xunmap.send_event = True;
+    unmap.xunmap.display = display;
+    unmap.xunmap.event = window;
+    unmap.xunmap.window = window;
+    XPutBackEvent(display, &unmap);
+}
+
+// The X display and window of an SDL window, when it is one we watch.
+bool XWindowOf(SDL_Window* window, Display** display, ::Window* xwindow) {
+    if (!gWatching || !window) return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || info.info.x11.window == 0)
+        return false;
+    *display = info.info.x11.display;
+    *xwindow = info.info.x11.window;
+    return true;
+}
+
+} // namespace
+
+bool IsGone(SDL_Window* window) {
+    Display* display = nullptr;
+    ::Window xwindow = 0;
+    return XWindowOf(window, &display, &xwindow) && xwindow == gLostWindow;
+}
+
+bool CheckGone(SDL_Window* window) {
+    Display* display = nullptr;
+    ::Window xwindow = 0;
+    if (!XWindowOf(window, &display, &xwindow)) return false;
+    // Nothing more is asked of a window known gone.
+    return xwindow == gLostWindow || !StillThere(display, xwindow);
+}
+
+void FrameShown() { gFrameShown = true; }
+
+bool GoneBeforeDrawing(SDL_Window* window) {
+    if (!gFrameShown) return IsGone(window);
+    gFrameShown = false;
+    return CheckGone(window);
+}
+
+void BeforeDestroy(SDL_Window* window) {
+    Display* display = nullptr;
+    ::Window xwindow = 0;
+    if (!XWindowOf(window, &display, &xwindow) || !CheckGone(window)) return;
+    if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN)) return;
+    // SDL handles the notice as its own: the window is hidden for it, and
+    // its destroy hides nothing. Should it not take it so, a second notice
+    // is there for its hide's wait to find at once.
+    QueueUnmapNotice(display, xwindow);
+    SDL_PumpEvents();
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) QueueUnmapNotice(display, xwindow);
 }
 
 #else
@@ -76,6 +162,11 @@ bool IsWindowDestroyed(const SDL_Event& event) {
 void Watch() {}
 void SetWindow(SDL_Window*) {}
 bool IsWindowDestroyed(const SDL_Event&) { return false; }
+bool IsGone(SDL_Window*) { return false; }
+bool CheckGone(SDL_Window*) { return false; }
+void FrameShown() {}
+bool GoneBeforeDrawing(SDL_Window*) { return false; }
+void BeforeDestroy(SDL_Window*) {}
 
 #endif
 

@@ -21,5 +21,23 @@ void Watch();
 void SetWindow(SDL_Window* window);
 // The event is the X server's notice that that window was destroyed.
 bool IsWindowDestroyed(const SDL_Event& event);
+// Whether the window's X window is known to be gone; nothing is asked of
+// the server. A window gone is not drawn in, shown or moved any more.
+bool IsGone(SDL_Window* window);
+// The same, asking the server now, before a frame is drawn: the display
+// library's software rasteriser takes the size of a drawable gone as
+// whatever it finds, and draws out of its buffers.
+bool CheckGone(SDL_Window* window);
+// An OpenGL frame was shown: the library takes the drawable's size afresh
+// at the next drawing, so GoneBeforeDrawing asks the server first.
+void FrameShown();
+// CheckGone once after a frame was shown, else IsGone.
+bool GoneBeforeDrawing(SDL_Window* window);
+// Just before SDL destroys the window: when its X window is gone (known
+// already, or found gone by asking the server now), SDL is made to take it
+// as hidden first, so that its destroy waits for no unmap notice: a window
+// destroyed under the program may never send one (one destroyed with a
+// parent it was put into never does), and SDL's wait for it has no end.
+void BeforeDestroy(SDL_Window* window);
 
 } // namespace os::x11
