@@ -14,7 +14,8 @@
 # windowed menu the system cursor leaves the window at its edge and is
 # taken again when it comes back. And the window destroyed by another
 # client, in the menu and in the level, and the X server killed: the program
-# ends without a signal, its settings whole.
+# ends without a signal, its settings whole. And under openbox an OpenGL
+# window stays where it was put through three runs and a level.
 # Real key events (xdotool) start the level (Enter, Enter), open the console
 # (`), type a command, close it (Escape), show the recorder panel (Alt+R)
 # and a media page (F1), then close the window (Alt+F4). Each step waits for
