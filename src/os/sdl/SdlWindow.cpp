@@ -112,7 +112,9 @@ bool SdlWindow::SetPosition(int x, int y)
     if (!window_)
         return false;
     // SDL would place it by the frame it knows, none yet for a new window.
-    if (!MoveClientTo(window_, x, y)) SDL_SetWindowPosition(window_, x, y);
+    // A full-screen window stays over its display: SDL keeps the position
+    // for the window it goes back to.
+    if (IsFullscreenDesktop() || !MoveClientTo(window_, x, y)) SDL_SetWindowPosition(window_, x, y);
     return true;
 }
 
