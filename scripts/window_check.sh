@@ -20,6 +20,8 @@
 # manager) every kind of message box answers Return, keeps a key sent to
 # the program's window meanwhile from the level, and a SIGTERM while one
 # shows ends the program, leaving no process behind.
+# And under openbox an OpenGL window stays where it was put through three
+# runs and a level.
 # Real key events (xdotool) start the level (Enter, Enter), open the console
 # (`), type a command, close it (Escape), show the recorder panel (Alt+R)
 # and a media page (F1), then close the window (Alt+F4). Each step waits for
@@ -964,6 +966,65 @@ gone_now() {
     grep -q "^\"Renderer\"=\"$renderer\"" "$settings"; } || fail "the settings file is not whole"
 }
 
+# Under a window manager an OpenGL window stands where it was put, through
+# three runs and a level started and left in the second (each a window made
+# anew): its frame stays at the stored 100, 50, and so do the stored
+# "XPosition"/"YPosition".
+stays_put() {
+  name=stays-put
+  full=0
+  rm -rf "$ZOR_CONFIG_DIR" "$ZOR_DRIVE_C"
+  mkdir -p "$ZOR_CONFIG_DIR" "$ZOR_DRIVE_C"
+  k='[HKEY_CURRENT_USER\Software\Tessaron\ZOR Presentation'
+  printf '%s\n' REGEDIT4 '' "$k\\GameMode]" '"Game In Window"="1"' '"Game Resolution"="640"' \
+    '"XPosition"="100"' '"YPosition"="50"' '"Renderer"="1"' '' "$k\\Renderer Status\\OpenGL]" \
+    '"dll"="opengl.dll"' '' > "$ZOR_CONFIG_DIR/registry.reg"
+  convert -size 640x480 xc:black "$work/black.png"
+  for turn in 1 2 3; do
+    (cd / && exec "$exe") > "$work/$name-$turn.log" 2>&1 &
+    pid=$!
+    wid=""
+    patience=60 wait_change "$work/black.png" "$work/$name-menu.png" 100000 || { give_up "no menu in run $turn"; return; }
+    frame_stays "the menu of run $turn"
+    if [ "$turn" = 2 ]; then
+      key Return
+      wait_change "$work/$name-menu.png" "$work/page.png" 1000 || { give_up "Enter leaves the menu as it was"; return; }
+      key Return
+      wait_report "Level initialization ..." || { give_up "no level"; return; }
+      patience=60 wait_change "$work/page.png" "$work/$name-level.png" 100000 || { give_up "no level shows"; return; }
+      frame_stays "the level"
+      key Escape
+      deadline=$(($(date +%s) + 60))
+      until [ "$(grep -c 'Menu initialization \.\.\.' "$ZOR_DRIVE_C/RAPORT_ZOR_PREZ.TXT")" -ge 2 ] &&
+            wid=$(find_window) && [ -n "$wid" ] && shot "$work/$name-back.png" &&
+            [ "$(differ "$work/$name-level.png" "$work/$name-back.png")" -gt 100000 ]; do
+        [ "$(date +%s)" -lt "$deadline" ] || { give_up "Escape does not bring the menu back"; return; }
+        sleep 0.2
+      done
+      frame_stays "the menu after the level"
+    fi
+    close_window
+    stored=$(awk '/^\[/ { on = /\\GameMode]$/ } on && /^"[XY]Position"=/' "$ZOR_CONFIG_DIR/registry.reg" | tr '\n' ' ')
+    [ "$stored" = '"XPosition"="100" "YPosition"="50" ' ] || fail "after run $turn the stored position is $stored"
+  done
+}
+# Waits (at most 10 s) for the window's frame to stand at 100, 50 (the
+# client area as far inside as the manager's frame extents say).
+frame_stays() {
+  deadline=$(($(date +%s) + 10))
+  at=""
+  until wid=$(find_window) && [ -n "$wid" ] && at=$(frame_of "$wid") && [ "$at" = "100 50" ]; do
+    [ "$(date +%s)" -lt "$deadline" ] || { fail "in $1 the frame is at ${at:-nothing}, not at 100 50"; return; }
+    sleep 0.2
+  done
+}
+frame_of() {
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2> /dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+  xwininfo -id "$1" 2> /dev/null | awk -v e="${extents:-0,0,0,0}" '
+    /Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+    END { split(e, b, ","); if (x == "" || y == "") exit 1; printf "%d %d", x - b[1], y - b[3] }'
+}
+
 start=$(date +%s)
 # The full-window cases without a window manager, then under one.
 run software 0 0
@@ -995,6 +1056,7 @@ if start_wm host; then
   gone destroyed-in-level-wm level close 0
   gone opengl-destroyed-in-menu-wm menu close 1
   gone opengl-destroyed-in-level-wm level close 1
+  stays_put
   stop_wm
 else
   failures=$((failures + 1))

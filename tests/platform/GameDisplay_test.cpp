@@ -294,6 +294,50 @@ TEST_F(GameDisplay, TheStoredWindowPositionIsKeptOnTheWorkArea) {
     }
 }
 
+// The stored position is the frame's corner, with a manager's frame or
+// none: a window made anew (for the OpenGL renderer and back) stands where
+// the last one stood, and each save writes back what was stored.
+TEST_F(GameDisplay, AWindowMadeAnewStandsWhereTheLastStoodAndSavesItsStoredPosition) {
+    os::HeadlessDisplayConfig config;
+    config.desktop = {1280, 1024, 16, {0, 0, 1280, 1024}, 60};
+    Use(config);
+    const struct {
+        const char* name;
+        int border, titleBar;
+    } frames[] = {{"a manager's frame", 1, 20}, {"no frame", 0, 0}};
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.name);
+        // The last case's window leaves with its position saved.
+        if (gGame.DisplayDevice()) gGame.ReleaseDirectDraw();
+        gGame.windowed = 0;
+        window.border = f.border;
+        window.titleBar = f.titleBar;
+        ASSERT_TRUE(window.Create({}));
+        gSettings.WriteInt("GameMode", "XPosition", 100);
+        gSettings.WriteInt("GameMode", "YPosition", 50);
+        SetUpPresentation(1, 1, true);
+        const auto standsAndKeeps = [&](const char* step) {
+            SCOPED_TRACE(step);
+            EXPECT_EQ(window.Spec().x, 100 + f.border);
+            EXPECT_EQ(window.Spec().y, 50 + f.titleBar);
+            EXPECT_EQ(gSettings.ReadInt("GameMode", "XPosition", -1), 100);
+            EXPECT_EQ(gSettings.ReadInt("GameMode", "YPosition", -1), 50);
+        };
+        for (const bool opengl : {true, false}) {
+            gGame.ReleaseSurfaces();
+            standsAndKeeps("saved");
+            ASSERT_EQ(RecreateMainWindow(opengl), 1);
+            standsAndKeeps("made anew");
+            ASSERT_EQ(gGame.SetDisplayModeInWindow(640, 480, 16, 1), 1) << ReportText();
+            standsAndKeeps("placed");
+            gGame.OnDisplayChange();
+            standsAndKeeps("after a display change");
+        }
+        gGame.ReleaseSurfaces();
+        standsAndKeeps("at the end");
+    }
+}
+
 // A change of the displays while windowed: a desktop the window still
 // fits keeps it (its position stored), one it no longer fits sends it to an
 // icon, and the next activation takes it to full screen, which a change the

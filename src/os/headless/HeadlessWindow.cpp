@@ -4,7 +4,6 @@ namespace os::headless {
 
 namespace {
 constexpr int kDesktopWidth = 1920, kDesktopHeight = 1080;
-constexpr int kBorder = 4, kTitleBar = 24;
 } // namespace
 
 bool HeadlessWindow::Create(const WindowSpec& spec)
@@ -66,10 +65,10 @@ WindowRect HeadlessWindow::FrameRect() const
 {
     WindowRect r = ClientRect();
     if (open_ && !spec_.fullscreenDesktop) {
-        r.left -= kBorder;
-        r.right += kBorder;
-        r.top -= kTitleBar;
-        r.bottom += kBorder;
+        r.left -= border;
+        r.right += border;
+        r.top -= titleBar;
+        r.bottom += border;
     }
     return r;
 }

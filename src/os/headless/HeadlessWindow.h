@@ -46,6 +46,8 @@ public:
     // A drawing area other than the client area (a refused full screen, a
     // resize by the user); {0, 0}: the client area's size.
     WindowSize drawable;
+    // The frame a window manager puts around it; 0 and 0: none (a kiosk).
+    int border = 4, titleBar = 24;
     void PlaceCursor(int x, int y) { cursorX_ = x; cursorY_ = y; }
     const WindowSpec& Spec() const { return spec_; }
 

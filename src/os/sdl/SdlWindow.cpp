@@ -3,9 +3,12 @@
 #include "os/Cp1250.h"
 #include "os/sdl/SdlDesktop.h"
 #include "os/sdl/X11Pointer.h"
+#include "os/sdl/WindowFrame.h"
 #include "os/sdl/X11Watch.h"
 
 #include <SDL2/SDL.h>
+
+#include <utility>
 
 namespace os {
 
@@ -47,19 +50,36 @@ bool SdlWindow::Create(const WindowSpec& spec)
     }
     if (spec.fullscreenDesktop)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    const int x = spec.x == WindowSpec::kCentered ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : spec.x;
-    const int y = spec.y == WindowSpec::kCentered ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : spec.y;
+    int x = spec.x == WindowSpec::kCentered ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : spec.x;
+    int y = spec.y == WindowSpec::kCentered ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : spec.y;
+    // A window manager puts a new window's frame where it is made: the old
+    // window's frame is the new one's, so the client area comes to x, y.
+    FrameExtents frame;
+    ReadFrameExtents(window_, &frame);
+    if (spec.x != WindowSpec::kCentered) x -= frame.left;
+    if (spec.y != WindowSpec::kCentered) y -= frame.top;
     const std::string title = cp1250::ToUtf8(spec.title);
     SDL_Window* created = SDL_CreateWindow(title.c_str(), x, y, spec.width, spec.height, flags);
     if (!created) {
         lastError_ = std::string("SDL window creation error: ") + SDL_GetError();
         return false;
     }
+    WindowColormaps colormaps;
+    colormaps.Note(created);
+    // SDL may have put another X window beneath the old one since it was made.
+    colormaps_.Note(window_);
     // The old window goes only now, quietly: the engine sees no destroy.
     Destroy();
+    colormaps_.Free();
+    colormaps_ = std::move(colormaps);
     window_ = created;
     x11::SetWindow(window_);
     opengl_ = spec.opengl;
+    // Another manager's frame, or none, for a window made without one.
+    int atX = 0, atY = 0;
+    if (!spec.fullscreenDesktop && spec.x != WindowSpec::kCentered && spec.y != WindowSpec::kCentered &&
+        ReadClientOrigin(window_, &atX, &atY) && (atX != spec.x || atY != spec.y))
+        MoveClientTo(window_, spec.x, spec.y);
     if (spec.fullscreenDesktop) CoverDisplay(ClientRect());
     ApplyCursor(CursorVisible());
     return true;
@@ -91,7 +111,10 @@ bool SdlWindow::SetClientSize(int width, int height)
 bool SdlWindow::SetPosition(int x, int y)
 {
     if (!window_ || x11::IsGone(window_)) return false;
-    SDL_SetWindowPosition(window_, x, y);
+    // SDL would place it by the frame it knows, none yet for a new window.
+    // A full-screen window stays over its display: SDL keeps the position
+    // for the window it goes back to.
+    if (IsFullscreenDesktop() || !MoveClientTo(window_, x, y)) SDL_SetWindowPosition(window_, x, y);
     return true;
 }
 
@@ -158,7 +181,8 @@ WindowRect SdlWindow::ClientRect() const
     if (!window_)
         return r;
     int x = 0, y = 0, w = 0, h = 0;
-    SDL_GetWindowPosition(window_, &x, &y);
+    // SDL's own position is the one its last event told.
+    if (!ReadClientOrigin(window_, &x, &y)) SDL_GetWindowPosition(window_, &x, &y);
     SDL_GetWindowSize(window_, &w, &h);
     return {x, y, x + w, y + h};
 }
@@ -166,13 +190,16 @@ WindowRect SdlWindow::ClientRect() const
 WindowRect SdlWindow::FrameRect() const
 {
     WindowRect r = ClientRect();
+    if (!window_) return r;
+    // SDL's borders are 0 until an event tells it the frame.
+    FrameExtents e;
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (window_ && SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
-        r.left -= left;
-        r.top -= top;
-        r.right += right;
-        r.bottom += bottom;
-    }
+    if (!ReadFrameExtents(window_, &e) && SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0)
+        e = {left, top, right, bottom};
+    r.left -= e.left;
+    r.top -= e.top;
+    r.right += e.right;
+    r.bottom += e.bottom;
     return r;
 }
 

@@ -3,6 +3,7 @@
 #include "os/Display.h"
 #include "os/Window.h"
 #include "os/sdl/DrawableSize.h"
+#include "os/sdl/WindowColormaps.h"
 
 namespace os {
 
@@ -48,6 +49,8 @@ private:
     DisplayRect windowedRect_{};
     bool opengl_ = false;
     bool startedVideo_ = false;
+    // Of the window's X windows, to be freed once it is replaced.
+    WindowColormaps colormaps_;
 };
 
 } // namespace os
