@@ -292,7 +292,9 @@ TEST_F(MainLoop, ALevelAskedForInAWindowRunsWhenTheWindowCannotBeHad) {
         EXPECT_EQ(gLevelWindowed, c.windowed);
         EXPECT_FALSE(gStatus.IsError()) << gStatus.GetCode() << "\n" << ReportText();
         EXPECT_EQ(gSettings.ReadInt("GameMode", "Game Resolution", 0), c.storedResolution);
-        if (c.line) EXPECT_NE(ReportText().find(std::string("\n") + c.line + "\n"), std::string::npos) << ReportText();
+        if (c.line) {
+            EXPECT_NE(ReportText().find(std::string("\n") + c.line + "\n"), std::string::npos) << ReportText();
+        }
         EXPECT_TRUE(os::TakeRecordedMessageBoxes().empty());
     }
 }

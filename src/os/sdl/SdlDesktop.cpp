@@ -9,6 +9,8 @@
 #include <X11/Xatom.h>
 #endif
 
+#include "os/sdl/X11Target.h"
+
 namespace os {
 
 namespace {
@@ -37,44 +39,7 @@ DisplayArea SdlDisplayArea(int index) {
 
 #if defined(ZOR_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
 
-struct X11Window {
-    ::Display* display = nullptr;
-    ::Window window = 0;
-    ::Window root = 0;
-};
-
-bool GetX11(SDL_Window* window, X11Window* out) {
-    if (!window) return false;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-    out->display = info.info.x11.display;
-    out->window = info.info.x11.window;
-    out->root = DefaultRootWindow(out->display);
-    return true;
-}
-
-// A window that went between two requests must not end the program: the
-// error of a request made here is only noted.
-int NoteError(::Display*, XErrorEvent*) { return 0; }
-
-class ErrorTrap {
-public:
-    explicit ErrorTrap(::Display* display) : display_(display) {
-        XSync(display_, False);
-        old_ = XSetErrorHandler(NoteError);
-    }
-    ~ErrorTrap() {
-        XSync(display_, False);
-        XSetErrorHandler(old_);
-    }
-    ErrorTrap(const ErrorTrap&) = delete;
-    ErrorTrap& operator=(const ErrorTrap&) = delete;
-
-private:
-    ::Display* display_;
-    XErrorHandler old_;
-};
+using x11::ErrorTrap;
 
 // Up to `max` values of a 32-bit property of type `type`; the count read.
 size_t ReadLongs(::Display* display, ::Window window, const char* name, Atom type, long* out, size_t max) {
@@ -99,8 +64,8 @@ size_t ReadLongs(::Display* display, ::Window window, const char* name, Atom typ
 // The screen as the X server has it now; false when SDL knows more than one
 // display (the root then spans them all, and SDL's figures are used).
 bool ReadX11Area(SDL_Window* window, DisplayArea* area) {
-    X11Window x;
-    if (SDL_GetNumVideoDisplays() != 1 || !GetX11(window, &x)) return false;
+    x11::Target x;
+    if (SDL_GetNumVideoDisplays() != 1 || !x11::GetTarget(window, &x)) return false;
     ::Window root = 0;
     int rx = 0, ry = 0;
     unsigned int w = 0, h = 0, border = 0, depth = 0;
@@ -146,8 +111,8 @@ DesktopInfo ReadSdlDesktop(SDL_Window* window) {
 #if defined(ZOR_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
 
 bool CoversDisplay(SDL_Window* window) {
-    X11Window x;
-    if (!GetX11(window, &x)) return true;
+    x11::Target x;
+    if (!x11::GetTarget(window, &x)) return true;
     const DisplayRect bounds = ReadDisplayArea(window).bounds;
     ErrorTrap trap(x.display);
     ::Window root = 0, child = 0;
@@ -162,16 +127,16 @@ bool CoversDisplay(SDL_Window* window) {
 }
 
 bool IsShownOnScreen(SDL_Window* window) {
-    X11Window x;
-    if (!GetX11(window, &x)) return false;
+    x11::Target x;
+    if (!x11::GetTarget(window, &x)) return false;
     ErrorTrap trap(x.display);
     XWindowAttributes attributes{};
     return XGetWindowAttributes(x.display, x.window, &attributes) && attributes.map_state == IsViewable;
 }
 
 bool HasWindowManager(SDL_Window* window) {
-    X11Window x;
-    if (!GetX11(window, &x)) return true;
+    x11::Target x;
+    if (!x11::GetTarget(window, &x)) return true;
     // A running manager names a window of its own on the root, which names
     // itself the same way; a name left by one that ended does not.
     ErrorTrap trap(x.display);
@@ -181,15 +146,15 @@ bool HasWindowManager(SDL_Window* window) {
 }
 
 void MapByHand(SDL_Window* window) {
-    X11Window x;
-    if (!GetX11(window, &x)) return;
+    x11::Target x;
+    if (!x11::GetTarget(window, &x)) return;
     ErrorTrap trap(x.display);
     XMapRaised(x.display, x.window);
 }
 
 bool PlaceWindowByHand(SDL_Window* window, const DisplayRect& rect) {
-    X11Window x;
-    if (!GetX11(window, &x) || rect.right <= rect.left || rect.bottom <= rect.top) return false;
+    x11::Target x;
+    if (!x11::GetTarget(window, &x) || rect.right <= rect.left || rect.bottom <= rect.top) return false;
     ErrorTrap trap(x.display);
     XMoveResizeWindow(x.display, x.window, rect.left, rect.top, unsigned(rect.right - rect.left),
                       unsigned(rect.bottom - rect.top));
