@@ -10,11 +10,15 @@
 // and the OpenGL library object.
 //
 // What an object's destructor reaches is made before it, so it is still
-// there: the sound system and the CD player play through the audio outputs,
-// and the Game object's destructor, when the process ends in the middle of
-// a run (the display library ends it on a lost display), still releases the
+// there: the sound system and the CD player play through the audio outputs
+// (both outputs are one object, made just before the sound system), and the
+// Game object's destructor, when the process ends in the middle of a run
+// (the display library ends it on a lost display), still releases the
 // display and input and so writes the settings, closes the graphics
-// server's metaset and stops the sound and the CD.
+// server's metaset and stops the sound and the CD. That is why the Game
+// object comes after the settings, the sound system and the CD player and
+// not ahead of them: made first, its destructor wrote settings into a store
+// already destroyed when the X server died.
 //
 // How it links: the file is built twice, as two object libraries. The
 // program, the benchmarks, the tools, the fuzz targets and the tests of every

@@ -57,7 +57,6 @@ public:
 
     // Translates one SDL event into the FIFO (Peek and Wait call it).
     void Feed(const SDL_Event& event);
-    size_t Queued() const { return queue_.size(); }
 
 private:
     struct Entry {

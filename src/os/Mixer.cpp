@@ -301,14 +301,6 @@ bool Mixer::SetPosition3D(BufferId id, const Vec3& position) {
     return true;
 }
 
-bool Mixer::GetMode3D(BufferId id, Mode3D* mode) {
-    Guard g(*lock_);
-    Voice* v = Find(id);
-    if (!v || !v->has3D) return false;
-    *mode = v->mode;
-    return true;
-}
-
 void Mixer::SetListenerPosition(const Vec3& position) {
     Guard g(*lock_);
     listenerPos_ = position;

@@ -120,7 +120,6 @@ public:
     // 3-D control (false for a buffer made without it).
     bool SetMode3D(BufferId id, Mode3D mode);
     bool SetPosition3D(BufferId id, const Vec3& position);
-    bool GetMode3D(BufferId id, Mode3D* mode);
 
     // The listener: left-handed, right = top × front (both normalised; a
     // degenerate pair keeps the previous orientation and returns false).

@@ -48,7 +48,6 @@ public:
     bool IsAcquired() const { return acquired_; }
     // Refused while acquired, as the axis mode is a device property.
     bool SetAbsoluteAxes(bool absolute);
-    bool AbsoluteAxes() const { return absolute_; }
 
     MouseRead GetItem(MouseItem& out);
     MouseRead GetState(MouseState& out);

@@ -233,9 +233,4 @@ bool FileExists(const std::string& enginePath) {
     return fs::is_regular_file(ResolvePath(enginePath), ec);
 }
 
-bool DirectoryExists(const std::string& enginePath) {
-    std::error_code ec;
-    return fs::is_directory(ResolvePath(enginePath), ec);
-}
-
 } // namespace os

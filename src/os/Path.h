@@ -46,10 +46,8 @@ FILE* OpenFile(const std::string& enginePath, const char* mode);
 // failure gives. Nothing is opened through a link. Null with errno on failure.
 FILE* CreateNewFile(const std::string& enginePath);
 
-// Whether an engine path names an existing regular file (FileExists) or
-// directory (DirectoryExists).
+// Whether an engine path names an existing regular file.
 bool FileExists(const std::string& enginePath);
-bool DirectoryExists(const std::string& enginePath);
 
 // Creates every missing directory of a Linux path (not the last component
 // when it names a file). Returns false when one could not be made, with

@@ -50,8 +50,9 @@ public:
 
     // True when the file is absent or a registry export, and it (or, when
     // absent, its directory) may be written. A file that may not be written
-    // is still read, and every write to it fails; one that is no registry
-    // export is neither read nor written.
+    // is still read (its values, not the defaults, so a file made read-only
+    // on purpose still sets the program up), and every write to it fails;
+    // one that is no registry export is neither read nor written.
     bool Usable();
 
     // Between these two every change is kept in memory, and the end writes

@@ -77,12 +77,7 @@ public:
     const SurfaceRecord& SkyRecord(int32_t k) const { return skyRecords_[k]; }
     int32_t SkySize() const { return skySize_; }
     const uint16_t* WarpBuffer() const { return warpBuffer_.get(); }
-    int32_t WarpBufferWidth() const { return warpWidth_; }
-    int32_t WarpBufferHeight() const { return warpHeight_; }
     const uint16_t* RealTarget() const { return realTarget_; }
-    int32_t HalfHorizontal() const { return halfHorizontal_; }
-    int32_t HalfVertical() const { return halfVertical_; }
-    const int32_t* DepthRowOffsets() const { return depthRowOffsets_; }
 
 private:
     void BuildDepthRows();

@@ -100,7 +100,6 @@ public:
 
     // Read access for owners and tests.
     const Rect& GetRect() const { return rect; }
-    const Rect& GetLastRect() const { return lastRect; }
     const Rect& GetLimits() const { return limits; }
     uint32_t GetPixmap() const { return pixmap; }
     int32_t GetFrameCount() const { return frameCount; }

@@ -50,7 +50,6 @@ public:
     const std::deque<CapturedFrame>& Frames() const { return frames_; }
     uint32_t PresentedCount() const { return presented_; }
     void SetCaptureLimit(size_t limit);
-    void ClearFrames() { frames_.clear(); }
 
 protected:
     void PresentFrame(const SurfaceDesc& frame) override;
