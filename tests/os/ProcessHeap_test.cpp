@@ -88,7 +88,9 @@ TEST(ProcessHeap, CodeBuffersAreFaultedInAndOtherMappingsLeftAlone) {
     // The sanitizer's checks of the writes fault in their own records.
     const long before = ThreadPageFaults();
     Fill(static_cast<char*>(code), kSize, 3);
-    if (!kOwnAllocator) EXPECT_EQ(ThreadPageFaults() - before, 0);
+    if (!kOwnAllocator) {
+        EXPECT_EQ(ThreadPageFaults() - before, 0);
+    }
     munmap(code, kSize);
     munmap(data, kSize);
 }
