@@ -19,7 +19,7 @@ failed=0
 
 # The table: "lib used used ..." per row, keeping of the "uses" column only
 # the words that name a library folder (os's SDL2, libsndfile, X11 are not).
-ls -d src/*/CMakeLists.txt | sed 's|^src/\([^/]*\)/CMakeLists.txt$|\1|' | sort >"$out/folders"
+for list in src/*/CMakeLists.txt; do basename "$(dirname "$list")"; done | sort >"$out/folders"
 awk -v folders="$out/folders" '
   BEGIN { while ((getline f < folders) > 0) lib[f] = 1 }
   /^\| *`[a-z0-9_]+` *\|/ {
@@ -113,13 +113,13 @@ else
       print "cd \"" d "\" && " c " >\"" out "/dep." n "\" 2>&1 || echo \"" f ": the preprocessor failed\"" > (out "/cmd." n)
       close(out "/cmd." n)
     }' "$dir/compile_commands.json"
-  ls "$out"/cmd.* 2>/dev/null | xargs -r -n1 -P "$(nproc)" sh >"$out/prepfail"
+  find "$out" -name 'cmd.*' -print0 | xargs -0 -r -n1 -P "$(nproc)" sh >"$out/prepfail"
   if [ -s "$out/prepfail" ]; then cat "$out/prepfail"; failed=1; fi
   for dep in "$out"/dep.*; do
     [ -f "$dep" ] || continue
-    sdl=$(tr ' \\' '\n\n' <"$dep" | grep -E '(^|/)SDL2?/|(^|/)SDL[A-Za-z0-9_]*\.h$' | head -n 1)
+    sdl=$(tr -s ' \\' '\n' <"$dep" | grep -E '(^|/)SDL2?/|(^|/)SDL[A-Za-z0-9_]*\.h$' | head -n 1)
     [ -z "$sdl" ] && continue
-    src=$(tr ' \\' '\n\n' <"$dep" | grep -E "^$root/src/.*\.cpp\$" | head -n 1)
+    src=$(tr -s ' \\' '\n' <"$dep" | grep -E "^$root/src/.*\.cpp\$" | head -n 1)
     echo "${src#"$root"/}: compiles the SDL header $sdl"
   done >"$out/sdlheaders"
   if [ -s "$out/sdlheaders" ]; then
