@@ -1,8 +1,11 @@
 // Where the event translator gets its SDL events: the real SDL queue or a
 // scripted source for tests (events are plain SDL_Event values either way).
+// Only a declaration of the event type here, so that what includes this
+// header above os compiles no SDL header; os's sources include SDL's.
 #pragma once
-#include <SDL2/SDL_events.h>
 #include <cstdint>
+
+union SDL_Event;
 
 namespace os {
 
@@ -18,14 +21,7 @@ public:
 // SDL 2 has no event for a window destroyed under the program (by another
 // client, or by a session that ends): a source gives one of this type of
 // its own then, and the translator takes it as a close request.
-inline uint32_t WindowDestroyedEventType() {
-    static const uint32_t type = SDL_RegisterEvents(1);
-    return type;
-}
-inline SDL_Event WindowDestroyedEvent() {
-    SDL_Event event{};
-    event.type = WindowDestroyedEventType();
-    return event;
-}
+uint32_t WindowDestroyedEventType();
+SDL_Event WindowDestroyedEvent();
 
 } // namespace os

@@ -5,6 +5,8 @@
 #include "os/Cp1250.h"
 #include "os/sdl/KeyMap.h"
 
+#include <SDL2/SDL_events.h>
+
 #include <algorithm>
 
 namespace os {

@@ -9,6 +9,10 @@
 #include <deque>
 #include <functional>
 
+// Declarations only: os's sources include SDL's event header.
+struct SDL_KeyboardEvent;
+struct SDL_WindowEvent;
+
 namespace os {
 
 class EventTranslator {

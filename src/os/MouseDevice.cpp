@@ -1,5 +1,7 @@
 #include "os/MouseDevice.h"
 
+#include <SDL2/SDL_events.h>
+
 namespace os {
 
 bool MouseDevice::Acquire() {

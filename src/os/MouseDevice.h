@@ -4,11 +4,11 @@
 // input when the focus goes while acquired. Backends feed it events and say
 // whether the window has the focus: os/sdl/SdlMouse, os/headless/HeadlessMouse.
 #pragma once
-#include <SDL2/SDL_events.h>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
+
+union SDL_Event; // os's sources include SDL's header; users above os need not
 
 namespace os {
 

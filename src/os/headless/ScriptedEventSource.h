@@ -4,6 +4,8 @@
 #pragma once
 #include "os/EventSource.h"
 
+#include <SDL2/SDL_events.h>
+
 #include <deque>
 
 namespace os::headless {

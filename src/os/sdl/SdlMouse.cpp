@@ -1,5 +1,6 @@
 #include "os/sdl/SdlMouse.h"
 
+#include <SDL2/SDL_keyboard.h>
 #include <SDL2/SDL_mouse.h>
 #include <SDL2/SDL_video.h>
 
