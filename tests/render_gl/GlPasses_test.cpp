@@ -514,9 +514,10 @@ TEST_F(GlPassesTest, AKeyedFaceIsLitAsAnOpaqueOne) {
 
 // Every way of holding textures and light-map coordinates draws the same lit
 // room, in the first frame and in the frame after another: both ways of
-// multiplying draw one picture, and the light laid over the textures (the
-// default lighting type, its atlas four bytes a texel) another. Each is
-// darker than the unlit room somewhere, and not the same all over a wall.
+// multiplying draw one picture (from an atlas of three bytes a texel), and
+// the light laid over the textures (the default lighting type, four bytes a
+// texel) another. Each is darker than the unlit room somewhere, and not the
+// same all over a wall.
 TEST_F(GlPassesTest, EveryMethodDrawsTheSameLightAcrossTwoFrames) {
     TempDir dir;
     MakeBoxRoom(dir, true);
@@ -531,9 +532,9 @@ TEST_F(GlPassesTest, EveryMethodDrawsTheSameLightAcrossTwoFrames) {
     const struct {
         const char* name;               // of the picture kept
         std::vector<int32_t> lightings; // that draw the same picture
-        int32_t bytesPerTexel;          // of the atlas; 0: either
+        int32_t bytesPerTexel;          // of the atlas
     } kinds[] = {
-            {"light", {LT_MULTIPLY_SRC, LT_MULTIPLY_DST}, 0},
+            {"light", {LT_MULTIPLY_SRC, LT_MULTIPLY_DST}, 3},
             {"overlay", {LT_ALPHA_OVERLAY}, 4},
     };
     for (const auto& kind : kinds) {
@@ -548,9 +549,7 @@ TEST_F(GlPassesTest, EveryMethodDrawsTheSameLightAcrossTwoFrames) {
                     gRendererGL.options.matrixMethod = matrix;
                     ASSERT_EQ(Open(dir / "room.bsp", dir.path() + "/", true), 1);
                     ASSERT_TRUE(gRendererGL.level.atlas.built);
-                    if (kind.bytesPerTexel) {
-                        ASSERT_EQ(gRendererGL.level.atlas.bytesPerTexel, kind.bytesPerTexel);
-                    }
+                    ASSERT_EQ(gRendererGL.level.atlas.bytesPerTexel, kind.bytesPerTexel);
                     const Picture lit = Draw(back.position, back.angles);
                     Draw(first.position, first.angles);
                     const Picture litAgain = Draw(back.position, back.angles);
