@@ -7,6 +7,7 @@
 #include "world/EntityDef.h"
 #include "world/WorldArrays.h"
 #include "world/WorldLoadHooks.h"
+#include "support/TwoModelWorld.h"
 
 namespace {
 
@@ -23,23 +24,10 @@ struct DiscardingWriter : EntityWriter {
     float sink = 0; // read after the writes, so they are not dropped
 };
 
-// Two brush models: the world and a 64-unit box, as the entity tests use.
-void SetUpWorld() {
-    FillEntityLoadHooks(&gWorldLoadHooks);
-    gWorldPlanes[0] = {{1, 0, 0}, 0, 0};
-    gWorldPlaneCount = 1;
-    gWorldClipNodes[0] = {0, {int16_t(CONTENTS_SOLID), int16_t(-1)}};
-    gWorldClipNodeCount = 1;
-    gWorldModels[0] = {};
-    gWorldModels[1] = {};
-    for (int k = 0; k < 3; ++k) gWorldModels[1].maxs[k] = 64;
-    gWorldModelCount = 2;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = (SetUpWorld(), true);
+    static const bool ready = (SetUpTwoModelWorld(), true);
     (void)ready;
     const std::string text(reinterpret_cast<const char*>(data), size);
     os::Clock::UseFake(0x10000000u, 1000);

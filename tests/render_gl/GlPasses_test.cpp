@@ -512,8 +512,12 @@ TEST_F(GlPassesTest, AKeyedFaceIsLitAsAnOpaqueOne) {
     }
 }
 
-// Every way of holding textures and light-map coordinates and both ways of
-// multiplying draw the same lit room, also in the frame after another.
+// Every way of holding textures and light-map coordinates draws the same lit
+// room, in the first frame and in the frame after another: both ways of
+// multiplying draw one picture (from an atlas of three bytes a texel), and
+// the light laid over the textures (the default lighting type, four bytes a
+// texel) another. Each is darker than the unlit room somewhere, and not the
+// same all over a wall.
 TEST_F(GlPassesTest, EveryMethodDrawsTheSameLightAcrossTwoFrames) {
     TempDir dir;
     MakeBoxRoom(dir, true);
@@ -525,72 +529,46 @@ TEST_F(GlPassesTest, EveryMethodDrawsTheSameLightAcrossTwoFrames) {
     ASSERT_EQ(Open(dir / "room.bsp", dir.path() + "/", true), 1);
     const Picture unlit = Draw(back.position, back.angles);
 
-    Picture reference;
-    bool haveReference = false;
-    for (int32_t lighting : {LT_MULTIPLY_SRC, LT_MULTIPLY_DST})
-        for (int32_t texture : {TM_DISPLAY_LIST, TM_TEXTURE_OBJECT, TM_CLIENT_COPY})
-            for (int32_t matrix : {MM_NO_MATRIX, MM_DISPLAY_LIST, MM_PRECALCULATED, MM_RUNTIME}) {
-                gRendererGL.options.useLighting = 1;
-                gRendererGL.options.lightingType = lighting;
-                gRendererGL.options.textureMethod = texture;
-                gRendererGL.options.matrixMethod = matrix;
-                ASSERT_EQ(Open(dir / "room.bsp", dir.path() + "/", true), 1);
-                ASSERT_TRUE(gRendererGL.level.atlas.built);
-                Draw(first.position, first.angles);
-                const Picture lit = Draw(back.position, back.angles);
-                const std::string what = "lighting " + std::to_string(lighting) + " texture " +
-                                         std::to_string(texture) + " matrix " + std::to_string(matrix);
-                if (!haveReference) {
-                    reference = lit;
-                    haveReference = true;
-                    Keep("light", unlit, lit);
-                    // The light passes ran: the room is darker than unlit
-                    // somewhere, and not the same all over a wall.
-                    const PictureDiff d = ComparePictures(unlit, lit, 255);
-                    EXPECT_GT(d.worst, 40) << what;
-                    continue;
+    const struct {
+        const char* name;               // of the picture kept
+        std::vector<int32_t> lightings; // that draw the same picture
+        int32_t bytesPerTexel;          // of the atlas
+    } kinds[] = {
+            {"light", {LT_MULTIPLY_SRC, LT_MULTIPLY_DST}, 3},
+            {"overlay", {LT_ALPHA_OVERLAY}, 4},
+    };
+    for (const auto& kind : kinds) {
+        Picture reference;
+        bool haveReference = false;
+        for (int32_t lighting : kind.lightings)
+            for (int32_t texture : {TM_DISPLAY_LIST, TM_TEXTURE_OBJECT, TM_CLIENT_COPY})
+                for (int32_t matrix : {MM_NO_MATRIX, MM_DISPLAY_LIST, MM_PRECALCULATED, MM_RUNTIME}) {
+                    gRendererGL.options.useLighting = 1;
+                    gRendererGL.options.lightingType = lighting;
+                    gRendererGL.options.textureMethod = texture;
+                    gRendererGL.options.matrixMethod = matrix;
+                    ASSERT_EQ(Open(dir / "room.bsp", dir.path() + "/", true), 1);
+                    ASSERT_TRUE(gRendererGL.level.atlas.built);
+                    ASSERT_EQ(gRendererGL.level.atlas.bytesPerTexel, kind.bytesPerTexel);
+                    const Picture lit = Draw(back.position, back.angles);
+                    Draw(first.position, first.angles);
+                    const Picture litAgain = Draw(back.position, back.angles);
+                    const std::string what = "lighting " + std::to_string(lighting) + " texture " +
+                                             std::to_string(texture) + " matrix " + std::to_string(matrix);
+                    if (!haveReference) {
+                        reference = lit;
+                        haveReference = true;
+                        Keep(kind.name, unlit, lit);
+                        EXPECT_GT(ComparePictures(unlit, lit, 255).worst, 40) << what;
+                    }
+                    for (const Picture* p : {&lit, &litAgain}) {
+                        const PictureDiff d = ComparePictures(reference, *p, 12);
+                        const char* frame = p == &lit ? ", first frame" : ", after another";
+                        EXPECT_LE(d.worst, 2) << what << frame << " at " << d.x << "," << d.y;
+                        EXPECT_GT(d.compared, kW * kH / 2) << what << frame;
+                    }
                 }
-                const PictureDiff d = ComparePictures(reference, lit, 12);
-                EXPECT_LE(d.worst, 2) << what << " at " << d.x << "," << d.y;
-                EXPECT_GT(d.compared, kW * kH / 2) << what;
-            }
-}
-
-// The light laid over the textures (the default lighting type) darkens the
-// lit room, and every way of holding textures and coordinates draws it alike.
-TEST_F(GlPassesTest, TheOverlayLightIsTheSameUnderEveryMethod) {
-    TempDir dir;
-    MakeBoxRoom(dir, true);
-    if (HasFatalFailure()) return;
-    const Camera view = {"back", {351, 170, 96}, {0, 0, 60000}};
-    gRendererGL.options.useLighting = 0;
-    ASSERT_EQ(Open(dir / "room.bsp", dir.path() + "/", true), 1);
-    const Picture unlit = Draw(view.position, view.angles);
-
-    Picture reference;
-    bool haveReference = false;
-    for (int32_t texture : {TM_DISPLAY_LIST, TM_TEXTURE_OBJECT, TM_CLIENT_COPY})
-        for (int32_t matrix : {MM_NO_MATRIX, MM_DISPLAY_LIST, MM_PRECALCULATED, MM_RUNTIME}) {
-            gRendererGL.options.useLighting = 1;
-            gRendererGL.options.lightingType = LT_ALPHA_OVERLAY;
-            gRendererGL.options.textureMethod = texture;
-            gRendererGL.options.matrixMethod = matrix;
-            ASSERT_EQ(Open(dir / "room.bsp", dir.path() + "/", true), 1);
-            ASSERT_TRUE(gRendererGL.level.atlas.built);
-            ASSERT_EQ(gRendererGL.level.atlas.bytesPerTexel, 4);
-            const Picture lit = Draw(view.position, view.angles);
-            const std::string what = "texture " + std::to_string(texture) + " matrix " + std::to_string(matrix);
-            if (!haveReference) {
-                reference = lit;
-                haveReference = true;
-                Keep("overlay", unlit, lit);
-                EXPECT_GT(ComparePictures(unlit, lit, 255).worst, 40) << what;
-                continue;
-            }
-            const PictureDiff d = ComparePictures(reference, lit, 12);
-            EXPECT_LE(d.worst, 2) << what << " at " << d.x << "," << d.y;
-            EXPECT_GT(d.compared, kW * kH / 2) << what;
-        }
+    }
 }
 
 // The level's preparation draws every face once out of any frame: it leaves

@@ -40,6 +40,14 @@ uint16_t Yaw(ScriptedLevel& level) {
     return a.yaw;
 }
 
+// Turns that take no frame time and 100 steps a second, the rate the level
+// already runs at (so no change of rate is pending).
+void AtOneHundredSteps(ScriptedLevel& level, PacedDisplay& paced) {
+    paced.frameMs = 0;
+    gSimulationParams.S_SIM_PER_SEC = 100;
+    level.lastRate = 100;
+}
+
 TEST_F(LevelTest, TheFirstTurnSimulatesAndStepsFollowTheClock) {
     bool ran = false;
     RunScript([&](ScriptedLevel& level) {
@@ -52,9 +60,7 @@ TEST_F(LevelTest, TheFirstTurnSimulatesAndStepsFollowTheClock) {
         EXPECT_EQ(level.pointerMode, 0u);
         EXPECT_GT(paced.PresentedCount(), presented);
 
-        paced.frameMs = 0;
-        gSimulationParams.S_SIM_PER_SEC = 100;
-        level.lastRate = 100;
+        AtOneHundredSteps(level, paced);
         DueIn(level, 35);
         level.Simulate();
         EXPECT_EQ(level.stepsDone, 3);
@@ -72,10 +78,8 @@ TEST_F(LevelTest, TheFirstTurnSimulatesAndStepsFollowTheClock) {
 
 TEST_F(LevelTest, SingleFrameModeRunsOneStepAndDropsTheRest) {
     RunScript([&](ScriptedLevel& level) {
-        paced.frameMs = 0;
-        gSimulationParams.S_SIM_PER_SEC = 100;
+        AtOneHundredSteps(level, paced);
         gSimulationParams.S_SINGLE_FRAME_MODE = 1;
-        level.lastRate = 100;
         gControlParams.C_ANG_LR = 75.0f;
         gGame.keyState[kKeyTurnRight] = 0x80;
         const uint16_t before = Yaw(level);
@@ -89,11 +93,9 @@ TEST_F(LevelTest, SingleFrameModeRunsOneStepAndDropsTheRest) {
 
 TEST_F(LevelTest, ALongGapRunsAtMostAQuarterSecondAndTheRatesKeepWalking) {
     RunScript([&](ScriptedLevel& level) {
-        paced.frameMs = 0;
+        AtOneHundredSteps(level, paced);
         gControlParams.C_ANG_LR = 75.0f;
         gGame.keyState[kKeyTurnRight] = 0x80;
-        gSimulationParams.S_SIM_PER_SEC = 100;
-        level.lastRate = 100;
         uint16_t before = Yaw(level);
         DueIn(level, 60000);
         level.Simulate();
@@ -126,9 +128,7 @@ TEST_F(LevelTest, ALongGapRunsAtMostAQuarterSecondAndTheRatesKeepWalking) {
 
 TEST_F(LevelTest, NoBurstAfterAReplayEnds) {
     RunScript([&](ScriptedLevel& level) {
-        paced.frameMs = 0;
-        gSimulationParams.S_SIM_PER_SEC = 100;
-        level.lastRate = 100;
+        AtOneHundredSteps(level, paced);
         DueIn(level, 0);
         level.Simulate();
         const int32_t steps = level.stepsDone;
@@ -145,9 +145,7 @@ TEST_F(LevelTest, NoBurstAfterAReplayEnds) {
 
 TEST_F(LevelTest, MouseMotionSpreadsOverTheStepsAndWaitsForATurnWithSteps) {
     RunScript([&](ScriptedLevel& level) {
-        paced.frameMs = 0;
-        gSimulationParams.S_SIM_PER_SEC = 100;
-        level.lastRate = 100;
+        AtOneHundredSteps(level, paced);
         gControlParams.C_ANG_UD_MOUSE = 15.0f;
         gGame.useMouseControl = 1;
         gGame.reverseMouseUpDown = 0;
@@ -173,9 +171,7 @@ TEST_F(LevelTest, MouseMotionSpreadsOverTheStepsAndWaitsForATurnWithSteps) {
 
 TEST_F(LevelTest, OpposedKeysAndTheRightButtonsMouseLook) {
     RunScript([&](ScriptedLevel& level) {
-        paced.frameMs = 0;
-        gSimulationParams.S_SIM_PER_SEC = 100;
-        level.lastRate = 100;
+        AtOneHundredSteps(level, paced);
         gGame.useMouseControl = 1;
         DueIn(level, 0);
         level.Simulate();

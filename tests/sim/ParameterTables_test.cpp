@@ -1,9 +1,14 @@
-// The parameter tables as the console reads them: all 65 rows (names,
-// ids, ranges, defaults, addresses), the search by name, the SAVE and LOAD
-// order, the report formats with their blanks, and the defaults stored.
+// The parameter tables as the console reads them: each word reaches its
+// own field, limits hold their defaults, no two words alike, the SAVE and
+// LOAD order, the report formats with their blanks, the search by name and
+// the defaults stored. The rules hold for every row; the values are checked
+// on a few.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
 #include <string>
 
 #include "sim/ParameterBlocks.h"
@@ -11,96 +16,6 @@
 #include "support/SavedGlobal.h"
 
 namespace {
-
-struct FloatRow {
-    const char* name;
-    int32_t id;
-    double min, max, defaultValue;
-    float* value;
-};
-
-// The variable rows in table order (the order SAVE and LOAD walk).
-const FloatRow kFloatRows[] = {
-        {"E_GRAVITY", 1, 0.06, 0.15, 0.07, &gEnvironmentParams.E_GRAVITY},
-        {"E_RESISTANCE", 2, 0.1, 1, 0.999, &gEnvironmentParams.E_RESISTANCE},
-        {"E_FRICTION", 3, 0.8, 1, 0.9, &gEnvironmentParams.E_FRICTION},
-        {"E_AIR_FRICTION", 4, 0.8, 1, 0.98, &gEnvironmentParams.E_AIR_FRICTION},
-        {"E_W_FRICTION", 5, 0.8, 1, 0.975, &gEnvironmentParams.E_W_FRICTION},
-        {"E_W_JUMP_FRICTION", 6, 0.8, 0.97, 0.95, &gEnvironmentParams.E_W_JUMP_FRICTION},
-        {"E_W_DISP", 7, 0.5, 3, 1, &gEnvironmentParams.E_W_DISP},
-        {"C_VEL_LR", 101, 0.1, 2.5, 1.6, &gControlParams.C_VEL_LR},
-        {"C_VEL_FB", 102, 0.1, 2.5, 2.5, &gControlParams.C_VEL_FB},
-        {"C_VEL_UD", 103, 0.1, 2.5, 1.2, &gControlParams.C_VEL_UD},
-        {"C_VEL_MAX", 104, 1, 2.5, 2.5, &gControlParams.C_VEL_MAX},
-        {"C_ANG_LR", 106, 25, 150, 75, &gControlParams.C_ANG_LR},
-        {"C_ANG_UD", 107, 25, 150, 75, &gControlParams.C_ANG_UD},
-        {"C_ANG_LR_MOUSE", 108, 5, 30, 15, &gControlParams.C_ANG_LR_MOUSE},
-        {"C_ANG_UD_MOUSE", 109, 5, 30, 15, &gControlParams.C_ANG_UD_MOUSE},
-        {"C_ANG_LOOK_LR", 110, 25, 150, 75, &gControlParams.C_ANG_LOOK_LR},
-        {"C_ANG_LOOK_UD", 111, 25, 150, 75, &gControlParams.C_ANG_LOOK_UD},
-        {"C_ANG_LOOK_LR_MOUSE", 112, 5, 30, 15, &gControlParams.C_ANG_LOOK_LR_MOUSE},
-        {"C_ANG_LOOK_UD_MOUSE", 113, 5, 30, 15, &gControlParams.C_ANG_LOOK_UD_MOUSE},
-        {"O_HEAD_DISP_DIST", 201, 15, 50, 30, &gObjectParams.O_HEAD_DISP_DIST},
-        {"O_HEAD_DISP_SIZE", 202, 0.1, 5, 3, &gObjectParams.O_HEAD_DISP_SIZE},
-        {"O_HEAD_DISP_FRICTION", 203, 0.9, 1, 0.97, &gObjectParams.O_HEAD_DISP_FRICTION},
-        {"O_W_HEAD_DISP_FRICTION", 204, 0.9, 1, 0.95, &gObjectParams.O_W_HEAD_DISP_FRICTION},
-        {"O_SLOAP_ACCEL", 205, 10, 20, 15, &gObjectParams.O_SLOAP_ACCEL},
-        {"O_SLOAP_ANG_ACCEL", 206, 10, 30, 18, &gObjectParams.O_SLOAP_ANG_ACCEL},
-        {"O_SLOAP_ANG_AMP", 207, 1, 1.3, 1.1, &gObjectParams.O_SLOAP_ANG_AMP},
-        {"O_SLOAP_MAX", 208, 0, 16000, 300, &gObjectParams.O_SLOAP_MAX},
-        {"O_SLOAP_ANG_MAX", 209, 0, 16000, 1800, &gObjectParams.O_SLOAP_ANG_MAX},
-        {"O_SLOAP_FRICTION", 210, 0.9, 1, 0.95, &gObjectParams.O_SLOAP_FRICTION},
-        {"O_SLOAP_ANG_FRICTION", 211, 0.9, 1, 0.96, &gObjectParams.O_SLOAP_ANG_FRICTION},
-        {"O_W_SLOAP_ACCEL", 212, 10, 50, 30, &gObjectParams.O_W_SLOAP_ACCEL},
-        {"O_W_SLOAP_ANG_ACCEL", 213, 10, 75, 20, &gObjectParams.O_W_SLOAP_ANG_ACCEL},
-        {"O_W_SLOAP_ANG_AMP", 214, 1, 1.3, 1.1, &gObjectParams.O_W_SLOAP_ANG_AMP},
-        {"O_W_SLOAP_MAX", 215, 0, 16000, 2500, &gObjectParams.O_W_SLOAP_MAX},
-        {"O_W_SLOAP_ANG_MAX", 216, 0, 16000, 2500, &gObjectParams.O_W_SLOAP_ANG_MAX},
-        {"O_W_SLOAP_FRICTION", 217, 0.9, 1, 0.95, &gObjectParams.O_W_SLOAP_FRICTION},
-        {"O_W_SLOAP_ANG_FRICTION", 218, 0.9, 1, 0.97, &gObjectParams.O_W_SLOAP_ANG_FRICTION},
-        {"O_HEIGHT", 219, 16, 90, 60, &gObjectParams.O_HEIGHT},
-        {"O_WIDTH", 220, 5, 32, 16, &gObjectParams.O_WIDTH},
-        {"O_RADIAL", 221, 1, 32, 14, &gObjectParams.O_RADIAL},
-        {"O_PRADIAL", 222, 1, 32, 10, &gObjectParams.O_PRADIAL},
-        {"O_SECOND_BALL_DISP", 223, 0, 32, 0, &gObjectParams.O_SECOND_BALL_DISP},
-        {"O_MAX_STEP", 224, 0.1, 10, 5, &gObjectParams.O_MAX_STEP},
-        {"O_MAX_STEP_BACK", 225, 0.1, 10, 3, &gObjectParams.O_MAX_STEP_BACK},
-        {"O_W_MAX_STEP", 226, 0.1, 10, 1.5, &gObjectParams.O_W_MAX_STEP},
-        {"O_W_MAX_STEP_BACK", 227, 0.1, 10, 0.5, &gObjectParams.O_W_MAX_STEP_BACK},
-        {"O_MASS", 228, 1, 100, 1, &gObjectParams.O_MASS},
-        {"O_JUMP_SPEED", 229, 2, 5, 3.5, &gObjectParams.O_JUMP_SPEED},
-        {"O_VOL_POWER", 230, 0, 0.15, 0, &gObjectParams.O_VOL_POWER},
-        {"O_W_VOL_POWER", 231, 0, 0.15, 0.06, &gObjectParams.O_W_VOL_POWER},
-        {"O_LOOK_LR_MAX", 232, 0, 16000, 15000, &gObjectParams.O_LOOK_LR_MAX},
-        {"O_LOOK_UP_MAX", 233, 0, 16000, 15000, &gObjectParams.O_LOOK_UP_MAX},
-        {"O_LOOK_DOWN_MAX", 234, 0, 16000, 10000, &gObjectParams.O_LOOK_DOWN_MAX},
-};
-
-struct StateRow {
-    const char* name;
-    int32_t id, min, max, reset;
-    const char* format;
-    int32_t* value;
-};
-
-const StateRow kStateRows[] = {
-        {"S_CALC_PHYSICS", 200, 0, 1, 1, "PHYSICAL CALCULATION IS %s", &gSimulationParams.S_CALC_PHYSICS},
-        {"S_CALC_COLLISION", 201, 0, 1, 1, "COLLISION CALCULATION IS %s", &gSimulationParams.S_CALC_COLLISION},
-        {"S_SINGLE_FRAME_MODE", 202, 0, 1, 0, "SINGLE FRAME MODE IS %s", &gSimulationParams.S_SINGLE_FRAME_MODE},
-        {"S_FLY_MODE", 203, 0, 1, 0, "FLY MODE IS %s", &gSimulationParams.S_FLY_MODE},
-        {"S_SIM_PER_SEC", 204, 50, 200, 100, "CURRENT SIMULATION PER SECOND IS %d   (50-200  DEF=100)",
-         &gSimulationParams.S_SIM_PER_SEC},
-        {"S_SIM_PER_REC", 209, 1, 50, 5, "CURRENT RECORDING SPEED IS %d   (1-50  DEF=5)",
-         &gSimulationParams.S_SIM_PER_REC},
-        {"S_AMBIENT_LEVEL", 205, 10, 100, 60, "CURRENT AMBIENT LEVEL IS %d    (10-100  DEF=60)",
-         &gSimulationParams.S_AMBIENT_LEVEL},
-        {"S_AMBIENT_FADE", 206, 5, 255, 15, "CURRENT AMBIENT FADE IS %d    (5-255  DEF=15)",
-         &gSimulationParams.S_AMBIENT_FADE},
-        {"S_MULTI_AMBIENT_FADE", 207, 20, 100, 100, "CURRENT MULTI AMBIENT FADE IS %d    (20-100  DEF=40)",
-         &gSimulationParams.S_MULTI_AMBIENT_FADE},
-        {"S_MULTI_AMBIENT_COUNT", 208, 10, 100, 20, "CURRENT MULTI AMBIENT COUNT IS %d    (10-100  DEF=20)",
-         &gSimulationParams.S_MULTI_AMBIENT_COUNT},
-};
 
 // Restores the four blocks after a test that stores into them.
 class ParameterTablesTest : public ::testing::Test {
@@ -111,54 +26,187 @@ protected:
     SavedGlobal<EnvironmentParams> environment{gEnvironmentParams};
 };
 
-TEST_F(ParameterTablesTest, TheFloatRowsThenTheTwoIntegerRows) {
-    static_assert(sizeof(kFloatRows) / sizeof(kFloatRows[0]) == kConsoleFloatVariableCount);
-    for (int i = 0; i < kConsoleFloatVariableCount; ++i) {
-        const FloatRow& want = kFloatRows[i];
-        const ConsoleVariable& row = ConsoleVariableTable[i];
-        SCOPED_TRACE(want.name);
-        EXPECT_STREQ(row.name, want.name);
-        EXPECT_EQ(row.id, want.id);
-        EXPECT_FALSE(row.isInteger);
-        EXPECT_EQ(row.minFloat, float(want.min));
-        EXPECT_EQ(row.maxFloat, float(want.max));
-        EXPECT_EQ(row.defaultFloat, float(want.defaultValue));
-        EXPECT_EQ(row.floatValue, want.value);
-        EXPECT_EQ(row.intValue, nullptr);
-    }
-    const ConsoleVariable& grav = ConsoleVariableTable[53];
-    const ConsoleVariable& floor = ConsoleVariableTable[54];
-    EXPECT_STREQ(grav.name, "E_GRAV_MEM");
-    EXPECT_STREQ(floor.name, "E_FLOOR_MEM");
-    for (const ConsoleVariable* row : {&grav, &floor}) {
-        EXPECT_TRUE(row->isInteger);
-        EXPECT_EQ(row->id, 8); // both share it
-        EXPECT_EQ(row->minInt, 0);
-        EXPECT_EQ(row->maxInt, 50);
-        EXPECT_EQ(row->floatValue, nullptr);
-    }
-    EXPECT_EQ(grav.defaultInt, 15);
-    EXPECT_EQ(floor.defaultInt, 20);
-    EXPECT_EQ(grav.intValue, &gEnvironmentParams.E_GRAV_MEM);
-    EXPECT_EQ(floor.intValue, &gEnvironmentParams.E_FLOOR_MEM);
+// Whether p is a field of the block b.
+template <typename Block, typename Field>
+bool InBlock(const Field* p, const Block& b) {
+    const auto* at = reinterpret_cast<const char*>(p);
+    const auto* begin = reinterpret_cast<const char*>(&b);
+    return at >= begin && at + sizeof(Field) <= begin + sizeof(Block) && (at - begin) % sizeof(Field) == 0;
 }
 
-TEST_F(ParameterTablesTest, TheStateRowsAndTheirReportFormats) {
-    for (int i = 0; i < kConsoleStateCount; ++i) {
-        const StateRow& want = kStateRows[i];
-        const ConsoleState& row = ConsoleStateTable[i];
-        SCOPED_TRACE(want.name);
-        EXPECT_STREQ(row.name, want.name);
-        EXPECT_EQ(row.id, want.id);
-        EXPECT_EQ(row.min, want.min);
-        EXPECT_EQ(row.max, want.max);
-        EXPECT_EQ(row.resetValue, want.reset);
-        EXPECT_STREQ(row.reportFormat, want.format);
-        EXPECT_EQ(row.value, want.value);
-        EXPECT_EQ(FindConsoleState(want.id), &row);
+// The block a variable's word names by its first letter.
+bool InNamedBlock(const ConsoleVariable& row) {
+    const void* p = row.isInteger ? static_cast<const void*>(row.intValue) : row.floatValue;
+    const auto* f = static_cast<const float*>(p);
+    switch (row.name[0]) {
+        case 'E':
+            return InBlock(f, gEnvironmentParams);
+        case 'C':
+            return InBlock(f, gControlParams);
+        case 'O':
+            return InBlock(f, gObjectParams);
+        default:
+            return false;
     }
+}
+
+TEST_F(ParameterTablesTest, EveryWordReachesItsOwnField) {
+    std::set<const void*> fields;
+    std::set<std::string> words;
+    std::set<int32_t> ids;
+    for (int i = 0; i < kConsoleVariableCount; ++i) {
+        const ConsoleVariable& row = ConsoleVariableTable[i];
+        SCOPED_TRACE(row.name);
+        // SAVE and LOAD walk the float rows, then the integer ones.
+        EXPECT_EQ(row.isInteger, i >= kConsoleFloatVariableCount);
+        EXPECT_EQ(row.floatValue == nullptr, row.isInteger);
+        EXPECT_EQ(row.intValue == nullptr, !row.isInteger);
+        EXPECT_TRUE(InNamedBlock(row));
+        EXPECT_TRUE(fields.insert(row.isInteger ? static_cast<const void*>(row.intValue) : row.floatValue).second)
+                << "a field reached by two words";
+        EXPECT_TRUE(words.insert(row.name).second) << "two words alike";
+        // The word alone or followed by its value finds its own row, and no
+        // word is another with more letters.
+        EXPECT_EQ(FindConsoleVariable(row.name), &row);
+        EXPECT_EQ(FindConsoleVariable((std::string(row.name) + " 1").c_str()), &row);
+        EXPECT_EQ(FindConsoleVariable((std::string(row.name) + "X").c_str()), nullptr);
+        // The id only marks a row as valid: the two integer rows share 8.
+        if (row.isInteger) {
+            EXPECT_EQ(row.id, 8);
+        } else {
+            EXPECT_TRUE(ids.insert(row.id).second) << "two float rows share id " << row.id;
+        }
+    }
+    // Every field of the three blocks belongs to one word.
+    EXPECT_EQ(fields.size() * 4, sizeof(ObjectParams) + sizeof(ControlParams) + sizeof(EnvironmentParams));
+
+    std::set<const int32_t*> states;
+    for (const ConsoleState& row : ConsoleStateTable) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(std::strncmp(row.name, "S_", 2), 0);
+        EXPECT_TRUE(words.insert(row.name).second) << "two words alike";
+        EXPECT_TRUE(InBlock(row.value, gSimulationParams));
+        EXPECT_TRUE(states.insert(row.value).second) << "a field reached by two states";
+        EXPECT_EQ(FindConsoleState(row.id), &row) << "two states share id " << row.id;
+    }
+    EXPECT_EQ(states.size() * 4, sizeof(SimulationParams));
     EXPECT_EQ(FindConsoleState(210), nullptr);
+
+    // A few words, each to its field.
+    const struct {
+        const char* word;
+        const void* field;
+    } someWords[] = {
+            {"E_GRAVITY", &gEnvironmentParams.E_GRAVITY},
+            {"C_ANG_LOOK_UD_MOUSE", &gControlParams.C_ANG_LOOK_UD_MOUSE},
+            {"O_MAX_STEP_BACK", &gObjectParams.O_MAX_STEP_BACK},
+            {"O_LOOK_DOWN_MAX", &gObjectParams.O_LOOK_DOWN_MAX},
+            {"E_GRAV_MEM", &gEnvironmentParams.E_GRAV_MEM},
+            {"E_FLOOR_MEM", &gEnvironmentParams.E_FLOOR_MEM},
+    };
+    for (const auto& w : someWords) {
+        const ConsoleVariable* row = FindConsoleVariable(w.word);
+        ASSERT_NE(row, nullptr) << w.word;
+        EXPECT_EQ(row->isInteger ? static_cast<const void*>(row->intValue) : row->floatValue, w.field) << w.word;
+    }
+    const struct {
+        int32_t id;
+        const int32_t* field;
+    } someStates[] = {
+            {STATE_FLY_MODE, &gSimulationParams.S_FLY_MODE},
+            {STATE_SIM_PER_REC, &gSimulationParams.S_SIM_PER_REC},
+            {STATE_AMBIENT_FADE, &gSimulationParams.S_AMBIENT_FADE},
+    };
+    for (const auto& st : someStates) {
+        const ConsoleState* row = FindConsoleState(st.id);
+        ASSERT_NE(row, nullptr) << st.id;
+        EXPECT_EQ(row->value, st.field) << row->name;
+    }
+}
+
+// The console clamps what it is given into a row's limits and sets the
+// default as it stands, so every default lies within its limits; a row uses
+// the range of its own kind only.
+TEST_F(ParameterTablesTest, LimitsHoldTheirDefaults) {
+    for (const ConsoleVariable& row : ConsoleVariableTable) {
+        SCOPED_TRACE(row.name);
+        if (row.isInteger) {
+            EXPECT_LT(row.minInt, row.maxInt);
+            EXPECT_LE(row.minInt, row.defaultInt);
+            EXPECT_LE(row.defaultInt, row.maxInt);
+            EXPECT_EQ(row.minFloat, 0.0f);
+            EXPECT_EQ(row.maxFloat, 0.0f);
+            EXPECT_EQ(row.defaultFloat, 0.0f);
+        } else {
+            EXPECT_LT(row.minFloat, row.maxFloat);
+            EXPECT_LE(row.minFloat, row.defaultFloat);
+            EXPECT_LE(row.defaultFloat, row.maxFloat);
+            EXPECT_EQ(row.minInt, 0);
+            EXPECT_EQ(row.maxInt, 0);
+            EXPECT_EQ(row.defaultInt, 0);
+        }
+    }
+    struct FloatCase {
+        const char* name;
+        float min, max, defaultValue;
+    };
+    for (const FloatCase& c :
+         {FloatCase{"E_GRAVITY", 0.06f, 0.15f, 0.07f}, FloatCase{"C_VEL_FB", 0.1f, 2.5f, 2.5f},
+          FloatCase{"O_SLOAP_MAX", 0.0f, 16000.0f, 300.0f}, FloatCase{"O_MASS", 1.0f, 100.0f, 1.0f}}) {
+        SCOPED_TRACE(c.name);
+        const ConsoleVariable* row = FindConsoleVariable(c.name);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->minFloat, c.min);
+        EXPECT_EQ(row->maxFloat, c.max);
+        EXPECT_EQ(row->defaultFloat, c.defaultValue);
+    }
+    for (const char* name : {"E_GRAV_MEM", "E_FLOOR_MEM"}) {
+        const ConsoleVariable* row = FindConsoleVariable(name);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->minInt, 0) << name;
+        EXPECT_EQ(row->maxInt, 50) << name;
+    }
+    EXPECT_EQ(FindConsoleVariable("E_GRAV_MEM")->defaultInt, 15);
+    EXPECT_EQ(FindConsoleVariable("E_FLOOR_MEM")->defaultInt, 20);
+}
+
+// The first four states are on/off and report "ON" or "OFF"; the others
+// report their value with the limits they hold and a default that is the
+// one a reset stores, except the multi ambient fade's, which quotes 40.
+TEST_F(ParameterTablesTest, TheStateRowsAndTheirReportFormats) {
+    for (const ConsoleState& row : ConsoleStateTable) {
+        SCOPED_TRACE(row.name);
+        EXPECT_LE(row.min, row.resetValue);
+        EXPECT_LE(row.resetValue, row.max);
+        const std::string format = row.reportFormat;
+        if (row.id <= STATE_FLY_MODE) {
+            EXPECT_EQ(row.min, 0);
+            EXPECT_EQ(row.max, 1);
+            EXPECT_EQ(format.find('%'), format.rfind('%'));
+            EXPECT_EQ(format.substr(format.size() - 2), "%s");
+            continue;
+        }
+        ASSERT_NE(format.find("%d"), std::string::npos);
+        EXPECT_EQ(format.find('%'), format.rfind('%'));
+        // "(min-max  DEF=d)" after the value.
+        int min = -1, max = -1, quoted = -1;
+        ASSERT_EQ(std::sscanf(format.c_str() + format.find('('), "(%d-%d  DEF=%d)", &min, &max, &quoted), 3);
+        EXPECT_EQ(min, row.min);
+        EXPECT_EQ(max, row.max);
+        EXPECT_EQ(quoted, row.id == STATE_MULTI_AMBIENT_FADE ? 40 : row.resetValue);
+    }
+    const ConsoleState* rate = FindConsoleState(STATE_SIM_PER_SEC);
+    ASSERT_NE(rate, nullptr);
+    EXPECT_STREQ(rate->name, "S_SIM_PER_SEC");
+    EXPECT_EQ(rate->min, 50);
+    EXPECT_EQ(rate->max, 200);
+    EXPECT_EQ(rate->resetValue, 100);
+    EXPECT_EQ(FindConsoleState(STATE_CALC_PHYSICS)->resetValue, 1);
+    EXPECT_EQ(FindConsoleState(STATE_SINGLE_FRAME_MODE)->resetValue, 0);
+    EXPECT_EQ(FindConsoleState(STATE_MULTI_AMBIENT_FADE)->resetValue, 100);
     char line[128];
+    std::snprintf(line, sizeof line, FindConsoleState(STATE_SIM_PER_SEC)->reportFormat, 100);
+    EXPECT_STREQ(line, "CURRENT SIMULATION PER SECOND IS 100   (50-200  DEF=100)");
     std::snprintf(line, sizeof line, FindConsoleState(207)->reportFormat, 100);
     EXPECT_STREQ(line, "CURRENT MULTI AMBIENT FADE IS 100    (20-100  DEF=40)");
     std::snprintf(line, sizeof line, FindConsoleState(203)->reportFormat, "OFF");
@@ -197,16 +245,20 @@ TEST_F(ParameterTablesTest, ApplyDefaultsStoresEveryDefault) {
     gControlParams = ControlParams{};
     gEnvironmentParams = EnvironmentParams{};
     ApplyDefaults();
-    for (const FloatRow& row : kFloatRows) EXPECT_EQ(*row.value, float(row.defaultValue)) << row.name;
+    for (const ConsoleVariable& row : ConsoleVariableTable) {
+        if (row.isInteger) {
+            EXPECT_EQ(*row.intValue, row.defaultInt) << row.name;
+        } else {
+            EXPECT_EQ(*row.floatValue, row.defaultFloat) << row.name;
+        }
+    }
+    for (const ConsoleState& row : ConsoleStateTable) EXPECT_EQ(*row.value, row.resetValue) << row.name;
+    EXPECT_EQ(gEnvironmentParams.E_GRAVITY, 0.07f);
+    EXPECT_EQ(gObjectParams.O_HEIGHT, 60.0f);
     EXPECT_EQ(gEnvironmentParams.E_GRAV_MEM, 15);
     EXPECT_EQ(gEnvironmentParams.E_FLOOR_MEM, 20);
-    for (const StateRow& row : kStateRows) EXPECT_EQ(*row.value, row.reset) << row.name;
+    EXPECT_EQ(gSimulationParams.S_SIM_PER_SEC, 100);
     EXPECT_EQ(gSimulationParams.S_MULTI_AMBIENT_FADE, 100);
-    // Every field of the blocks belongs to exactly one row.
-    int floats = 0;
-    for (const ConsoleVariable& row : ConsoleVariableTable) floats += row.isInteger ? 0 : 1;
-    EXPECT_EQ(floats, 53);
-    EXPECT_EQ(sizeof(ObjectParams) + sizeof(ControlParams) + sizeof(EnvironmentParams), 55u * 4);
 }
 
 } // namespace

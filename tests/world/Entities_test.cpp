@@ -17,23 +17,15 @@
 #include "world/WorldArrays.h"
 #include "world/WorldLoadHooks.h"
 #include "support/SavedGlobal.h"
+#include "support/TwoModelWorld.h"
 
 namespace {
 
-// A level of two brush models: the world and model 1, a 64-unit box whose
-// clip hull 1 is solid wherever x >= 0 (relative to the entity's origin).
+// Entities in the two-model world under a stepped fake clock.
 class EntitiesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FillEntityLoadHooks(&gWorldLoadHooks);
-        gWorldPlanes[0] = {{1, 0, 0}, 0, 0};
-        gWorldPlaneCount = 1;
-        gWorldClipNodes[0] = {0, {int16_t(CONTENTS_SOLID), int16_t(-1)}};
-        gWorldClipNodeCount = 1;
-        gWorldModels[0] = {};
-        gWorldModels[1] = {};
-        for (int k = 0; k < 3; ++k) gWorldModels[1].maxs[k] = 64;
-        gWorldModelCount = 2;
+        SetUpTwoModelWorld();
         os::Clock::UseFake(0x10000000u, 1000);
         ResetEntityClock();
     }
