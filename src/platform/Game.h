@@ -1,7 +1,7 @@
 // The platform object gGame: its life (Init, Shutdown), the accelerator
 // table in use, the renderer and display mode chosen for a level, and the
 // main loop that alternates the menu and the level. The display members
-// live in GameDisplay.cpp, the input members in GameInput.cpp.
+// live in the GameDisplay*.cpp files, the input members in GameInput.cpp.
 #pragma once
 #include <bitset>
 #include <cstdint>
@@ -74,7 +74,7 @@ public:
     int32_t GetWidth() const { return width; }
     int32_t GetHeight() const { return height; }
 
-    // Display (GameDisplay.cpp).
+    // Display (GameDisplayModes.cpp, GameDisplayLifetime.cpp).
     int InitDirectDraw();
     void ReleaseDirectDraw();
     void ReleaseSurfaces();
@@ -120,7 +120,7 @@ public:
     os::Display* DisplayDevice() const { return directDraw; }
     os::Surface* DrawSurface() const;
 
-    // Frame presentation (GameDisplay.cpp).
+    // Frame presentation (GameDisplayPresentation.cpp).
     int LockDrawSurface(SurfaceDesc* desc);
     // A locked drawing surface as the 2-D drawing target.
     Surface DrawTargetOver(const SurfaceDesc& desc) const;
