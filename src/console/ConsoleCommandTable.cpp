@@ -14,7 +14,7 @@ void RunControl(Console& c, const char* arg, int32_t id) { c.ControlCommand(arg,
 
 } // namespace
 
-const ConsoleCommand ConsoleCommandTable[kConsoleCommandCount] = {
+constexpr ConsoleCommand ConsoleCommandTable[kConsoleCommandCount] = {
         {"GET ", CON_GET, [](Console& c, const char* arg, int32_t) { c.GetVariable(arg); }},
         {"SET ", CON_SET, [](Console& c, const char* arg, int32_t) { c.SetVariable(arg); }},
         {"GETDEF ", CON_GETDEF, [](Console& c, const char* arg, int32_t) { c.GetVariableDefault(arg); }},
@@ -60,6 +60,9 @@ const ConsoleCommand ConsoleCommandTable[kConsoleCommandCount] = {
         {"INFO", CON_INFO, [](Console& c, const char*, int32_t) { c.PrintInfo(); }},
         {"WORLD_INFO", CON_WORLD_INFO, [](Console& c, const char*, int32_t) { c.PrintWorldInfo(); }},
 };
+// The declared count is the one the table must have; a row left out would
+// be zero-filled without a word.
+static_assert(ConsoleCommandTable[kConsoleCommandCount - 1].id != 0, "a command row is missing");
 
 const ConsoleCommand* FindConsoleCommand(const char* line) {
     for (const ConsoleCommand& row : ConsoleCommandTable) {

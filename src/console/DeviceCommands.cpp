@@ -69,7 +69,7 @@ void Console::SoundVolumeCommand(const char* arg) {
     arg = SkipBlanks(arg);
     if (!*arg) return Reply("CURRENT SOUND VOLUME IS %d", static_cast<int>(gSound.GetVolume()));
     int32_t v;
-    if (ParseConsoleInt(arg, v) && v >= 0 && v <= 255) {
+    if (ParseConsoleInt(arg, v) && v >= 0 && v < SoundSystem::kFullVolume) {
         gSound.SetVolume(v);
         return;
     }

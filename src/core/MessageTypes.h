@@ -16,7 +16,7 @@
 // clang-format off
 #define ZOR_MESSAGE_ROWS(ONE, RUN, SAME)                                                                             \
     /* ---------------------------------------------------------------- platform */                                  \
-    /* Every screen's: 100 to 124, and 340 to 344. */                                                                \
+    /* Every screen's. */                                                                                            \
     ONE(EV_QUIT, 100, kEveryQueue)                                                                                   \
     ONE(EV_ESCAPE, 101, kEveryQueue)                                                                                 \
     ONE(EV_ENTER, 102, kEveryQueue)                                                                                  \
@@ -44,8 +44,7 @@
     ONE(EV_RENDER_VALUE_DOWN, 342, kEveryQueue)                                                                      \
     ONE(EV_RENDER_VALUE_UP_FINE, 343, kEveryQueue)                                                                   \
     ONE(EV_RENDER_VALUE_DOWN_FINE, 344, kEveryQueue)                                                                 \
-    /* The level's renderer and view options: 312 to 346, less the level's */                                        \
-    /* console (318) and every screen's 340 to 344. They are the platform's */                                       \
+    /* The level's renderer and view options. They are the platform's */                                             \
     /* because the screen base posts two of them for every screen and the */                                         \
     /* OpenGL renderer, which the level does not link, handles its own. */                                           \
     ONE(EV_CYCLE_RENDERER_MODE, 312, kLevelQueue)                                                                    \
@@ -64,7 +63,7 @@
     ONE(EV_GAIN_DOWN, 326, kLevelQueue)                                                                              \
     ONE(EV_GAIN_UP, 327, kLevelQueue)                                                                                \
     ONE(EV_UNUSED_ALT_I, 328, kLevelQueue) /* changes nothing */                                                     \
-    /* 329, 330 and 333 to 339: the OpenGL renderer's options; with the */                                           \
+    /* The EV_GL_ rows are the OpenGL renderer's options; with the */                                                \
     /* software renderer they change nothing. */                                                                     \
     ONE(EV_GL_CYCLE_FILTER, 329, kLevelQueue)                                                                        \
     ONE(EV_GL_TOGGLE_DITHER, 330, kLevelQueue)                                                                       \
@@ -81,8 +80,8 @@
     ONE(EV_VISIT_MODELS_CTRL_T, 345, kLevelQueue)                                                                    \
     ONE(EV_VISIT_MODELS_CTRL_ALT_T, 346, kLevelQueue)                                                                \
     /* ----------------------------------------------------------------- widgets */                                  \
-    /* The dialogs': 301 to 306, 500 to 502, 600, 801, 803, 804 and 1000; the */                                     \
-    /* page viewer's hot spots above all the others. The level runs dialogs. */                                      \
+    /* The dialogs' and the page viewer's, its hot spots above every other */                                        \
+    /* number. The level runs dialogs. */                                                                            \
     ONE(EV_DIALOG_START, 301, kLevelQueue)                                                                           \
     ONE(EV_DIALOG_CANCEL, 302, kLevelQueue)                                                                          \
     ONE(EV_DIALOG_NO, 303, kLevelQueue)                                                                              \
@@ -103,7 +102,7 @@
     /* base and the end; the two bounds are kept free as well. */                                                    \
     RUN(EV_HOT_SPOT_BASE, 32768, EV_HOT_SPOT_END, 36864, kLevelQueue)                                                \
     /* --------------------------------------------------------------------- sim */                                  \
-    /* The level's own: 300, 307, 318, 800, 802, 1001 to 1012 and 1100. */                                           \
+    /* The level's own. */                                                                                           \
     ONE(EV_LEVEL_START, 300, kLevelQueue)                                                                            \
     ONE(EV_PAUSE_BOX, 307, kLevelQueue)                                                                              \
     ONE(EV_CONSOLE, 318, kLevelQueue)                                                                                \
@@ -122,7 +121,7 @@
     ONE(EV_ZONE_11, 1011, kLevelQueue)                                                                               \
     ONE(EV_ZONE_12, 1012, kLevelQueue)                                                                               \
     ONE(EV_MEDIA_PAGES, 1100, kLevelQueue)                                                                           \
-    /* The recorder panel's, 1200 to 1210; the recorder posts some of them itself. */                                \
+    /* The recorder panel's; the recorder posts some of them itself. */                                              \
     ONE(EV_REC_PANEL, 1200, kLevelQueue)                                                                             \
     ONE(EV_REC_RECORD, 1201, kLevelQueue)                                                                            \
     ONE(EV_REC_PLAY, 1202, kLevelQueue)                                                                              \
@@ -134,12 +133,12 @@
     ONE(EV_REC_LOOP, 1208, kLevelQueue)                                                                              \
     ONE(EV_REC_KEY_I, 1209, kLevelQueue) /* bound to key I of the panel table; nothing handles it */                 \
     ONE(EV_REC_SLIDER, 1210, kLevelQueue)                                                                            \
-    /* The sound environment's, 700 to 705. */                                                                       \
+    /* The sound environment's. */                                                                                   \
     ONE(EV_AMBIENT_RANDOM, 700, kLevelQueue) /* a = range in ms, b = base in ms */                                   \
     ONE(EV_AMBIENT_REAPPLY, 701, kLevelQueue)                                                                        \
     RUN(EV_AMBIENT_RAMP, 702, EV_AMBIENT_RAMP_LAST, 705, kLevelQueue) /* 702 + row, a = row 0..3 */                  \
     /* -------------------------------------------------------------------- menu */                                  \
-    /* The menu's pages': 200 to 1102, the level's ranges again. */                                                  \
+    /* The menu's pages', reusing the level's ranges. */                                                             \
     ONE(MEV_START, 200, kMenuQueue)                                                                                  \
     ONE(MEV_CONFIGURATION, 203, kMenuQueue)                                                                          \
     ONE(MEV_ABOUT, 204, kMenuQueue)                                                                                  \
@@ -153,7 +152,8 @@
     ONE(MEV_CONTROLS, 300, kMenuQueue)                                                                               \
     ONE(MEV_MOUSE_CONTROL, 301, kMenuQueue)                                                                          \
     ONE(MEV_MOUSE_UP_DOWN, 302, kMenuQueue)                                                                          \
-    /* The controls page's rows: 313 to 322 the first ten, 312 the eleventh. */                                      \
+    /* The controls page's rows: the run holds the first ten, MEV_ROW_SWIM_UP */                                     \
+    /* the eleventh. */                                                                                              \
     ONE(MEV_ROW_SWIM_UP, 312, kMenuQueue)                                                                            \
     RUN(MEV_ROW_FIRST, 313, MEV_ROW_LAST, 322, kMenuQueue)                                                           \
     ONE(MEV_CAPTURE_POLL, 326, kMenuQueue)                                                                           \
@@ -167,7 +167,10 @@
     ONE(MEV_CD_MUSIC, 501, kMenuQueue)                                                                               \
     ONE(MEV_EFFECTS_VOLUME, 502, kMenuQueue)                                                                         \
     ONE(MEV_CD_VOLUME, 503, kMenuQueue)                                                                              \
-    RUN(MEV_RATE_11K, 504, MEV_RATE_44K, 506, kMenuQueue) /* 505 the middle rate */                                  \
+    /* The three sample rates, in the order of the page's buttons. */                                                \
+    ONE(MEV_RATE_11K, 504, kMenuQueue)                                                                               \
+    ONE(MEV_RATE_22K, 505, kMenuQueue)                                                                               \
+    ONE(MEV_RATE_44K, 506, kMenuQueue)                                                                               \
     ONE(MEV_SOUND_3D, 507, kMenuQueue)                                                                               \
     ONE(MEV_MOUSE, 600, kMenuQueue)                                                                                  \
     ONE(MEV_REVERSE_BUTTONS, 601, kMenuQueue)                                                                        \

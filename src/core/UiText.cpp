@@ -36,7 +36,7 @@ const char* CopyUiText(uint32_t id, char (&buffer)[kBufferSize]) {
 
 } // namespace
 
-const UiTextRow UiTextTable[UI_TEXT_COUNT] = {
+constexpr UiTextRow UiTextTable[UI_TEXT_COUNT] = {
     {1, W1250<"Błąd inicjalizacji biblioteki DirectDraw.">},
     {2, W1250<"Błąd. Tryb graficzny 640x480 niedostępny.">},
     {3, W1250<"Błąd inicjalizacji trybu graficznego.">},
@@ -132,6 +132,9 @@ const UiTextRow UiTextTable[UI_TEXT_COUNT] = {
     {93, W1250<"Gracz">},
     {94, W1250<"Wybierz model:">},
 };
+// The declared count is the one the table must have; a row left out would
+// be zero-filled without a word.
+static_assert(UiTextTable[UI_TEXT_COUNT - 1].id != 0, "a text row is missing");
 
 const char* const gUsageTitle = W1250<"ZOR Presentation Engine - prezentacja 3D firmy Tessaron">;
 

@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "core/UiText.h"
 #include "menu/MenuScreen.h"
+#include "platform/RendererChoice.h"
 #include "widgets/SliderWidget.h"
 #include "widgets/TextButtonWidget.h"
 
@@ -13,9 +14,9 @@ namespace {
 
 constexpr const char* kSection = "GameMode";
 constexpr int32_t kLine = 34;
-constexpr int32_t kSizeSteps = 15;
+constexpr int32_t kSizeSteps = kMaxRendererSize;
 // The sub-key name buffer: longer names end the list.
-constexpr size_t kNameSize = 49;
+constexpr size_t kNameSize = kMaxRendererNameLength + 1;
 
 } // namespace
 

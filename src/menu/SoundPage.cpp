@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kSection = "Sound Status";
 // The CD mixer's volume runs from 0 to 32.
 constexpr int32_t kCdSliderMax = 33;
-constexpr int32_t kEffectsSliderMax = 256;
+constexpr int32_t kEffectsSliderMax = SoundSystem::kFullVolume;
 
 struct RateButton {
     uint32_t textId;
@@ -65,7 +65,7 @@ int SoundPage::HandleEvent(const Message* m) {
             SetCdVolume(cdVolumeSlider->GetValue());
             return 1;
         case MEV_RATE_11K:
-        case MEV_RATE_11K + 1:
+        case MEV_RATE_22K:
         case MEV_RATE_44K: {
             const uint32_t chosen = m->type - MEV_RATE_11K;
             for (uint32_t i = 0; i < 3; ++i) rateButtons[i]->SetPressed(i == chosen ? 1 : 0);

@@ -4,13 +4,22 @@
 // stays at 640 x 480.
 #pragma once
 #include "menu/MenuPage.h"
+#include "os/Display.h"
+
+#include <array>
+#include <iterator>
 
 class Game;
 
 class VideoPage : public MenuPage {
 public:
-    static constexpr uint32_t kWidths = 8;
-    static constexpr int32_t kWidth[kWidths] = {320, 512, 640, 800, 1024, 1152, 1280, 1600};
+    static constexpr uint32_t kWidths = std::size(os::kFrameSizes);
+    // The widths of the frame sizes, which "Game Resolution" stores.
+    static constexpr std::array<int32_t, kWidths> kWidth = [] {
+        std::array<int32_t, kWidths> widths{};
+        for (uint32_t i = 0; i < kWidths; ++i) widths[i] = static_cast<int32_t>(os::kFrameSizes[i].width);
+        return widths;
+    }();
 
     explicit VideoPage(MenuScreen* owner);
     int HandleEvent(const Message* m) override;

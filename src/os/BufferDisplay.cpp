@@ -8,9 +8,6 @@
 
 namespace os {
 
-const FrameSize kFrameSizes[8] = {{320, 240},  {512, 384},  {640, 480},   {800, 600},
-                                  {1024, 768}, {1152, 864}, {1280, 1024}, {1600, 1200}};
-
 PixelFormat PixelFormat565() { return {16, 0xF800, 0x07E0, 0x001F}; }
 PixelFormat PixelFormat555() { return {16, 0x7C00, 0x03E0, 0x001F}; }
 

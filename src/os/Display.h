@@ -110,6 +110,7 @@ public:
 struct FrameSize {
     uint32_t width, height;
 };
-extern const FrameSize kFrameSizes[8];
+inline constexpr FrameSize kFrameSizes[8] = {{320, 240},  {512, 384},  {640, 480},   {800, 600},
+                                             {1024, 768}, {1152, 864}, {1280, 1024}, {1600, 1200}};
 
 } // namespace os

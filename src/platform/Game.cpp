@@ -7,6 +7,7 @@
 #include "core/StatusCode.h"
 #include "gfx2d/Surface.h"
 #include "os/Accelerators.h"
+#include "os/Display.h"
 #include "platform/AudioSetUp.h"
 #include "platform/CdPlayer.h"
 #include "platform/DirtyRectSet.h"
@@ -21,18 +22,9 @@ void (*gAcceleratorsChanged)(uint32_t id) = nullptr;
 
 namespace {
 
-struct ResolutionRow {
-    int32_t width;
-    int32_t height;
-};
-
-constexpr ResolutionRow kResolutions[] = {
-        {320, 240}, {512, 384}, {640, 480}, {800, 600}, {1024, 768}, {1152, 864}, {1280, 1024}, {1600, 1200},
-};
-
 int32_t HeightOf(int32_t width) {
-    for (const ResolutionRow& row : kResolutions)
-        if (row.width == width) return row.height;
+    for (const os::FrameSize& row : os::kFrameSizes)
+        if (static_cast<int32_t>(row.width) == width) return static_cast<int32_t>(row.height);
     return 0;
 }
 
@@ -124,13 +116,13 @@ void Game::ChooseRenderer() {
         SettingsKey sub = OpenRendererKey(selected);
         if (sub) {
             char dll[Settings::kValueSize];
-            gSettings.ReadString(sub, "dll", dll, "opengl.dll");
-            if (std::strlen(dll) <= 48 && gOpenGl.loadLibrary && gOpenGl.loadLibrary(dll)) {
+            gSettings.ReadString(sub, "dll", dll, kOpenGlLibraryName);
+            if (std::strlen(dll) <= kMaxRendererNameLength && gOpenGl.loadLibrary && gOpenGl.loadLibrary(dll)) {
                 loaded = true;
                 gRendererChoice.SetOpenGlChosen(true);
                 if (gOpenGl.readOptions) gOpenGl.readOptions(sub);
-            } else if (std::strlen(dll) > 48) {
-                Report("Renderer library name too long: %.48s...", dll);
+            } else if (std::strlen(dll) > kMaxRendererNameLength) {
+                Report("Renderer library name too long: %.*s...", static_cast<int>(kMaxRendererNameLength), dll);
             }
             sub.Close();
         }

@@ -17,7 +17,7 @@ SettingsKey OpenRendererKey(int32_t renderer) {
     SettingsKey section = gSettings.OpenSection("Renderer Status");
     // Names are refused rather than cut: a name that does not fit the
     // buffer means the software renderer.
-    char name[49];
+    char name[kMaxRendererNameLength + 1];
     if (!section || !gSettings.EnumSubKey(section, renderer - 1, name, sizeof name)) return {};
     return gSettings.OpenSubKey(section, name);
 }
@@ -28,5 +28,5 @@ void OfferOpenGlRenderer() {
     if (!section || !gSettings.File().SubKeys(section.Path()).empty()) return;
     Settings::Batch batch(gSettings);
     SettingsKey entry = gSettings.OpenSection("Renderer Status\\OpenGL");
-    gSettings.WriteString(entry, "dll", "opengl.dll");
+    gSettings.WriteString(entry, "dll", kOpenGlLibraryName);
 }

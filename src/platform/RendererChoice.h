@@ -4,6 +4,7 @@
 // InstallOpenGlServices (src/render_gl), called from JoinSubsystems; without
 // it every OpenGL choice falls back to software.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "core/Geometry.h"
@@ -14,6 +15,15 @@ namespace os {
 class Window;
 struct GlContextCalls;
 }
+
+// The largest "GameMode"/"Renderer Size": how many steps the level's view
+// may shrink from the full frame.
+inline constexpr int32_t kMaxRendererSize = 15;
+// The longest renderer sub-key or library name the renderer choice takes;
+// a longer one means the software renderer.
+inline constexpr size_t kMaxRendererNameLength = 48;
+// The library name the OpenGL renderer is listed with.
+inline constexpr const char* kOpenGlLibraryName = "opengl.dll";
 
 struct OpenGlServices {
     bool (*loadLibrary)(const char* name) = nullptr; // false when it cannot be loaded

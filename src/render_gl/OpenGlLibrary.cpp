@@ -10,12 +10,13 @@
 
 #include "core/Report.h"
 #include "os/Path.h"
+#include "platform/RendererChoice.h"
 #include "render_gl/GlProcTable.h"
 #include "render_gl/RendererGL.h"
 
 namespace {
 
-constexpr const char* kPlatformNames[] = {"opengl.dll", "opengl32.dll"};
+constexpr const char* kPlatformNames[] = {kOpenGlLibraryName, "opengl32.dll"};
 constexpr const char* kPlatformLibrary = "libGL.so.1";
 
 // The loader opens a path as it stands and would wait for ever at a FIFO

@@ -191,7 +191,7 @@ int LevelScreen::StartLevel() {
     gMessageQueue.PostTimedCode(EV_CD_START, kStartCdDelayMs);
     CreatePlayer();
     gView->SetRenderMode(gSettings.ReadInt("GameMode", "Renderer Mode", 0));
-    rendererSize = gSettings.ReadIntInRange("GameMode", "Renderer Size", 0, 0, 15);
+    rendererSize = gSettings.ReadIntInRange("GameMode", "Renderer Size", 0, 0, kMaxRendererSize);
     LayoutView();
     return 1;
 }

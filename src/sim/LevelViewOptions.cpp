@@ -16,8 +16,6 @@ int32_t gLevelMotionBlur = 0;
 
 namespace {
 
-constexpr int32_t kMaxSize = 15;
-
 void RequestFullClear() {
     if (gOpenGl.requestFullClear) gOpenGl.requestFullClear();
 }
@@ -48,7 +46,7 @@ int LevelScreen::OnViewOption(uint32_t type) {
             return 1;
         case EV_VIEW_GROW:
         case EV_VIEW_SHRINK:
-            rendererSize = std::clamp(rendererSize + (type == EV_VIEW_GROW ? -1 : 1), 0, kMaxSize);
+            rendererSize = std::clamp(rendererSize + (type == EV_VIEW_GROW ? -1 : 1), 0, kMaxRendererSize);
             gMessageQueue.PostCode(type == EV_VIEW_GROW ? EV_VIEW_GROW_DONE : EV_VIEW_SHRINK_DONE);
             RequestFullClear();
             return 1;

@@ -5,7 +5,7 @@
 #include "sim/ParameterBlocks.h"
 
 // Table order, not field order: the console lists, saves and loads in it.
-const ConsoleVariable ConsoleVariableTable[kConsoleVariableCount] = {
+constexpr ConsoleVariable ConsoleVariableTable[kConsoleVariableCount] = {
         {"E_GRAVITY", 1, false, 0.06f, 0.15f, 0.07f, 0, 0, 0, &gEnvironmentParams.E_GRAVITY, nullptr},
         {"E_RESISTANCE", 2, false, 0.1f, 1.0f, 0.999f, 0, 0, 0, &gEnvironmentParams.E_RESISTANCE, nullptr},
         {"E_FRICTION", 3, false, 0.8f, 1.0f, 0.9f, 0, 0, 0, &gEnvironmentParams.E_FRICTION, nullptr},
@@ -64,9 +64,20 @@ const ConsoleVariable ConsoleVariableTable[kConsoleVariableCount] = {
         {"E_GRAV_MEM", 8, true, 0.0f, 0.0f, 0.0f, 0, 50, 15, nullptr, &gEnvironmentParams.E_GRAV_MEM},
         {"E_FLOOR_MEM", 8, true, 0.0f, 0.0f, 0.0f, 0, 50, 20, nullptr, &gEnvironmentParams.E_FLOOR_MEM},
 };
+// The declared counts are the ones the table must have; a row left out
+// would be zero-filled without a word.
+static_assert(ConsoleVariableTable[kConsoleVariableCount - 1].id != 0, "a variable row is missing");
+static_assert(
+        [] {
+            for (int i = 0; i < kConsoleVariableCount; ++i)
+                if (ConsoleVariableTable[i].isInteger != (i >= kConsoleFloatVariableCount)) return false;
+            return true;
+        }(),
+        "the float rows come first, then the integer rows");
+
 // The report formats keep their blanks as shown to the user; the multi
 // ambient fade quotes a default of 40 although a reset stores 100.
-const ConsoleState ConsoleStateTable[kConsoleStateCount] = {
+constexpr ConsoleState ConsoleStateTable[kConsoleStateCount] = {
         {"S_CALC_PHYSICS", STATE_CALC_PHYSICS, 0, 1, 1, "PHYSICAL CALCULATION IS %s",
          &gSimulationParams.S_CALC_PHYSICS},
         {"S_CALC_COLLISION", STATE_CALC_COLLISION, 0, 1, 1, "COLLISION CALCULATION IS %s",
@@ -87,6 +98,9 @@ const ConsoleState ConsoleStateTable[kConsoleStateCount] = {
         {"S_MULTI_AMBIENT_COUNT", STATE_MULTI_AMBIENT_COUNT, 10, 100, 20,
          "CURRENT MULTI AMBIENT COUNT IS %d    (10-100  DEF=20)", &gSimulationParams.S_MULTI_AMBIENT_COUNT},
 };
+// The declared count is the one the table must have; a row left out would
+// be zero-filled without a word.
+static_assert(ConsoleStateTable[kConsoleStateCount - 1].id != 0, "a state row is missing");
 
 namespace {
 
