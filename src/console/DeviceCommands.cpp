@@ -80,7 +80,8 @@ void Console::CdCommand(const char* arg, int32_t id) {
     arg = SkipBlanks(arg);
     int32_t n = 0;
     // The commands that take a number refuse one that does not parse.
-    if ((id == CON_CD_VOLUME || id == CON_CD_PLAY || id == CON_CD_REMAP) && *arg && !ParseConsoleInt(arg, n)) return Reply("BAD ARGUMENT");
+    if ((id == CON_CD_VOLUME || id == CON_CD_PLAY || id == CON_CD_REMAP) && *arg && !ParseConsoleInt(arg, n))
+        return Reply("BAD ARGUMENT");
     switch (id) {
         case CON_CD_VOLUME:
             if (*arg) SetCdVolume(n);

@@ -8,7 +8,9 @@
 namespace {
 
 bool Accepted(int32_t sourceBits, int32_t fileBits) {
-    struct Pair { int32_t source, file; };
+    struct Pair {
+        int32_t source, file;
+    };
     static const Pair kPairs[] = {{8, 8}, {8, 24}, {15, 24}, {16, 24}, {32, 24}, {32, 32}};
     for (const Pair& p : kPairs)
         if (p.source == sourceBits && p.file == fileBits) return true;
@@ -18,40 +20,39 @@ bool Accepted(int32_t sourceBits, int32_t fileBits) {
 // One source pixel as blue, green, red; the low bits of widened channels stay 0.
 void ToBgr(const uint8_t* src, int32_t sourceBits, const uint8_t* palette, uint8_t* out) {
     switch (sourceBits) {
-    case 8: {
-        const uint8_t* e = palette + 3 * src[0];
-        out[0] = e[0];
-        out[1] = e[1];
-        out[2] = e[2];
-        break;
-    }
-    case 15: {
-        const uint32_t p = uint32_t(src[0] | (src[1] << 8));
-        out[0] = uint8_t((p & 0x1F) << 3);
-        out[1] = uint8_t(((p >> 5) & 0x1F) << 3);
-        out[2] = uint8_t(((p >> 10) & 0x1F) << 3);
-        break;
-    }
-    case 16: {
-        const uint32_t p = uint32_t(src[0] | (src[1] << 8));
-        out[0] = uint8_t((p & 0x1F) << 3);
-        out[1] = uint8_t(((p >> 5) & 0x3F) << 2);
-        out[2] = uint8_t(((p >> 11) & 0x1F) << 3);
-        break;
-    }
-    default:
-        out[0] = src[0];
-        out[1] = src[1];
-        out[2] = src[2];
-        break;
+        case 8: {
+            const uint8_t* e = palette + 3 * src[0];
+            out[0] = e[0];
+            out[1] = e[1];
+            out[2] = e[2];
+            break;
+        }
+        case 15: {
+            const uint32_t p = uint32_t(src[0] | (src[1] << 8));
+            out[0] = uint8_t((p & 0x1F) << 3);
+            out[1] = uint8_t(((p >> 5) & 0x1F) << 3);
+            out[2] = uint8_t(((p >> 10) & 0x1F) << 3);
+            break;
+        }
+        case 16: {
+            const uint32_t p = uint32_t(src[0] | (src[1] << 8));
+            out[0] = uint8_t((p & 0x1F) << 3);
+            out[1] = uint8_t(((p >> 5) & 0x3F) << 2);
+            out[2] = uint8_t(((p >> 11) & 0x1F) << 3);
+            break;
+        }
+        default:
+            out[0] = src[0];
+            out[1] = src[1];
+            out[2] = src[2];
+            break;
     }
 }
 
 } // namespace
 
-int WriteBmp(FILE* file, const uint8_t* palette, const void* pixels, int32_t pitch,
-             int32_t left, int32_t top, int32_t right, int32_t bottom,
-             int32_t sourceBits, int32_t fileBits) {
+int WriteBmp(FILE* file, const uint8_t* palette, const void* pixels, int32_t pitch, int32_t left, int32_t top,
+             int32_t right, int32_t bottom, int32_t sourceBits, int32_t fileBits) {
     if (fileBits == -1) fileBits = sourceBits == 8 ? 8 : 24;
     if (!file || !Accepted(sourceBits, fileBits)) return 0;
     if (right < left || bottom < top) return 0;
@@ -99,8 +100,7 @@ int WriteBmp(FILE* file, const uint8_t* palette, const void* pixels, int32_t pit
         if (sourceBits == fileBits) {
             std::copy(src, src + width * sourceBytes, row.begin());
         } else {
-            for (int64_t x = 0; x < width; ++x)
-                ToBgr(src + x * sourceBytes, sourceBits, palette, row.data() + 3 * x);
+            for (int64_t x = 0; x < width; ++x) ToBgr(src + x * sourceBytes, sourceBits, palette, row.data() + 3 * x);
         }
         if (std::fwrite(row.data(), 1, row.size(), file) != row.size()) return 0;
     }

@@ -13,6 +13,5 @@
 // inverted rectangle, returns 0 before anything is written. Returns 1, or
 // 0 on a refused call or a failed write (which leaves a partial file).
 // The stream is neither opened nor closed here.
-int WriteBmp(FILE* file, const uint8_t* palette, const void* pixels, int32_t pitch,
-             int32_t left, int32_t top, int32_t right, int32_t bottom,
-             int32_t sourceBits, int32_t fileBits);
+int WriteBmp(FILE* file, const uint8_t* palette, const void* pixels, int32_t pitch, int32_t left, int32_t top,
+             int32_t right, int32_t bottom, int32_t sourceBits, int32_t fileBits);

@@ -2,7 +2,6 @@
 
 #include "os/Clock.h"
 
-
 // The millisecond timer needs no period set-up here: os::Clock reads a
 // monotonic clock with millisecond resolution.
 MessageQueue::MessageQueue() : ring_(kInitialCapacity, Message{}), timed_(kInitialCapacity, TimedMessage{}) {}

@@ -49,8 +49,8 @@ bool DecodeLine(FILE* file, uint8_t* row, int32_t width, int32_t bytesPerLine) {
 
 } // namespace
 
-int ReadPcx(FILE* file, uint8_t* palette, uint8_t** pixels, int32_t capacity,
-            int32_t* width, int32_t* height, int32_t* imageCount) {
+int ReadPcx(FILE* file, uint8_t* palette, uint8_t** pixels, int32_t capacity, int32_t* width, int32_t* height,
+            int32_t* imageCount) {
     if (!file || !palette || !pixels || !width || !height || !imageCount) return 0;
     PcxHeader h;
     if (!ReadHeader(file, &h)) return 0;
@@ -81,7 +81,7 @@ int ReadPcx(FILE* file, uint8_t* palette, uint8_t** pixels, int32_t capacity,
     ok = ok && std::fgetc(file) != EOF && std::fread(palette, 1, 768, file) == 768;
     if (!ok) {
         if (owned) {
-            delete[] *pixels;
+            delete[] * pixels;
             *pixels = nullptr;
         }
         return 0;

@@ -13,5 +13,5 @@ constexpr uint64_t kPcxMaxPixels = 64ull * 1024 * 1024;
 // with delete[]); otherwise *pixels must hold capacity bytes. Rows are
 // top-down, width bytes each. Returns 1, or 0 on a bad or short file; on
 // failure a buffer the reader allocated is freed and *pixels set to null.
-int ReadPcx(FILE* file, uint8_t* palette, uint8_t** pixels, int32_t capacity,
-            int32_t* width, int32_t* height, int32_t* imageCount);
+int ReadPcx(FILE* file, uint8_t* palette, uint8_t** pixels, int32_t capacity, int32_t* width, int32_t* height,
+            int32_t* imageCount);

@@ -9,8 +9,9 @@ uint64_t gProfilerTicks[PROFILER_SLOTS];
 uint64_t gProfilerCounts[PROFILER_SLOTS];
 
 const char* const ProfilerLabelTable[PROFILER_SLOTS + 1] = {
-    "PR_DEFAULT",   "PR_Profile",    "PR_Profile1",       "PR_Profile2",           "PR_bsp_render_model", "PR_merge_rgb",
-    "PR_view_draw", "PR_draw_spans", "RendererSL_DrawET", "RendererSL_JoinETable", "PR_LAST",
+        "PR_DEFAULT",   "PR_Profile",   "PR_Profile1",   "PR_Profile2",       "PR_bsp_render_model",
+        "PR_merge_rgb", "PR_view_draw", "PR_draw_spans", "RendererSL_DrawET", "RendererSL_JoinETable",
+        "PR_LAST",
 };
 
 bool CompareProfilerTotals(uint32_t first, uint32_t second) {
@@ -34,7 +35,7 @@ void ProfilerReport() {
         // With nothing timed yet (or less than 16 ticks) there is no largest
         // total to divide by: every share is 0 rather than not-a-number.
         const double share =
-            largest > 0 ? static_cast<double>(gProfilerTicks[slot]) / static_cast<double>(largest) : 0.0;
+                largest > 0 ? static_cast<double>(gProfilerTicks[slot]) / static_cast<double>(largest) : 0.0;
         Report("%-30s - %10" PRIu64 ": %10" PRIu64 " %10f", ProfilerLabelTable[slot], gProfilerCounts[slot],
                gProfilerTicks[slot], share);
     }

@@ -15,13 +15,13 @@ enum ProfilerSlot : uint32_t {
     PR_Profile,
     PR_Profile1,
     PR_Profile2,
-    PR_bsp_render_model, // drawing a BSP model's faces
-    PR_merge_rgb,        // the surface block builders
-    PR_view_draw,        // the view's render call
-    PR_draw_spans,       // every span routine
-    RendererSL_DrawET,   // edge-table scan conversion
+    PR_bsp_render_model,   // drawing a BSP model's faces
+    PR_merge_rgb,          // the surface block builders
+    PR_view_draw,          // the view's render call
+    PR_draw_spans,         // every span routine
+    RendererSL_DrawET,     // edge-table scan conversion
     RendererSL_JoinETable, // its active-edge merge step
-    PR_LAST,             // end marker, never timed or reported
+    PR_LAST,               // end marker, never timed or reported
 };
 
 constexpr uint32_t PROFILER_SLOTS = PR_LAST;

@@ -8,7 +8,6 @@
 #include "core/Report.h"
 #include "core/Settings.h"
 
-
 namespace {
 
 struct SearchKindInfo {
@@ -18,12 +17,9 @@ struct SearchKindInfo {
 };
 
 const SearchKindInfo kKinds[SEARCH_KIND_COUNT] = {
-    {"ModelPath", "model/;$(zor)/model/", "-model"},
-    {"KELPath", "data/;$(zor)/data/;.", "-kel"},
-    {"BSPPath", ".;bsp/;$(zor)/bsp/", "-bsp"},
-    {"LogicPath", "logic/;$(zor)/logic/;.", "-logic"},
-    {"DataPath", "data/;$(zor)/data/;.", "-data"},
-    {"RecorderPath", "recorder/;$(zor)/recorder/;.", "-recorder"},
+        {"ModelPath", "model/;$(zor)/model/", "-model"}, {"KELPath", "data/;$(zor)/data/;.", "-kel"},
+        {"BSPPath", ".;bsp/;$(zor)/bsp/", "-bsp"},       {"LogicPath", "logic/;$(zor)/logic/;.", "-logic"},
+        {"DataPath", "data/;$(zor)/data/;.", "-data"},   {"RecorderPath", "recorder/;$(zor)/recorder/;.", "-recorder"},
 };
 
 // Room for one option value or settings string.
@@ -76,8 +72,8 @@ void PathMacroList::Init(int* count, char** vector) {
     std::string program = (vector && vector[0]) ? vector[0] : "";
     size_t driveLength = (program.size() >= 2 && program[1] == ':') ? 2 : 0;
     size_t last = program.find_last_of("\\/");
-    std::string start =
-        (last != std::string::npos && last >= driveLength) ? program.substr(0, last + 1) : program.substr(0, driveLength);
+    std::string start = (last != std::string::npos && last >= driveLength) ? program.substr(0, last + 1)
+                                                                           : program.substr(0, driveLength);
     Define("$(start)", start.c_str());
 
     char cwd[4096];

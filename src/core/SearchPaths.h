@@ -32,7 +32,7 @@ void InitSearchPaths(int* count, char** vector);
 void InitSearchPaths(int* count, char** vector, Settings& settings);
 
 struct PathMacro {
-    std::string name;  // the full reference, lower-cased: "$(start)"
+    std::string name; // the full reference, lower-cased: "$(start)"
     std::string value;
 };
 

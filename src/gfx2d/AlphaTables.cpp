@@ -13,8 +13,7 @@ void GraphicServer::BuildAlphaTable(double gamma, uint8_t* table, int alphaLevel
     const int step = 256 / colourLevels;
     for (int r = 0; r < alphaLevels; ++r) {
         const double f = std::pow(double(r) / double(alphaLevels - 1), gamma);
-        for (int c = 0; c < colourLevels; ++c)
-            table[r * colourLevels + c] = uint8_t(double(c * step) * f);
+        for (int c = 0; c < colourLevels; ++c) table[r * colourLevels + c] = uint8_t(double(c * step) * f);
     }
 }
 

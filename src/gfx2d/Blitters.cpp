@@ -8,17 +8,17 @@
 namespace {
 
 // Every blitter has the same thirteen parameters; most use only some.
-#define BLITTER_ARGS                                                                                   \
-    const uint8_t *src, uint8_t *dst, [[maybe_unused]] uint8_t *depth, [[maybe_unused]] const void *lut, \
-        int32_t width, int32_t rows, int32_t srcSkip, int32_t dstPitch, [[maybe_unused]] int32_t depthPitch, \
-        [[maybe_unused]] int32_t depthBias, [[maybe_unused]] const uint8_t *alpha,                         \
-        [[maybe_unused]] int32_t alphaStart, [[maybe_unused]] int32_t alphaSkip
+#define BLITTER_ARGS                                                                                             \
+    const uint8_t *src, uint8_t *dst, [[maybe_unused]] uint8_t *depth, [[maybe_unused]] const void *lut,         \
+            int32_t width, int32_t rows, int32_t srcSkip, int32_t dstPitch, [[maybe_unused]] int32_t depthPitch, \
+            [[maybe_unused]] int32_t depthBias, [[maybe_unused]] const uint8_t *alpha,                           \
+            [[maybe_unused]] int32_t alphaStart, [[maybe_unused]] int32_t alphaSkip
 
 inline uint16_t Blend15(uint16_t s, uint16_t d, int a) {
     const uint8_t* ts = gAlphaTable5[255 - a];
     const uint8_t* td = gAlphaTable5[a];
-    return uint16_t((ts[(s >> 10) & 31] + td[(d >> 10) & 31]) << 10 |
-                    (ts[(s >> 5) & 31] + td[(d >> 5) & 31]) << 5 | (ts[s & 31] + td[d & 31]));
+    return uint16_t((ts[(s >> 10) & 31] + td[(d >> 10) & 31]) << 10 | (ts[(s >> 5) & 31] + td[(d >> 5) & 31]) << 5 |
+                    (ts[s & 31] + td[d & 31]));
 }
 inline uint16_t Blend16(uint16_t s, uint16_t d, int a) {
     return uint16_t((gAlphaTable5[255 - a][s >> 11] + gAlphaTable5[a][d >> 11]) << 11 |
@@ -178,37 +178,53 @@ constexpr std::array<RowBlitter, 200> MakeTable() {
 
 constinit const std::array<RowBlitter, 200> gBlitterTable = MakeTable();
 
-constinit const std::array<RowBlitter, 8> gAlphaBlitterTable = {nullptr, nullptr, nullptr, nullptr,
-                                                                AlphaByte15, AlphaByte16, AlphaByte24<3>,
-                                                                AlphaByte24<4>};
+constinit const std::array<RowBlitter, 8> gAlphaBlitterTable = {
+        nullptr, nullptr, nullptr, nullptr, AlphaByte15, AlphaByte16, AlphaByte24<3>, AlphaByte24<4>};
 int AlphaRowOffset(int alphaBits) {
     switch (alphaBits) {
-    case 0: return 0;
-    case 1: return 20;
-    case 2: return 40;
-    case 4: return 60;
-    case 8: return 80;
-    default: return -1;
+        case 0:
+            return 0;
+        case 1:
+            return 20;
+        case 2:
+            return 40;
+        case 4:
+            return 60;
+        case 8:
+            return 80;
+        default:
+            return -1;
     }
 }
 
 int SourceIndex(int format) {
     switch (format) {
-    case 8: return 0;
-    case 15: return 1;
-    case 16: return 2;
-    case 24: return 3;
-    default: return -1;
+        case 8:
+            return 0;
+        case 15:
+            return 1;
+        case 16:
+            return 2;
+        case 24:
+            return 3;
+        default:
+            return -1;
     }
 }
 
 int TargetIndex(int bitsPerPixel) {
     switch (bitsPerPixel) {
-    case 8: return 0;
-    case 15: return 1;
-    case 16: return 2;
-    case 24: return 3;
-    case 32: return 4;
-    default: return -1;
+        case 8:
+            return 0;
+        case 15:
+            return 1;
+        case 16:
+            return 2;
+        case 24:
+            return 3;
+        case 32:
+            return 4;
+        default:
+            return -1;
     }
 }

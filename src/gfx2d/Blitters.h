@@ -8,10 +8,9 @@
 // (width + sourceSkip) pixels, the destination by destPitch bytes (the
 // target's pitch), the depth destination by depthPitch bytes and the alpha
 // pointer by (width + alphaSkip) bytes.
-using RowBlitter = void (*)(const uint8_t* source, uint8_t* dest, uint8_t* depthDest, const void* lut,
-                            int32_t width, int32_t rows, int32_t sourceSkip, int32_t destPitch,
-                            int32_t depthPitch, int32_t depthBias, const uint8_t* alpha, int32_t alphaStart,
-                            int32_t alphaSkip);
+using RowBlitter = void (*)(const uint8_t* source, uint8_t* dest, uint8_t* depthDest, const void* lut, int32_t width,
+                            int32_t rows, int32_t sourceSkip, int32_t destPitch, int32_t depthPitch, int32_t depthBias,
+                            const uint8_t* alpha, int32_t alphaStart, int32_t alphaSkip);
 
 // Index: (100 with a depth value) + alpha row + 5 × source index (8, 15, 16,
 // 24) + target index (8, 15, 16, 24, 32).

@@ -10,11 +10,16 @@ namespace {
 
 const void* PaletteTable(int palette, int bitsPerPixel) {
     switch (bitsPerPixel) {
-    case 15: return GraphicServer::GetPaletteLut15(palette);
-    case 16: return GraphicServer::GetPaletteLut16(palette);
-    case 24: return GraphicServer::GetPaletteLut24(palette);
-    case 32: return GraphicServer::GetPaletteLut32(palette);
-    default: return nullptr;
+        case 15:
+            return GraphicServer::GetPaletteLut15(palette);
+        case 16:
+            return GraphicServer::GetPaletteLut16(palette);
+        case 24:
+            return GraphicServer::GetPaletteLut24(palette);
+        case 32:
+            return GraphicServer::GetPaletteLut32(palette);
+        default:
+            return nullptr;
     }
 }
 
@@ -56,7 +61,8 @@ int GraphicServer::DrawPixmap(int32_t id, int32_t x, int32_t y, int32_t frame, i
     // Nothing provides a depth target, so depth pictures draw nothing.
     if ((h.format & kFormatDepth) && !s.depthTarget) return 0;
     const int bytes = BytesPerPixel(t->bitsPerPixel);
-    const uint8_t* source = image + kBlockHeaderSize + (uint64_t(h.width) * skipRows + skipCols) * PlainPixelBytes(h.format);
+    const uint8_t* source =
+            image + kBlockHeaderSize + (uint64_t(h.width) * skipRows + skipCols) * PlainPixelBytes(h.format);
     uint8_t* dest = t->pixels + ptrdiff_t(y0) * t->pitch + ptrdiff_t(x0) * bytes;
     uint8_t* depthDest = nullptr;
     int32_t depthPitch = 0;
@@ -94,7 +100,7 @@ int GraphicServer::DrawPixmap(int32_t id, int32_t x, int32_t y, int32_t frame, i
         alphaData = alpha + kBlockHeaderSize + uint64_t(h.width) * skipRows + skipCols;
         alphaSkip = h.width - columns;
     }
-    blit(source, dest, depthDest, lut, columns, rows, h.width - columns, t->pitch, depthPitch, depthBias,
-         alphaData, 0, alphaSkip);
+    blit(source, dest, depthDest, lut, columns, rows, h.width - columns, t->pitch, depthPitch, depthBias, alphaData, 0,
+         alphaSkip);
     return 1;
 }

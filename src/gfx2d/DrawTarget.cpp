@@ -67,8 +67,7 @@ int GraphicServer::ReleaseSurface(Surface* surface) {
 }
 
 int TargetDepthValid(int32_t bitsPerPixel) {
-    return bitsPerPixel == 8 || bitsPerPixel == 15 || bitsPerPixel == 16 || bitsPerPixel == 24 ||
-           bitsPerPixel == 32;
+    return bitsPerPixel == 8 || bitsPerPixel == 15 || bitsPerPixel == 16 || bitsPerPixel == 24 || bitsPerPixel == 32;
 }
 
 void GraphicServer::CopyRect(uint8_t* dest, int32_t destPitch, const uint8_t* source, int32_t sourcePitch,

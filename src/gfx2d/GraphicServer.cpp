@@ -20,7 +20,9 @@ int GraphicServer::CloseAll() {
 }
 
 SoundFile& GraphicServer::SoundWad() { return *GS().soundFile; }
-int GraphicServer::OpenSoundWad(const char* name, uint32_t expectedId) { return SoundWad().OpenSoundWad(name, expectedId); }
+int GraphicServer::OpenSoundWad(const char* name, uint32_t expectedId) {
+    return SoundWad().OpenSoundWad(name, expectedId);
+}
 int GraphicServer::CloseSoundWad() { return SoundWad().CloseSoundWad(); }
 int GraphicServer::GetSoundFormat(int32_t sound, SoundWaveFormat* format, uint32_t* bytes) {
     return SoundWad().GetSoundFormat(sound, format, bytes);

@@ -50,8 +50,8 @@ public:
 
     // Blocks of one frame of a pixmap (null where the entry names none);
     // the frame is clamped and written back for animated ids.
-    static int ResolvePixmap(int32_t id, int32_t* frame, const uint8_t** image,
-                             const uint8_t** alpha, const uint8_t** third);
+    static int ResolvePixmap(int32_t id, int32_t* frame, const uint8_t** image, const uint8_t** alpha,
+                             const uint8_t** third);
     // The first 20 bytes of a block (which: 0 image, 1 alpha, 2 third).
     static int GetBlockHeader(uint8_t* out20, int which, int32_t id, int32_t frame);
     static int GetFrameCount(int32_t id); // -1 when the id does not resolve
@@ -93,8 +93,8 @@ public:
     static Surface* CreateSurface(int32_t width, int32_t height, int32_t bitsPerPixel);
     static int ReleaseSurface(Surface* surface);
     static int DrawPixmap(int32_t id, int32_t x, int32_t y, int32_t frame, int32_t depthBias);
-    static void CopyRect(uint8_t* dest, int32_t destPitch, const uint8_t* source, int32_t sourcePitch,
-                         const Rect* rect, int32_t bitsPerPixel);
+    static void CopyRect(uint8_t* dest, int32_t destPitch, const uint8_t* source, int32_t sourcePitch, const Rect* rect,
+                         int32_t bitsPerPixel);
 
     // --- Lines, frames and fills -----------------------------------------
     static int DrawHLine(int32_t x1, int32_t y, int32_t x2, Rgb color);

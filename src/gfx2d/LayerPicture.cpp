@@ -28,8 +28,8 @@ void LayerPicture::Begin(int32_t width, int32_t height) {
 
 Surface LayerPicture::Ground(int ground) {
     std::vector<uint16_t>& g = grounds_[ground ? 1 : 0];
-    return Surface{reinterpret_cast<uint8_t*>(g.data()), width_, height_, 16, width_ * 2, Rect{0, 0, width_, height_},
-                   0};
+    return Surface{reinterpret_cast<uint8_t*>(g.data()), width_, height_, 16, width_ * 2,
+                   Rect{0, 0, width_, height_},          0};
 }
 
 Rect LayerPicture::Finish() {

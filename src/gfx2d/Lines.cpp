@@ -14,28 +14,30 @@ uint16_t Pixel16(Rgb c) { return uint16_t((c.red >> 3) << 11 | (c.green >> 2) <<
 // targets get the byte 123 (lines only: the fills refuse 8-bit targets).
 void WriteRun(uint8_t* p, int32_t n, int bitsPerPixel, Rgb c) {
     switch (bitsPerPixel) {
-    case 8: memset(p, 123, size_t(n)); break;
-    case 15:
-    case 16: {
-        const uint16_t v = bitsPerPixel == 15 ? Pixel15(c) : Pixel16(c);
-        for (int32_t i = 0; i < n; ++i) memcpy(p + 2 * i, &v, 2);
-        break;
-    }
-    case 24:
-        // The first pixel, then the row's bytes copied forward.
-        p[0] = c.blue;
-        p[1] = c.green;
-        p[2] = c.red;
-        for (int32_t i = 3; i < 3 * n; ++i) p[i] = p[i - 3];
-        break;
-    case 32:
-        for (int32_t i = 0; i < n; ++i) {
-            p[4 * i] = c.blue;
-            p[4 * i + 1] = c.green;
-            p[4 * i + 2] = c.red;
-            p[4 * i + 3] = 255;
+        case 8:
+            memset(p, 123, size_t(n));
+            break;
+        case 15:
+        case 16: {
+            const uint16_t v = bitsPerPixel == 15 ? Pixel15(c) : Pixel16(c);
+            for (int32_t i = 0; i < n; ++i) memcpy(p + 2 * i, &v, 2);
+            break;
         }
-        break;
+        case 24:
+            // The first pixel, then the row's bytes copied forward.
+            p[0] = c.blue;
+            p[1] = c.green;
+            p[2] = c.red;
+            for (int32_t i = 3; i < 3 * n; ++i) p[i] = p[i - 3];
+            break;
+        case 32:
+            for (int32_t i = 0; i < n; ++i) {
+                p[4 * i] = c.blue;
+                p[4 * i + 1] = c.green;
+                p[4 * i + 2] = c.red;
+                p[4 * i + 3] = 255;
+            }
+            break;
     }
 }
 
@@ -58,7 +60,8 @@ uint8_t* PixelAt(int32_t x, int32_t y) {
 
 int GraphicServer::DrawHLine(int32_t x1, int32_t y, int32_t x2, Rgb color) {
     Rect r;
-    if (ClipRect(x1, y, x2, y + 1, &r)) WriteRun(PixelAt(r.left, y), r.right - r.left, GS().target->bitsPerPixel, color);
+    if (ClipRect(x1, y, x2, y + 1, &r))
+        WriteRun(PixelAt(r.left, y), r.right - r.left, GS().target->bitsPerPixel, color);
     return 1;
 }
 

@@ -104,8 +104,7 @@ bool ParseNames() {
                     return false;
                 }
             if (spot.target < 1 || spot.target > s.nameOffsets.size()) {
-                Report("[GraphicServer] Hot spot %u of name entry %u leads to entry %u", h + 1, i + 1,
-                       spot.target);
+                Report("[GraphicServer] Hot spot %u of name entry %u leads to entry %u", h + 1, i + 1, spot.target);
                 return false;
             }
         }
@@ -233,8 +232,7 @@ int GraphicServer::OpenMetaset(int32_t r, const char* fileName, int) {
                 return Fail();
             }
             if (glyphSet >= h.setCount || shadow > h.fontCount) {
-                Report("[GraphicServer] Font %u names glyph set %u and shadow font %u", i + 1, glyphSet + 1,
-                       shadow);
+                Report("[GraphicServer] Font %u names glyph set %u and shadow font %u", i + 1, glyphSet + 1, shadow);
                 return Fail();
             }
         }

@@ -116,9 +116,7 @@ inline void WriteHeader(uint8_t* p, const MetasetHeader& h) {
     Put32(p + 48, h.indirectAllowed);
 }
 
-inline MetasetRecord ReadRecord(const uint8_t* p) {
-    return {Get32(p + 4), Get32(p + 8), Get32(p + 16)};
-}
+inline MetasetRecord ReadRecord(const uint8_t* p) { return {Get32(p + 4), Get32(p + 8), Get32(p + 16)}; }
 inline void WriteRecord(uint8_t* p, const MetasetRecord& r) {
     std::memset(p, 0, kRecordSize);
     Put32(p + 4, r.pixelFormat);
@@ -127,7 +125,7 @@ inline void WriteRecord(uint8_t* p, const MetasetRecord& r) {
 }
 
 inline SetRecord ReadSetRecord(const uint8_t* p) {
-    return {Get32(p), Get32(p + 4), Get32(p + 8), Get32(p + 12), Get32(p + 16),
+    return {Get32(p),      Get32(p + 4),  Get32(p + 8),  Get32(p + 12), Get32(p + 16),
             Get32(p + 20), Get32(p + 28), Get32(p + 32), Get32(p + 36)};
 }
 inline void WriteSetRecord(uint8_t* p, const SetRecord& s) {
@@ -152,8 +150,7 @@ inline void WriteEntry(uint8_t* p, const PixmapEntry& e) {
 }
 
 inline BlockHeader ReadBlockHeader(const uint8_t* p) {
-    return {Get32(p), p[4], p[5], p[6], p[7], Get16(p + 8), Get16(p + 10),
-            Get16(p + 12), Get16(p + 14), Get16(p + 16)};
+    return {Get32(p), p[4], p[5], p[6], p[7], Get16(p + 8), Get16(p + 10), Get16(p + 12), Get16(p + 14), Get16(p + 16)};
 }
 inline void WriteBlockHeader(uint8_t* p, const BlockHeader& b) {
     Put32(p, b.size);

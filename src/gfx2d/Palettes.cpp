@@ -46,8 +46,7 @@ int GraphicServer::LoadPalette(int32_t n) {
         return 1;
     }
     const uint64_t offset = uint64_t(s.paletteAreaOffset) + uint64_t(metaset::kPaletteSize) * (n - 1);
-    if (offset + metaset::kPaletteSize > s.fileSize || fseeko(s.metasetFile, off_t(offset), SEEK_SET) != 0)
-        return 0;
+    if (offset + metaset::kPaletteSize > s.fileSize || fseeko(s.metasetFile, off_t(offset), SEEK_SET) != 0) return 0;
     std::vector<uint8_t> colors(metaset::kPaletteSize, 0);
     if (fread(colors.data(), 1, colors.size(), s.metasetFile) != colors.size()) return 0;
     slot = PaletteSlot();
@@ -120,8 +119,6 @@ const uint8_t* GraphicServer::GetPaletteLut32(int32_t n) {
     return p->lut32.data();
 }
 
-int GraphicServer::ColorEquals(Rgb a, Rgb b) {
-    return a.blue == b.blue && a.green == b.green && a.red == b.red;
-}
+int GraphicServer::ColorEquals(Rgb a, Rgb b) { return a.blue == b.blue && a.green == b.green && a.red == b.red; }
 
 void GraphicServer::SetDrawColor(Rgb color) { GS().drawColor = color; }

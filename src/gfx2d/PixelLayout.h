@@ -8,11 +8,11 @@ namespace metaset {
 
 enum class LayoutKind {
     Invalid,
-    AlphaBits,    // 1, 2 or 4 bits per alpha value (alpha blocks only)
-    Plain,        // plain rows of pixels (8 may also be an alpha block)
-    FillRuns,     // 0x80
-    ShadeRuns,    // 0x81
-    ColourRuns,   // 0x80 | 15/16/24, with or without depth (0x20)
+    AlphaBits,  // 1, 2 or 4 bits per alpha value (alpha blocks only)
+    Plain,      // plain rows of pixels (8 may also be an alpha block)
+    FillRuns,   // 0x80
+    ShadeRuns,  // 0x81
+    ColourRuns, // 0x80 | 15/16/24, with or without depth (0x20)
 };
 
 inline LayoutKind ClassifyFormat(uint8_t format) {
@@ -42,8 +42,7 @@ inline uint32_t PlainPixelBytes(uint8_t format) {
 
 // Bytes of the plain pixel data of a block of this format and size.
 inline uint64_t PlainDataBytes(uint8_t format, uint32_t width, uint32_t height) {
-    if (format == 1 || format == 2 || format == 4)
-        return uint64_t(height) * ((uint64_t(width) * format + 7) / 8);
+    if (format == 1 || format == 2 || format == 4) return uint64_t(height) * ((uint64_t(width) * format + 7) / 8);
     return uint64_t(width) * height * PlainPixelBytes(format);
 }
 

@@ -21,8 +21,8 @@ void Shade(uint8_t* d, const uint8_t* alphas, int32_t n, int bits) {
         const uint16_t p = Load16(d + 2 * i);
         const uint16_t v = bits == 15 ? uint16_t(gAlphaTable5[a][(p >> 10) & 31] << 10 |
                                                  gAlphaTable5[a][(p >> 5) & 31] << 5 | gAlphaTable5[a][p & 31])
-                                      : uint16_t(gAlphaTable5[a][p >> 11] << 11 |
-                                                 gAlphaTable6[a][(p >> 5) & 63] << 5 | gAlphaTable5[a][p & 31]);
+                                      : uint16_t(gAlphaTable5[a][p >> 11] << 11 | gAlphaTable6[a][(p >> 5) & 63] << 5 |
+                                                 gAlphaTable5[a][p & 31]);
         Store16(d + 2 * i, v);
     }
 }
@@ -86,10 +86,18 @@ const uint8_t* NextRun(const uint8_t* p, LayoutKind kind, uint32_t colourBytes, 
     }
     const uint32_t n = (c & 0x3F) + 1u;
     switch (c >> 6) {
-    case 0: *run = Run{n, RunOp::Skip, p, 0}; return p;
-    case 1: *run = Run{n, RunOp::Copy, p, colourBytes}; return p + n * colourBytes;
-    case 2: *run = Run{n, RunOp::Blend, p, colourBytes + 1}; return p + n * (colourBytes + 1);
-    default: *run = Run{0, RunOp::End, p, 0}; return p;
+        case 0:
+            *run = Run{n, RunOp::Skip, p, 0};
+            return p;
+        case 1:
+            *run = Run{n, RunOp::Copy, p, colourBytes};
+            return p + n * colourBytes;
+        case 2:
+            *run = Run{n, RunOp::Blend, p, colourBytes + 1};
+            return p + n * (colourBytes + 1);
+        default:
+            *run = Run{0, RunOp::End, p, 0};
+            return p;
     }
 }
 
@@ -136,11 +144,20 @@ int DrawRunLength(const uint8_t* block, int32_t x, int32_t y, int32_t) {
                 const uint8_t* src = run.data + (a - col) * run.pixelBytes;
                 const int32_t n = int32_t(b - a);
                 switch (run.op) {
-                case RunOp::Fill: memset(d, *run.data, size_t(n) * bytes); break;
-                case RunOp::Shade: Shade(d, src, n, bits); break;
-                case RunOp::Copy: memcpy(d, src, size_t(n) * bytes); break;
-                case RunOp::Blend: Blend(d, src, n, bits); break;
-                default: break;
+                    case RunOp::Fill:
+                        memset(d, *run.data, size_t(n) * bytes);
+                        break;
+                    case RunOp::Shade:
+                        Shade(d, src, n, bits);
+                        break;
+                    case RunOp::Copy:
+                        memcpy(d, src, size_t(n) * bytes);
+                        break;
+                    case RunOp::Blend:
+                        Blend(d, src, n, bits);
+                        break;
+                    default:
+                        break;
                 }
             }
             col += run.n;

@@ -11,7 +11,7 @@
 
 // The wave format of one sound, as stored (16 bytes).
 struct SoundWaveFormat {
-    uint16_t formatTag;        // 1 = PCM
+    uint16_t formatTag; // 1 = PCM
     uint16_t channels;
     uint32_t samplesPerSec;
     uint32_t avgBytesPerSec;
@@ -20,7 +20,7 @@ struct SoundWaveFormat {
 };
 
 struct SoundWadHeader {
-    char magic[8];  // "magic  " and a zero byte
+    char magic[8]; // "magic  " and a zero byte
     uint32_t reserved0;
     uint32_t fileId;
     uint32_t reserved1;
@@ -31,7 +31,7 @@ struct SoundWadHeader {
 
 struct SoundSetHeader {
     uint32_t firstSound;
-    uint32_t endSound;  // exclusive
+    uint32_t endSound; // exclusive
 };
 
 struct SoundHeader {
@@ -79,7 +79,7 @@ private:
     SoundWadHeader header_{};
     std::vector<SoundSetHeader> soundSets_;
     std::vector<SoundHeader> soundHeaders_;
-    std::vector<uint8_t> setUsable_;    // one per set
-    std::vector<uint8_t> soundUsable_;  // one per sound
+    std::vector<uint8_t> setUsable_;   // one per set
+    std::vector<uint8_t> soundUsable_; // one per sound
     std::string refusal_;
 };

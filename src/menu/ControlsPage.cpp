@@ -37,7 +37,8 @@ bool IsRowEvent(uint32_t t) { return t >= MEV_ROW_SWIM_UP && t <= MEV_ROW_LAST; 
 constexpr uint32_t kCapturePollMs = MenuScreen::kTurnWaitMs;
 
 bool ClearsSelection(uint32_t t) {
-    return t == MEV_BACK_TO_CONFIGURATION || t == MEV_MAIN_MENU || t == MEV_MOUSE_CONTROL || t == MEV_MOUSE_UP_DOWN || IsRowEvent(t);
+    return t == MEV_BACK_TO_CONFIGURATION || t == MEV_MAIN_MENU || t == MEV_MOUSE_CONTROL || t == MEV_MOUSE_UP_DOWN ||
+           IsRowEvent(t);
 }
 
 } // namespace

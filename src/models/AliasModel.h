@@ -31,7 +31,7 @@ struct PackedVertex {
 struct SkinGroup {
     int32_t frameCount = 0;
     std::vector<float> intervals;
-    std::vector<std::vector<uint8_t>> pixels;  // per frame, skin width x height
+    std::vector<std::vector<uint8_t>> pixels; // per frame, skin width x height
     std::vector<uint32_t> textures;           // per frame, 0 until created
 };
 
@@ -105,8 +105,8 @@ public:
     int32_t loaded = 0;
     int32_t texturesMade = 0; // the skins are textures now, their pixels gone
     std::vector<SkinGroup> skins;
-    std::vector<uint16_t> skinCoords;  // (s, t) pairs, until the textures are made
-    std::vector<float> texCoords;      // (s, t) pairs
+    std::vector<uint16_t> skinCoords; // (s, t) pairs, until the textures are made
+    std::vector<float> texCoords;     // (s, t) pairs
     std::vector<ModelTriangle> triangles;
     std::vector<AliasFrame> frames;
 

@@ -84,8 +84,10 @@ void ModelList::ScanDirectory(const char* directory) {
         std::string base = entry.substr(0, dot);
         std::string ext = Lower(entry.substr(dot));
         if (dir.size() + entry.size() >= kMaxPath) continue;
-        if (ext == ".mdl" || ext == ".md2") Add((dir + entry).c_str(), directory, Lower(base).c_str());
-        else if (ext == ".lst") ScanList(*this, dir, entry);
+        if (ext == ".mdl" || ext == ".md2")
+            Add((dir + entry).c_str(), directory, Lower(base).c_str());
+        else if (ext == ".lst")
+            ScanList(*this, dir, entry);
     }
 }
 

@@ -26,7 +26,7 @@ constexpr int32_t kMaxSurfaceSide = 8192;
 
 class Surface {
 public:
-    int position = 0;  // 0 = front of its chain
+    int position = 0; // 0 = front of its chain
     bool locked = false;
 };
 
@@ -34,8 +34,8 @@ struct BufferDisplay::Chain {
     int kind = kSoftBuffer;
     int32_t width = 0, height = 0, pitch = 0;
     bool lost = false;
-    std::vector<std::vector<uint8_t>> buffers;  // [0] is the front, rotated by Flip
-    std::vector<std::unique_ptr<Surface>> surfaces;  // one per position
+    std::vector<std::vector<uint8_t>> buffers;      // [0] is the front, rotated by Flip
+    std::vector<std::unique_ptr<Surface>> surfaces; // one per position
 
     bool AnyLocked() const {
         for (const auto& s : surfaces)
@@ -89,7 +89,7 @@ DisplayResult BufferDisplay::NewChain(int kind, int buffers, int32_t width, int3
     if (width < 1 || height < 1 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) return DisplayResult::Failed;
     if (kind != kSoftBuffer)
         for (const auto& c : chains_)
-            if (c->kind != kSoftBuffer) return DisplayResult::Failed;  // one primary at a time
+            if (c->kind != kSoftBuffer) return DisplayResult::Failed; // one primary at a time
     const DisplayResult r = Injected(DisplayOp::CreateSurface);
     if (r != DisplayResult::Ok) return r;
     auto chain = std::make_unique<Chain>();
@@ -202,7 +202,7 @@ DisplayResult BufferDisplay::CreateSoftBuffer(int32_t width, int32_t height, Sur
 
 void BufferDisplay::Release(Surface* surface) {
     Chain* chain = Find(surface);
-    if (!chain || surface->position != 0) return;  // back buffers go with their primary
+    if (!chain || surface->position != 0) return; // back buffers go with their primary
     chains_.erase(std::find_if(chains_.begin(), chains_.end(), [&](const auto& c) { return c.get() == chain; }));
 }
 

@@ -39,9 +39,7 @@ uint64_t Clock::MillisSinceStart() {
     return s.fake ? s.fakeElapsed : RealElapsed();
 }
 
-long Clock::Ticks() {
-    return static_cast<long>(MillisSinceStart() * (CLOCKS_PER_SEC / 1000));
-}
+long Clock::Ticks() { return static_cast<long>(MillisSinceStart() * (CLOCKS_PER_SEC / 1000)); }
 
 void Clock::UseFake(uint32_t base, uint64_t elapsed) {
     ClockState& s = State();

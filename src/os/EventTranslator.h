@@ -83,10 +83,10 @@ private:
     uint32_t windowId_ = 0;
     bool pendingClose_ = false;
 
-    uint32_t modifiers_ = 0;         // as of the last key event
-    uint32_t lastKeySerial_ = 0;     // serial of the last key-down fed
+    uint32_t modifiers_ = 0;     // as of the last key event
+    uint32_t lastKeySerial_ = 0; // serial of the last key-down fed
     uint32_t lastKeyLParam_ = 0;
-    uint32_t takenKeySerial_ = 0;    // serial of the last key-down taken
+    uint32_t takenKeySerial_ = 0; // serial of the last key-down taken
     bool takenKeyTranslated_ = false;
 };
 

@@ -13,20 +13,21 @@ namespace {
 bool gRecording = false;
 std::vector<RecordedBox> gRecorded;
 
-Uint32 SdlFlags(BoxKind kind)
-{
+Uint32 SdlFlags(BoxKind kind) {
     switch (kind) {
-    case BoxKind::Information: return SDL_MESSAGEBOX_INFORMATION;
-    case BoxKind::Warning: return SDL_MESSAGEBOX_WARNING;
-    case BoxKind::Error: break;
+        case BoxKind::Information:
+            return SDL_MESSAGEBOX_INFORMATION;
+        case BoxKind::Warning:
+            return SDL_MESSAGEBOX_WARNING;
+        case BoxKind::Error:
+            break;
     }
     return SDL_MESSAGEBOX_ERROR;
 }
 
 } // namespace
 
-int ShowMessageBox(SDL_Window* parent, const char* title, const char* text, BoxKind kind)
-{
+int ShowMessageBox(SDL_Window* parent, const char* title, const char* text, BoxKind kind) {
     const std::string utf8Title = cp1250::ToUtf8(title ? title : "");
     const std::string utf8Text = cp1250::ToUtf8(text ? text : "");
     std::fprintf(stderr, "%s: %s\n", utf8Title.c_str(), utf8Text.c_str());
@@ -43,13 +44,9 @@ int ShowMessageBox(SDL_Window* parent, const char* title, const char* text, BoxK
     return kBoxOk;
 }
 
-void RecordMessageBoxes(bool on)
-{
-    gRecording = on;
-}
+void RecordMessageBoxes(bool on) { gRecording = on; }
 
-std::vector<RecordedBox> TakeRecordedMessageBoxes()
-{
+std::vector<RecordedBox> TakeRecordedMessageBoxes() {
     std::vector<RecordedBox> out;
     out.swap(gRecorded);
     return out;

@@ -78,7 +78,7 @@ struct Mixer::Voice {
     std::shared_ptr<const Sample> sample;
     bool playing = false;
     bool looping = false;
-    uint64_t pos = 0;  // 32.32 frames
+    uint64_t pos = 0; // 32.32 frames
     uint32_t frequency = kFrequencyOriginal;
     int32_t volume = 0;
     int32_t pan = 0;
@@ -89,7 +89,9 @@ struct Mixer::Voice {
 };
 
 Mixer::Mixer(uint32_t deviceRate, AudioLock* lock)
-    : deviceRate_(deviceRate ? deviceRate : 22050), ownLock_(lock ? nullptr : new MutexLock), lock_(lock ? lock : ownLock_.get()) {}
+    : deviceRate_(deviceRate ? deviceRate : 22050),
+      ownLock_(lock ? nullptr : new MutexLock),
+      lock_(lock ? lock : ownLock_.get()) {}
 
 Mixer::~Mixer() = default;
 
@@ -163,7 +165,7 @@ BufferId Mixer::DuplicateBuffer(BufferId source) {
         freeSlots_.pop_back();
     } else {
         if (voices_.size() >= kIndexMask - 1) return 0;
-        voices_.emplace_back();  // may move *src: the copy is taken already
+        voices_.emplace_back(); // may move *src: the copy is taken already
         index = uint32_t(voices_.size() - 1);
     }
     Voice& v = voices_[index];
@@ -176,7 +178,7 @@ BufferId Mixer::DuplicateBuffer(BufferId source) {
 }
 
 void Mixer::ReleaseBuffer(BufferId id) {
-    std::shared_ptr<const Sample> data;  // freed after the lock is let go
+    std::shared_ptr<const Sample> data; // freed after the lock is let go
     {
         Guard g(*lock_);
         Voice* v = Find(id);
@@ -341,7 +343,7 @@ void Mixer::MusicSetLast(bool last) {
 }
 
 void Mixer::MusicClear() {
-    std::deque<MusicSegment> old;  // freed after the lock is let go
+    std::deque<MusicSegment> old; // freed after the lock is let go
     {
         Guard g(*lock_);
         old.swap(music_);
@@ -394,8 +396,8 @@ namespace {
 // One voice's frames into out, with linear interpolation between source
 // frames. Returns false when a one-shot ran out (the voice then stops).
 template <int Bits, int Channels>
-bool MixFrames(const uint8_t* data, uint64_t frames, bool looping, uint64_t* position, uint64_t step,
-               float gainL, float gainR, float* out, size_t count) {
+bool MixFrames(const uint8_t* data, uint64_t frames, bool looping, uint64_t* position, uint64_t step, float gainL,
+               float gainR, float* out, size_t count) {
     constexpr uint32_t kBlock = Channels * Bits / 8;
     auto at = [data](uint64_t frame, int channel) {
         const uint8_t* p = data + frame * kBlock + channel * (Bits / 8);
@@ -479,7 +481,7 @@ void Mixer::MixMusic(float* out, size_t frames) {
             musicPos_ += step;
         }
         if (musicPos_ >= end) {
-            music_.pop_front();  // the main thread keeps its own reference
+            music_.pop_front(); // the main thread keeps its own reference
             musicPos_ = follow ? musicPos_ - end : 0;
         }
     }

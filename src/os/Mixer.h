@@ -22,9 +22,9 @@ public:
 
 // PCM only: 8-bit unsigned or 16-bit signed, mono or stereo.
 struct SoundFormat {
-    uint32_t rate = 0;      // frames per second
-    uint16_t channels = 0;  // 1 or 2
-    uint16_t bits = 0;      // 8 or 16
+    uint32_t rate = 0;     // frames per second
+    uint16_t channels = 0; // 1 or 2
+    uint16_t bits = 0;     // 8 or 16
 };
 
 struct Vec3 {
@@ -56,8 +56,8 @@ using BufferId = uint32_t;
 struct MusicTrackData {
     int track = 0;
     uint32_t rate = 0;
-    uint64_t firstFrame = 0;      // where in its track the piece begins
-    std::vector<int16_t> frames;  // left, right, left, right...
+    uint64_t firstFrame = 0;     // where in its track the piece begins
+    std::vector<int16_t> frames; // left, right, left, right...
     uint64_t FrameCount() const { return frames.size() / 2; }
     // Whether `next` is the piece of the same track that follows this one.
     bool ContinuedBy(const MusicTrackData& next) const {
@@ -67,11 +67,11 @@ struct MusicTrackData {
 
 // What the music bus is doing, read by the music device.
 struct MusicBusState {
-    int track = 0;               // track of the segment playing (0: none)
-    uint64_t frame = 0;          // frame within that track (not within the piece)
-    size_t queued = 0;           // segments queued, the playing one included
-    bool ended = false;          // ran out of data after the last segment
-    bool starved = false;        // ran out of data while more was to come
+    int track = 0;        // track of the segment playing (0: none)
+    uint64_t frame = 0;   // frame within that track (not within the piece)
+    size_t queued = 0;    // segments queued, the playing one included
+    bool ended = false;   // ran out of data after the last segment
+    bool starved = false; // ran out of data while more was to come
     bool paused = false;
 };
 
@@ -100,7 +100,7 @@ public:
     // Play from the current position; looping plays on until Stop. A one-shot
     // that reaches its end stops and rewinds to 0. False for a bad handle.
     bool Play(BufferId id, bool loop);
-    bool Stop(BufferId id);  // keeps the position
+    bool Stop(BufferId id); // keeps the position
     // Status bits (kBufferPlaying, kBufferLooping); 0 for a bad handle.
     uint32_t GetStatus(BufferId id);
     // Volume kVolumeMin..kVolumeMax, pan kPanLeft..kPanRight, frequency
@@ -111,7 +111,7 @@ public:
     bool SetFrequency(BufferId id, uint32_t frequency);
     bool GetVolume(BufferId id, int32_t* volume);
     bool GetPan(BufferId id, int32_t* pan);
-    bool GetFrequency(BufferId id, uint32_t* frequency);  // the rate in use
+    bool GetFrequency(BufferId id, uint32_t* frequency); // the rate in use
     // Play position in bytes of the sample data (whole frames; past the end
     // is refused).
     bool SetCurrentPosition(BufferId id, uint32_t bytes);
@@ -135,8 +135,8 @@ public:
     // after which the bus reports `ended` instead of `starved`.
     // startFrame: where to begin within the first segment queued.
     void MusicQueue(std::shared_ptr<const MusicTrackData> data, uint64_t startFrame, bool last);
-    void MusicSetLast(bool last);  // whether the queued segments end the play
-    void MusicClear();             // drops every segment, clears the flags
+    void MusicSetLast(bool last); // whether the queued segments end the play
+    void MusicClear();            // drops every segment, clears the flags
     void MusicSetPaused(bool paused);
     MusicBusState GetMusicState();
     // Auxiliary volume: low 16 bits the left channel, high 16 bits the right,
@@ -178,7 +178,7 @@ private:
     bool muted_ = false;
 
     std::deque<MusicSegment> music_;
-    uint64_t musicPos_ = 0;  // 32.32 frames within the front segment
+    uint64_t musicPos_ = 0; // 32.32 frames within the front segment
     bool musicLast_ = false;
     bool musicEnded_ = false;
     bool musicStarved_ = false;

@@ -103,20 +103,28 @@ void MouseDevice::OnFocusLost() {
 
 void MouseDevice::Observe(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_MOUSEMOTION: AddMotion(event.motion.xrel, event.motion.yrel); break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-        if (event.button.button == SDL_BUTTON_LEFT) AddButton(0, down);
-        else if (event.button.button == SDL_BUTTON_RIGHT) AddButton(1, down);
-        else if (event.button.button == SDL_BUTTON_MIDDLE) AddButton(2, down);
-        break;
-    }
-    case SDL_MOUSEWHEEL: AddWheel(event.wheel.y * 120); break;
-    case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) OnFocusLost();
-        break;
-    default: break;
+        case SDL_MOUSEMOTION:
+            AddMotion(event.motion.xrel, event.motion.yrel);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            if (event.button.button == SDL_BUTTON_LEFT)
+                AddButton(0, down);
+            else if (event.button.button == SDL_BUTTON_RIGHT)
+                AddButton(1, down);
+            else if (event.button.button == SDL_BUTTON_MIDDLE)
+                AddButton(2, down);
+            break;
+        }
+        case SDL_MOUSEWHEEL:
+            AddWheel(event.wheel.y * 120);
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) OnFocusLost();
+            break;
+        default:
+            break;
     }
 }
 

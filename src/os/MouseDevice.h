@@ -30,9 +30,9 @@ struct MouseState {
 
 enum class MouseRead {
     Ok,
-    Empty,       // nothing buffered
+    Empty, // nothing buffered
     NotAcquired,
-    InputLost,   // the focus went while acquired: once, then NotAcquired
+    InputLost, // the focus went while acquired: once, then NotAcquired
 };
 
 class MouseDevice {

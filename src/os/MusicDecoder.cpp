@@ -73,7 +73,7 @@ std::shared_ptr<MusicTrackData> MusicDecoder::Read(uint64_t maxFrames) {
         const sf_count_t ask = sf_count_t(std::min<uint64_t>(kChunkFrames, want - piece->FrameCount()));
         const sf_count_t got = sf_readf_short(file_, chunk_.data(), ask);
         if (got <= 0) {
-            failed = true;  // the file holds less than its header said
+            failed = true; // the file holds less than its header said
             break;
         }
         for (sf_count_t i = 0; i < got; ++i) {

@@ -9,7 +9,7 @@
 
 #include "os/Mixer.h"
 
-struct sf_private_tag;  // libsndfile's SNDFILE
+struct sf_private_tag; // libsndfile's SNDFILE
 struct SF_INFO;
 
 namespace os {
@@ -44,8 +44,8 @@ private:
     int track_ = 0;
     int channels_ = 0;
     uint32_t rate_ = 0;
-    uint64_t next_ = 0;  // the next frame to read
-    uint64_t end_ = 0;   // the frame after the last one to read
+    uint64_t next_ = 0; // the next frame to read
+    uint64_t end_ = 0;  // the frame after the last one to read
     std::vector<short> chunk_;
 };
 

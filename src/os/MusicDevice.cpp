@@ -70,8 +70,8 @@ bool MusicDevice::Scan() {
     // name of the same number; a number with no playable name is silent.
     std::map<int, std::vector<std::string>> found;
     std::vector<std::string> names;
-    for (auto it = std::filesystem::directory_iterator(directory_, ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec)) {
+    for (auto it = std::filesystem::directory_iterator(directory_, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         names.push_back(it->path().filename().string());
     }
     std::sort(names.begin(), names.end());
@@ -139,7 +139,7 @@ void MusicDevice::QueueAhead() {
             }
         }
         auto piece = decoder_.Read(std::max<uint64_t>(1, uint64_t(decoder_.Rate()) * kPieceMs / 1000));
-        if (!piece) continue;  // the track ended early; the decoder closed
+        if (!piece) continue; // the track ended early; the decoder closed
         ++decoded;
         held_.push_back(piece);
         mixer_->MusicQueue(piece, 0, !decoder_.IsOpen() && nextTrack_ >= rangeEnd_);
@@ -214,7 +214,7 @@ bool MusicDevice::Play(int from, int to, bool notify) {
     mode_ = MusicMode::Playing;
     pending_ = notify;
     QueueAhead();
-    Update();  // a range of silent tracks ends at once
+    Update(); // a range of silent tracks ends at once
     return true;
 }
 

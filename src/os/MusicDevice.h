@@ -34,8 +34,8 @@ struct MusicNotification {
 };
 
 struct MusicPosition {
-    int track = 0;        // 1-based; 0 when closed
-    uint32_t millis = 0;  // within that track
+    int track = 0;       // 1-based; 0 when closed
+    uint32_t millis = 0; // within that track
 };
 
 // Play's `from`: the current position; Play's `to`: the end of the disc.
@@ -89,7 +89,7 @@ public:
     MusicMode Mode();
     int TrackCount();
     MusicPosition Position();
-    uint32_t TrackLengthMs(int track);  // 0 for a missing track
+    uint32_t TrackLengthMs(int track); // 0 for a missing track
 
     // Where lines go about track files that cannot be played (a file that
     // is no sound file, a FIFO put at a track's path).
@@ -125,7 +125,7 @@ public:
 
 private:
     struct Track {
-        std::string path;  // empty: silent track of length 0
+        std::string path; // empty: silent track of length 0
         uint64_t frames = 0;
         uint32_t rate = 0;
     };
@@ -150,15 +150,15 @@ private:
     bool doorOpen_ = false;
     uint32_t id_ = 0;
     uint32_t nextId_ = 1;
-    std::vector<Track> tracks_;  // track n at n - 1
+    std::vector<Track> tracks_; // track n at n - 1
     MusicMode mode_ = MusicMode::Stopped;
-    int rangeEnd_ = 0;    // exclusive track number of the play
-    int nextTrack_ = 0;   // next track to open once the decoder's is done
-    uint64_t startFrame_ = 0;  // where the next track opened begins (a play from the current position)
+    int rangeEnd_ = 0;        // exclusive track number of the play
+    int nextTrack_ = 0;       // next track to open once the decoder's is done
+    uint64_t startFrame_ = 0; // where the next track opened begins (a play from the current position)
     bool pending_ = false;
     int posTrack_ = 1;
     uint64_t posFrame_ = 0;
-    MusicDecoder decoder_;  // the track being decoded
+    MusicDecoder decoder_; // the track being decoded
     // What the bus plays, held here so the audio thread never frees it.
     std::deque<std::shared_ptr<const MusicTrackData>> held_;
     std::deque<MusicNotification> notifications_;

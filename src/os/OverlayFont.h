@@ -8,8 +8,8 @@
 
 namespace os {
 
-constexpr int32_t kOverlayAdvance = 6;      // pixels from one character to the next
-constexpr int32_t kOverlayLineHeight = 16;  // pixels from one line to the next
+constexpr int32_t kOverlayAdvance = 6;     // pixels from one character to the next
+constexpr int32_t kOverlayLineHeight = 16; // pixels from one line to the next
 
 // The width in pixels of text drawn on one line.
 int32_t OverlayTextWidth(const char* text);

@@ -394,8 +394,8 @@ bool RegistryFile::Parse(const std::string& text, Document& doc) {
     // Room for every key and, at each key line, for the lines up to the
     // next one: the document's vectors are not grown (and copied) line by
     // line, which on a large file costs more than the parsing.
-    doc.keys.reserve(static_cast<size_t>(std::count_if(
-            lines.begin() + 1, lines.end(), [&](std::string_view l) { return isKeyLine(TrimRight(l)); })));
+    doc.keys.reserve(static_cast<size_t>(std::count_if(lines.begin() + 1, lines.end(),
+                                                       [&](std::string_view l) { return isKeyLine(TrimRight(l)); })));
     auto linesOfKey = [&](size_t keyLine) {
         size_t n = 0;
         for (size_t j = keyLine + 1; j < lines.size() && !isKeyLine(TrimRight(lines[j])); ++j) ++n;

@@ -2,8 +2,7 @@
 
 namespace os {
 
-int Window::ShowCursor(bool show)
-{
+int Window::ShowCursor(bool show) {
     cursorCounter_ += show ? 1 : -1;
     ApplyCursor(CursorVisible());
     return cursorCounter_;

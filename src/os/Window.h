@@ -20,7 +20,7 @@ struct WindowSize {
 
 struct WindowSpec {
     static constexpr int kCentered = -0x10000;
-    std::string title;  // Windows-1250
+    std::string title; // Windows-1250
     int x = kCentered, y = kCentered;
     int width = 640, height = 480; // client area
     bool opengl = false;

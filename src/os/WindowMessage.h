@@ -35,8 +35,8 @@ enum class Msg : uint32_t {
 enum Modifier : uint32_t {
     kModShift = 1u << 0,
     kModCtrl = 1u << 1,
-    kModAlt = 1u << 2,    // left Alt only: the accelerator modifier
-    kModAltGr = 1u << 3,  // right Alt: composes text, no accelerator modifier
+    kModAlt = 1u << 2,   // left Alt only: the accelerator modifier
+    kModAltGr = 1u << 3, // right Alt: composes text, no accelerator modifier
     kModNumLock = 1u << 4,
     kModCapsLock = 1u << 5,
 };
@@ -50,45 +50,95 @@ struct WindowMessage {
 
 // Layout of lParam of key and character messages.
 namespace KeyData {
-constexpr uint32_t kRepeatMask = 0xFFFFu;      // bits 0..15 repeat count
-constexpr int kScanShift = 16;                 // bits 16..23 set-1 scan code
-constexpr uint32_t kExtended = 1u << 24;       // extended key (E0 prefix)
-constexpr uint32_t kAltContext = 1u << 29;     // an Alt key is down
-constexpr uint32_t kPreviousDown = 1u << 30;   // key was down before (repeat, key-up)
-constexpr uint32_t kTransitionUp = 1u << 31;   // key is being released
+constexpr uint32_t kRepeatMask = 0xFFFFu;    // bits 0..15 repeat count
+constexpr int kScanShift = 16;               // bits 16..23 set-1 scan code
+constexpr uint32_t kExtended = 1u << 24;     // extended key (E0 prefix)
+constexpr uint32_t kAltContext = 1u << 29;   // an Alt key is down
+constexpr uint32_t kPreviousDown = 1u << 30; // key was down before (repeat, key-up)
+constexpr uint32_t kTransitionUp = 1u << 31; // key is being released
 
 inline uint32_t ScanCode(uint32_t lParam) { return (lParam >> kScanShift) & 0xFFu; }
 inline bool IsExtended(uint32_t lParam) { return (lParam & kExtended) != 0; }
-inline uint32_t Make(uint32_t repeat, uint32_t scan, bool extended, bool alt, bool previousDown, bool up)
-{
+inline uint32_t Make(uint32_t repeat, uint32_t scan, bool extended, bool alt, bool previousDown, bool up) {
     return (repeat & kRepeatMask) | ((scan & 0xFFu) << kScanShift) | (extended ? kExtended : 0u) |
            (alt ? kAltContext : 0u) | (previousDown ? kPreviousDown : 0u) | (up ? kTransitionUp : 0u);
 }
 } // namespace KeyData
 
 // Packs two 16-bit coordinates the way Move and MouseMove carry them.
-inline uint32_t PackPoint(int x, int y) { return (static_cast<uint32_t>(x) & 0xFFFFu) | ((static_cast<uint32_t>(y) & 0xFFFFu) << 16); }
+inline uint32_t PackPoint(int x, int y) {
+    return (static_cast<uint32_t>(x) & 0xFFFFu) | ((static_cast<uint32_t>(y) & 0xFFFFu) << 16);
+}
 inline int PointX(uint32_t lParam) { return static_cast<int16_t>(lParam & 0xFFFFu); }
 inline int PointY(uint32_t lParam) { return static_cast<int16_t>(lParam >> 16); }
 
 // Virtual-key codes (the numbers of the engine's tables).
 enum Vk : uint32_t {
-    VK_BACK = 0x08, VK_TAB = 0x09, VK_CLEAR = 0x0C, VK_RETURN = 0x0D,
-    VK_SHIFT = 0x10, VK_CONTROL = 0x11, VK_MENU = 0x12, VK_PAUSE = 0x13, VK_CAPITAL = 0x14,
-    VK_ESCAPE = 0x1B, VK_SPACE = 0x20, VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24,
-    VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28, VK_SNAPSHOT = 0x2C,
-    VK_INSERT = 0x2D, VK_DELETE = 0x2E,
-    VK_0 = 0x30, VK_1 = 0x31, VK_9 = 0x39, // '0'..'9' are 0x30..0x39
-    VK_A = 0x41, VK_Z = 0x5A,              // 'A'..'Z' are 0x41..0x5A
-    VK_LWIN = 0x5B, VK_RWIN = 0x5C, VK_APPS = 0x5D,
-    VK_NUMPAD0 = 0x60, VK_NUMPAD9 = 0x69, VK_MULTIPLY = 0x6A, VK_ADD = 0x6B,
-    VK_SUBTRACT = 0x6D, VK_DECIMAL = 0x6E, VK_DIVIDE = 0x6F,
-    VK_F1 = 0x70, VK_F2 = 0x71, VK_F3 = 0x72, VK_F4 = 0x73, VK_F5 = 0x74, VK_F6 = 0x75,
-    VK_F7 = 0x76, VK_F8 = 0x77, VK_F9 = 0x78, VK_F10 = 0x79, VK_F11 = 0x7A, VK_F12 = 0x7B, VK_F15 = 0x7E, VK_F24 = 0x87,
-    VK_NUMLOCK = 0x90, VK_SCROLL = 0x91,
-    VK_OEM_1 = 0xBA, VK_OEM_PLUS = 0xBB, VK_OEM_COMMA = 0xBC, VK_OEM_MINUS = 0xBD,
-    VK_OEM_PERIOD = 0xBE, VK_OEM_2 = 0xBF, VK_OEM_3 = 0xC0, VK_OEM_4 = 0xDB,
-    VK_OEM_5 = 0xDC, VK_OEM_6 = 0xDD, VK_OEM_7 = 0xDE, VK_OEM_102 = 0xE2,
+    VK_BACK = 0x08,
+    VK_TAB = 0x09,
+    VK_CLEAR = 0x0C,
+    VK_RETURN = 0x0D,
+    VK_SHIFT = 0x10,
+    VK_CONTROL = 0x11,
+    VK_MENU = 0x12,
+    VK_PAUSE = 0x13,
+    VK_CAPITAL = 0x14,
+    VK_ESCAPE = 0x1B,
+    VK_SPACE = 0x20,
+    VK_PRIOR = 0x21,
+    VK_NEXT = 0x22,
+    VK_END = 0x23,
+    VK_HOME = 0x24,
+    VK_LEFT = 0x25,
+    VK_UP = 0x26,
+    VK_RIGHT = 0x27,
+    VK_DOWN = 0x28,
+    VK_SNAPSHOT = 0x2C,
+    VK_INSERT = 0x2D,
+    VK_DELETE = 0x2E,
+    VK_0 = 0x30,
+    VK_1 = 0x31,
+    VK_9 = 0x39, // '0'..'9' are 0x30..0x39
+    VK_A = 0x41,
+    VK_Z = 0x5A, // 'A'..'Z' are 0x41..0x5A
+    VK_LWIN = 0x5B,
+    VK_RWIN = 0x5C,
+    VK_APPS = 0x5D,
+    VK_NUMPAD0 = 0x60,
+    VK_NUMPAD9 = 0x69,
+    VK_MULTIPLY = 0x6A,
+    VK_ADD = 0x6B,
+    VK_SUBTRACT = 0x6D,
+    VK_DECIMAL = 0x6E,
+    VK_DIVIDE = 0x6F,
+    VK_F1 = 0x70,
+    VK_F2 = 0x71,
+    VK_F3 = 0x72,
+    VK_F4 = 0x73,
+    VK_F5 = 0x74,
+    VK_F6 = 0x75,
+    VK_F7 = 0x76,
+    VK_F8 = 0x77,
+    VK_F9 = 0x78,
+    VK_F10 = 0x79,
+    VK_F11 = 0x7A,
+    VK_F12 = 0x7B,
+    VK_F15 = 0x7E,
+    VK_F24 = 0x87,
+    VK_NUMLOCK = 0x90,
+    VK_SCROLL = 0x91,
+    VK_OEM_1 = 0xBA,
+    VK_OEM_PLUS = 0xBB,
+    VK_OEM_COMMA = 0xBC,
+    VK_OEM_MINUS = 0xBD,
+    VK_OEM_PERIOD = 0xBE,
+    VK_OEM_2 = 0xBF,
+    VK_OEM_3 = 0xC0,
+    VK_OEM_4 = 0xDB,
+    VK_OEM_5 = 0xDC,
+    VK_OEM_6 = 0xDD,
+    VK_OEM_7 = 0xDE,
+    VK_OEM_102 = 0xE2,
 };
 
 } // namespace os

@@ -6,8 +6,6 @@
 #include "core/Settings.h"
 #include "os/MusicDevice.h"
 
-
-
 namespace {
 
 const char kSection[] = "CDAudio Status";
@@ -103,10 +101,14 @@ int CdPlayer::Reinit() {
 void CdPlayer::PlayTrack(int32_t n) {
     if (!available || !enabled) return;
     int64_t t;
-    if (n == kIntro) t = introTrack;
-    else if (n == kCredits) t = creditsTrack;
-    else if (n <= 0) t = firstTrack;
-    else t = int64_t(firstTrack) + n - 1;
+    if (n == kIntro)
+        t = introTrack;
+    else if (n == kCredits)
+        t = creditsTrack;
+    else if (n <= 0)
+        t = firstTrack;
+    else
+        t = int64_t(firstTrack) + n - 1;
     if (t > trackCount) t = firstTrack;
 
     state = kIdle;

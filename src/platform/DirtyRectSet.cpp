@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 DirtyRectList::DirtyRectList() : rects_(kInitialCapacity, Rect{}) {}
 
 void DirtyRectList::Add(const Rect* r) {

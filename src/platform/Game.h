@@ -269,7 +269,7 @@ public:
     // The range a stored "Mouse Speed" is brought into.
     static constexpr float kMinMouseSpeed = 0.5f, kMaxMouseSpeed = 2.0f;
     KeyBinding bindings[kActionRows] = {};
-    uint32_t directInput = 0;              // the input layer is set up
+    uint32_t directInput = 0;               // the input layer is set up
     os::MouseDevice* mouseDevice = nullptr; // null: no mouse
     uint32_t mouseAcquired = 1;
     uint32_t keyboardAcquired = 0;

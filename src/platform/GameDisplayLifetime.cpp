@@ -166,8 +166,8 @@ os::DisplayResult Game::CreateFlipChain(int backBuffers) {
         const char* name;
     };
     static constexpr ErrorName kNames[] = {
-        {DisplayResult::OutOfMemory, "DDERR_OUTOFMEMORY"},
-        {DisplayResult::OutOfVideoMemory, "DDERR_OUTOFVIDEOMEMORY"},
+            {DisplayResult::OutOfMemory, "DDERR_OUTOFMEMORY"},
+            {DisplayResult::OutOfVideoMemory, "DDERR_OUTOFVIDEOMEMORY"},
     };
     const DisplayResult r = directDraw->CreateFlipChain(backBuffers, &primary);
     if (r != DisplayResult::Ok) {

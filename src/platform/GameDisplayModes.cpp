@@ -94,7 +94,8 @@ int Game::DetectVideoModes() {
         DisplayMode* listed = nullptr;
         for (uint32_t k = 0; k < fullWindowModeCount; ++k) {
             DisplayMode& row = fullWindowModes[k];
-            if (row.width == setting.width && row.height == setting.height && row.bitsPerPixel == rounded) listed = &row;
+            if (row.width == setting.width && row.height == setting.height && row.bitsPerPixel == rounded)
+                listed = &row;
         }
         if (listed) {
             if (listed->realBitsPerPixel == 15 && setting.bitsPerPixel == 16) {

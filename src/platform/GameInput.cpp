@@ -124,7 +124,8 @@ void Game::ShutdownDirectInput() {
     SetKeyboardAcquired(0);
     mouseDevice = nullptr;
     directInput = 0;
-    if (inputOptionsRead) gSettings.WriteInt("Joystick Status", "Play With Joystick", static_cast<int32_t>(playWithJoystick));
+    if (inputOptionsRead)
+        gSettings.WriteInt("Joystick Status", "Play With Joystick", static_cast<int32_t>(playWithJoystick));
     inputOptionsRead = 0;
 }
 
@@ -141,8 +142,10 @@ void Game::SetKeyboardAcquired(int on) {
 void Game::ApplyMouseAcquired() {
     if (!mouseDevice) return;
     // Acquiring fails while the window has no focus; activation tries again.
-    if (mouseAcquired) mouseDevice->Acquire();
-    else mouseDevice->Unacquire();
+    if (mouseAcquired)
+        mouseDevice->Acquire();
+    else
+        mouseDevice->Unacquire();
 }
 
 int Game::MouseHeld() const { return mouseAcquired && (!mouseDevice || mouseDevice->IsAcquired()) ? 1 : 0; }
@@ -173,11 +176,20 @@ void Game::PollMouse() {
         }
         if (read != os::MouseRead::Ok) break;
         switch (item.object) {
-        case os::MouseObject::X: dx += item.data; break;
-        case os::MouseObject::Y: dy += item.data; break;
-        case os::MouseObject::Button0: Post(button0, item.data & 0x80, 0); break;
-        case os::MouseObject::Button1: Post(button1, item.data & 0x80, 0); break;
-        default: break; // wheel and third button: not used
+            case os::MouseObject::X:
+                dx += item.data;
+                break;
+            case os::MouseObject::Y:
+                dy += item.data;
+                break;
+            case os::MouseObject::Button0:
+                Post(button0, item.data & 0x80, 0);
+                break;
+            case os::MouseObject::Button1:
+                Post(button1, item.data & 0x80, 0);
+                break;
+            default:
+                break; // wheel and third button: not used
         }
     }
     if (dx != 0 || dy != 0) {
@@ -234,9 +246,7 @@ int Game::ReadKeyboard() {
     return 0; // no keyboard device; keyState is left alone
 }
 
-int Game::IsKeyDown(uint32_t code) const {
-    return code < 256 && (keyState[code] & 0x80) ? 1 : 0;
-}
+int Game::IsKeyDown(uint32_t code) const { return code < 256 && (keyState[code] & 0x80) ? 1 : 0; }
 
 int Game::TakeKeyPress(uint32_t code) {
     if (code >= 256 || !(keyState[code] & 0x80)) return 0;

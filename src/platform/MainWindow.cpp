@@ -98,8 +98,10 @@ void Activate(uint32_t state) {
     if (active) {
         gGame.OnActivateFullWindow();
         if (!gGame.windowed) {
-            if (gGame.softBufferMode == 0) gGame.ClearAllBuffers();
-            else gDirtyRects.Reset();
+            if (gGame.softBufferMode == 0)
+                gGame.ClearAllBuffers();
+            else
+                gDirtyRects.Reset();
         }
         PostAheadMessage(EV_REFRESH);
         gCdPlayer.Resume();
@@ -131,64 +133,80 @@ void PostQuitMessage(uint32_t code) {
 
 int32_t MainWindowProc(const WindowMessage& msg) {
     switch (msg.id) {
-    case Msg::Move:
-        if (!gGame.windowed || !gMainWindow) break;
-        gGame.windowRect = gMainWindow->FrameRect();
-        gGame.clientRect = gMainWindow->ClientRect();
-        gMessageQueue.PostCode(EV_REFRESH);
-        return 0;
-    case Msg::Activate: Activate(msg.wParam); break;
-    case Msg::Paint:
-        if (gRepaintPending) {
-            gRepaintPending = 0;
-            SendDisplayEvent(DISPLAY_EXPOSED);
-        }
-        return 1;
-    case Msg::Close: PostAheadMessage(EV_QUIT); return 1;
-    case Msg::EraseBackground: gRepaintPending = 1; return 0;
-    case Msg::SetCursor:
-        if (!gGame.windowed) return 1;
-        Activate(msg.wParam);
-        break;
-    case Msg::KeyDown:
-        gGame.OnKeyDown(msg.wParam, msg.lParam);
-        if (msg.wParam == os::VK_RETURN) gMessageQueue.PostCode(EV_ENTER);
-        else if (msg.wParam == os::VK_ESCAPE) gMessageQueue.PostCode(EV_ESCAPE);
-        else PostMessage(EV_KEY, static_cast<int32_t>(msg.wParam));
-        break;
-    case Msg::KeyUp: gGame.OnKeyUp(msg.wParam, msg.lParam); break;
-    case Msg::Char: PostMessage(EV_CHAR, static_cast<int32_t>(msg.wParam)); break;
-    case Msg::SysKeyDown:
-        // Alt+Enter is the window toggle's: Enter is no command with it.
-        if (msg.wParam == os::VK_RETURN)
-            gGame.OnKeyTaken(msg.wParam, msg.lParam);
-        else
+        case Msg::Move:
+            if (!gGame.windowed || !gMainWindow) break;
+            gGame.windowRect = gMainWindow->FrameRect();
+            gGame.clientRect = gMainWindow->ClientRect();
+            gMessageQueue.PostCode(EV_REFRESH);
+            return 0;
+        case Msg::Activate:
+            Activate(msg.wParam);
+            break;
+        case Msg::Paint:
+            if (gRepaintPending) {
+                gRepaintPending = 0;
+                SendDisplayEvent(DISPLAY_EXPOSED);
+            }
+            return 1;
+        case Msg::Close:
+            PostAheadMessage(EV_QUIT);
+            return 1;
+        case Msg::EraseBackground:
+            gRepaintPending = 1;
+            return 0;
+        case Msg::SetCursor:
+            if (!gGame.windowed) return 1;
+            Activate(msg.wParam);
+            break;
+        case Msg::KeyDown:
             gGame.OnKeyDown(msg.wParam, msg.lParam);
-        if (msg.wParam == os::VK_MENU) return 1;
-        break;
-    case Msg::SysKeyUp:
-        gGame.OnKeyUp(msg.wParam, msg.lParam);
-        if (msg.wParam == os::VK_RETURN) gGame.ToggleWindowMode();
-        break;
-    case Msg::Command:
-        if (gCurrentScreen && gCurrentScreen->TranslateMenuCommand(msg.wParam & 0xFFFFu)) return 0;
-        break;
-    case Msg::MouseMove: {
-        // Not held is also a wish the device refused: the move takes it.
-        int x = 0, y = 0;
-        if (gAppActive && !gGame.MouseHeld() && CursorInClient(x, y)) TakeMouseAt(x, y);
-        break;
-    }
-    case Msg::CdNotify: gCdPlayer.OnNotify(msg.wParam, msg.lParam); break;
-    case Msg::DisplayChange:
-        // Full screen follows the desktop too.
-        gGame.OnDisplayChange();
-        return 0;
-    case Msg::ReacquireInput:
-        gGame.ApplyMouseAcquired();
-        gGame.ApplyKeyboardAcquired();
-        break;
-    default: break;
+            if (msg.wParam == os::VK_RETURN)
+                gMessageQueue.PostCode(EV_ENTER);
+            else if (msg.wParam == os::VK_ESCAPE)
+                gMessageQueue.PostCode(EV_ESCAPE);
+            else
+                PostMessage(EV_KEY, static_cast<int32_t>(msg.wParam));
+            break;
+        case Msg::KeyUp:
+            gGame.OnKeyUp(msg.wParam, msg.lParam);
+            break;
+        case Msg::Char:
+            PostMessage(EV_CHAR, static_cast<int32_t>(msg.wParam));
+            break;
+        case Msg::SysKeyDown:
+            // Alt+Enter is the window toggle's: Enter is no command with it.
+            if (msg.wParam == os::VK_RETURN)
+                gGame.OnKeyTaken(msg.wParam, msg.lParam);
+            else
+                gGame.OnKeyDown(msg.wParam, msg.lParam);
+            if (msg.wParam == os::VK_MENU) return 1;
+            break;
+        case Msg::SysKeyUp:
+            gGame.OnKeyUp(msg.wParam, msg.lParam);
+            if (msg.wParam == os::VK_RETURN) gGame.ToggleWindowMode();
+            break;
+        case Msg::Command:
+            if (gCurrentScreen && gCurrentScreen->TranslateMenuCommand(msg.wParam & 0xFFFFu)) return 0;
+            break;
+        case Msg::MouseMove: {
+            // Not held is also a wish the device refused: the move takes it.
+            int x = 0, y = 0;
+            if (gAppActive && !gGame.MouseHeld() && CursorInClient(x, y)) TakeMouseAt(x, y);
+            break;
+        }
+        case Msg::CdNotify:
+            gCdPlayer.OnNotify(msg.wParam, msg.lParam);
+            break;
+        case Msg::DisplayChange:
+            // Full screen follows the desktop too.
+            gGame.OnDisplayChange();
+            return 0;
+        case Msg::ReacquireInput:
+            gGame.ApplyMouseAcquired();
+            gGame.ApplyKeyboardAcquired();
+            break;
+        default:
+            break;
     }
     return Default(msg);
 }

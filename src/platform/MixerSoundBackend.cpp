@@ -8,10 +8,13 @@ bool MixerSoundBackend::Open(uint32_t rate) {
     return mixer_ != nullptr;
 }
 
-os::BufferId MixerSoundBackend::CreateBuffer(const os::SoundFormat& format, const void* data, size_t bytes, bool with3D) {
+os::BufferId MixerSoundBackend::CreateBuffer(const os::SoundFormat& format, const void* data, size_t bytes,
+                                             bool with3D) {
     return mixer_ ? mixer_->CreateBuffer(format, data, bytes, with3D) : 0;
 }
-os::BufferId MixerSoundBackend::DuplicateBuffer(os::BufferId source) { return mixer_ ? mixer_->DuplicateBuffer(source) : 0; }
+os::BufferId MixerSoundBackend::DuplicateBuffer(os::BufferId source) {
+    return mixer_ ? mixer_->DuplicateBuffer(source) : 0;
+}
 void MixerSoundBackend::ReleaseBuffer(os::BufferId id) {
     if (mixer_) mixer_->ReleaseBuffer(id);
 }

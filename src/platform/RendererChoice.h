@@ -14,7 +14,7 @@ class SettingsKey;
 namespace os {
 class Window;
 struct GlContextCalls;
-}
+} // namespace os
 
 // The largest "GameMode"/"Renderer Size": how many steps the level's view
 // may shrink from the full frame.

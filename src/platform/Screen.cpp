@@ -83,9 +83,7 @@ bool FormatScreenShotName(const char* templ, int32_t n, char* out, size_t outSiz
     return true;
 }
 
-Screen::Screen(ScreenResult* r) : result(r) {
-    gCurrentScreen = this;
-}
+Screen::Screen(ScreenResult* r) : result(r) { gCurrentScreen = this; }
 
 Screen::~Screen() {
     if (gCurrentScreen == this) gCurrentScreen = nullptr;
@@ -144,109 +142,123 @@ void Screen::ShiftTime(uint32_t idleMs) {
 
 int Screen::OnEvent(const Message* m) {
     switch (m->type) {
-    case EV_QUIT:
-        // The screen has taken the close request: it is answered, and the
-        // screen ends next, before any input still queued.
-        if (gEventTranslator) gEventTranslator->ClearPendingClose();
-        if (result) result->SetCode(ST_OK);
-        gMessageQueue.PostAheadCode(EV_QUIT_NOW);
-        break;
-    case EV_ESCAPE:
-        if (result) result->SetCode(ST_OK);
-        gMessageQueue.PostCode(EV_QUIT_NOW);
-        break;
-    case EV_QUIT_NOW:
-        quitFlag = 1;
-        ProfilerReport();
-        break;
-    case EV_REDRAW_URGENT:
-    case EV_REDRAW: Redraw(); break;
-    case EV_MOUSE_MOVE: OnPointerMove(m); break;
-    case EV_LEFT_BUTTON: OnLeftButton(m); break;
-    case EV_RIGHT_BUTTON: OnRightButton(m); break;
-    case EV_REFRESH:
-        gDirtyRects.MarkAll();
-        Redraw();
-        gGame.PresentAndSync();
-        gDirtyRects.Reset();
-        break;
-    case EV_SOUND_DONE: gSound.OnSoundDone(m->a); break;
-    case EV_POINTER_SHOW:
-        if (pointer) pointer->Show();
-        PostUrgentRedraw();
-        break;
-    case EV_POINTER_HIDE:
-        if (pointer) pointer->Hide();
-        PostUrgentRedraw();
-        break;
-    case EV_POINTER_AT:
-        if (pointer) {
-            pointer->MoveToScreen(m->a, m->b);
-            pointer->Show();
-        }
-        PostUrgentRedraw();
-        gGame.FlushMouse();
-        break;
-    case EV_WINDOW_MODE_FAILED: {
-        // The pointer comes back only where it was shown: a level being
-        // walked holds none, and a pointer handed back at the window's edge
-        // stays with the system cursor.
-        const bool shown = pointer && pointer->IsShown();
-        if (pointer) pointer->Hide();
-        Redraw();
-        ShowMessageBox(GetUiText(15), kBoxPlain);
-        if (shown) pointer->Show();
-        PostUrgentRedraw();
-        break;
-    }
-    case EV_SCREENSHOT:
-        // Under OpenGL a frame is read before its swap: the screen is drawn
-        // again for the shot now, as it stands (a key that closes a dialog
-        // may come next).
-        if (gRendererChoice.OpenGlChosen()) {
-            shotPending = 1;
+        case EV_QUIT:
+            // The screen has taken the close request: it is answered, and the
+            // screen ends next, before any input still queued.
+            if (gEventTranslator) gEventTranslator->ClearPendingClose();
+            if (result) result->SetCode(ST_OK);
+            gMessageQueue.PostAheadCode(EV_QUIT_NOW);
+            break;
+        case EV_ESCAPE:
+            if (result) result->SetCode(ST_OK);
+            gMessageQueue.PostCode(EV_QUIT_NOW);
+            break;
+        case EV_QUIT_NOW:
+            quitFlag = 1;
+            ProfilerReport();
+            break;
+        case EV_REDRAW_URGENT:
+        case EV_REDRAW:
             Redraw();
-        } else {
-            TakeScreenShot();
+            break;
+        case EV_MOUSE_MOVE:
+            OnPointerMove(m);
+            break;
+        case EV_LEFT_BUTTON:
+            OnLeftButton(m);
+            break;
+        case EV_RIGHT_BUTTON:
+            OnRightButton(m);
+            break;
+        case EV_REFRESH:
+            gDirtyRects.MarkAll();
+            Redraw();
+            gGame.PresentAndSync();
+            gDirtyRects.Reset();
+            break;
+        case EV_SOUND_DONE:
+            gSound.OnSoundDone(m->a);
+            break;
+        case EV_POINTER_SHOW:
+            if (pointer) pointer->Show();
+            PostUrgentRedraw();
+            break;
+        case EV_POINTER_HIDE:
+            if (pointer) pointer->Hide();
+            PostUrgentRedraw();
+            break;
+        case EV_POINTER_AT:
+            if (pointer) {
+                pointer->MoveToScreen(m->a, m->b);
+                pointer->Show();
+            }
+            PostUrgentRedraw();
+            gGame.FlushMouse();
+            break;
+        case EV_WINDOW_MODE_FAILED: {
+            // The pointer comes back only where it was shown: a level being
+            // walked holds none, and a pointer handed back at the window's edge
+            // stays with the system cursor.
+            const bool shown = pointer && pointer->IsShown();
+            if (pointer) pointer->Hide();
+            Redraw();
+            ShowMessageBox(GetUiText(15), kBoxPlain);
+            if (shown) pointer->Show();
+            PostUrgentRedraw();
+            break;
         }
-        break;
-    case EV_TOGGLE_WINDOW: gGame.ToggleWindowMode(); break;
-    case EV_SAVE_GL_OPTIONS:
-        if (gOpenGl.saveOptions) gOpenGl.saveOptions();
-        break;
-    case EV_RENDER_VALUE_UP:
-    case EV_RENDER_VALUE_DOWN:
-    case EV_RENDER_VALUE_UP_FINE:
-    case EV_RENDER_VALUE_DOWN_FINE: {
-        static constexpr float kSteps[] = {1.0f, -1.0f, 0.1f, -0.1f};
-        if (Renderer* r = gCurrentRenderer.Drawing()) r->AdjustValue(kSteps[m->type - EV_RENDER_VALUE_UP]);
-        break;
-    }
-    default: break;
+        case EV_SCREENSHOT:
+            // Under OpenGL a frame is read before its swap: the screen is drawn
+            // again for the shot now, as it stands (a key that closes a dialog
+            // may come next).
+            if (gRendererChoice.OpenGlChosen()) {
+                shotPending = 1;
+                Redraw();
+            } else {
+                TakeScreenShot();
+            }
+            break;
+        case EV_TOGGLE_WINDOW:
+            gGame.ToggleWindowMode();
+            break;
+        case EV_SAVE_GL_OPTIONS:
+            if (gOpenGl.saveOptions) gOpenGl.saveOptions();
+            break;
+        case EV_RENDER_VALUE_UP:
+        case EV_RENDER_VALUE_DOWN:
+        case EV_RENDER_VALUE_UP_FINE:
+        case EV_RENDER_VALUE_DOWN_FINE: {
+            static constexpr float kSteps[] = {1.0f, -1.0f, 0.1f, -0.1f};
+            if (Renderer* r = gCurrentRenderer.Drawing()) r->AdjustValue(kSteps[m->type - EV_RENDER_VALUE_UP]);
+            break;
+        }
+        default:
+            break;
     }
     return 1;
 }
 
 void Screen::OnDisplayEvent(int kind) {
     switch (kind) {
-    case DISPLAY_DEACTIVATED:
-        if (pointer) {
-            pointer->Invalidate();
-            pointer->Hide();
-        }
-        Redraw();
-        break;
-    case DISPLAY_EXPOSED:
-        gDirtyRects.MarkCurrentFull();
-        Redraw();
-        break;
-    case DISPLAY_REFRESH:
-        gDirtyRects.MarkAll();
-        Redraw();
-        gGame.PresentAndSync();
-        gDirtyRects.Reset();
-        break;
-    default: break;
+        case DISPLAY_DEACTIVATED:
+            if (pointer) {
+                pointer->Invalidate();
+                pointer->Hide();
+            }
+            Redraw();
+            break;
+        case DISPLAY_EXPOSED:
+            gDirtyRects.MarkCurrentFull();
+            Redraw();
+            break;
+        case DISPLAY_REFRESH:
+            gDirtyRects.MarkAll();
+            Redraw();
+            gGame.PresentAndSync();
+            gDirtyRects.Reset();
+            break;
+        default:
+            break;
     }
 }
 
@@ -269,24 +281,26 @@ int Screen::TranslateMenuCommandBase(uint32_t id) {
         uint32_t message; // 0: no message, an action
     };
     static constexpr CommandRow kCommands[] = {
-        {os::CMD_QUIT, EV_QUIT},
-        {os::CMD_TOGGLE_FPS_OVERLAY, 0},
-        {os::CMD_SCREENSHOT, EV_SCREENSHOT},
-        {os::CMD_FOCUS_NEXT, EV_FOCUS_NEXT},
-        {os::CMD_FOCUS_PREV, EV_FOCUS_PREV},
-        {os::CMD_UNUSED_F8, EV_UNUSED_F8},
-        {os::CMD_ESCAPE, EV_ESCAPE},
-        {os::CMD_TOGGLE_WARP_BORDER, EV_TOGGLE_WARP_BORDER},
-        {os::CMD_SAVE_GL_OPTIONS, EV_SAVE_GL_OPTIONS},
-        {os::CMD_RENDER_VALUE_UP, EV_RENDER_VALUE_UP},
-        {os::CMD_RENDER_VALUE_DOWN, EV_RENDER_VALUE_DOWN},
-        {os::CMD_RENDER_VALUE_UP_FINE, EV_RENDER_VALUE_UP_FINE},
-        {os::CMD_RENDER_VALUE_DOWN_FINE, EV_RENDER_VALUE_DOWN_FINE},
+            {os::CMD_QUIT, EV_QUIT},
+            {os::CMD_TOGGLE_FPS_OVERLAY, 0},
+            {os::CMD_SCREENSHOT, EV_SCREENSHOT},
+            {os::CMD_FOCUS_NEXT, EV_FOCUS_NEXT},
+            {os::CMD_FOCUS_PREV, EV_FOCUS_PREV},
+            {os::CMD_UNUSED_F8, EV_UNUSED_F8},
+            {os::CMD_ESCAPE, EV_ESCAPE},
+            {os::CMD_TOGGLE_WARP_BORDER, EV_TOGGLE_WARP_BORDER},
+            {os::CMD_SAVE_GL_OPTIONS, EV_SAVE_GL_OPTIONS},
+            {os::CMD_RENDER_VALUE_UP, EV_RENDER_VALUE_UP},
+            {os::CMD_RENDER_VALUE_DOWN, EV_RENDER_VALUE_DOWN},
+            {os::CMD_RENDER_VALUE_UP_FINE, EV_RENDER_VALUE_UP_FINE},
+            {os::CMD_RENDER_VALUE_DOWN_FINE, EV_RENDER_VALUE_DOWN_FINE},
     };
     for (const CommandRow& row : kCommands) {
         if (row.command != id) continue;
-        if (row.message) gMessageQueue.PostCode(row.message);
-        else gGame.ToggleFpsOverlay();
+        if (row.message)
+            gMessageQueue.PostCode(row.message);
+        else
+            gGame.ToggleFpsOverlay();
         return 1;
     }
     return 0;

@@ -15,8 +15,6 @@
 uint16_t gListenerAngles[3] = {0, 0, 0};
 float gListenerPosition[3] = {0, 0, 0};
 
-
-
 namespace {
 
 // 65536 angle units per turn, as the nearest double to 3.141592 / 32768.
@@ -49,7 +47,7 @@ int SoundChannel::Create(uint32_t sampleId) {
     soundId = sampleId;
     out->SetVolume(buffer, 0);
     out->SetPan(buffer, 0);
-    if (has3D) out->SetMode3D(buffer, os::Mode3D::Disabled);  // off until the channel plays
+    if (has3D) out->SetMode3D(buffer, os::Mode3D::Disabled); // off until the channel plays
     return 1;
 }
 
@@ -128,13 +126,15 @@ void SoundChannel::OnPlayFinished() {
     }
 }
 
-int SoundChannel::Restore() { return buffer ? 1 : 0; }  // the mixer's buffers are never lost
+int SoundChannel::Restore() { return buffer ? 1 : 0; } // the mixer's buffers are never lost
 
 void SoundChannel::SetVolume(int32_t v) {
     for (SoundChannel* c = this; c && c->buffer; c = c->duplicate) {
         c->volume = ChannelVolume(v);
-        if (c->has3D) owner_->Backend()->SetVolume(c->buffer, c->volume);
-        else c->ApplySoftware3D();
+        if (c->has3D)
+            owner_->Backend()->SetVolume(c->buffer, c->volume);
+        else
+            c->ApplySoftware3D();
     }
 }
 
@@ -166,9 +166,9 @@ void SoundChannel::ApplySoftware3D() {
     // The view's right axis; at yaw g alone it is (cos g, -sin g, 0), the
     // screen's right, which is also the 3-D listener's right.
     const float r[3] = {
-        float(std::cos(b) * std::cos(g) - std::sin(a) * std::sin(b) * std::sin(g)),
-        float(-std::cos(a) * std::sin(g)),
-        float(-std::sin(a) * std::cos(b) * std::sin(g) - std::sin(b) * std::cos(g)),
+            float(std::cos(b) * std::cos(g) - std::sin(a) * std::sin(b) * std::sin(g)),
+            float(-std::cos(a) * std::sin(g)),
+            float(-std::sin(a) * std::cos(b) * std::sin(g) - std::sin(b) * std::cos(g)),
     };
     const float d[3] = {position[0] - gListenerPosition[0], position[1] - gListenerPosition[1],
                         position[2] - gListenerPosition[2]};

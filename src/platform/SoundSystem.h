@@ -15,7 +15,7 @@ class SoundFile;
 class SoundSystem;
 
 // The listener, zero at start and after SoundSystem::ReleaseChannels.
-extern uint16_t gListenerAngles[3];  // 65536 units per turn
+extern uint16_t gListenerAngles[3]; // 65536 units per turn
 extern float gListenerPosition[3];
 
 class SoundChannel {
@@ -31,7 +31,7 @@ public:
     // when a one-shot is already playing.
     SoundChannel* Play(float x, float y, float z, uint32_t flags);
     void Stop();
-    void SetVolume(int32_t v);  // 0..256, this channel and its duplicates
+    void SetVolume(int32_t v); // 0..256, this channel and its duplicates
     void SetPosition(float x, float y, float z);
     int Duplicate(SoundChannel* source);
     void Release();
@@ -39,15 +39,15 @@ public:
     int Restore();
 
     os::BufferId buffer = 0;
-    bool has3D = false;  // the buffer was made with 3-D control
+    bool has3D = false; // the buffer was made with 3-D control
     uint32_t soundId = 0;
-    SoundChannel* duplicate = nullptr;  // owned
+    SoundChannel* duplicate = nullptr; // owned
     uint32_t lengthMs = 0;
     float position[3] = {0, 0, 0};
     float listenerPositionSeen[3] = {0, 0, 0};
     uint16_t listenerAnglesSeen[3] = {0, 0, 0};
     uint32_t playing = 0;
-    int32_t volume = 0;  // hundredths of a decibel
+    int32_t volume = 0; // hundredths of a decibel
 
 private:
     int Fill(uint32_t sampleId, void* data, uint32_t bytes);
@@ -58,8 +58,8 @@ private:
 
 struct SoundGroup {
     int32_t first;
-    int32_t end;  // exclusive
-    uint32_t groupId;  // 0: free slot
+    int32_t end;      // exclusive
+    uint32_t groupId; // 0: free slot
 };
 
 class SoundSystem {
@@ -106,7 +106,7 @@ public:
     struct IdEntry {
         SoundChannel* channel;
         uint32_t lastPlayMs;
-        uint32_t played;  // lastPlayMs holds a time
+        uint32_t played; // lastPlayMs holds a time
     };
     IdEntry byId[kMaxIds]{};
     SoundGroup groups[kMaxGroups]{};
@@ -121,7 +121,7 @@ private:
 
     SoundBackend* backend_;
     SoundFile* file_;
-    bool backendOpen_ = false;  // what Shutdown has to undo
+    bool backendOpen_ = false; // what Shutdown has to undo
     bool fileOpen_ = false;
     std::string soundFilePath_ = "data\\W_GAME.BMB";
 };

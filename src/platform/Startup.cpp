@@ -57,11 +57,11 @@ struct DataPathRow {
 };
 
 const DataPathRow kDataPaths[] = {
-    {gBmpSetPath, "data\\P_GAME.BMB", "BMP Meta Set File : %s"},
-    {gWavSetPath, "data\\W_GAME.BMB", "WAV Meta Set File : %s"},
-    {gKelDir, "data\\", "KEL Meta Set File : %s"},
-    {gRendererDir, "renderer\\", "Renderer Dir      : %s"},
-    {gBspDir, "bsp\\", "BSP Dir           : %s"},
+        {gBmpSetPath, "data\\P_GAME.BMB", "BMP Meta Set File : %s"},
+        {gWavSetPath, "data\\W_GAME.BMB", "WAV Meta Set File : %s"},
+        {gKelDir, "data\\", "KEL Meta Set File : %s"},
+        {gRendererDir, "renderer\\", "Renderer Dir      : %s"},
+        {gBspDir, "bsp\\", "BSP Dir           : %s"},
 };
 
 // "Path"/"ZORDataDir": when set, the data directory; empty: the program's.
@@ -109,12 +109,13 @@ void DefineDataDirMacro(const std::string& dataDir) {
 }
 
 void PrintUsage(const char* program) {
-    std::printf("%s\n\nUsage:\n %s [-h][-help][-?][-kel path][-bsp path][bsp_file]\n\n"
-                "-h,-help,-?        this help\n"
-                "-kel path          path for kel files\n"
-                "-bsp path          directory where bsp files are\n"
-                "bsp_file           name of file that should be loaded\n\n\n",
-                cp1250::ToUtf8(gUsageTitle).c_str(), program ? program : "");
+    std::printf(
+            "%s\n\nUsage:\n %s [-h][-help][-?][-kel path][-bsp path][bsp_file]\n\n"
+            "-h,-help,-?        this help\n"
+            "-kel path          path for kel files\n"
+            "-bsp path          directory where bsp files are\n"
+            "bsp_file           name of file that should be loaded\n\n\n",
+            cp1250::ToUtf8(gUsageTitle).c_str(), program ? program : "");
     std::fflush(stdout);
 }
 
@@ -143,8 +144,10 @@ std::string JoinCommandLine(const std::string& program, int argc, const char* co
         std::string clean;
         bool dropped = false;
         for (char c : text) {
-            if (c == '"') dropped = true;
-            else clean += c;
+            if (c == '"')
+                dropped = true;
+            else
+                clean += c;
         }
         if (dropped) std::fprintf(stderr, "zor: a double quote in the argument \"%s\" was dropped\n", clean.c_str());
         const bool quote = always || clean.empty() || std::any_of(clean.begin(), clean.end(), IsCommandSpace);

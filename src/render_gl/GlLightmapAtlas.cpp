@@ -160,7 +160,7 @@ std::vector<uint8_t> BuildChain(const std::vector<LightmapRect>& rects, const Gl
                                 const GlAtlasParams& params, bool merged, bool overlay, int32_t bpt, int32_t width,
                                 int32_t height) {
     std::vector<uint8_t> chain(MipChainBytes(width, height, bpt), 0);
-    if (chain.empty()) return chain;  // no mip chain of that size
+    if (chain.empty()) return chain; // no mip chain of that size
     for (const LightmapRect& r : rects) FillRect(r, merged, params.textureType, bpt, width, chain.data());
     if (overlay) MakeOverlay(rects, level, params.textureType, width, chain);
     BuildMipmaps(chain.data(), width, height, 0, bpt);

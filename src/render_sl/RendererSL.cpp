@@ -12,7 +12,6 @@
 #include "render_sl/ShadeTables.h"
 #include "render_sl/SurfaceCacheInstance.h"
 
-
 int32_t CacheFaceSource::FilterFace(int32_t face, int32_t mip, int32_t acceptMask, int32_t* skyVisible) {
     return cache_->FilterFace(face, mip, acceptMask, skyVisible);
 }

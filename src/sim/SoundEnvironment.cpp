@@ -214,8 +214,8 @@ void SoundEnvironment::ApplyLeafAmbience(Vector3 position) {
     const int leaf = BspWorld::PointInLeaf(point, 0, -1);
     if (leaf < 0 || leaf >= gWorldLeafCount) return;
     for (int r = 0; r < 4; ++r) {
-        const uint8_t v = LeafAmbientVolume(gWorldLeafs[leaf].ambientLevels[AmbientChannelTable[r].leafByte],
-                                            AmbientLevel());
+        const uint8_t v =
+                LeafAmbientVolume(gWorldLeafs[leaf].ambientLevels[AmbientChannelTable[r].leafByte], AmbientLevel());
         ambient[r].targetVolume = ambient[r].currentVolume = v;
         if (ambient[r].channel) ambient[r].channel->SetVolume(v);
     }

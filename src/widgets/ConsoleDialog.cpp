@@ -47,31 +47,36 @@ void ConsoleDialog::Refresh() {
 
 int ConsoleDialog::HandleEvent(const Message* m) {
     switch (m->type) {
-    case EV_ENTER: {
-        if (!input) return 1;
-        snprintf(console->input, sizeof(console->input), ">%s", input->GetText());
-        memmove(history[0], history[1], sizeof(history) - sizeof(history[0]));
-        snprintf(history[kHistory - 1], sizeof(history[0]), "%s", input->GetText());
-        historyIndex = kHistory - 1;
-        console->Enter();
-        Refresh();
-        return 1;
-    }
-    case EV_FOCUS_NEXT:
-    case EV_FOCUS_PREV: return 1;
-    case EV_LEFT_BUTTON: return HandleClick(m, false);
-    case EV_CONSOLE_RECALL:
-        console->RecallLastCommand();
-        if (input) input->SetText(console->input, kInputCapacity);
-        return 1;
-    case EV_CONSOLE_HISTORY_NEXT:
-    case EV_CONSOLE_HISTORY_PREV:
-        historyIndex += m->type == EV_CONSOLE_HISTORY_NEXT ? 1 : -1;
-        if (historyIndex < 0) historyIndex = 0;
-        if (historyIndex > kHistory - 1) historyIndex = kHistory - 1;
-        if (history[historyIndex][0] && input) input->SetText(history[historyIndex], kInputCapacity);
-        return 1;
-    case EV_CONSOLE_CLOSE: gMessageQueue.PostCode(EV_ESCAPE); return 1;
-    default: return Dialog::HandleEvent(m);
+        case EV_ENTER: {
+            if (!input) return 1;
+            snprintf(console->input, sizeof(console->input), ">%s", input->GetText());
+            memmove(history[0], history[1], sizeof(history) - sizeof(history[0]));
+            snprintf(history[kHistory - 1], sizeof(history[0]), "%s", input->GetText());
+            historyIndex = kHistory - 1;
+            console->Enter();
+            Refresh();
+            return 1;
+        }
+        case EV_FOCUS_NEXT:
+        case EV_FOCUS_PREV:
+            return 1;
+        case EV_LEFT_BUTTON:
+            return HandleClick(m, false);
+        case EV_CONSOLE_RECALL:
+            console->RecallLastCommand();
+            if (input) input->SetText(console->input, kInputCapacity);
+            return 1;
+        case EV_CONSOLE_HISTORY_NEXT:
+        case EV_CONSOLE_HISTORY_PREV:
+            historyIndex += m->type == EV_CONSOLE_HISTORY_NEXT ? 1 : -1;
+            if (historyIndex < 0) historyIndex = 0;
+            if (historyIndex > kHistory - 1) historyIndex = kHistory - 1;
+            if (history[historyIndex][0] && input) input->SetText(history[historyIndex], kInputCapacity);
+            return 1;
+        case EV_CONSOLE_CLOSE:
+            gMessageQueue.PostCode(EV_ESCAPE);
+            return 1;
+        default:
+            return Dialog::HandleEvent(m);
     }
 }

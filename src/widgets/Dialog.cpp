@@ -28,8 +28,10 @@ struct AnswerButton {
     uint32_t event;
 };
 // In the order the row is built.
-const AnswerButton kAnswerButtons[] = {
-    {DLG_YES, 11, EV_DIALOG_YES}, {DLG_CANCEL, 12, EV_DIALOG_CANCEL}, {DLG_OK, 9, EV_DIALOG_OK}, {DLG_NO, 10, EV_DIALOG_NO}};
+const AnswerButton kAnswerButtons[] = {{DLG_YES, 11, EV_DIALOG_YES},
+                                       {DLG_CANCEL, 12, EV_DIALOG_CANCEL},
+                                       {DLG_OK, 9, EV_DIALOG_OK},
+                                       {DLG_NO, 10, EV_DIALOG_NO}};
 
 } // namespace
 
@@ -145,78 +147,91 @@ int Dialog::Build() {
 
 int Dialog::HandleEvent(const Message* m) {
     switch (m->type) {
-    case EV_QUIT:
-        // The owner gets the close request next, before any queued input.
-        done = 1;
-        gMessageQueue.PostAheadCode(EV_QUIT);
-        return 1;
-    case EV_ESCAPE:
-        if (flags & DLG_CANCEL) gMessageQueue.PostCode(EV_DIALOG_CANCEL);
-        else if (flags & DLG_NO) gMessageQueue.PostCode(EV_DIALOG_NO);
-        else if (flags == 0) gMessageQueue.PostCode(EV_DIALOG_CANCEL);
-        return 1;
-    case EV_ENTER:
-        if (flags & DLG_YES) gMessageQueue.PostCode(EV_DIALOG_YES);
-        else if (flags & DLG_OK) gMessageQueue.PostCode(EV_DIALOG_OK);
-        else if (flags == 0) gMessageQueue.PostCode(EV_DIALOG_CANCEL);
-        return 1;
-    case EV_FOCUS_NEXT: return CycleFocus(true);
-    case EV_FOCUS_PREV: return CycleFocus(false);
-    case EV_KEY:
-        if (focused && (focused->IsType(WT_EDIT) || focused->IsType(WT_RICH_TEXT))) focused->OnKey(m->a);
-        return 1;
-    case EV_CHAR:
-        if (focused && focused->IsType(WT_EDIT)) focused->OnChar(m->a);
-        return 1;
-    case EV_REDRAW_URGENT:
-    case EV_REDRAW: owner->OwnerRedraw(); return 1;
-    case EV_MOUSE_MOVE: {
-        PointerWidget* p = owner->OwnerPointer();
-        if (p) {
-            PtrArray<Widget>& list = Widgets();
-            for (uint32_t i = 0; i < list.Count(); ++i) {
-                Widget* w = list[i];
-                if (!w || !w->IsClass(WC_BUTTON)) continue;
-                auto* b = static_cast<ButtonWidget*>(w);
-                b->SetHighlight(b->ContainsPoint(p->GetSavedPosition()) && p->GetButton1() ? 1 : 0);
+        case EV_QUIT:
+            // The owner gets the close request next, before any queued input.
+            done = 1;
+            gMessageQueue.PostAheadCode(EV_QUIT);
+            return 1;
+        case EV_ESCAPE:
+            if (flags & DLG_CANCEL)
+                gMessageQueue.PostCode(EV_DIALOG_CANCEL);
+            else if (flags & DLG_NO)
+                gMessageQueue.PostCode(EV_DIALOG_NO);
+            else if (flags == 0)
+                gMessageQueue.PostCode(EV_DIALOG_CANCEL);
+            return 1;
+        case EV_ENTER:
+            if (flags & DLG_YES)
+                gMessageQueue.PostCode(EV_DIALOG_YES);
+            else if (flags & DLG_OK)
+                gMessageQueue.PostCode(EV_DIALOG_OK);
+            else if (flags == 0)
+                gMessageQueue.PostCode(EV_DIALOG_CANCEL);
+            return 1;
+        case EV_FOCUS_NEXT:
+            return CycleFocus(true);
+        case EV_FOCUS_PREV:
+            return CycleFocus(false);
+        case EV_KEY:
+            if (focused && (focused->IsType(WT_EDIT) || focused->IsType(WT_RICH_TEXT))) focused->OnKey(m->a);
+            return 1;
+        case EV_CHAR:
+            if (focused && focused->IsType(WT_EDIT)) focused->OnChar(m->a);
+            return 1;
+        case EV_REDRAW_URGENT:
+        case EV_REDRAW:
+            owner->OwnerRedraw();
+            return 1;
+        case EV_MOUSE_MOVE: {
+            PointerWidget* p = owner->OwnerPointer();
+            if (p) {
+                PtrArray<Widget>& list = Widgets();
+                for (uint32_t i = 0; i < list.Count(); ++i) {
+                    Widget* w = list[i];
+                    if (!w || !w->IsClass(WC_BUTTON)) continue;
+                    auto* b = static_cast<ButtonWidget*>(w);
+                    b->SetHighlight(b->ContainsPoint(p->GetSavedPosition()) && p->GetButton1() ? 1 : 0);
+                }
+                p->MoveBy(m->a, m->b);
             }
-            p->MoveBy(m->a, m->b);
+            gMessageQueue.PostCode(EV_REDRAW_URGENT);
+            return 1;
         }
-        gMessageQueue.PostCode(EV_REDRAW_URGENT);
-        return 1;
-    }
-    case EV_LEFT_BUTTON: return HandleClick(m, true);
-    case EV_REFRESH:
-        gDirtyRects.MarkAll();
-        owner->OwnerRedraw();
-        gGame.PresentAndSync();
-        gDirtyRects.Reset();
-        return 1;
-    case EV_DIALOG_START:
-        if (!acceleratorsSaved) savedAccelerators = gGame.acceleratorId;
-        acceleratorsSaved = true;
-        gGame.SetAccelerators(os::kAccelDialog);
-        gMessageQueue.PostCode(EV_REFRESH);
-        return 1;
-    case EV_DIALOG_CANCEL:
-    case EV_DIALOG_NO:
-    case EV_DIALOG_OK:
-    case EV_DIALOG_YES: {
-        static const int32_t kResults[] = {DLG_CANCEL, DLG_NO, DLG_OK, DLG_YES};
-        result = kResults[m->type - EV_DIALOG_CANCEL];
-        gMessageQueue.PostCode(EV_DIALOG_CLOSE);
-        return 1;
-    }
-    case EV_DIALOG_CLOSE: {
-        PtrArray<Widget>& list = Widgets();
-        for (uint32_t i = 0; i < list.Count(); ++i)
-            if (list[i]) list[i]->Invalidate();
-        gMessageQueue.PostCode(EV_REDRAW_URGENT);
-        RestoreAccelerators();
-        done = 1;
-        return 1;
-    }
-    default: owner->OwnerEvent(m); return 0;
+        case EV_LEFT_BUTTON:
+            return HandleClick(m, true);
+        case EV_REFRESH:
+            gDirtyRects.MarkAll();
+            owner->OwnerRedraw();
+            gGame.PresentAndSync();
+            gDirtyRects.Reset();
+            return 1;
+        case EV_DIALOG_START:
+            if (!acceleratorsSaved) savedAccelerators = gGame.acceleratorId;
+            acceleratorsSaved = true;
+            gGame.SetAccelerators(os::kAccelDialog);
+            gMessageQueue.PostCode(EV_REFRESH);
+            return 1;
+        case EV_DIALOG_CANCEL:
+        case EV_DIALOG_NO:
+        case EV_DIALOG_OK:
+        case EV_DIALOG_YES: {
+            static const int32_t kResults[] = {DLG_CANCEL, DLG_NO, DLG_OK, DLG_YES};
+            result = kResults[m->type - EV_DIALOG_CANCEL];
+            gMessageQueue.PostCode(EV_DIALOG_CLOSE);
+            return 1;
+        }
+        case EV_DIALOG_CLOSE: {
+            PtrArray<Widget>& list = Widgets();
+            for (uint32_t i = 0; i < list.Count(); ++i)
+                if (list[i]) list[i]->Invalidate();
+            gMessageQueue.PostCode(EV_REDRAW_URGENT);
+            RestoreAccelerators();
+            done = 1;
+            return 1;
+        }
+        default:
+            owner->OwnerEvent(m);
+            return 0;
     }
 }
 

@@ -9,8 +9,8 @@ int32_t gEditInsertMode = 1;
 
 namespace {
 
-constexpr int32_t VK_BACK = 8, VK_PRIOR = 33, VK_NEXT = 34, VK_END = 35, VK_HOME = 36, VK_LEFT = 37,
-                  VK_RIGHT = 39, VK_INSERT = 45, VK_DELETE = 46;
+constexpr int32_t VK_BACK = 8, VK_PRIOR = 33, VK_NEXT = 34, VK_END = 35, VK_HOME = 36, VK_LEFT = 37, VK_RIGHT = 39,
+                  VK_INSERT = 45, VK_DELETE = 46;
 
 int32_t CharWidth(int32_t c) {
     int32_t w = 0;
@@ -199,27 +199,38 @@ int EditWidget::OnKey(int32_t vk) {
     if (!focus) return 0;
     memcpy(backup.get(), buffer.get(), size_t(capacity) + 2);
     switch (vk) {
-    case VK_BACK:
-        if (cursor >= 1) {
-            memmove(buffer.get() + cursor - 1, buffer.get() + cursor, size_t(length - cursor) + 1);
-            --length;
+        case VK_BACK:
+            if (cursor >= 1) {
+                memmove(buffer.get() + cursor - 1, buffer.get() + cursor, size_t(length - cursor) + 1);
+                --length;
+                --cursor;
+            }
+            break;
+        case VK_PRIOR:
+        case VK_HOME:
+            cursor = 0;
+            break;
+        case VK_NEXT:
+        case VK_END:
+            cursor = length;
+            break;
+        case VK_LEFT:
             --cursor;
-        }
-        break;
-    case VK_PRIOR:
-    case VK_HOME: cursor = 0; break;
-    case VK_NEXT:
-    case VK_END: cursor = length; break;
-    case VK_LEFT: --cursor; break;
-    case VK_RIGHT: ++cursor; break;
-    case VK_INSERT: gEditInsertMode = !gEditInsertMode; break;
-    case VK_DELETE:
-        if (cursor < length) {
-            memmove(buffer.get() + cursor, buffer.get() + cursor + 1, size_t(length - cursor));
-            --length;
-        }
-        break;
-    default: break;
+            break;
+        case VK_RIGHT:
+            ++cursor;
+            break;
+        case VK_INSERT:
+            gEditInsertMode = !gEditInsertMode;
+            break;
+        case VK_DELETE:
+            if (cursor < length) {
+                memmove(buffer.get() + cursor, buffer.get() + cursor + 1, size_t(length - cursor));
+                --length;
+            }
+            break;
+        default:
+            break;
     }
     const int32_t after = cursor;
     if (after != 0) {

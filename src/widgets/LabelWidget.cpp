@@ -93,10 +93,17 @@ int LabelWidget::Draw() {
     bool place = true;
     int32_t x = 0;
     switch (alignment) {
-    case ALIGN_LEFT: x = L; break;
-    case ALIGN_CENTRE: x = L + (R - w - L) / 2; break;
-    case ALIGN_RIGHT: x = R - w; break;
-    default: place = false;
+        case ALIGN_LEFT:
+            x = L;
+            break;
+        case ALIGN_CENTRE:
+            x = L + (R - w - L) / 2;
+            break;
+        case ALIGN_RIGHT:
+            x = R - w;
+            break;
+        default:
+            place = false;
     }
     if (place) {
         if (shadow) {

@@ -126,26 +126,28 @@ int PageViewerDialog::HandleEvent(const Message* m) {
         return 1;
     }
     switch (m->type) {
-    case EV_ESCAPE:
-    case EV_VIEWER_CLOSE: {
-        if (closing) return 1;
-        closing = true;
-        gMessageQueue.RemoveType(EV_VIEWER_SLIDE_IN);
-        gMessageQueue.RemoveTimedType(EV_VIEWER_SLIDE_IN);
-        const int32_t steps = PostSlide(EV_VIEWER_SLIDE_OUT, -1);
-        gMessageQueue.PostTimedCode(EV_DIALOG_CANCEL, uint32_t(kStepMs * steps));
-        return 1;
-    }
-    case EV_VIEWER_SLIDE_IN:
-    case EV_VIEWER_SLIDE_OUT: {
-        PtrArray<Widget>& list = Widgets();
-        for (uint32_t i = 0; i < list.Count(); ++i)
-            if (list[i]) list[i]->MoveBy(0, m->a);
-        gMessageQueue.RemoveType(EV_REDRAW);
-        gMessageQueue.PostCode(EV_REDRAW);
-        return 1;
-    }
-    case EV_LEFT_BUTTON: return HandleClick(m, false);
-    default: return Dialog::HandleEvent(m);
+        case EV_ESCAPE:
+        case EV_VIEWER_CLOSE: {
+            if (closing) return 1;
+            closing = true;
+            gMessageQueue.RemoveType(EV_VIEWER_SLIDE_IN);
+            gMessageQueue.RemoveTimedType(EV_VIEWER_SLIDE_IN);
+            const int32_t steps = PostSlide(EV_VIEWER_SLIDE_OUT, -1);
+            gMessageQueue.PostTimedCode(EV_DIALOG_CANCEL, uint32_t(kStepMs * steps));
+            return 1;
+        }
+        case EV_VIEWER_SLIDE_IN:
+        case EV_VIEWER_SLIDE_OUT: {
+            PtrArray<Widget>& list = Widgets();
+            for (uint32_t i = 0; i < list.Count(); ++i)
+                if (list[i]) list[i]->MoveBy(0, m->a);
+            gMessageQueue.RemoveType(EV_REDRAW);
+            gMessageQueue.PostCode(EV_REDRAW);
+            return 1;
+        }
+        case EV_LEFT_BUTTON:
+            return HandleClick(m, false);
+        default:
+            return Dialog::HandleEvent(m);
     }
 }

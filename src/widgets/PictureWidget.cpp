@@ -21,8 +21,8 @@ void PictureWidget::Init(uint32_t pixmapId) {
 
 int PictureWidget::Draw() {
     if (visible)
-        GraphicServer::DrawPixmap(int32_t(pixmap), rect.left - WIDGET_COORD_BIAS, rect.top - WIDGET_COORD_BIAS,
-                                  frame, 0);
+        GraphicServer::DrawPixmap(int32_t(pixmap), rect.left - WIDGET_COORD_BIAS, rect.top - WIDGET_COORD_BIAS, frame,
+                                  0);
     return 1;
 }
 

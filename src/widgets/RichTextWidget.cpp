@@ -40,11 +40,11 @@ struct ColorName {
 };
 // Blue, green, red.
 const ColorName kColors[] = {
-    {"white", {255, 255, 255}},   {"lightGrey", {192, 192, 192}}, {"grey", {128, 128, 128}},
-    {"darkGrey", {64, 64, 64}},   {"black", {0, 0, 0}},           {"lightRed", {128, 128, 55}},
-    {"red", {0, 0, 255}},         {"darkRed", {0, 0, 128}},       {"lightGreen", {128, 255, 128}},
-    {"green", {0, 255, 0}},       {"darkGreen", {0, 128, 0}},     {"lightBlue", {255, 128, 128}},
-    {"blue", {255, 0, 0}},        {"darkBlue", {128, 0, 0}},
+        {"white", {255, 255, 255}}, {"lightGrey", {192, 192, 192}}, {"grey", {128, 128, 128}},
+        {"darkGrey", {64, 64, 64}}, {"black", {0, 0, 0}},           {"lightRed", {128, 128, 55}},
+        {"red", {0, 0, 255}},       {"darkRed", {0, 0, 128}},       {"lightGreen", {128, 255, 128}},
+        {"green", {0, 255, 0}},     {"darkGreen", {0, 128, 0}},     {"lightBlue", {255, 128, 128}},
+        {"blue", {255, 0, 0}},      {"darkBlue", {128, 0, 0}},
 };
 
 const char* const kAlignments[] = {"left", "right", "centre", "center", "justified"};
@@ -119,7 +119,8 @@ public:
     Pass(RichTextWidget& w, int mode) : w_(w), mode_(mode), p_(w.text) {}
     ~Pass() {
         // Every font leaves the pass with the colour it had before it.
-        for (auto it = touched_.rbegin(); it != touched_.rend(); ++it) GraphicServer::SetFontColor(it->second, it->first);
+        for (auto it = touched_.rbegin(); it != touched_.rend(); ++it)
+            GraphicServer::SetFontColor(it->second, it->first);
     }
     int Run();
 
@@ -209,85 +210,86 @@ bool RichTextWidget::Pass::Begin() {
     const int32_t attr = FindAttribute(ReadToken());
     Token t{};
     switch (attr) {
-    case A_COLOR:
-    case A_RGB: {
-        Rgb c{};
-        if (attr == A_COLOR) {
-            if (!NextArgument(&t) || !ParseColorName(t, &c)) return false;
-        } else {
-            if (!NextArgument(&t) || !ParseColorNumber(t, &c.red)) return false;
-            if (!NextArgument(&t) || !ParseColorNumber(t, &c.green)) return false;
-            if (!NextArgument(&t) || !ParseColorNumber(t, &c.blue)) return false;
+        case A_COLOR:
+        case A_RGB: {
+            Rgb c{};
+            if (attr == A_COLOR) {
+                if (!NextArgument(&t) || !ParseColorName(t, &c)) return false;
+            } else {
+                if (!NextArgument(&t) || !ParseColorNumber(t, &c.red)) return false;
+                if (!NextArgument(&t) || !ParseColorNumber(t, &c.green)) return false;
+                if (!NextArgument(&t) || !ParseColorNumber(t, &c.blue)) return false;
+            }
+            Push(A_COLOR, {Pack(s.color), s.font});
+            s.color = c;
+            if (mode_ == 1) SetFontColor(c, GraphicServer::GetCurrentFont());
+            break;
         }
-        Push(A_COLOR, {Pack(s.color), s.font});
-        s.color = c;
-        if (mode_ == 1) SetFontColor(c, GraphicServer::GetCurrentFont());
-        break;
-    }
-    case A_LINE_SPACING:
-    case A_FONT_SPACING: {
-        int32_t v = 0;
-        if (!NextArgument(&t) || !ParseNumber(t, &v)) return false;
-        int32_t& field = attr == A_LINE_SPACING ? s.lineSpacing : s.letterSpacing;
-        Push(attr, {field});
-        field = v;
-        if (attr == A_FONT_SPACING) GraphicServer::SetLetterSpacing(v);
-        break;
-    }
-    case A_BACK_COLOR:
-    case A_BACK_RGB: {
-        Rgb c{};
-        int32_t unused = 0;
-        if (attr == A_BACK_COLOR) {
-            if (!NextArgument(&t) || !ParseColorName(t, &c)) return false;
-        } else {
-            if (!NextArgument(&t) || !ParseColorNumber(t, &c.red)) return false;
-            if (!NextArgument(&t) || !ParseColorNumber(t, &c.green)) return false;
-            if (!NextArgument(&t) || !ParseColorNumber(t, &c.blue)) return false;
+        case A_LINE_SPACING:
+        case A_FONT_SPACING: {
+            int32_t v = 0;
+            if (!NextArgument(&t) || !ParseNumber(t, &v)) return false;
+            int32_t& field = attr == A_LINE_SPACING ? s.lineSpacing : s.letterSpacing;
+            Push(attr, {field});
+            field = v;
+            if (attr == A_FONT_SPACING) GraphicServer::SetLetterSpacing(v);
+            break;
         }
-        if (!NextArgument(&t) || !ParseNumber(t, &unused)) return false;
-        Push(A_BACK_COLOR, {Pack(s.backColor), s.backAlpha});
-        s.backColor = c;
-        s.backAlpha = 255;
-        break;
-    }
-    case A_FONT: {
-        if (!NextArgument(&t) || t.n == 0 || t.n > kMaxFontName) return false;
-        char name[kMaxFontName + 1];
-        memcpy(name, t.s, t.n);
-        name[t.n] = 0;
-        const int32_t f = GraphicServer::FindFont(name);
-        if (f <= 0) return false;
-        Push(A_FONT, {s.font, s.shadowFont, Pack(GraphicServer::GetFontColor(f)), f});
-        s.font = f;
-        s.shadowFont = GraphicServer::SelectFontGetShadow(f);
-        RecordFont(f);
-        RecordFont(s.shadowFont);
-        GraphicServer::SelectFont(f);
-        SetFontColor(s.color, f);
-        break;
-    }
-    case A_UNDERLINE: {
-        int32_t offset = 0, thickness = 0;
-        if (!NextArgument(&t) || !ParseNumber(t, &offset)) return false;
-        if (!NextArgument(&t) || !ParseNumber(t, &thickness)) return false;
-        Push(A_UNDERLINE, {s.underlineOffset, s.underlineThickness});
-        s.underline = 1;
-        s.underlineOffset = offset;
-        s.underlineThickness = std::clamp(thickness, 0, 64);
-        break;
-    }
-    case A_ALLIGN: {
-        if (!NextArgument(&t)) return false;
-        int32_t found = -1;
-        for (size_t i = 0; i < std::size(kAlignments) && found < 0; ++i)
-            if (TokenIsPrefix(t, kAlignments[i], false)) found = kAlignmentValues[i];
-        if (found < 0) return false;
-        Push(A_ALLIGN, {s.alignment});
-        s.alignment = found;
-        break;
-    }
-    default: return false;
+        case A_BACK_COLOR:
+        case A_BACK_RGB: {
+            Rgb c{};
+            int32_t unused = 0;
+            if (attr == A_BACK_COLOR) {
+                if (!NextArgument(&t) || !ParseColorName(t, &c)) return false;
+            } else {
+                if (!NextArgument(&t) || !ParseColorNumber(t, &c.red)) return false;
+                if (!NextArgument(&t) || !ParseColorNumber(t, &c.green)) return false;
+                if (!NextArgument(&t) || !ParseColorNumber(t, &c.blue)) return false;
+            }
+            if (!NextArgument(&t) || !ParseNumber(t, &unused)) return false;
+            Push(A_BACK_COLOR, {Pack(s.backColor), s.backAlpha});
+            s.backColor = c;
+            s.backAlpha = 255;
+            break;
+        }
+        case A_FONT: {
+            if (!NextArgument(&t) || t.n == 0 || t.n > kMaxFontName) return false;
+            char name[kMaxFontName + 1];
+            memcpy(name, t.s, t.n);
+            name[t.n] = 0;
+            const int32_t f = GraphicServer::FindFont(name);
+            if (f <= 0) return false;
+            Push(A_FONT, {s.font, s.shadowFont, Pack(GraphicServer::GetFontColor(f)), f});
+            s.font = f;
+            s.shadowFont = GraphicServer::SelectFontGetShadow(f);
+            RecordFont(f);
+            RecordFont(s.shadowFont);
+            GraphicServer::SelectFont(f);
+            SetFontColor(s.color, f);
+            break;
+        }
+        case A_UNDERLINE: {
+            int32_t offset = 0, thickness = 0;
+            if (!NextArgument(&t) || !ParseNumber(t, &offset)) return false;
+            if (!NextArgument(&t) || !ParseNumber(t, &thickness)) return false;
+            Push(A_UNDERLINE, {s.underlineOffset, s.underlineThickness});
+            s.underline = 1;
+            s.underlineOffset = offset;
+            s.underlineThickness = std::clamp(thickness, 0, 64);
+            break;
+        }
+        case A_ALLIGN: {
+            if (!NextArgument(&t)) return false;
+            int32_t found = -1;
+            for (size_t i = 0; i < std::size(kAlignments) && found < 0; ++i)
+                if (TokenIsPrefix(t, kAlignments[i], false)) found = kAlignmentValues[i];
+            if (found < 0) return false;
+            Push(A_ALLIGN, {s.alignment});
+            s.alignment = found;
+            break;
+        }
+        default:
+            return false;
     }
     return Close();
 }
@@ -303,33 +305,38 @@ bool RichTextWidget::Pass::End() {
     const StyleNode node = *it;
     stack.erase(std::next(it).base());
     switch (attr) {
-    case A_COLOR:
-        s.color = Unpack(node.saved[0]);
-        if (mode_ == 1) SetFontColor(s.color, node.saved[1]);
-        break;
-    case A_LINE_SPACING: s.lineSpacing = node.saved[0]; break;
-    case A_FONT_SPACING:
-        s.letterSpacing = node.saved[0];
-        GraphicServer::SetLetterSpacing(s.letterSpacing);
-        break;
-    case A_BACK_COLOR:
-        s.backColor = Unpack(node.saved[0]);
-        s.backAlpha = node.saved[1];
-        break;
-    case A_FONT:
-        SetFontColor(Unpack(node.saved[2]), node.saved[3]);
-        s.font = node.saved[0];
-        s.shadowFont = node.saved[1];
-        GraphicServer::SelectFont(s.font);
-        SetFontColor(s.color, s.font);
-        break;
-    case A_UNDERLINE:
-        s.underline = 0;
-        s.underlineOffset = node.saved[0];
-        s.underlineThickness = node.saved[1];
-        break;
-    case A_ALLIGN: s.alignment = node.saved[0]; break;
-    default: break;
+        case A_COLOR:
+            s.color = Unpack(node.saved[0]);
+            if (mode_ == 1) SetFontColor(s.color, node.saved[1]);
+            break;
+        case A_LINE_SPACING:
+            s.lineSpacing = node.saved[0];
+            break;
+        case A_FONT_SPACING:
+            s.letterSpacing = node.saved[0];
+            GraphicServer::SetLetterSpacing(s.letterSpacing);
+            break;
+        case A_BACK_COLOR:
+            s.backColor = Unpack(node.saved[0]);
+            s.backAlpha = node.saved[1];
+            break;
+        case A_FONT:
+            SetFontColor(Unpack(node.saved[2]), node.saved[3]);
+            s.font = node.saved[0];
+            s.shadowFont = node.saved[1];
+            GraphicServer::SelectFont(s.font);
+            SetFontColor(s.color, s.font);
+            break;
+        case A_UNDERLINE:
+            s.underline = 0;
+            s.underlineOffset = node.saved[0];
+            s.underlineThickness = node.saved[1];
+            break;
+        case A_ALLIGN:
+            s.alignment = node.saved[0];
+            break;
+        default:
+            break;
     }
     return Close();
 }

@@ -149,18 +149,24 @@ int TextButtonWidget::Draw() {
     int32_t x = 0;
     bool place = true;
     switch (alignment) {
-    case ALIGN_LEFT: x = L + decorationMax; break;
-    case ALIGN_CENTRE: x = L + (size.width - w) / 2; break;
-    case ALIGN_RIGHT: x = R - w - decorationMax; break;
-    default: place = false;
+        case ALIGN_LEFT:
+            x = L + decorationMax;
+            break;
+        case ALIGN_CENTRE:
+            x = L + (size.width - w) / 2;
+            break;
+        case ALIGN_RIGHT:
+            x = R - w - decorationMax;
+            break;
+        default:
+            place = false;
     }
     if (place) {
         auto drawAt = [&](int32_t dx, int32_t dy) {
             GraphicServer::DrawText(caption, x + dx, y + dy, -1);
             if (left >= 0 && decorations[left])
                 GraphicServer::DrawText(decorations[left], x - decorationWidth[left] + dx, y + dy, -1);
-            if (right >= 0 && decorations[right])
-                GraphicServer::DrawText(decorations[right], x + w + dx, y + dy, -1);
+            if (right >= 0 && decorations[right]) GraphicServer::DrawText(decorations[right], x + w + dx, y + dy, -1);
         };
         if (!fontsSet || shadowFont == -1) {
             drawAt(0, 0);

@@ -92,9 +92,9 @@ Size* Widget::GetSize(Size* out) const {
 void Widget::SetType(int32_t t) {
     static const struct {
         int32_t type, widgetClass;
-    } kClasses[] = {{WT_PICTURE, WC_PICTURE}, {WT_TILED, WC_PICTURE},  {WT_BUTTON, WC_BUTTON},
-                    {WT_HOT_SPOT, WC_BUTTON}, {WT_BUTTON_OTHER, WC_BUTTON}, {WT_TEXT_BUTTON, WC_BUTTON},
-                    {WT_POINTER, WC_POINTER}, {WT_LABEL, WC_LABEL},    {WT_EDIT, WC_EDIT},
+    } kClasses[] = {{WT_PICTURE, WC_PICTURE},     {WT_TILED, WC_PICTURE},       {WT_BUTTON, WC_BUTTON},
+                    {WT_HOT_SPOT, WC_BUTTON},     {WT_BUTTON_OTHER, WC_BUTTON}, {WT_TEXT_BUTTON, WC_BUTTON},
+                    {WT_POINTER, WC_POINTER},     {WT_LABEL, WC_LABEL},         {WT_EDIT, WC_EDIT},
                     {WT_RICH_TEXT, WC_RICH_TEXT}, {WT_SLIDER, WC_SLIDER}};
     type = t;
     for (const auto& k : kClasses)

@@ -9,8 +9,8 @@
 
 // Widget type numbers.
 enum WidgetType : int32_t {
-    WT_PICTURE = 10,     // picture, animated picture
-    WT_TILED = 11,       // tiled picture, progress bar
+    WT_PICTURE = 10, // picture, animated picture
+    WT_TILED = 11,   // tiled picture, progress bar
     WT_COLOR_BOX = 12,
     WT_BUTTON = 20,
     WT_HOT_SPOT = 21,

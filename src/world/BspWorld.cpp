@@ -30,33 +30,31 @@ struct LumpTarget {
 };
 
 const LumpTarget kLumpsBeforeVisibility[] = {
-    {LUMP_MODELS, gWorldModels, sizeof(BspModel), MAX_WORLD_MODELS, &gWorldModelCount},
-    {LUMP_PLANES, gWorldPlanes, sizeof(BspPlane), MAX_WORLD_PLANES, &gWorldPlaneCount},
-    {LUMP_NODES, gWorldNodes, sizeof(BspNode), MAX_WORLD_NODES, &gWorldNodeCount},
-    {LUMP_CLIPNODES, gWorldClipNodes, sizeof(BspClipNode), MAX_WORLD_CLIPNODES, &gWorldClipNodeCount},
-    {LUMP_LEAFS, gWorldLeafs, sizeof(BspLeaf), MAX_WORLD_LEAFS, &gWorldLeafCount},
-    {LUMP_FACES, gWorldFaces, sizeof(BspFace), MAX_WORLD_FACES, &gWorldFaceCount},
+        {LUMP_MODELS, gWorldModels, sizeof(BspModel), MAX_WORLD_MODELS, &gWorldModelCount},
+        {LUMP_PLANES, gWorldPlanes, sizeof(BspPlane), MAX_WORLD_PLANES, &gWorldPlaneCount},
+        {LUMP_NODES, gWorldNodes, sizeof(BspNode), MAX_WORLD_NODES, &gWorldNodeCount},
+        {LUMP_CLIPNODES, gWorldClipNodes, sizeof(BspClipNode), MAX_WORLD_CLIPNODES, &gWorldClipNodeCount},
+        {LUMP_LEAFS, gWorldLeafs, sizeof(BspLeaf), MAX_WORLD_LEAFS, &gWorldLeafCount},
+        {LUMP_FACES, gWorldFaces, sizeof(BspFace), MAX_WORLD_FACES, &gWorldFaceCount},
 };
 
 const LumpTarget kLumpsAfterVisibility[] = {
-    {LUMP_TEXINFO, gWorldTextures, sizeof(BspTexInfo), MAX_WORLD_TEXTURES, &gWorldTextureCount},
-    {LUMP_FACE_IDS, gWorldFaceIds, sizeof(uint16_t), MAX_WORLD_FACE_IDS, &gWorldFaceIdCount},
-    {LUMP_VERTEXES, gWorldVertexes, sizeof(BspVertex), MAX_WORLD_VERTEXES, &gWorldVertexCount},
-    {LUMP_EDGES, gWorldEdges, sizeof(BspEdge), MAX_WORLD_EDGES, &gWorldEdgeCount},
-    {LUMP_FACE_EDGES, gWorldFaceEdges, sizeof(int32_t), MAX_WORLD_FACE_EDGES, &gWorldFaceEdgeCount},
-    {LUMP_LIGHTING, gWorldLightData, 1, MAX_WORLD_LIGHT_DATA, &gWorldLightDataSize},
+        {LUMP_TEXINFO, gWorldTextures, sizeof(BspTexInfo), MAX_WORLD_TEXTURES, &gWorldTextureCount},
+        {LUMP_FACE_IDS, gWorldFaceIds, sizeof(uint16_t), MAX_WORLD_FACE_IDS, &gWorldFaceIdCount},
+        {LUMP_VERTEXES, gWorldVertexes, sizeof(BspVertex), MAX_WORLD_VERTEXES, &gWorldVertexCount},
+        {LUMP_EDGES, gWorldEdges, sizeof(BspEdge), MAX_WORLD_EDGES, &gWorldEdgeCount},
+        {LUMP_FACE_EDGES, gWorldFaceEdges, sizeof(int32_t), MAX_WORLD_FACE_EDGES, &gWorldFaceEdgeCount},
+        {LUMP_LIGHTING, gWorldLightData, 1, MAX_WORLD_LIGHT_DATA, &gWorldLightDataSize},
 };
 
 // The eleven arrays a usable level needs at least one record of.
 const int32_t* const kRequiredCounts[] = {
-    &gWorldModelCount, &gWorldPlaneCount,   &gWorldNodeCount, &gWorldClipNodeCount,
-    &gWorldLeafCount,  &gWorldFaceCount,    &gWorldTextureCount, &gWorldFaceIdCount,
-    &gWorldVertexCount, &gWorldEdgeCount,   &gWorldFaceEdgeCount,
+        &gWorldModelCount,  &gWorldPlaneCount, &gWorldNodeCount,     &gWorldClipNodeCount,
+        &gWorldLeafCount,   &gWorldFaceCount,  &gWorldTextureCount,  &gWorldFaceIdCount,
+        &gWorldVertexCount, &gWorldEdgeCount,  &gWorldFaceEdgeCount,
 };
 
-bool ReadHeader(FILE* file, BspHeader& header) {
-    return std::fread(&header, 1, sizeof header, file) == sizeof header;
-}
+bool ReadHeader(FILE* file, BspHeader& header) { return std::fread(&header, 1, sizeof header, file) == sizeof header; }
 
 void ReadLumps(FILE* file, const BspHeader& header, const LumpTarget* targets, size_t n) {
     for (size_t i = 0; i < n; ++i) {
@@ -93,8 +91,7 @@ BspWorld::~BspWorld() {}
 
 void BspWorld::SetScrambleKey(const std::string& key) { gScrambleKey = key; }
 
-int BspWorld::ReadLump(FILE* file, const BspLump* lump, void* destination, unsigned recordSize,
-                       unsigned capacity) {
+int BspWorld::ReadLump(FILE* file, const BspLump* lump, void* destination, unsigned recordSize, unsigned capacity) {
     uint32_t length = static_cast<uint32_t>(lump->length);
     if (recordSize == 0) return -1;
     if (uint64_t(length) > uint64_t(capacity) * recordSize) return -1;

@@ -26,8 +26,7 @@ public:
     static int Load(const char* fileName, const BspLoadInputs& inputs);
     // Records read into destination, or -1 for a lump that is too long, not
     // whole records, or cannot be sought or read in full.
-    static int ReadLump(FILE* file, const BspLump* lump, void* destination, unsigned recordSize,
-                        unsigned capacity);
+    static int ReadLump(FILE* file, const BspLump* lump, void* destination, unsigned recordSize, unsigned capacity);
     // The key ReadLump descrambles with (set by Load).
     static void SetScrambleKey(const std::string& key);
     // Re-reads the visibility lump of the current set from gWorldFileName;

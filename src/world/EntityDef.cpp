@@ -107,9 +107,12 @@ int EntityDef::GetAngles(uint16_t out[3]) const {
     int angle;
     if (GetInt("angle", &angle)) {
         out[0] = out[1] = out[2] = 0;
-        if (angle == -1) out[1] = 49152;
-        else if (angle == -2) out[1] = 16384;
-        else out[2] = DegreesToAngle(angle);
+        if (angle == -1)
+            out[1] = 49152;
+        else if (angle == -2)
+            out[1] = 16384;
+        else
+            out[2] = DegreesToAngle(angle);
         return 1;
     }
     out[0] = out[1] = out[2] = 0;

@@ -39,8 +39,7 @@ const char* NextToken() {
     } else if (IsSingleCharToken(*gCursor)) {
         Append(length, *gCursor++);
     } else {
-        while (*gCursor != 0 && !IsSeparatorByte(*gCursor) && !IsSingleCharToken(*gCursor))
-            Append(length, *gCursor++);
+        while (*gCursor != 0 && !IsSeparatorByte(*gCursor) && !IsSingleCharToken(*gCursor)) Append(length, *gCursor++);
     }
     gToken[length] = 0;
     return gToken;

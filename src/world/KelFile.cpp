@@ -119,8 +119,7 @@ int OpenKelFile(const char* path) {
         for (uint32_t i = 0; i < header.nameCount; ++i) {
             int32_t index = gKelNames[i].textureIndex;
             if (index < 0 || uint32_t(index) >= header.textureCount) {
-                Report("Texture file %s: name record %u names texture %d of %u", path, i, index,
-                       header.textureCount);
+                Report("Texture file %s: name record %u names texture %d of %u", path, i, index, header.textureCount);
                 return 0;
             }
         }

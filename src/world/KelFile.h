@@ -84,7 +84,7 @@ extern KelTextureState* gKelTextureStates;
 extern KelGLEntry* gKelGLEntries;
 extern KelTextureName* gKelNames;
 extern uint8_t gKelPalettes[KEL_MAX_PALETTES][KEL_PALETTE_BYTES];
-extern KelTextureList gKelLoadedList;     // most recently used first
+extern KelTextureList gKelLoadedList; // most recently used first
 extern KelTextureList gKelNotLoadedList;
 extern uint32_t gKelLoadedBytes;
 // Frees the texels of a loaded page; null: they came from new[]. Not a hook

@@ -21,9 +21,7 @@ int ChangeLevelEntity::Spawn(const EntityDef* def) {
     def->GetString("map", map, kMapSize);
     return 1;
 }
-int ChangeLevelEntity::IsKindOf(int type) const {
-    return type == ENTITY_CHANGE_LEVEL ? 1 : Entity::IsKindOf(type);
-}
+int ChangeLevelEntity::IsKindOf(int type) const { return type == ENTITY_CHANGE_LEVEL ? 1 : Entity::IsKindOf(type); }
 int ChangeLevelEntity::GetType() const { return ENTITY_CHANGE_LEVEL; }
 void ChangeLevelEntity::Write(EntityWriter& writer) {
     Entity::Write(writer);

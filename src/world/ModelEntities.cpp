@@ -7,18 +7,17 @@
 namespace {
 
 const char* const kItemModels[] = {"armor", "armor", "backpack", "grenade", "spike", "w_g_key", "w_s_key"};
-const char* const kMonsterModels[] = {"boss",   "demon",    "dog",      "knight",   "shambler",
-                                      "soldier", "wizard",   "zombie",   "berserk",  "flyer",
-                                      "gladiatr", "gunner",  "infantry", "parasite", "tank"};
+const char* const kMonsterModels[] = {"boss",     "demon",  "dog",      "knight",   "shambler",
+                                      "soldier",  "wizard", "zombie",   "berserk",  "flyer",
+                                      "gladiatr", "gunner", "infantry", "parasite", "tank"};
 const char* const kWeaponModels[] = {"axe", "light", "nail", "nail2", "rock", "rock2", "shot", "sshot"};
 const char* const kPowerupModels[] = {"invisibl", "invulner", "quaddama", "suit"};
 
 const char* const kAllModelNames[] = {
-    "armor",   "backpack", "grenade",  "spike",    "w_g_key",  "w_s_key",  "boss",     "demon",   "dog",
-    "knight",  "shambler", "soldier",  "wizard",   "zombie",   "berserk",  "flyer",    "gladiatr",
-    "gunner",  "infantry", "parasite", "tank",     "axe",      "light",    "nail",     "nail2",
-    "rock",    "rock2",    "shot",     "sshot",    "invisibl", "invulner", "quaddama", "suit",
-    "flame",
+        "armor",    "backpack", "grenade",  "spike",    "w_g_key",  "w_s_key", "boss",  "demon",    "dog",
+        "knight",   "shambler", "soldier",  "wizard",   "zombie",   "berserk", "flyer", "gladiatr", "gunner",
+        "infantry", "parasite", "tank",     "axe",      "light",    "nail",    "nail2", "rock",     "rock2",
+        "shot",     "sshot",    "invisibl", "invulner", "quaddama", "suit",    "flame",
 };
 
 template <int N>
@@ -51,7 +50,7 @@ ModelFrameInfo* ModelEntity::GetFrameInfo() {
     if (!model) return nullptr;
     int64_t count = gWorldLoadHooks.modelFrameCount(model);
     if (count <= 0) return nullptr;
-    double rounded = std::nearbyint(double(frame));  // halves to even
+    double rounded = std::nearbyint(double(frame)); // halves to even
     int64_t i = static_cast<int64_t>(rounded);
     gFrameInfo.fraction = static_cast<float>(frame - rounded);
     gFrameInfo.frame = static_cast<int32_t>(((i % count) + count) % count);
@@ -70,12 +69,9 @@ const char* KindModelEntity::GetModelName() const {
 }
 
 ItemEntity::ItemEntity(int kind) : KindModelEntity(ENTITY_ITEM, kind, kItemModels, Count(kItemModels)) {}
-MonsterEntity::MonsterEntity(int kind)
-    : KindModelEntity(ENTITY_MONSTER, kind, kMonsterModels, Count(kMonsterModels)) {}
-WeaponEntity::WeaponEntity(int kind)
-    : KindModelEntity(ENTITY_WEAPON, kind, kWeaponModels, Count(kWeaponModels)) {}
-PowerupEntity::PowerupEntity(int kind)
-    : KindModelEntity(ENTITY_POWERUP, kind, kPowerupModels, Count(kPowerupModels)) {}
+MonsterEntity::MonsterEntity(int kind) : KindModelEntity(ENTITY_MONSTER, kind, kMonsterModels, Count(kMonsterModels)) {}
+WeaponEntity::WeaponEntity(int kind) : KindModelEntity(ENTITY_WEAPON, kind, kWeaponModels, Count(kWeaponModels)) {}
+PowerupEntity::PowerupEntity(int kind) : KindModelEntity(ENTITY_POWERUP, kind, kPowerupModels, Count(kPowerupModels)) {}
 
 int FlameEntity::IsKindOf(int type) const { return type == ENTITY_FLAME ? 1 : ModelEntity::IsKindOf(type); }
 int FlameEntity::GetType() const { return ENTITY_FLAME; }

@@ -61,27 +61,27 @@ void DoorEntity::TouchBrush(const float eye[3]) {
 void DoorEntity::Update(float seconds) {
     double now = EntityClockSeconds();
     switch (state) {
-    case OPENING:
-        position += speed * seconds;
-        if (position >= distance) {
-            position = distance;
-            state = OPEN;
-            stateTime = now;
-        }
-        break;
-    case OPEN:
-        if (wait >= 0.0f && now - stateTime > wait) state = CLOSING;
-        return;
-    case CLOSING:
-        position -= speed * seconds;
-        if (position < 0.0f) {
-            position = 0.0f;
-            state = CLOSED;
-            stateTime = now;
-        }
-        break;
-    default:
-        return;
+        case OPENING:
+            position += speed * seconds;
+            if (position >= distance) {
+                position = distance;
+                state = OPEN;
+                stateTime = now;
+            }
+            break;
+        case OPEN:
+            if (wait >= 0.0f && now - stateTime > wait) state = CLOSING;
+            return;
+        case CLOSING:
+            position -= speed * seconds;
+            if (position < 0.0f) {
+                position = 0.0f;
+                state = CLOSED;
+                stateTime = now;
+            }
+            break;
+        default:
+            return;
     }
     for (int k = 0; k < 3; ++k) origin[k] = direction[k] * position;
 }
@@ -125,44 +125,44 @@ void PlatEntity::Update(float seconds) {
     double now = EntityClockSeconds();
     float& z = origin[2];
     switch (state) {
-    case MOVING:
-        if (height >= 0.0f) {
-            z -= speed * seconds;
-            if (z < 0.0f) {
-                z = 0.0f;
-                state = WAITING;
-                stateTime = now;
+        case MOVING:
+            if (height >= 0.0f) {
+                z -= speed * seconds;
+                if (z < 0.0f) {
+                    z = 0.0f;
+                    state = WAITING;
+                    stateTime = now;
+                }
+            } else {
+                z += speed * seconds;
+                if (z > 0.0f) {
+                    z = 0.0f;
+                    state = WAITING;
+                    stateTime = now;
+                }
             }
-        } else {
-            z += speed * seconds;
-            if (z > 0.0f) {
-                z = 0.0f;
-                state = WAITING;
-                stateTime = now;
+            break;
+        case WAITING:
+            if (wait < 0.0f) return;
+            if (now - stateTime > wait) state = RETURNING;
+            break;
+        case RETURNING:
+            if (height >= 0.0f) {
+                z += speed * seconds;
+                if (z > height) {
+                    z = height;
+                    state = AT_REST;
+                }
+            } else {
+                z -= speed * seconds;
+                if (z < height) {
+                    z = height;
+                    state = AT_REST;
+                }
             }
-        }
-        break;
-    case WAITING:
-        if (wait < 0.0f) return;
-        if (now - stateTime > wait) state = RETURNING;
-        break;
-    case RETURNING:
-        if (height >= 0.0f) {
-            z += speed * seconds;
-            if (z > height) {
-                z = height;
-                state = AT_REST;
-            }
-        } else {
-            z -= speed * seconds;
-            if (z < height) {
-                z = height;
-                state = AT_REST;
-            }
-        }
-        break;
-    default:
-        break;
+            break;
+        default:
+            break;
     }
 }
 
@@ -194,7 +194,7 @@ void TrainEntity::Update(float seconds) {
         float step = travelled < legLength ? travelled : legLength;
         for (int k = 0; k < 3; ++k) origin[k] = legStart[k] + direction[k] * step;
         if (travelled > legLength) {
-            travelled -= legLength;  // the excess carries into the next leg
+            travelled -= legLength; // the excess carries into the next leg
             legLength = 0.0f;
         }
     }

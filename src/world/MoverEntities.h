@@ -21,7 +21,7 @@ public:
     float speed = 20.0f;
     float wait = -1.0f;
     float lip = 0.0f;
-    double stateTime = 0;  // entity clock seconds of the last arrival
+    double stateTime = 0; // entity clock seconds of the last arrival
     float direction[3] = {0, 0, 0};
     float position = 0.0f;
     float distance = 0.0f;

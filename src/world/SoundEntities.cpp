@@ -3,7 +3,6 @@
 #include "world/EntityDef.h"
 #include "world/WorldLoadHooks.h"
 
-
 int AmbientEntity::Spawn(const EntityDef* def) {
     Entity::Spawn(def);
     int percent = 100;

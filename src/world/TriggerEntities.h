@@ -12,7 +12,7 @@ public:
     int GetType() const override;
     void Write(EntityWriter& writer) override;
 
-    int32_t mode;  // 0 once, 1 multiple
+    int32_t mode; // 0 once, 1 multiple
     float wait = 1.0f;
     float delay = 0.0f;
 };

@@ -38,10 +38,10 @@ extern char* gWorldFileName;
 void InitWorldFileName();
 void FreeWorldFileName();
 
-extern int gWorldScrambled;     // 1 while the current file's version is 170
-extern int gVisibilitySet;      // 0 or 1: which visibility lump is loaded
-extern int gVisibilityChanged;  // set on every change; the walk clears it
-extern int gWorldValid;         // 1 when the last load gave a usable level
+extern int gWorldScrambled;    // 1 while the current file's version is 170
+extern int gVisibilitySet;     // 0 or 1: which visibility lump is loaded
+extern int gVisibilityChanged; // set on every change; the walk clears it
+extern int gWorldValid;        // 1 when the last load gave a usable level
 
 // Texture extents of one face, derived at load time.
 struct FaceExtents {

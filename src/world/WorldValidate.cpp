@@ -75,14 +75,12 @@ int BspWorld::ValidateLumps() {
     for (int32_t i = 0; i < gWorldNodeCount; ++i) {
         const BspNode& n = gWorldNodes[i];
         if (n.planeIndex < 0 || n.planeIndex >= gWorldPlaneCount) return Fault("node", i, "plane out of range");
-        if (!NodeRefFits(n.children[0]) || !NodeRefFits(n.children[1]))
-            return Fault("node", i, "child out of range");
+        if (!NodeRefFits(n.children[0]) || !NodeRefFits(n.children[1])) return Fault("node", i, "child out of range");
         if (int64_t(n.firstFace) + n.faceCount > gWorldFaceCount) return Fault("node", i, "faces out of range");
     }
     for (int32_t i = 0; i < gWorldClipNodeCount; ++i) {
         const BspClipNode& c = gWorldClipNodes[i];
-        if (c.planeIndex < 0 || c.planeIndex >= gWorldPlaneCount)
-            return Fault("clip node", i, "plane out of range");
+        if (c.planeIndex < 0 || c.planeIndex >= gWorldPlaneCount) return Fault("clip node", i, "plane out of range");
         if (!ClipRefFits(c.children[0]) || !ClipRefFits(c.children[1]))
             return Fault("clip node", i, "child out of range");
     }
@@ -107,8 +105,7 @@ int BspWorld::ValidateLumps() {
     }
     for (int32_t i = 0; i < gWorldEdgeCount; ++i) {
         const BspEdge& e = gWorldEdges[i];
-        if (e.v[0] >= gWorldVertexCount || e.v[1] >= gWorldVertexCount)
-            return Fault("edge", i, "vertex out of range");
+        if (e.v[0] >= gWorldVertexCount || e.v[1] >= gWorldVertexCount) return Fault("edge", i, "vertex out of range");
     }
     for (int32_t i = 0; i < gWorldVertexCount; ++i)
         for (float c : gWorldVertexes[i].p)

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int kW = 7, kH = 5;        // odd width: rows need padding
-constexpr int kLeft = 2, kTop = 1;   // the rectangle inside the source
+constexpr int kW = 7, kH = 5;      // odd width: rows need padding
+constexpr int kLeft = 2, kTop = 1; // the rectangle inside the source
 
 // A source of 12 × 8 pixels at the given depth, with a pitch wider than
 // its rows; pixel (x, y) has a value that differs per position.
@@ -31,7 +31,7 @@ struct Source {
                 uint8_t* p = &bytes[size_t(y) * pitch + size_t(x) * ((b + 7) / 8)];
                 for (int i = 0; i < (b + 7) / 8; ++i) p[i] = uint8_t(v >> (8 * i + 3));
             }
-        if (b == 16) {  // white at the rectangle's top left: 248, 252, 248
+        if (b == 16) { // white at the rectangle's top left: 248, 252, 248
             bytes[size_t(kTop) * pitch + kLeft * 2] = 0xFF;
             bytes[size_t(kTop) * pitch + kLeft * 2 + 1] = 0xFF;
         }
@@ -42,10 +42,26 @@ struct Source {
         const uint8_t* p = &bytes[size_t(y) * pitch + size_t(x) * ((bits + 7) / 8)];
         const uint32_t v = uint32_t(p[0]) | (bits > 8 ? uint32_t(p[1]) << 8 : 0);
         switch (bits) {
-        case 8: out[0] = palette[3 * v + 2]; out[1] = palette[3 * v + 1]; out[2] = palette[3 * v]; break;
-        case 15: out[0] = uint8_t(((v >> 10) & 0x1F) << 3); out[1] = uint8_t(((v >> 5) & 0x1F) << 3); out[2] = uint8_t((v & 0x1F) << 3); break;
-        case 16: out[0] = uint8_t(((v >> 11) & 0x1F) << 3); out[1] = uint8_t(((v >> 5) & 0x3F) << 2); out[2] = uint8_t((v & 0x1F) << 3); break;
-        default: out[0] = p[2]; out[1] = p[1]; out[2] = p[0]; break;
+            case 8:
+                out[0] = palette[3 * v + 2];
+                out[1] = palette[3 * v + 1];
+                out[2] = palette[3 * v];
+                break;
+            case 15:
+                out[0] = uint8_t(((v >> 10) & 0x1F) << 3);
+                out[1] = uint8_t(((v >> 5) & 0x1F) << 3);
+                out[2] = uint8_t((v & 0x1F) << 3);
+                break;
+            case 16:
+                out[0] = uint8_t(((v >> 11) & 0x1F) << 3);
+                out[1] = uint8_t(((v >> 5) & 0x3F) << 2);
+                out[2] = uint8_t((v & 0x1F) << 3);
+                break;
+            default:
+                out[0] = p[2];
+                out[1] = p[1];
+                out[2] = p[0];
+                break;
         }
     }
 };
@@ -68,8 +84,10 @@ uint32_t Le32(const std::string& s, size_t at) {
 
 TEST(Bmp, AcceptedPairsDecodeToTheFormulas) {
     if (!HaveConvert()) SKIP_MISSING() << "ImageMagick's convert is not installed";
-    struct Case { int sourceBits, fileBits, storedBits; };
-    const Case cases[] = {{8, 8, 8}, {8, -1, 8}, {8, 24, 24}, {15, 24, 24}, {15, -1, 24},
+    struct Case {
+        int sourceBits, fileBits, storedBits;
+    };
+    const Case cases[] = {{8, 8, 8},    {8, -1, 8},   {8, 24, 24},  {15, 24, 24}, {15, -1, 24},
                           {16, 24, 24}, {16, -1, 24}, {32, 24, 24}, {32, 32, 32}};
     TempDir dir;
     for (const Case& c : cases) {
@@ -91,7 +109,7 @@ TEST(Bmp, AcceptedPairsDecodeToTheFormulas) {
                 s.Rgb(kLeft + x, kTop + y, want);
                 const uint8_t* got = &rgb[size_t(y * kW + x) * 3];
                 ASSERT_EQ(std::vector<uint8_t>(got, got + 3), std::vector<uint8_t>(want, want + 3))
-                    << "pixel " << x << "," << y;
+                        << "pixel " << x << "," << y;
             }
         if (c.sourceBits == 16) {
             EXPECT_EQ(rgb[0], 248);
@@ -109,7 +127,7 @@ TEST(Bmp, RowsAreBottomUpAndPaddedWithZeros) {
     const std::string file = ReadWholeFile(dir / "x.bmp");
     ASSERT_EQ(file.size(), 54u + 12 * 2);
     for (int row = 0; row < 2; ++row) {
-        const int y = 1 - row;  // the first stored row is the bottom one
+        const int y = 1 - row; // the first stored row is the bottom one
         for (int x = 0; x < 3; ++x)
             for (int i = 0; i < 3; ++i)
                 EXPECT_EQ(uint8_t(file[54 + row * 12 + x * 3 + i]), s.bytes[size_t(y) * s.pitch + x * 4 + i]);
@@ -118,20 +136,23 @@ TEST(Bmp, RowsAreBottomUpAndPaddedWithZeros) {
 }
 
 TEST(Bmp, RefusedPairsAndInvertedRectanglesWriteNothing) {
-    struct Case { int sourceBits, fileBits, left, top, right, bottom; };
+    struct Case {
+        int sourceBits, fileBits, left, top, right, bottom;
+    };
     const Case cases[] = {
-        {16, 8, 0, 0, 4, 4}, {15, 15, 0, 0, 4, 4}, {16, 16, 0, 0, 4, 4}, {16, 32, 0, 0, 4, 4},
-        {8, 32, 0, 0, 4, 4}, {24, 24, 0, 0, 4, 4}, {24, -1, 0, 0, 4, 4}, {12, 24, 0, 0, 4, 4},
-        {16, 24, 4, 0, 3, 4}, {16, 24, 0, 4, 4, 3}, {8, 8, 5, 5, 4, 6},
+            {16, 8, 0, 0, 4, 4},  {15, 15, 0, 0, 4, 4}, {16, 16, 0, 0, 4, 4}, {16, 32, 0, 0, 4, 4},
+            {8, 32, 0, 0, 4, 4},  {24, 24, 0, 0, 4, 4}, {24, -1, 0, 0, 4, 4}, {12, 24, 0, 0, 4, 4},
+            {16, 24, 4, 0, 3, 4}, {16, 24, 0, 4, 4, 3}, {8, 8, 5, 5, 4, 6},
     };
     TempDir dir;
     for (const Case& c : cases) {
         const Source s(c.sourceBits == 12 || c.sourceBits == 24 ? 32 : c.sourceBits);
         FILE* f = os::OpenFile(dir / "x.bmp", "wb");
         ASSERT_NE(f, nullptr);
-        EXPECT_EQ(WriteBmp(f, s.palette, s.bytes.data(), s.pitch, c.left, c.top, c.right, c.bottom,
-                           c.sourceBits, c.fileBits), 0)
-            << c.sourceBits << " -> " << c.fileBits;
+        EXPECT_EQ(WriteBmp(f, s.palette, s.bytes.data(), s.pitch, c.left, c.top, c.right, c.bottom, c.sourceBits,
+                           c.fileBits),
+                  0)
+                << c.sourceBits << " -> " << c.fileBits;
         std::fclose(f);
         EXPECT_EQ(ReadWholeFile(dir / "x.bmp").size(), 0u) << c.sourceBits << " -> " << c.fileBits;
     }

@@ -32,15 +32,18 @@ using Strings = std::vector<std::string>;
 } // namespace
 
 TEST(CommandLine, SplitsAtWhiteSpaceAndQuotes) {
-    struct Case { const char* text; Strings tokens; };
+    struct Case {
+        const char* text;
+        Strings tokens;
+    };
     const Case cases[] = {
-        {"", {}},
-        {" \t\r\n\v\f", {}},
-        {"zor.exe -bsp  dir\tPREZ.BSP", {"zor.exe", "-bsp", "dir", "PREZ.BSP"}},
-        {"\"C:\\Program Files\\zor.exe\" a", {"C:\\Program Files\\zor.exe", "a"}},
-        {"a\"b c", {"a\"b", "c"}},        // a quote inside a token is ordinary
-        {"\"open ended", {"open ended"}}, // no closing quote: to the end
-        {"\"\" x", {"", "x"}},
+            {"", {}},
+            {" \t\r\n\v\f", {}},
+            {"zor.exe -bsp  dir\tPREZ.BSP", {"zor.exe", "-bsp", "dir", "PREZ.BSP"}},
+            {"\"C:\\Program Files\\zor.exe\" a", {"C:\\Program Files\\zor.exe", "a"}},
+            {"a\"b c", {"a\"b", "c"}},        // a quote inside a token is ordinary
+            {"\"open ended", {"open ended"}}, // no closing quote: to the end
+            {"\"\" x", {"", "x"}},
     };
     for (const Case& c : cases) {
         Args a(c.text);
@@ -79,14 +82,18 @@ TEST(CommandLine, OptionValueThatDoesNotFitIsRefusedNotCut) {
 }
 
 TEST(CommandLine, ProgramPathGivesTheProgramDirectory) {
-    struct Case { const char* line; int result; const char* out; };
+    struct Case {
+        const char* line;
+        int result;
+        const char* out;
+    };
     const Case cases[] = {
-        {"\"C:\\Program Files\\ZOR\\zor.exe\" -X", 1, "C:\\Program Files\\ZOR\\bsp\\"},
-        {"C:\\ZOR\\zor.exe -bsp x", 1, "C:\\ZOR\\bsp\\"},
-        {"C:\\My Dir\\zor.exe", 1, "C:\\bsp\\"}, // an unquoted path ends at its first blank
-        {"/opt/zor/bin/zor -x", 1, "/opt/zor/bin/bsp\\"},
-        {"zor.exe", 0, "bsp\\"},
-        {"\"C:\\unclosed\\zor.exe", 0, "bsp\\"},
+            {"\"C:\\Program Files\\ZOR\\zor.exe\" -X", 1, "C:\\Program Files\\ZOR\\bsp\\"},
+            {"C:\\ZOR\\zor.exe -bsp x", 1, "C:\\ZOR\\bsp\\"},
+            {"C:\\My Dir\\zor.exe", 1, "C:\\bsp\\"}, // an unquoted path ends at its first blank
+            {"/opt/zor/bin/zor -x", 1, "/opt/zor/bin/bsp\\"},
+            {"zor.exe", 0, "bsp\\"},
+            {"\"C:\\unclosed\\zor.exe", 0, "bsp\\"},
     };
     for (const Case& c : cases) {
         char out[256];

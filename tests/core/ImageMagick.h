@@ -9,9 +9,7 @@
 
 inline bool HaveConvert() { return std::system("command -v convert >/dev/null 2>&1") == 0; }
 
-inline bool RunCommand(const std::string& command) {
-    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-}
+inline bool RunCommand(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
 // The decoded picture as rows of red, green, blue bytes, top-down; empty
 // when the command failed.

@@ -35,8 +35,8 @@ PcxRead ReadFile(const std::string& path) {
 }
 
 // A hand-made file: header, encoded bytes, marker and palette.
-std::string MakePcx(int width, int height, int bytesPerLine, const std::vector<uint8_t>& encoded,
-                    int planes = 1, int bits = 8, bool withPalette = true) {
+std::string MakePcx(int width, int height, int bytesPerLine, const std::vector<uint8_t>& encoded, int planes = 1,
+                    int bits = 8, bool withPalette = true) {
     std::string s(128, '\0');
     s[0] = 10;
     s[1] = 5;
@@ -71,7 +71,7 @@ std::vector<uint8_t> SourcePicture(int width, int height) {
     std::vector<uint8_t> rgb;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const int c = (x / 3 + y * 5) % 200;  // 200 colours, runs of three
+            const int c = (x / 3 + y * 5) % 200; // 200 colours, runs of three
             rgb.push_back(uint8_t(c));
             rgb.push_back(uint8_t(255 - c));
             rgb.push_back(uint8_t((c * 37) & 0xFF));
@@ -82,13 +82,14 @@ std::vector<uint8_t> SourcePicture(int width, int height) {
 } // namespace
 
 TEST_F(PcxFromImageMagick, PalettePicturesDecodeToTheSourceColours) {
-    struct Case { int width, height; };
+    struct Case {
+        int width, height;
+    };
     const Case cases[] = {{37, 11}, {64, 64}, {1, 3}};
     for (const Case& c : cases) {
         const std::vector<uint8_t> rgb = SourcePicture(c.width, c.height);
         ASSERT_TRUE(WritePpm(dir / "src.ppm", c.width, c.height, rgb));
-        ASSERT_TRUE(RunCommand("convert " + (dir / "src.ppm") + " -type Palette -colors 256 pcx:" +
-                               (dir / "pal.pcx")));
+        ASSERT_TRUE(RunCommand("convert " + (dir / "src.ppm") + " -type Palette -colors 256 pcx:" + (dir / "pal.pcx")));
         const PcxRead r = ReadFile(dir / "pal.pcx");
         ASSERT_EQ(r.result, 1) << c.width << "x" << c.height;
         EXPECT_EQ(r.width, c.width);
@@ -121,12 +122,12 @@ TEST(Pcx, RunsLiteralsAndPaddedLines) {
         std::vector<uint8_t> encoded, expected;
     };
     const Case cases[] = {
-        {"run of five", 5, 1, 5, {0xC5, 0x07}, {7, 7, 7, 7, 7}},
-        {"literal below 0xC0", 3, 1, 3, {0xBF, 0x00, 0x01}, {0xBF, 0, 1}},
-        {"high values as runs of one", 3, 1, 3, {0xC1, 0xC0, 0xC1, 0xFF, 0x05}, {0xC0, 0xFF, 5}},
-        {"padding byte dropped", 3, 2, 4, {1, 2, 3, 9, 4, 5, 6, 9}, {1, 2, 3, 4, 5, 6}},
-        {"run crossing into padding is cut at the line end", 3, 2, 4, {0xC6, 8, 1, 2, 3, 4}, {8, 8, 8, 1, 2, 3}},
-        {"run of zero length produces nothing", 2, 1, 2, {0xC0, 0x55, 3, 4}, {3, 4}},
+            {"run of five", 5, 1, 5, {0xC5, 0x07}, {7, 7, 7, 7, 7}},
+            {"literal below 0xC0", 3, 1, 3, {0xBF, 0x00, 0x01}, {0xBF, 0, 1}},
+            {"high values as runs of one", 3, 1, 3, {0xC1, 0xC0, 0xC1, 0xFF, 0x05}, {0xC0, 0xFF, 5}},
+            {"padding byte dropped", 3, 2, 4, {1, 2, 3, 9, 4, 5, 6, 9}, {1, 2, 3, 4, 5, 6}},
+            {"run crossing into padding is cut at the line end", 3, 2, 4, {0xC6, 8, 1, 2, 3, 4}, {8, 8, 8, 1, 2, 3}},
+            {"run of zero length produces nothing", 2, 1, 2, {0xC0, 0x55, 3, 4}, {3, 4}},
     };
     TempDir dir;
     for (const Case& c : cases) {
@@ -142,20 +143,23 @@ TEST(Pcx, BadHeadersAndShortFilesFail) {
     std::string wrongMaker = MakePcx(2, 1, 2, {1, 2});
     wrongMaker[0] = 11;
     std::string inverted = MakePcx(2, 1, 2, {1, 2});
-    inverted[4] = 5;  // Xmin 5 > Xmax 1
+    inverted[4] = 5; // Xmin 5 > Xmax 1
     const std::string full = MakePcx(4, 2, 4, {0xC4, 1, 0xC4, 2});
-    struct Case { const char* name; std::string file; };
+    struct Case {
+        const char* name;
+        std::string file;
+    };
     const Case cases[] = {
-        {"four planes", MakePcx(2, 1, 2, {1, 2}, 4)},
-        {"one bit per pixel", MakePcx(2, 1, 2, {1, 2}, 1, 1)},
-        {"manufacturer", wrongMaker},
-        {"short header", std::string(100, '\n')},
-        {"inverted size", inverted},
-        {"bytes per line below width", MakePcx(4, 1, 3, {1, 2, 3})},
-        {"end of file in a run", full.substr(0, 128 + 3)},
-        {"end of file in the pixels", full.substr(0, 128 + 2)},
-        {"no palette", MakePcx(4, 2, 4, {0xC4, 1, 0xC4, 2}, 1, 8, false)},
-        {"short palette", full.substr(0, full.size() - 1)},
+            {"four planes", MakePcx(2, 1, 2, {1, 2}, 4)},
+            {"one bit per pixel", MakePcx(2, 1, 2, {1, 2}, 1, 1)},
+            {"manufacturer", wrongMaker},
+            {"short header", std::string(100, '\n')},
+            {"inverted size", inverted},
+            {"bytes per line below width", MakePcx(4, 1, 3, {1, 2, 3})},
+            {"end of file in a run", full.substr(0, 128 + 3)},
+            {"end of file in the pixels", full.substr(0, 128 + 2)},
+            {"no palette", MakePcx(4, 2, 4, {0xC4, 1, 0xC4, 2}, 1, 8, false)},
+            {"short palette", full.substr(0, full.size() - 1)},
     };
     TempDir dir;
     for (const Case& c : cases) {
@@ -169,7 +173,10 @@ TEST(Pcx, BadHeadersAndShortFilesFail) {
 TEST(Pcx, CallerBufferMustHoldThePicture) {
     TempDir dir;
     dir.Write("t.pcx", MakePcx(4, 2, 4, {0xC4, 1, 0xC4, 2}));
-    struct Case { int32_t capacity; int result; };
+    struct Case {
+        int32_t capacity;
+        int result;
+    };
     const Case cases[] = {{7, 0}, {-1, 0}, {8, 1}, {100, 1}};
     for (const Case& c : cases) {
         FILE* f = os::OpenFile(dir / "t.pcx", "rb");

@@ -81,15 +81,18 @@ TEST_F(SearchPathsTest, TwoModelOptionsGoInFrontLastFirst) {
 }
 
 TEST_F(SearchPathsTest, ElementsFromTheSettings) {
-    struct Case { const char* list; Strings walk; };
+    struct Case {
+        const char* list;
+        Strings walk;
+    };
     const Case cases[] = {
-        // An empty first element is the base directory itself.
-        {";x", {"/show\\", "/show/x\\"}},
-        // A leading backslash stays the separator after the base directory.
-        {"\\models;a;;b;", {"/show\\models\\", "/show/a\\", "/show\\", "/show/b\\"}},
-        // Absolute Linux paths and drive letters are used as given.
-        {"/srv/models;C:\\ZOR\\model", {"/srv/models\\", "C:\\ZOR\\model\\"}},
-        {"", {}},
+            // An empty first element is the base directory itself.
+            {";x", {"/show\\", "/show/x\\"}},
+            // A leading backslash stays the separator after the base directory.
+            {"\\models;a;;b;", {"/show\\models\\", "/show/a\\", "/show\\", "/show/b\\"}},
+            // Absolute Linux paths and drive letters are used as given.
+            {"/srv/models;C:\\ZOR\\model", {"/srv/models\\", "C:\\ZOR\\model\\"}},
+            {"", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list);
@@ -109,11 +112,13 @@ TEST_F(SearchPathsTest, DefinedMacrosExpandWithAbsoluteValuesUsedAsGiven) {
 }
 
 TEST_F(SearchPathsTest, MacrosThatNeverEndAreRefusedWithAReportLine) {
-    struct Case { const char* commandLine; };
+    struct Case {
+        const char* commandLine;
+    };
     const Case cases[] = {
-        {"zor -def A=$(A)"},
-        {"zor -def A=$(A)x"},
-        {"zor -def A=$(B) -def B=$(A)"},
+            {"zor -def A=$(A)"},
+            {"zor -def A=$(A)x"},
+            {"zor -def A=$(B) -def B=$(A)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.commandLine);

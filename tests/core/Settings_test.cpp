@@ -17,7 +17,9 @@ namespace {
 const std::string kGameMode = "[HKEY_CURRENT_USER\\Software\\Tessaron\\ZOR Presentation\\GameMode]";
 const std::string kPath = "[HKEY_CURRENT_USER\\Software\\Tessaron\\ZOR Presentation\\Path]";
 
-std::string File(const std::string& key, const std::string& lines) { return "REGEDIT4\n\n" + key + "\n" + lines + "\n"; }
+std::string File(const std::string& key, const std::string& lines) {
+    return "REGEDIT4\n\n" + key + "\n" + lines + "\n";
+}
 
 Settings MakeStore(const std::string& file) {
     Settings s;
@@ -47,102 +49,105 @@ TEST(Settings, CasesAgainstTheFileContents) {
         mode_t dirMode = 0;                 // nonzero: chmod the directory first
     };
     const Case cases[] = {
-        {"missing value is created with its default", std::nullopt,
-         [](Settings& s) { EXPECT_EQ(s.ReadInt("GameMode", "Game Resolution", 640), 640); },
-         File(kGameMode, "\"Game Resolution\"=\"640\"\n")},
-        {"value that is not text is overwritten with the default",
-         File(kGameMode, "\"Game Resolution\"=dword:00000320\n"),
-         [](Settings& s) {
-             EXPECT_EQ(s.ReadInt("GameMode", "Game Resolution", 640), 640);
-             EXPECT_EQ(s.lastType, os::kRegDword);
-         },
-         File(kGameMode, "\"Game Resolution\"=\"640\"\n")},
-        {"300 characters read as the default and stay", File(kPath, "\"ZORDataDir\"=\"" + long300 + "\"\n"),
-         [](Settings& s) {
-             char out[256];
-             s.ReadString("Path", "ZORDataDir", out, "dflt");
-             EXPECT_STREQ(out, "dflt");
-         },
-         std::nullopt},
-        {"decimal comma reads as the integer part", File(kPath, "\"Mouse Speed\"=\"1,5\"\n"),
-         [](Settings& s) { EXPECT_EQ(s.ReadFloat("Path", "Mouse Speed", 2.0f), 1.0f); }, std::nullopt},
-        {"int too large reads as the default", File(kGameMode, "\"Game Resolution\"=\"99999999999\"\n"),
-         [](Settings& s) { EXPECT_EQ(s.ReadInt("GameMode", "Game Resolution", 640), 640); }, std::nullopt},
-        {"value ending in a backslash", std::nullopt,
-         [](Settings& s) {
-             EXPECT_EQ(s.WriteString("Path", "ZORDataDir", "C:\\Show\\"), 1);
-             char out[256];
-             s.ReadString("Path", "ZORDataDir", out, "");
-             EXPECT_STREQ(out, "C:\\Show\\");
-         },
-         File(kPath, "\"ZORDataDir\"=\"C:\\\\Show\\\\\"\n")},
-        {"value holding a quote", std::nullopt,
-         [](Settings& s) {
-             EXPECT_EQ(s.WriteString("Path", "Say \"x\"", "a \"b\" c"), 1);
-             char out[256];
-             s.ReadString("Path", "say \"X\"", out, "");
-             EXPECT_STREQ(out, "a \"b\" c");
-         },
-         File(kPath, "\"Say \\\"x\\\"\"=\"a \\\"b\\\" c\"\n")},
-        // A locked-down installation: what the file holds is used, a
-        // missing value reads as its default without being written back, a
-        // missing section is not made.
-        {"unwritable file: its values, no write", File(kGameMode, "\"Game Resolution\"=\"800\"\n"),
-         [](Settings& s) {
-             EXPECT_EQ(s.ReadInt("GameMode", "Game Resolution", 640), 800);
-             EXPECT_EQ(s.ReadInt("GameMode", "Renderer", 0), 0);
-             EXPECT_EQ(s.ReadInt("Sound Status", "Sound Volume", 256), 256);
-             EXPECT_EQ(s.WriteInt("GameMode", "Game Resolution", 1024), 0);
-             EXPECT_EQ(s.ReadInt("GameMode", "Game Resolution", 640), 800);
-         },
-         std::nullopt, 0444},
-        {"unwritable directory: its values, no write", File(kGameMode, "\"Game Resolution\"=\"800\"\n"),
-         [](Settings& s) {
-             EXPECT_EQ(s.ReadInt("GameMode", "Game Resolution", 640), 800);
-             EXPECT_EQ(s.ReadInt("GameMode", "Renderer", 0), 0);
-             EXPECT_EQ(s.WriteInt("GameMode", "Game Resolution", 1024), 0);
-         },
-         std::nullopt, 0, 0555},
-        {"unwritable directory without a file creates none", std::nullopt,
-         [](Settings& s) { EXPECT_EQ(s.ReadInt("GameMode", "Game Resolution", 640), 640); }, std::nullopt, 0,
-         0555},
-        {"unparsable line is kept by a rewrite", File(kGameMode, "\"Game Resolution\"=\"800\"\nthis is no value\n"),
-         [](Settings& s) {
-             EXPECT_EQ(s.ReadInt("GameMode", "Game Resolution", 640), 800);
-             EXPECT_EQ(s.WriteInt("GameMode", "Renderer", 2), 1);
-         },
-         File(kGameMode, "\"Game Resolution\"=\"800\"\nthis is no value\n\"Renderer\"=\"2\"\n")},
-        {"no registry export: left untouched", std::string("GIF89a\0\x01\x02", 9),
-         [](Settings& s) {
-             EXPECT_EQ(s.ReadInt("GameMode", "Game Resolution", 640), 640);
-             EXPECT_EQ(s.WriteInt("GameMode", "Game Resolution", 800), 0);
-         },
-         std::nullopt},
-        {"text without the header: left untouched", std::string("[GameMode]\n\"Game Resolution\"=\"800\"\n"),
-         [](Settings& s) { EXPECT_EQ(s.WriteInt("GameMode", "Game Resolution", 800), 0); }, std::nullopt},
-        {"names compare without case and keep their first spelling",
-         File("[hkey_current_user\\software\\tessaron\\zor presentation\\GAMEMODE]", "\"game RESOLUTION\"=\"800\"\n"),
-         [](Settings& s) {
-             EXPECT_EQ(s.ReadInt("GameMode", "Game Resolution", 640), 800);
-             EXPECT_EQ(s.WriteInt("gamemode", "GAME resolution", 1024), 1);
-         },
-         File("[hkey_current_user\\software\\tessaron\\zor presentation\\GAMEMODE]", "\"game RESOLUTION\"=\"1024\"\n")},
-        {"bytes from 0x80 up are kept", std::nullopt,
-         [](Settings& s) { EXPECT_EQ(s.WriteString("Path", "Copyright 1", "\xA3\xF3\xB9\x9C"), 1); },
-         File(kPath, "\"Copyright 1\"=\"\xA3\xF3\xB9\x9C\"\n")},
-        {"floats are written with six decimals", std::nullopt,
-         [](Settings& s) {
-             EXPECT_EQ(s.WriteFloat("Path", "Mouse Speed", 1.5f), 1);
-             EXPECT_EQ(s.ReadFloat("Path", "Mouse Speed", 3.0f), 1.5f);
-         },
-         File(kPath, "\"Mouse Speed\"=\"1.500000\"\n")},
+            {"missing value is created with its default", std::nullopt,
+             [](Settings& s) { EXPECT_EQ(s.ReadInt("GameMode", "Game Resolution", 640), 640); },
+             File(kGameMode, "\"Game Resolution\"=\"640\"\n")},
+            {"value that is not text is overwritten with the default",
+             File(kGameMode, "\"Game Resolution\"=dword:00000320\n"),
+             [](Settings& s) {
+                 EXPECT_EQ(s.ReadInt("GameMode", "Game Resolution", 640), 640);
+                 EXPECT_EQ(s.lastType, os::kRegDword);
+             },
+             File(kGameMode, "\"Game Resolution\"=\"640\"\n")},
+            {"300 characters read as the default and stay", File(kPath, "\"ZORDataDir\"=\"" + long300 + "\"\n"),
+             [](Settings& s) {
+                 char out[256];
+                 s.ReadString("Path", "ZORDataDir", out, "dflt");
+                 EXPECT_STREQ(out, "dflt");
+             },
+             std::nullopt},
+            {"decimal comma reads as the integer part", File(kPath, "\"Mouse Speed\"=\"1,5\"\n"),
+             [](Settings& s) { EXPECT_EQ(s.ReadFloat("Path", "Mouse Speed", 2.0f), 1.0f); }, std::nullopt},
+            {"int too large reads as the default", File(kGameMode, "\"Game Resolution\"=\"99999999999\"\n"),
+             [](Settings& s) { EXPECT_EQ(s.ReadInt("GameMode", "Game Resolution", 640), 640); }, std::nullopt},
+            {"value ending in a backslash", std::nullopt,
+             [](Settings& s) {
+                 EXPECT_EQ(s.WriteString("Path", "ZORDataDir", "C:\\Show\\"), 1);
+                 char out[256];
+                 s.ReadString("Path", "ZORDataDir", out, "");
+                 EXPECT_STREQ(out, "C:\\Show\\");
+             },
+             File(kPath, "\"ZORDataDir\"=\"C:\\\\Show\\\\\"\n")},
+            {"value holding a quote", std::nullopt,
+             [](Settings& s) {
+                 EXPECT_EQ(s.WriteString("Path", "Say \"x\"", "a \"b\" c"), 1);
+                 char out[256];
+                 s.ReadString("Path", "say \"X\"", out, "");
+                 EXPECT_STREQ(out, "a \"b\" c");
+             },
+             File(kPath, "\"Say \\\"x\\\"\"=\"a \\\"b\\\" c\"\n")},
+            // A locked-down installation: what the file holds is used, a
+            // missing value reads as its default without being written back, a
+            // missing section is not made.
+            {"unwritable file: its values, no write", File(kGameMode, "\"Game Resolution\"=\"800\"\n"),
+             [](Settings& s) {
+                 EXPECT_EQ(s.ReadInt("GameMode", "Game Resolution", 640), 800);
+                 EXPECT_EQ(s.ReadInt("GameMode", "Renderer", 0), 0);
+                 EXPECT_EQ(s.ReadInt("Sound Status", "Sound Volume", 256), 256);
+                 EXPECT_EQ(s.WriteInt("GameMode", "Game Resolution", 1024), 0);
+                 EXPECT_EQ(s.ReadInt("GameMode", "Game Resolution", 640), 800);
+             },
+             std::nullopt, 0444},
+            {"unwritable directory: its values, no write", File(kGameMode, "\"Game Resolution\"=\"800\"\n"),
+             [](Settings& s) {
+                 EXPECT_EQ(s.ReadInt("GameMode", "Game Resolution", 640), 800);
+                 EXPECT_EQ(s.ReadInt("GameMode", "Renderer", 0), 0);
+                 EXPECT_EQ(s.WriteInt("GameMode", "Game Resolution", 1024), 0);
+             },
+             std::nullopt, 0, 0555},
+            {"unwritable directory without a file creates none", std::nullopt,
+             [](Settings& s) { EXPECT_EQ(s.ReadInt("GameMode", "Game Resolution", 640), 640); }, std::nullopt, 0, 0555},
+            {"unparsable line is kept by a rewrite", File(kGameMode, "\"Game Resolution\"=\"800\"\nthis is no value\n"),
+             [](Settings& s) {
+                 EXPECT_EQ(s.ReadInt("GameMode", "Game Resolution", 640), 800);
+                 EXPECT_EQ(s.WriteInt("GameMode", "Renderer", 2), 1);
+             },
+             File(kGameMode, "\"Game Resolution\"=\"800\"\nthis is no value\n\"Renderer\"=\"2\"\n")},
+            {"no registry export: left untouched", std::string("GIF89a\0\x01\x02", 9),
+             [](Settings& s) {
+                 EXPECT_EQ(s.ReadInt("GameMode", "Game Resolution", 640), 640);
+                 EXPECT_EQ(s.WriteInt("GameMode", "Game Resolution", 800), 0);
+             },
+             std::nullopt},
+            {"text without the header: left untouched", std::string("[GameMode]\n\"Game Resolution\"=\"800\"\n"),
+             [](Settings& s) { EXPECT_EQ(s.WriteInt("GameMode", "Game Resolution", 800), 0); }, std::nullopt},
+            {"names compare without case and keep their first spelling",
+             File("[hkey_current_user\\software\\tessaron\\zor presentation\\GAMEMODE]",
+                  "\"game RESOLUTION\"=\"800\"\n"),
+             [](Settings& s) {
+                 EXPECT_EQ(s.ReadInt("GameMode", "Game Resolution", 640), 800);
+                 EXPECT_EQ(s.WriteInt("gamemode", "GAME resolution", 1024), 1);
+             },
+             File("[hkey_current_user\\software\\tessaron\\zor presentation\\GAMEMODE]",
+                  "\"game RESOLUTION\"=\"1024\"\n")},
+            {"bytes from 0x80 up are kept", std::nullopt,
+             [](Settings& s) { EXPECT_EQ(s.WriteString("Path", "Copyright 1", "\xA3\xF3\xB9\x9C"), 1); },
+             File(kPath, "\"Copyright 1\"=\"\xA3\xF3\xB9\x9C\"\n")},
+            {"floats are written with six decimals", std::nullopt,
+             [](Settings& s) {
+                 EXPECT_EQ(s.WriteFloat("Path", "Mouse Speed", 1.5f), 1);
+                 EXPECT_EQ(s.ReadFloat("Path", "Mouse Speed", 3.0f), 1.5f);
+             },
+             File(kPath, "\"Mouse Speed\"=\"1.500000\"\n")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         const std::string file = dir / "cfg/registry.reg";
-        if (c.before) dir.Write("cfg/registry.reg", *c.before);
-        else mkdir((dir / "cfg").c_str(), 0755);
+        if (c.before)
+            dir.Write("cfg/registry.reg", *c.before);
+        else
+            mkdir((dir / "cfg").c_str(), 0755);
         if (c.fileMode) chmod(file.c_str(), c.fileMode);
         if (c.dirMode) chmod((dir / "cfg").c_str(), c.dirMode);
         Settings s = MakeStore(file);
@@ -206,8 +211,9 @@ TEST(Settings, UnparsableLineIsReportedOnce) {
 TEST(Settings, ValuesOutsideTheirRangeOrChoicesAreReplacedWithOneLineEach) {
     TempDir dir;
     ReportRedirect((dir / "report.txt").c_str());
-    dir.Write("registry.reg", File(kGameMode, "\"Low\"=\"-5\"\n\"High\"=\"2147483647\"\n\"In\"=\"3\"\n"
-                                              "\"Speed\"=\"3.5\"\n\"Choice\"=\"9730\"\n\"Chosen\"=\"9728\"\n"));
+    dir.Write("registry.reg", File(kGameMode,
+                                   "\"Low\"=\"-5\"\n\"High\"=\"2147483647\"\n\"In\"=\"3\"\n"
+                                   "\"Speed\"=\"3.5\"\n\"Choice\"=\"9730\"\n\"Chosen\"=\"9728\"\n"));
     Settings s = MakeStore(dir / "registry.reg");
     EXPECT_EQ(s.ReadIntInRange("GameMode", "Low", 1, 0, 2), 0);
     EXPECT_EQ(s.ReadIntInRange("GameMode", "High", 1, 0, 2), 2);
@@ -224,8 +230,9 @@ TEST(Settings, ValuesOutsideTheirRangeOrChoicesAreReplacedWithOneLineEach) {
     EXPECT_EQ(CountOccurrences(report, "Settings: value \"Low" + in + "-5, outside 0 to 2; 0 is used\n"), 1) << report;
     EXPECT_EQ(CountOccurrences(report, "Settings: value \"High" + in + "2147483647, outside 0 to 2; 2 is used\n"), 1);
     EXPECT_EQ(CountOccurrences(report, "Settings: value \"Speed" + in + "3.5, outside 0.5 to 2; 2 is used\n"), 1);
-    EXPECT_EQ(CountOccurrences(report, "Settings: value \"Choice" + in + "9730, not one of its choices; 9729 is used\n"),
-              1);
+    EXPECT_EQ(
+            CountOccurrences(report, "Settings: value \"Choice" + in + "9730, not one of its choices; 9729 is used\n"),
+            1);
     EXPECT_EQ(CountOccurrences(report, "Settings: value \""), 4) << report;
     EXPECT_NE(dir.Read("registry.reg").find("\"High\"=\"2147483647\""), std::string::npos);
 }
@@ -274,7 +281,7 @@ TEST(Settings, SubKeysEnumerateInCaseInsensitiveOrder) {
     TempDir dir;
     const std::string base = "[HKEY_CURRENT_USER\\Software\\Tessaron\\ZOR Presentation\\Renderer Status";
     dir.Write("registry.reg", "REGEDIT4\n\n" + base + "\\zeta]\n\n" + base + "\\Alpha]\n\"dll\"=\"a.so\"\n\n" + base +
-                                  "\\beta\\deep]\n\n" + base + "\\ALPHA]\n\n");
+                                      "\\beta\\deep]\n\n" + base + "\\ALPHA]\n\n");
     Settings s = MakeStore(dir / "registry.reg");
     SettingsKey status = s.OpenSection("Renderer Status");
     ASSERT_TRUE(status);
@@ -302,12 +309,23 @@ TEST(Settings, SubKeysEnumerateInCaseInsensitiveOrder) {
 }
 
 TEST(Settings, NumbersParseAsTheCLocaleScanDoesWithRangeChecks) {
-    struct IntCase { const char* text; bool ok; int32_t value; };
+    struct IntCase {
+        const char* text;
+        bool ok;
+        int32_t value;
+    };
     const IntCase ints[] = {
-        {"640", true, 640},          {"  -12abc", true, -12},        {"+7", true, 7},
-        {"2147483647", true, INT32_MAX}, {"-2147483648", true, INT32_MIN}, {"2147483648", false, 0},
-        {"99999999999", false, 0},   {"abc", false, 0},              {"", false, 0},
-        {"-", false, 0},             {"1,5", true, 1},
+            {"640", true, 640},
+            {"  -12abc", true, -12},
+            {"+7", true, 7},
+            {"2147483647", true, INT32_MAX},
+            {"-2147483648", true, INT32_MIN},
+            {"2147483648", false, 0},
+            {"99999999999", false, 0},
+            {"abc", false, 0},
+            {"", false, 0},
+            {"-", false, 0},
+            {"1,5", true, 1},
     };
     for (const IntCase& c : ints) {
         int32_t v = 0;
@@ -316,13 +334,25 @@ TEST(Settings, NumbersParseAsTheCLocaleScanDoesWithRangeChecks) {
             EXPECT_EQ(v, c.value) << c.text;
         }
     }
-    struct FloatCase { const char* text; bool ok; float value; };
+    struct FloatCase {
+        const char* text;
+        bool ok;
+        float value;
+    };
     const FloatCase floats[] = {
-        {"1.500000", true, 1.5f}, {"1,5", true, 1.0f},  {" -0.25x", true, -0.25f}, {"+2", true, 2.0f},
-        {"1e39", false, 0},       {"inf", false, 0},    {"nan", false, 0},         {"", false, 0},
-        {"x1", false, 0},         {"+-1", false, 0},
-        // As "%f" reads them: hexadecimal, and too small for a float.
-        {"0x10", true, 16.0f},    {"1e-50", true, 0.0f},
+            {"1.500000", true, 1.5f},
+            {"1,5", true, 1.0f},
+            {" -0.25x", true, -0.25f},
+            {"+2", true, 2.0f},
+            {"1e39", false, 0},
+            {"inf", false, 0},
+            {"nan", false, 0},
+            {"", false, 0},
+            {"x1", false, 0},
+            {"+-1", false, 0},
+            // As "%f" reads them: hexadecimal, and too small for a float.
+            {"0x10", true, 16.0f},
+            {"1e-50", true, 0.0f},
     };
     for (const FloatCase& c : floats) {
         float v = 0;

@@ -16,10 +16,20 @@ TEST(StatusCode, EachCodeGivesItsUiText) {
         uint32_t uiText; // 0: no text
     };
     const Case cases[] = {
-        {ST_OK, 0},   {ST_START_LEVEL, 0}, {6, 13},  {10, 1},  {12, 1},  {13, 2},  {14, 3},
-        {15, 4},      {16, 4},             {17, 5},  {18, 6},  {19, 13}, {20, 7},  {25, 7},
-        {31, 7},      {32, 9},             {33, 10}, {34, 11}, {35, 12}, {36, 8},  {38, 8},
-        {39, 14},     {40, 22},            {41, 13}, {0, 13},  {2, 13},  {0xFFFFFFFFu, 13},
+            {ST_OK, 0},        {ST_START_LEVEL, 0},
+            {6, 13},           {10, 1},
+            {12, 1},           {13, 2},
+            {14, 3},           {15, 4},
+            {16, 4},           {17, 5},
+            {18, 6},           {19, 13},
+            {20, 7},           {25, 7},
+            {31, 7},           {32, 9},
+            {33, 10},          {34, 11},
+            {35, 12},          {36, 8},
+            {38, 8},           {39, 14},
+            {40, 22},          {41, 13},
+            {0, 13},           {2, 13},
+            {0xFFFFFFFFu, 13},
     };
     for (const Case& c : cases) {
         StatusCode s;
@@ -31,10 +41,14 @@ TEST(StatusCode, EachCodeGivesItsUiText) {
 
 TEST(StatusCode, UnknownCodeShowsNieznanyBladInWindows1250) {
     gStatus.SetCode(19);
-    EXPECT_STREQ(gStatus.GetMessage(), "Nieznany b\xB3\xB9" "d");
+    EXPECT_STREQ(gStatus.GetMessage(),
+                 "Nieznany b\xB3\xB9"
+                 "d");
     EXPECT_TRUE(gStatus.IsError());
     gStatus.SetCode(25);
-    EXPECT_STREQ(gStatus.GetMessage(), "B\xB3\xB9" "d inicjalizacji biblioteki DirectInput.");
+    EXPECT_STREQ(gStatus.GetMessage(),
+                 "B\xB3\xB9"
+                 "d inicjalizacji biblioteki DirectInput.");
     gStatus = StatusCode();
     EXPECT_EQ(gStatus.GetCode(), ST_OK);
     EXPECT_FALSE(gStatus.IsError());

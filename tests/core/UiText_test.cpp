@@ -9,10 +9,14 @@
 namespace {
 
 TEST(UiText, TableHoldsWindows1250Bytes) {
-    EXPECT_STREQ(GetUiText(13), "Nieznany b\xB3\xB9" "d");
+    EXPECT_STREQ(GetUiText(13),
+                 "Nieznany b\xB3\xB9"
+                 "d");
     EXPECT_STREQ(GetUiText(43), "D\x9Fwi\xEAk");
     EXPECT_STREQ(GetUiText(58), "Cz\xEAstotliwo\x9C\xE6 d\x9Fwi\xEAku");
-    EXPECT_STREQ(GetUiText(74), "Rozgl\xB9" "danie si\xEA mysz\xB9");
+    EXPECT_STREQ(GetUiText(74),
+                 "Rozgl\xB9"
+                 "danie si\xEA mysz\xB9");
     EXPECT_STREQ(GetUiText(21), "Konsloa");
     EXPECT_STREQ(GetUiText(33), "");
     // Ids 1 to 94 in order, and every text survives the trip to UTF-8

@@ -71,7 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     int entries = 0;
     while (entries < kMaxArgs && vector[entries]) {
-        if (std::find(split.begin(), split.end(), vector[entries]) == split.end() || std::strlen(vector[entries]) >= kArgumentSize) std::abort();
+        if (std::find(split.begin(), split.end(), vector[entries]) == split.end() ||
+            std::strlen(vector[entries]) >= kArgumentSize)
+            std::abort();
         ++entries;
     }
     if (entries != count) std::abort();

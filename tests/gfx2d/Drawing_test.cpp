@@ -42,26 +42,26 @@ TEST_F(DrawTest, SourceLayoutAlphaKindAndTargetDepthTable) {
         std::vector<uint8_t> pixel; // empty: unchanged (stays 0xEE)
     };
     const Case cases[] = {
-        {1, 8, 1, {1}},
-        {1, 15, 1, {0x00, 0x7C}},
-        {1, 16, 1, {0x00, 0xF8}},
-        {1, 24, 1, {0, 0, 255}},
-        {1, 32, 1, {0, 0, 255, 255}},
-        {2, 16, 1, {0x00, 0xF8}},
-        {2, 15, 0, {}},
-        {3, 15, 1, {0x00, 0x7C}},
-        {3, 16, 0, {}}, // entry 7 of the table is empty
-        {4, 24, 1, {1, 2, 3}},
-        {4, 32, 1, {1, 2, 3, 255}},
-        {4, 16, 0, {}},
-        {5, 16, 1, {0x00, 0xF8}},
-        {5, 32, 1, {0, 0, 255, 255}},
-        {5, 8, 0, {}},
-        {7, 24, 1, {1, 2, 3}},
-        {7, 32, 1, {1, 2, 3, 0}}, // the fourth byte receives a
-        {7, 16, 0, {}},
-        {8, 16, 1, {}},
-        {9, 16, 0, {}}, // no depth target: depth pictures draw nothing
+            {1, 8, 1, {1}},
+            {1, 15, 1, {0x00, 0x7C}},
+            {1, 16, 1, {0x00, 0xF8}},
+            {1, 24, 1, {0, 0, 255}},
+            {1, 32, 1, {0, 0, 255, 255}},
+            {2, 16, 1, {0x00, 0xF8}},
+            {2, 15, 0, {}},
+            {3, 15, 1, {0x00, 0x7C}},
+            {3, 16, 0, {}}, // entry 7 of the table is empty
+            {4, 24, 1, {1, 2, 3}},
+            {4, 32, 1, {1, 2, 3, 255}},
+            {4, 16, 0, {}},
+            {5, 16, 1, {0x00, 0xF8}},
+            {5, 32, 1, {0, 0, 255, 255}},
+            {5, 8, 0, {}},
+            {7, 24, 1, {1, 2, 3}},
+            {7, 32, 1, {1, 2, 3, 0}}, // the fourth byte receives a
+            {7, 16, 0, {}},
+            {8, 16, 1, {}},
+            {9, 16, 0, {}}, // no depth target: depth pictures draw nothing
     };
     for (const Case& c : cases) {
         Surface s = MakeSurface(1, 1, c.bits, 0xEE);
@@ -70,7 +70,7 @@ TEST_F(DrawTest, SourceLayoutAlphaKindAndTargetDepthTable) {
         std::vector<uint8_t> want = c.pixel;
         if (want.empty()) want.assign(BytesPerPixel(c.bits), 0xEE);
         EXPECT_EQ(std::vector<uint8_t>(s.pixels, s.pixels + BytesPerPixel(c.bits)), want)
-            << "id " << c.id << " onto " << c.bits;
+                << "id " << c.id << " onto " << c.bits;
     }
 }
 
@@ -106,10 +106,10 @@ TEST_F(DrawTest, HotSpotPlacementAndClippingAtEachEdge) {
         int srcX, srcY;     // that picture pixel
     };
     const Case cases[] = {
-        {"left", -5, 4, 0, 4, 5, 0},
-        {"top", 3, -7, 3, 0, 0, 7},
-        {"right", 50, 2, 50, 2, 0, 0},
-        {"bottom", 1, 40, 1, 40, 0, 0},
+            {"left", -5, 4, 0, 4, 5, 0},
+            {"top", 3, -7, 3, 0, 0, 7},
+            {"right", 50, 2, 50, 2, 0, 0},
+            {"bottom", 1, 40, 1, 40, 0, 0},
     };
     for (const Case& c : cases) {
         memset(s.pixels, 0, size_t(s.pitch) * s.height);
@@ -139,8 +139,7 @@ TEST_F(DrawTest, HotSpotPlacementAndClippingAtEachEdge) {
 TEST_F(DrawTest, FillRunCodings) {
     // Row 0: 300 pixels of 0xFF (count 0x00 0x012C); row 1: 5 of 0x11 (0x41 0x05),
     // then 295 of 0x22 (0x80 0x27 = 256 + 39).
-    const std::vector<uint8_t> rows =
-        Rows({{0x00, 0x2C, 0x01, 0xFF}, {0x41, 0x05, 0x11, 0x80, 0x27, 0x22}});
+    const std::vector<uint8_t> rows = Rows({{0x00, 0x2C, 0x01, 0xFF}, {0x41, 0x05, 0x11, 0x80, 0x27, 0x22}});
     Open(16, {Block(0x80, 300, 2, rows), Block(0x80, 517, 1, Rows({{0xC0, 0x05, 0x33}}))});
     Surface s = MakeSurface(600, 3, 16, 0);
     GraphicServer::SetTarget(&s);
@@ -323,7 +322,8 @@ TEST_F(DrawTest, LinesFramesAndFills) {
     EXPECT_EQ(GraphicServer::FillRectTranslucent(0, 0, 1, 1, Rgb{255, 0, 0}), 1);
     EXPECT_EQ(std::vector<uint8_t>(s24.pixels, s24.pixels + 3), (std::vector<uint8_t>{127, 0, 0}));
     EXPECT_EQ(GraphicServer::FillRect(0, 1, 3, 2, Rgb{1, 2, 3}), 1);
-    EXPECT_EQ(std::vector<uint8_t>(Px(s24, 0, 1), Px(s24, 0, 1) + 9), (std::vector<uint8_t>{1, 2, 3, 1, 2, 3, 1, 2, 3}));
+    EXPECT_EQ(std::vector<uint8_t>(Px(s24, 0, 1), Px(s24, 0, 1) + 9),
+              (std::vector<uint8_t>{1, 2, 3, 1, 2, 3, 1, 2, 3}));
     Surface s8 = MakeSurface(4, 1, 8, 0);
     GraphicServer::SetTarget(&s8);
     GraphicServer::DrawHLine(0, 0, 2, white);

@@ -44,8 +44,11 @@ TEST_F(FontTest, MeasuresAdvancesSpacingAndLimits) {
         int32_t limit;
         int32_t width;
     } cases[] = {
-        {"ab", -1, 18}, {"ab", 1, 7}, {"ab", 0, 0}, {"", -1, 0},
-        {"azb", -1, 7 + 2 + 0 + 2 + 9}, // the spacing goes before an advance of 0 too
+            {"ab", -1, 18},
+            {"ab", 1, 7},
+            {"ab", 0, 0},
+            {"", -1, 0},
+            {"azb", -1, 7 + 2 + 0 + 2 + 9}, // the spacing goes before an advance of 0 too
     };
     for (const auto& c : cases) EXPECT_EQ(Width(c.text, c.limit), c.width) << c.text << " limit " << c.limit;
 

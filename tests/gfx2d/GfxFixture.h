@@ -28,8 +28,8 @@ protected:
     std::string Report() const { return dir.Read("report.txt"); }
 
     std::string WriteBytes(const std::vector<uint8_t>& bytes, const std::string& name = "test.bmb") {
-        std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                          std::streamsize(bytes.size()));
+        std::ofstream(dir / name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         return dir / name;
     }
 
@@ -70,8 +70,7 @@ inline void Put32(std::vector<uint8_t>& v, uint32_t x) {
 }
 
 // A block header (hot spot 0, 0) followed by data; size includes both.
-inline std::vector<uint8_t> Block(uint8_t format, int w, int h, const std::vector<uint8_t>& data,
-                                  uint8_t palette = 0) {
+inline std::vector<uint8_t> Block(uint8_t format, int w, int h, const std::vector<uint8_t>& data, uint8_t palette = 0) {
     std::vector<uint8_t> b;
     Put32(b, uint32_t(18 + data.size()));
     b.push_back(format);
@@ -135,8 +134,17 @@ inline std::vector<uint8_t> Metaset(int pixelFormat, const std::vector<std::vect
         f.insert(f.end(), pal.begin(), pal.end());
     }
     const uint32_t dataAt = setTable + 44;
-    const uint32_t fields[11] = {dataAt, uint32_t(set.size()), uint32_t(set.size()), 1, uint32_t(n + 1),
-                                 uint32_t(n + 1), 0, uint32_t(n), 0, uint32_t(blocks.size()), 0};
+    const uint32_t fields[11] = {dataAt,
+                                 uint32_t(set.size()),
+                                 uint32_t(set.size()),
+                                 1,
+                                 uint32_t(n + 1),
+                                 uint32_t(n + 1),
+                                 0,
+                                 uint32_t(n),
+                                 0,
+                                 uint32_t(blocks.size()),
+                                 0};
     for (uint32_t v : fields) Put32(f, v);
     f.insert(f.end(), set.begin(), set.end());
     return f;

@@ -35,8 +35,11 @@ MetasetSpec IndirectSpec() {
     positioned.posY = 17;
     positioned.tag = 42;
     spec.pixmaps.push_back({4, 1, false, {positioned}});
-    spec.pixmaps.push_back({10, 2, true, {F(Solid(1, 1, 1, 2, 3)), F(Solid(2, 1, 1, 2, 3)), F(Solid(3, 1, 1, 2, 3)),
-                                          F(Solid(4, 1, 1, 2, 3))}});
+    spec.pixmaps.push_back(
+            {10,
+             2,
+             true,
+             {F(Solid(1, 1, 1, 2, 3)), F(Solid(2, 1, 1, 2, 3)), F(Solid(3, 1, 1, 2, 3)), F(Solid(4, 1, 1, 2, 3))}});
     NamedPage page{"Hall", 4, 7, {{2, 10, 20, 30, 40}}};
     NamedPage second{"Tower", 1, 0, {}};
     spec.pages = {page, second};
@@ -77,12 +80,10 @@ TEST_F(MetasetTest, OpenRefusesBadMagicDamagedTablesAndRecordZero) {
         uint32_t value;
     };
     const Case cases[] = {
-        {"eighth magic byte not zero", 4, 0}, // patched below: byte 7 becomes x
-        {"set count beyond the file", 24, 0x10000000},
-        {"name count beyond the file", 40, 0x01000000},
-        {"name offset outside the blob", 52, 5000},
-        {"record count of 0", 20, 0},
-        {"font count beyond the file", 36, 5000},
+            {"eighth magic byte not zero", 4, 0}, // patched below: byte 7 becomes x
+            {"set count beyond the file", 24, 0x10000000}, {"name count beyond the file", 40, 0x01000000},
+            {"name offset outside the blob", 52, 5000},    {"record count of 0", 20, 0},
+            {"font count beyond the file", 36, 5000},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bad = good;

@@ -50,7 +50,9 @@ struct SoundFileTest : ::testing::Test {
     }
     std::string Report() { return dir.Read("report.txt"); }
     // Byte offset of sound n's header in a file of `sets` sets.
-    static size_t SoundAt(size_t sets, size_t n) { return kSoundWadHeaderSize + sets * kSoundSetHeaderSize + (n - 1) * kSoundHeaderSize; }
+    static size_t SoundAt(size_t sets, size_t n) {
+        return kSoundWadHeaderSize + sets * kSoundSetHeaderSize + (n - 1) * kSoundHeaderSize;
+    }
 };
 
 TEST_F(SoundFileTest, ReadsFormatsDataAndSets) {
@@ -64,10 +66,10 @@ TEST_F(SoundFileTest, ReadsFormatsDataAndSets) {
     EXPECT_EQ(bytes, 30u);
 
     std::vector<uint8_t> buf(100, 0xEE);
-    EXPECT_EQ(file.ReadSoundData(3, buf.data(), 100), 30);  // a larger maximum reads the sound
+    EXPECT_EQ(file.ReadSoundData(3, buf.data(), 100), 30); // a larger maximum reads the sound
     EXPECT_EQ(buf[29], 3);
     EXPECT_EQ(buf[30], 0xEE);
-    EXPECT_EQ(file.ReadSoundData(4, buf.data(), 7), 7);  // a smaller one reads the maximum
+    EXPECT_EQ(file.ReadSoundData(4, buf.data(), 7), 7); // a smaller one reads the maximum
     EXPECT_EQ(buf[6], 4);
     EXPECT_EQ(buf[7], 3);
 
@@ -88,20 +90,20 @@ TEST_F(SoundFileTest, ReadsFormatsDataAndSets) {
     EXPECT_EQ(file.CloseSoundWad(), 1);
     EXPECT_EQ(file.CloseSoundWad(), 1);
     EXPECT_FALSE(file.IsOpen());
-    EXPECT_EQ(file.GetSoundSetRange(3, &first, &end), 0);  // nothing reads a closed file's tables
+    EXPECT_EQ(file.GetSoundSetRange(3, &first, &end), 0); // nothing reads a closed file's tables
 }
 
 TEST_F(SoundFileTest, HeaderRefusals) {
     const std::vector<uint8_t> good = writers::BuildSoundFile(FiveSounds());
     EXPECT_EQ(file.OpenSoundWad(Write(good).c_str(), 77), 1);
-    EXPECT_EQ(file.OpenSoundWad(Write(good).c_str(), 78), 0);  // another file id
+    EXPECT_EQ(file.OpenSoundWad(Write(good).c_str(), 78), 0); // another file id
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(file.OpenSoundWad((dir / "missing.bmb").c_str(), 0), 0);
     std::vector<uint8_t> bad = good;
-    bad[7] = 'x';  // the magic's terminator
+    bad[7] = 'x'; // the magic's terminator
     EXPECT_EQ(file.OpenSoundWad(Write(bad).c_str(), 0), 0);
     EXPECT_EQ(file.OpenSoundWad(Write(std::vector<uint8_t>(good.begin(), good.begin() + 31)).c_str(), 0), 0);
-    EXPECT_EQ(Report(), "");  // these fail without a message
+    EXPECT_EQ(Report(), ""); // these fail without a message
 }
 
 TEST_F(SoundFileTest, CountsAreBoundedByTheFileLength) {
@@ -111,9 +113,9 @@ TEST_F(SoundFileTest, CountsAreBoundedByTheFileLength) {
         const char* message;
     };
     const Case cases[] = {
-        {20, 0xFFFFFFFFu, "Cannot read sound sets headers"},
-        {20, 4, "Cannot read sound sets headers"},  // a fourth set past the cut end
-        {28, 0x40000000u, "Cannot read sound headers"},
+            {20, 0xFFFFFFFFu, "Cannot read sound sets headers"},
+            {20, 4, "Cannot read sound sets headers"}, // a fourth set past the cut end
+            {28, 0x40000000u, "Cannot read sound headers"},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = writers::BuildSoundFile(FiveSounds());
@@ -133,7 +135,7 @@ TEST_F(SoundFileTest, BadSetRangesAreRefusedOneLineEach) {
     ASSERT_EQ(file.OpenSoundWad(Write(writers::BuildSoundFile(image)).c_str(), 0), 1);
     int32_t first = 0, end = 0;
     for (int set = 1; set <= 4; ++set) EXPECT_EQ(file.GetSoundSetRange(set, &first, &end), 0) << set;
-    EXPECT_EQ(file.GetSoundSetRange(5, &first, &end), 1);  // the full range 2..5 is fine
+    EXPECT_EQ(file.GetSoundSetRange(5, &first, &end), 1); // the full range 2..5 is fine
     const std::string report = Report();
     size_t lines = 0;
     for (char ch : report) lines += ch == '\n';
@@ -142,32 +144,34 @@ TEST_F(SoundFileTest, BadSetRangesAreRefusedOneLineEach) {
 
 TEST_F(SoundFileTest, UnplayableFormatsAndDataOutsideTheFileAreRefused) {
     struct Case {
-        size_t offset;  // within the sound header
+        size_t offset; // within the sound header
         uint32_t value;
         bool wide;
     };
     const Case cases[] = {
-        {0, 2, false},            // not PCM
-        {2, 3, false},            // three channels
-        {2, 0, false},            // no channel
-        {14, 24, false},          // 24 bits
-        {4, 0, true},             // rate 0
-        {12, 0, false},           // block alignment 0
-        {16, 0xFFFFFFF0u, true},  // data offset beyond the file
-        {20, 0xFFFFFFF0u, true},  // size beyond the file (offset + size wraps in 32 bits)
+            {0, 2, false},           // not PCM
+            {2, 3, false},           // three channels
+            {2, 0, false},           // no channel
+            {14, 24, false},         // 24 bits
+            {4, 0, true},            // rate 0
+            {12, 0, false},          // block alignment 0
+            {16, 0xFFFFFFF0u, true}, // data offset beyond the file
+            {20, 0xFFFFFFF0u, true}, // size beyond the file (offset + size wraps in 32 bits)
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = writers::BuildSoundFile(FiveSounds());
         const size_t at = SoundAt(3, 2) + c.offset;
-        if (c.wide) Put32(bytes, at, c.value);
-        else Put16(bytes, at, uint16_t(c.value));
+        if (c.wide)
+            Put32(bytes, at, c.value);
+        else
+            Put16(bytes, at, uint16_t(c.value));
         ASSERT_EQ(file.OpenSoundWad(Write(bytes).c_str(), 0), 1) << c.offset;
         SoundWaveFormat f{};
         uint32_t size = 0;
         std::vector<uint8_t> buf(64);
         EXPECT_EQ(file.GetSoundFormat(2, &f, &size), 0) << c.offset;
         EXPECT_EQ(file.ReadSoundData(2, buf.data(), 64), 0) << c.offset;
-        EXPECT_EQ(file.GetSoundFormat(1, &f, &size), 1) << c.offset;  // the others stay usable
+        EXPECT_EQ(file.GetSoundFormat(1, &f, &size), 1) << c.offset; // the others stay usable
         EXPECT_EQ(file.ReadSoundData(5, buf.data(), 64), 50) << c.offset;
     }
 }

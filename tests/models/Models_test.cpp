@@ -202,9 +202,9 @@ TEST_F(ModelsTest, SeamCoordinatesAtTheEndsOfTheirRangeWrapTo16Bits) {
         int32_t s;
         uint16_t back; // (s + 8) kept to 16 bits on a 16-wide skin
     } cases[] = {
-        {"largest s", INT32_MAX, 7},
-        {"smallest s", INT32_MIN, 8},
-        {"s -1", -1, 7},
+            {"largest s", INT32_MAX, 7},
+            {"smallest s", INT32_MIN, 8},
+            {"s -1", -1, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -24,12 +24,12 @@ protected:
 
     os::DrawableSizeCache MakeCache() {
         return os::DrawableSizeCache(
-            window_,
-            [this] {
-                ++queries_;
-                return size_;
-            },
-            [this] { return now_; }, kRefresh);
+                window_,
+                [this] {
+                    ++queries_;
+                    return size_;
+                },
+                [this] { return now_; }, kRefresh);
     }
     void PushWindowEvent(Uint32 windowId) {
         SDL_Event event{};

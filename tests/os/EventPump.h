@@ -13,8 +13,7 @@ struct Pumped {
     std::vector<uint16_t> commands;
 };
 
-inline Pumped Pump(os::EventTranslator& translator, int tableId = 0)
-{
+inline Pumped Pump(os::EventTranslator& translator, int tableId = 0) {
     Pumped out;
     const os::AcceleratorTable* table = os::FindAcceleratorTable(tableId);
     os::WindowMessage msg;

@@ -27,19 +27,15 @@ protected:
     void TearDown() override { Clock::UseReal(); }
 
     // Every message in the FIFO, in order, without translation.
-    std::vector<WindowMessage> Drain()
-    {
+    std::vector<WindowMessage> Drain() {
         std::vector<WindowMessage> out;
         WindowMessage msg;
-        while (translator.Take(msg))
-            out.push_back(msg);
+        while (translator.Take(msg)) out.push_back(msg);
         return out;
     }
-    std::vector<Msg> Ids(const std::vector<WindowMessage>& messages)
-    {
+    std::vector<Msg> Ids(const std::vector<WindowMessage>& messages) {
         std::vector<Msg> ids;
-        for (const WindowMessage& m : messages)
-            ids.push_back(m.id);
+        for (const WindowMessage& m : messages) ids.push_back(m.id);
         return ids;
     }
 
@@ -57,34 +53,33 @@ struct KeyCase {
 };
 
 const KeyCase kKeys[] = {
-    {SDL_SCANCODE_KP_8, KMOD_NONE, Msg::KeyDown, VK_UP, 0x48, false},
-    {SDL_SCANCODE_KP_8, KMOD_NUM, Msg::KeyDown, VK_NUMPAD0 + 8, 0x48, false},
-    {SDL_SCANCODE_UP, KMOD_NONE, Msg::KeyDown, VK_UP, 0x48, true},
-    {SDL_SCANCODE_UP, KMOD_NUM, Msg::KeyDown, VK_UP, 0x48, true},
-    {SDL_SCANCODE_KP_ENTER, KMOD_NONE, Msg::KeyDown, VK_RETURN, 0x1C, true},
-    {SDL_SCANCODE_RETURN, KMOD_NONE, Msg::KeyDown, VK_RETURN, 0x1C, false},
-    {SDL_SCANCODE_KP_PERIOD, KMOD_NONE, Msg::KeyDown, VK_DELETE, 0x53, false},
-    {SDL_SCANCODE_KP_PERIOD, KMOD_NUM, Msg::KeyDown, VK_DECIMAL, 0x53, false},
-    {SDL_SCANCODE_DELETE, KMOD_NONE, Msg::KeyDown, VK_DELETE, 0x53, true},
-    {SDL_SCANCODE_KP_0, KMOD_NONE, Msg::KeyDown, VK_INSERT, 0x52, false},
-    {SDL_SCANCODE_KP_5, KMOD_NONE, Msg::KeyDown, VK_CLEAR, 0x4C, false},
-    {SDL_SCANCODE_LSHIFT, KMOD_LSHIFT, Msg::KeyDown, VK_SHIFT, 0x2A, false},
-    {SDL_SCANCODE_RSHIFT, KMOD_RSHIFT, Msg::KeyDown, VK_SHIFT, 0x36, false},
-    {SDL_SCANCODE_LCTRL, KMOD_LCTRL, Msg::KeyDown, VK_CONTROL, 0x1D, false},
-    {SDL_SCANCODE_RCTRL, KMOD_RCTRL, Msg::KeyDown, VK_CONTROL, 0x1D, true},
-    {SDL_SCANCODE_LALT, KMOD_LALT, Msg::SysKeyDown, VK_MENU, 0x38, false},
-    {SDL_SCANCODE_RALT, KMOD_RALT, Msg::KeyDown, VK_MENU, 0x38, true},
-    {SDL_SCANCODE_PAUSE, KMOD_NONE, Msg::KeyDown, VK_PAUSE, 0x45, false},
-    {SDL_SCANCODE_NUMLOCKCLEAR, KMOD_NONE, Msg::KeyDown, VK_NUMLOCK, 0x45, true},
-    {SDL_SCANCODE_F10, KMOD_NONE, Msg::SysKeyDown, VK_F10, 0x44, false},
-    {SDL_SCANCODE_F4, KMOD_LALT, Msg::SysKeyDown, VK_F4, 0x3E, false},
-    {SDL_SCANCODE_F4, KMOD_LALT | KMOD_LCTRL, Msg::KeyDown, VK_F4, 0x3E, false},
-    {SDL_SCANCODE_GRAVE, KMOD_NONE, Msg::KeyDown, VK_OEM_3, 0x29, false},
-    {SDL_SCANCODE_Z, KMOD_NONE, Msg::KeyDown, 'Z', 0x2C, false},
+        {SDL_SCANCODE_KP_8, KMOD_NONE, Msg::KeyDown, VK_UP, 0x48, false},
+        {SDL_SCANCODE_KP_8, KMOD_NUM, Msg::KeyDown, VK_NUMPAD0 + 8, 0x48, false},
+        {SDL_SCANCODE_UP, KMOD_NONE, Msg::KeyDown, VK_UP, 0x48, true},
+        {SDL_SCANCODE_UP, KMOD_NUM, Msg::KeyDown, VK_UP, 0x48, true},
+        {SDL_SCANCODE_KP_ENTER, KMOD_NONE, Msg::KeyDown, VK_RETURN, 0x1C, true},
+        {SDL_SCANCODE_RETURN, KMOD_NONE, Msg::KeyDown, VK_RETURN, 0x1C, false},
+        {SDL_SCANCODE_KP_PERIOD, KMOD_NONE, Msg::KeyDown, VK_DELETE, 0x53, false},
+        {SDL_SCANCODE_KP_PERIOD, KMOD_NUM, Msg::KeyDown, VK_DECIMAL, 0x53, false},
+        {SDL_SCANCODE_DELETE, KMOD_NONE, Msg::KeyDown, VK_DELETE, 0x53, true},
+        {SDL_SCANCODE_KP_0, KMOD_NONE, Msg::KeyDown, VK_INSERT, 0x52, false},
+        {SDL_SCANCODE_KP_5, KMOD_NONE, Msg::KeyDown, VK_CLEAR, 0x4C, false},
+        {SDL_SCANCODE_LSHIFT, KMOD_LSHIFT, Msg::KeyDown, VK_SHIFT, 0x2A, false},
+        {SDL_SCANCODE_RSHIFT, KMOD_RSHIFT, Msg::KeyDown, VK_SHIFT, 0x36, false},
+        {SDL_SCANCODE_LCTRL, KMOD_LCTRL, Msg::KeyDown, VK_CONTROL, 0x1D, false},
+        {SDL_SCANCODE_RCTRL, KMOD_RCTRL, Msg::KeyDown, VK_CONTROL, 0x1D, true},
+        {SDL_SCANCODE_LALT, KMOD_LALT, Msg::SysKeyDown, VK_MENU, 0x38, false},
+        {SDL_SCANCODE_RALT, KMOD_RALT, Msg::KeyDown, VK_MENU, 0x38, true},
+        {SDL_SCANCODE_PAUSE, KMOD_NONE, Msg::KeyDown, VK_PAUSE, 0x45, false},
+        {SDL_SCANCODE_NUMLOCKCLEAR, KMOD_NONE, Msg::KeyDown, VK_NUMLOCK, 0x45, true},
+        {SDL_SCANCODE_F10, KMOD_NONE, Msg::SysKeyDown, VK_F10, 0x44, false},
+        {SDL_SCANCODE_F4, KMOD_LALT, Msg::SysKeyDown, VK_F4, 0x3E, false},
+        {SDL_SCANCODE_F4, KMOD_LALT | KMOD_LCTRL, Msg::KeyDown, VK_F4, 0x3E, false},
+        {SDL_SCANCODE_GRAVE, KMOD_NONE, Msg::KeyDown, VK_OEM_3, 0x29, false},
+        {SDL_SCANCODE_Z, KMOD_NONE, Msg::KeyDown, 'Z', 0x2C, false},
 };
 
-TEST_F(Translator, SdlKeyEventsBecomeKeyMessages)
-{
+TEST_F(Translator, SdlKeyEventsBecomeKeyMessages) {
     for (const KeyCase& c : kKeys) {
         SCOPED_TRACE(testing::Message() << SDL_GetScancodeName(c.key) << " mod " << c.mod);
         translator.Feed(KeyEvent(c.key, true, c.mod));
@@ -106,8 +101,7 @@ TEST_F(Translator, SdlKeyEventsBecomeKeyMessages)
     }
 }
 
-TEST_F(Translator, EnterGivesKeyDownThenCharacter13)
-{
+TEST_F(Translator, EnterGivesKeyDownThenCharacter13) {
     source.PushKeyPress(SDL_SCANCODE_RETURN);
     const ostest::Pumped out = ostest::Pump(translator);
     ASSERT_EQ(Ids(out.dispatched), (std::vector<Msg>{Msg::KeyDown, Msg::Char, Msg::KeyUp}));
@@ -116,18 +110,20 @@ TEST_F(Translator, EnterGivesKeyDownThenCharacter13)
     EXPECT_EQ(out.dispatched[1].lParam, out.dispatched[0].lParam);
 }
 
-TEST_F(Translator, ControlCharactersComeFromTheirKeys)
-{
+TEST_F(Translator, ControlCharactersComeFromTheirKeys) {
     struct Case {
         SDL_Scancode key;
         uint16_t mod;
         uint32_t ch;
     };
     const Case cases[] = {
-        {SDL_SCANCODE_ESCAPE, KMOD_NONE, 27}, {SDL_SCANCODE_BACKSPACE, KMOD_NONE, 8},
-        {SDL_SCANCODE_TAB, KMOD_NONE, 9},     {SDL_SCANCODE_KP_ENTER, KMOD_NONE, 13},
-        {SDL_SCANCODE_A, KMOD_LCTRL, 1},      {SDL_SCANCODE_Z, KMOD_RCTRL, 26},
-        {SDL_SCANCODE_C, KMOD_LCTRL | KMOD_LSHIFT, 3},
+            {SDL_SCANCODE_ESCAPE, KMOD_NONE, 27},
+            {SDL_SCANCODE_BACKSPACE, KMOD_NONE, 8},
+            {SDL_SCANCODE_TAB, KMOD_NONE, 9},
+            {SDL_SCANCODE_KP_ENTER, KMOD_NONE, 13},
+            {SDL_SCANCODE_A, KMOD_LCTRL, 1},
+            {SDL_SCANCODE_Z, KMOD_RCTRL, 26},
+            {SDL_SCANCODE_C, KMOD_LCTRL | KMOD_LSHIFT, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(SDL_GetScancodeName(c.key));
@@ -138,8 +134,7 @@ TEST_F(Translator, ControlCharactersComeFromTheirKeys)
     }
 }
 
-TEST_F(Translator, AltAloneGivesOnlySystemKeyMessages)
-{
+TEST_F(Translator, AltAloneGivesOnlySystemKeyMessages) {
     source.Push(KeyEvent(SDL_SCANCODE_LALT, true, KMOD_LALT));
     source.Push(KeyEvent(SDL_SCANCODE_LALT, false, KMOD_NONE));
     const ostest::Pumped out = ostest::Pump(translator);
@@ -148,8 +143,7 @@ TEST_F(Translator, AltAloneGivesOnlySystemKeyMessages)
     EXPECT_EQ(out.dispatched[1].wParam, VK_MENU);
 }
 
-TEST_F(Translator, AltWithLetterGivesSystemCharacterNotCharacter)
-{
+TEST_F(Translator, AltWithLetterGivesSystemCharacterNotCharacter) {
     source.Push(KeyEvent(SDL_SCANCODE_LALT, true, KMOD_LALT));
     source.Push(KeyEvent(SDL_SCANCODE_X, true, KMOD_LALT));
     source.Push(TextEvent("x")); // some systems send the text anyway
@@ -159,14 +153,13 @@ TEST_F(Translator, AltWithLetterGivesSystemCharacterNotCharacter)
     source.Push(KeyEvent(SDL_SCANCODE_LALT, false, KMOD_NONE));
     const ostest::Pumped out = ostest::Pump(translator);
     ASSERT_EQ(Ids(out.dispatched), (std::vector<Msg>{Msg::SysKeyDown, Msg::SysKeyDown, Msg::SysChar, Msg::SysKeyUp,
-                                                      Msg::SysKeyDown, Msg::SysChar, Msg::SysKeyUp, Msg::SysKeyUp}));
+                                                     Msg::SysKeyDown, Msg::SysChar, Msg::SysKeyUp, Msg::SysKeyUp}));
     EXPECT_EQ(out.dispatched[2].wParam, static_cast<uint32_t>('x'));
     EXPECT_EQ(out.dispatched[5].wParam, 13u);
     EXPECT_EQ(out.dispatched[6].wParam, VK_RETURN); // Alt+Enter is released as a system key
 }
 
-TEST_F(Translator, RightAltComposesOrdinaryCharacters)
-{
+TEST_F(Translator, RightAltComposesOrdinaryCharacters) {
     source.Push(KeyEvent(SDL_SCANCODE_RALT, true, KMOD_RALT));
     source.Push(KeyEvent(SDL_SCANCODE_A, true, KMOD_RALT));
     source.Push(TextEvent("ą"));
@@ -177,21 +170,18 @@ TEST_F(Translator, RightAltComposesOrdinaryCharacters)
     EXPECT_EQ(out.dispatched[2].wParam, 0xB9u);
 }
 
-TEST_F(Translator, Utf8TextBecomesWindows1250AndUnknownCharactersAreDropped)
-{
+TEST_F(Translator, Utf8TextBecomesWindows1250AndUnknownCharactersAreDropped) {
     source.Push(KeyEvent(SDL_SCANCODE_A, true));
     source.Push(TextEvent("ął"));
     source.Push(TextEvent("€中Ż"));
     const ostest::Pumped out = ostest::Pump(translator);
     std::vector<uint32_t> chars;
     for (const WindowMessage& m : out.dispatched)
-        if (m.id == Msg::Char)
-            chars.push_back(m.wParam);
+        if (m.id == Msg::Char) chars.push_back(m.wParam);
     EXPECT_EQ(chars, (std::vector<uint32_t>{0xB9, 0xB3, 0x80, 0xAF}));
 }
 
-TEST_F(Translator, TextOfAConsumedKeyDownIsDropped)
-{
+TEST_F(Translator, TextOfAConsumedKeyDownIsDropped) {
     // The text is already translated when the key-down is taken...
     source.PushKeyPress(SDL_SCANCODE_P, KMOD_NONE, "p");
     ostest::Pumped out = ostest::Pump(translator, kAccelLevel);
@@ -214,11 +204,10 @@ TEST_F(Translator, TextOfAConsumedKeyDownIsDropped)
     EXPECT_EQ(out.dispatched[1].wParam, static_cast<uint32_t>('o'));
 }
 
-TEST_F(Translator, CloseRequestSurvivesAQueueClear)
-{
+TEST_F(Translator, CloseRequestSurvivesAQueueClear) {
     translator.Feed(KeyEvent(SDL_SCANCODE_A, true));
     translator.Feed(WindowEvent(SDL_WINDOWEVENT_CLOSE));
-    translator.Feed(headless::QuitEvent()); // a second request while one is queued
+    translator.Feed(headless::QuitEvent());  // a second request while one is queued
     translator.Feed(WindowDestroyedEvent()); // the window gone under the program: a close too
     translator.Feed(KeyEvent(SDL_SCANCODE_A, false));
     EXPECT_TRUE(translator.HasPendingClose());
@@ -252,8 +241,7 @@ TEST_F(Translator, KeyInputOfAModalBoxIsDroppedAfterIt) {
     EXPECT_EQ(Ids(Drain()), std::vector<Msg>{Msg::KeyDown});
 }
 
-TEST_F(Translator, AltF4PassedToTheDefaultProcedureRequestsAClose)
-{
+TEST_F(Translator, AltF4PassedToTheDefaultProcedureRequestsAClose) {
     source.Push(KeyEvent(SDL_SCANCODE_F4, true, KMOD_LALT));
     source.Push(KeyEvent(SDL_SCANCODE_F4, false, KMOD_LALT));
     std::vector<Msg> seen;
@@ -270,8 +258,7 @@ TEST_F(Translator, AltF4PassedToTheDefaultProcedureRequestsAClose)
     EXPECT_EQ(std::count(seen.begin(), seen.end(), Msg::Close), 1);
 }
 
-TEST_F(Translator, CloseSignalBecomesCloseMessage)
-{
+TEST_F(Translator, CloseSignalBecomesCloseMessage) {
     InstallCloseSignalHandlers();
     WindowMessage before;
     EXPECT_FALSE(translator.Take(before)); // the pump listens from its first look
@@ -301,8 +288,7 @@ TEST_F(Translator, CloseSignalWhileABoxShowsIsHeldForThePump) {
     EXPECT_EQ(msg.id, Msg::Close);
 }
 
-TEST_F(Translator, WindowEventsBecomeWindowMessages)
-{
+TEST_F(Translator, WindowEventsBecomeWindowMessages) {
     translator.Feed(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
     translator.Feed(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
     translator.Feed(WindowEvent(SDL_WINDOWEVENT_EXPOSED));
@@ -323,8 +309,7 @@ TEST_F(Translator, WindowEventsBecomeWindowMessages)
 
 // A display added, removed or turned, and the window moved onto another
 // display, each tell the window procedure that the desktop may differ.
-TEST_F(Translator, DisplayEventsBecomeDisplayChanges)
-{
+TEST_F(Translator, DisplayEventsBecomeDisplayChanges) {
     for (const SDL_DisplayEventID which :
          {SDL_DISPLAYEVENT_CONNECTED, SDL_DISPLAYEVENT_DISCONNECTED, SDL_DISPLAYEVENT_ORIENTATION}) {
         SDL_Event e{};
@@ -336,8 +321,7 @@ TEST_F(Translator, DisplayEventsBecomeDisplayChanges)
     EXPECT_EQ(Ids(Drain()), std::vector<Msg>(4, Msg::DisplayChange));
 }
 
-TEST_F(Translator, EventsOfAnotherWindowAreIgnored)
-{
+TEST_F(Translator, EventsOfAnotherWindowAreIgnored) {
     translator.SetWindowId(5);
     translator.Feed(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST, 0, 0, 4)); // the window being replaced
     translator.Feed(WindowEvent(SDL_WINDOWEVENT_CLOSE, 0, 0, 4));
@@ -346,8 +330,7 @@ TEST_F(Translator, EventsOfAnotherWindowAreIgnored)
     EXPECT_FALSE(translator.HasPendingClose());
 }
 
-TEST_F(Translator, WaitUsesTheInjectedClockAndNeverBlocks)
-{
+TEST_F(Translator, WaitUsesTheInjectedClockAndNeverBlocks) {
     const uint32_t start = Clock::TimeGetTime();
     EXPECT_FALSE(translator.Wait(300));
     EXPECT_EQ(Clock::TimeGetTime() - start, 300u);
@@ -361,10 +344,8 @@ TEST_F(Translator, WaitUsesTheInjectedClockAndNeverBlocks)
     EXPECT_EQ(msg.id, Msg::Activate);
 }
 
-TEST_F(Translator, FullQueueDropsNewMessagesButNeverAClose)
-{
-    for (size_t i = 0; i < EventTranslator::kCapacity + 10; ++i)
-        translator.Feed(WindowEvent(SDL_WINDOWEVENT_EXPOSED));
+TEST_F(Translator, FullQueueDropsNewMessagesButNeverAClose) {
+    for (size_t i = 0; i < EventTranslator::kCapacity + 10; ++i) translator.Feed(WindowEvent(SDL_WINDOWEVENT_EXPOSED));
     translator.Feed(headless::QuitEvent());
     const std::vector<WindowMessage> out = Drain();
     ASSERT_EQ(out.size(), EventTranslator::kCapacity + 1);
@@ -429,7 +410,8 @@ std::string Heard(const TellingChild& child, size_t count) {
 
 // The word to carry on; a child that has ended ends no test with it.
 void SayGo(const TellingChild& child) {
-    struct sigaction ignore {}, old {};
+    struct sigaction ignore {
+    }, old{};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGPIPE, &ignore, &old);
@@ -452,8 +434,7 @@ int EndOf(TellingChild& child) {
 // A close signal ends a start that is blocked in a call (nothing listens
 // yet) and a program that never took the last request; one that arrives
 // while the pump listens becomes a close request and the program goes on.
-TEST(CloseSignal, EndsABlockedStartAndAHungProgram)
-{
+TEST(CloseSignal, EndsABlockedStartAndAHungProgram) {
     // Blocked for ever in a read, as an open of a FIFO would be.
     TellingChild blocked = StartChild([] {
         InstallCloseSignalHandlers();

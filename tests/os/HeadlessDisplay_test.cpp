@@ -155,11 +155,19 @@ TEST(HeadlessDisplay, InjectedResults) {
     EXPECT_EQ(d.CreateSoftBuffer(320, 240, &soft), DisplayResult::OutOfVideoMemory);
     EXPECT_EQ(d.CreateSoftBuffer(320, 240, &soft), DisplayResult::Ok);
 
-    struct Case { DisplayOp op; DisplayResult (*call)(HeadlessDisplay&); };
+    struct Case {
+        DisplayOp op;
+        DisplayResult (*call)(HeadlessDisplay&);
+    };
     const Case others[] = {
-        {DisplayOp::SetCooperativeLevel, [](HeadlessDisplay& h) { return h.SetCooperativeLevel(os::CooperativeLevel::Exclusive); }},
-        {DisplayOp::SetDisplayMode, [](HeadlessDisplay& h) { return h.SetDisplayMode(640, 480, 16); }},
-        {DisplayOp::EnumDisplayModes, [](HeadlessDisplay& h) { std::vector<os::VideoMode> m; return h.EnumDisplayModes(&m); }},
+            {DisplayOp::SetCooperativeLevel,
+             [](HeadlessDisplay& h) { return h.SetCooperativeLevel(os::CooperativeLevel::Exclusive); }},
+            {DisplayOp::SetDisplayMode, [](HeadlessDisplay& h) { return h.SetDisplayMode(640, 480, 16); }},
+            {DisplayOp::EnumDisplayModes,
+             [](HeadlessDisplay& h) {
+                 std::vector<os::VideoMode> m;
+                 return h.EnumDisplayModes(&m);
+             }},
     };
     for (const Case& c : others) {
         d.FailNext(c.op, 1, DisplayResult::Failed);
@@ -190,8 +198,7 @@ TEST(HeadlessDisplay, RestoredBuffersHoldGarbageNotTheirPicture) {
     EXPECT_EQ(d.Blt(back, 0, 0, soft, nullptr), DisplayResult::SurfaceLost);
     ASSERT_EQ(d.Restore(primary), DisplayResult::Ok);
     ASSERT_EQ(d.Restore(soft), DisplayResult::Ok);
-    const std::vector<uint16_t> front = Pixels(d, primary), backPixels = Pixels(d, back),
-                                softPixels = Pixels(d, soft);
+    const std::vector<uint16_t> front = Pixels(d, primary), backPixels = Pixels(d, back), softPixels = Pixels(d, soft);
     size_t kept = 0;
     for (size_t i = 0; i < front.size(); ++i) kept += front[i] == 0x1234;
     EXPECT_LT(kept, front.size() / 100);
@@ -241,7 +248,10 @@ TEST(HeadlessDisplay, CapturesEveryPresentedFrameWithNumberAndTime) {
 }
 
 TEST(HeadlessDisplay, ModeListsFollowTheDesktop) {
-    struct Case { int32_t width, height; size_t sizes; };
+    struct Case {
+        int32_t width, height;
+        size_t sizes;
+    };
     const Case cases[] = {{1920, 1200, 8}, {1280, 1024, 7}, {1024, 768, 5}, {800, 599, 3}};
     for (const Case& c : cases) {
         for (const os::PixelFormat& format : {os::PixelFormat565(), os::PixelFormat555()}) {
@@ -336,7 +346,10 @@ TEST(HeadlessDisplay, CallsInTheWrongStateAreRefused) {
 }
 
 TEST(HeadlessDisplay, BlitWithinOneBufferDoesNotSmear) {
-    struct Case { os::DisplayRect src; int32_t x, y; };
+    struct Case {
+        os::DisplayRect src;
+        int32_t x, y;
+    };
     const Case cases[] = {{{0, 0, 6, 6}, 2, 3}, {{2, 3, 8, 9}, 0, 0}, {{0, 0, 6, 6}, 3, 0}, {{3, 0, 9, 6}, 0, 0}};
     for (const Case& c : cases) {
         HeadlessDisplay d;
@@ -353,6 +366,6 @@ TEST(HeadlessDisplay, BlitWithinOneBufferDoesNotSmear) {
         for (int32_t y = 0; y < 6; ++y)
             for (int32_t x = 0; x < 6; ++x)
                 ASSERT_EQ(p[size_t((c.y + y) * 10 + c.x + x)], uint16_t((c.src.top + y) * 10 + c.src.left + x))
-                    << c.x << "," << c.y << " at " << x << "," << y;
+                        << c.x << "," << c.y << " at " << x << "," << y;
     }
 }

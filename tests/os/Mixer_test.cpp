@@ -16,7 +16,8 @@ constexpr double kPi = 3.14159265358979323846;
 // A 16-bit mono sine of `frames` frames at `rate`.
 std::vector<int16_t> Tone(uint32_t rate, double hz, size_t frames, double amplitude = 0.5) {
     std::vector<int16_t> s(frames);
-    for (size_t i = 0; i < frames; ++i) s[i] = int16_t(std::lround(amplitude * 32767 * std::sin(2 * kPi * hz * double(i) / rate)));
+    for (size_t i = 0; i < frames; ++i)
+        s[i] = int16_t(std::lround(amplitude * 32767 * std::sin(2 * kPi * hz * double(i) / rate)));
     return s;
 }
 
@@ -59,19 +60,26 @@ TEST(HeadlessAudio, FailingOpenGivesNoMixer) {
 }
 
 TEST_F(MixerTest, AcceptsPcmOfOneOrTwoChannelsAndEightOrSixteenBitsOnly) {
-    struct Case { uint32_t rate; uint16_t channels, bits; size_t bytes; bool ok; };
+    struct Case {
+        uint32_t rate;
+        uint16_t channels, bits;
+        size_t bytes;
+        bool ok;
+    };
     const Case cases[] = {
-        {22050, 1, 8, 100, true}, {22050, 2, 8, 100, true}, {11025, 1, 16, 100, true}, {44100, 2, 16, 100, true},
-        {22050, 1, 16, 1, false},   // less than one frame
-        {22050, 2, 16, 3, false},   // less than one frame
-        {22050, 3, 16, 100, false}, {22050, 0, 16, 100, false},
-        {22050, 1, 24, 100, false}, {22050, 1, 32, 100, false}, {22050, 1, 0, 100, false},
-        {0, 1, 16, 100, false},     {50, 1, 16, 100, false}, {400000, 1, 16, 100, false},
+            {22050, 1, 8, 100, true},   {22050, 2, 8, 100, true},    {11025, 1, 16, 100, true},
+            {44100, 2, 16, 100, true},  {22050, 1, 16, 1, false}, // less than one frame
+            {22050, 2, 16, 3, false},                             // less than one frame
+            {22050, 3, 16, 100, false}, {22050, 0, 16, 100, false},  {22050, 1, 24, 100, false},
+            {22050, 1, 32, 100, false}, {22050, 1, 0, 100, false},   {0, 1, 16, 100, false},
+            {50, 1, 16, 100, false},    {400000, 1, 16, 100, false},
     };
     const std::vector<uint8_t> data(100, 0x80);
     for (const Case& c : cases) {
-        const BufferId id = mixer->CreateBuffer(os::SoundFormat{c.rate, c.channels, c.bits}, data.data(), c.bytes, false);
-        EXPECT_EQ(id != 0, c.ok) << c.rate << " Hz, " << c.channels << " ch, " << c.bits << " bits, " << c.bytes << " bytes";
+        const BufferId id =
+                mixer->CreateBuffer(os::SoundFormat{c.rate, c.channels, c.bits}, data.data(), c.bytes, false);
+        EXPECT_EQ(id != 0, c.ok) << c.rate << " Hz, " << c.channels << " ch, " << c.bits << " bits, " << c.bytes
+                                 << " bytes";
         mixer->ReleaseBuffer(id);
     }
 }
@@ -83,13 +91,13 @@ TEST_F(MixerTest, ControlsOutOfRangeAndStaleHandlesAreRefused) {
     EXPECT_FALSE(mixer->SetPan(id, 10001));
     EXPECT_FALSE(mixer->SetPan(id, -10001));
     EXPECT_FALSE(mixer->SetFrequency(id, 99));
-    EXPECT_FALSE(mixer->SetMode3D(id, os::Mode3D::Normal));  // made without 3-D control
-    EXPECT_FALSE(mixer->SetCurrentPosition(id, 22050 * 2));  // past the end
+    EXPECT_FALSE(mixer->SetMode3D(id, os::Mode3D::Normal)); // made without 3-D control
+    EXPECT_FALSE(mixer->SetCurrentPosition(id, 22050 * 2)); // past the end
     int32_t v = 1;
     ASSERT_TRUE(mixer->GetVolume(id, &v));
     EXPECT_EQ(v, 0);
     mixer->ReleaseBuffer(id);
-    const BufferId other = ToneBuffer();  // reuses the slot
+    const BufferId other = ToneBuffer(); // reuses the slot
     EXPECT_NE(other, id);
     EXPECT_FALSE(mixer->Play(id, false));
     EXPECT_EQ(mixer->GetStatus(id), 0u);
@@ -97,10 +105,13 @@ TEST_F(MixerTest, ControlsOutOfRangeAndStaleHandlesAreRefused) {
 }
 
 TEST_F(MixerTest, VolumeAndPanFollowTheDecibelLaw) {
-    struct Case { int32_t volume, pan; double leftDb, rightDb; };  // relative to full volume at the centre
+    struct Case {
+        int32_t volume, pan;
+        double leftDb, rightDb;
+    }; // relative to full volume at the centre
     const Case cases[] = {
-        {0, 0, 0, 0}, {0, -2000, 0, -20}, {0, 2000, -20, 0}, {0, 1000, -10, 0},
-        {-2000, 0, -20, -20}, {-1000, -4000, -10, -50},
+            {0, 0, 0, 0},      {0, -2000, 0, -20},   {0, 2000, -20, 0},
+            {0, 1000, -10, 0}, {-2000, 0, -20, -20}, {-1000, -4000, -10, -50},
     };
     const BufferId ref = ToneBuffer();
     ASSERT_TRUE(mixer->Play(ref, true));
@@ -121,8 +132,12 @@ TEST_F(MixerTest, VolumeAndPanFollowTheDecibelLaw) {
 }
 
 TEST(MixerPitch, ToneKeepsItsPitchAtAnySampleAndDeviceRate) {
-    struct Case { uint32_t sampleRate, deviceRate; uint16_t bits; };
-    const Case cases[] = {{11025, 22050, 16}, {22050, 22050, 16}, {11025, 48000, 8}, {22050, 48000, 16}, {44100, 22050, 16}};
+    struct Case {
+        uint32_t sampleRate, deviceRate;
+        uint16_t bits;
+    };
+    const Case cases[] = {
+            {11025, 22050, 16}, {22050, 22050, 16}, {11025, 48000, 8}, {22050, 48000, 16}, {44100, 22050, 16}};
     for (const Case& c : cases) {
         os::HeadlessAudio audio(c.deviceRate);
         ASSERT_TRUE(audio.Open(22050));
@@ -131,10 +146,11 @@ TEST(MixerPitch, ToneKeepsItsPitchAtAnySampleAndDeviceRate) {
         std::vector<uint8_t> bytes;
         if (c.bits == 8)
             for (int16_t v : s) bytes.push_back(uint8_t((v >> 8) + 128));
-        const BufferId id = c.bits == 8 ? m.CreateBuffer(os::SoundFormat{c.sampleRate, 1, 8}, bytes.data(), bytes.size(), false)
-                                        : m.CreateBuffer(os::SoundFormat{c.sampleRate, 1, 16}, s.data(), s.size() * 2, false);
+        const BufferId id =
+                c.bits == 8 ? m.CreateBuffer(os::SoundFormat{c.sampleRate, 1, 8}, bytes.data(), bytes.size(), false)
+                            : m.CreateBuffer(os::SoundFormat{c.sampleRate, 1, 16}, s.data(), s.size() * 2, false);
         ASSERT_TRUE(m.Play(id, false));
-        const auto out = audio.Pull(c.deviceRate / 2);  // half a second
+        const auto out = audio.Pull(c.deviceRate / 2); // half a second
         EXPECT_NEAR(Frequency(out, c.deviceRate), 441, 4) << c.sampleRate << " into " << c.deviceRate;
         EXPECT_NEAR(Rms(out, 0), 0.5 / std::sqrt(2.0), 0.01);
         // The frequency control changes the pitch: twice the rate, an octave up.
@@ -148,20 +164,20 @@ TEST(MixerPitch, ToneKeepsItsPitchAtAnySampleAndDeviceRate) {
 }
 
 TEST_F(MixerTest, OneShotEndsAndRewindsWhileALoopPlaysOn) {
-    const BufferId once = ToneBuffer(22050, 441, 2205);  // 100 ms
+    const BufferId once = ToneBuffer(22050, 441, 2205); // 100 ms
     const BufferId loop = ToneBuffer(22050, 441, 2205);
-    ASSERT_TRUE(mixer->SetPan(once, -10000));  // once on the left only
-    ASSERT_TRUE(mixer->SetPan(loop, 10000));   // loop on the right only
+    ASSERT_TRUE(mixer->SetPan(once, -10000)); // once on the left only
+    ASSERT_TRUE(mixer->SetPan(loop, 10000));  // loop on the right only
     ASSERT_TRUE(mixer->Play(once, false));
     ASSERT_TRUE(mixer->Play(loop, true));
     EXPECT_EQ(mixer->GetStatus(once), os::kBufferPlaying);
     EXPECT_EQ(mixer->GetStatus(loop), os::kBufferPlaying | os::kBufferLooping);
     audio.Pull(2000);
     EXPECT_EQ(mixer->GetStatus(once), os::kBufferPlaying);
-    const auto out = audio.Pull(6615);  // to 390 ms: three lengths and more
+    const auto out = audio.Pull(6615); // to 390 ms: three lengths and more
     EXPECT_EQ(mixer->GetStatus(once), 0u);
     EXPECT_EQ(mixer->GetStatus(loop), os::kBufferPlaying | os::kBufferLooping);
-    EXPECT_LT(Rms(out, 0, 400), 1e-4);  // the one-shot has ended after its 2205 frames
+    EXPECT_LT(Rms(out, 0, 400), 1e-4); // the one-shot has ended after its 2205 frames
     EXPECT_NEAR(Rms(out, 1, 400), 0.5 / std::sqrt(2.0), 0.01);
     uint32_t pos = 1;
     ASSERT_TRUE(mixer->GetCurrentPosition(once, &pos));
@@ -187,12 +203,12 @@ TEST_F(MixerTest, DuplicatesAreIndependentVoicesOnSharedData) {
     ASSERT_NE(b, 0u);
     int32_t v = 0;
     ASSERT_TRUE(mixer->GetVolume(b, &v));
-    EXPECT_EQ(v, -600);  // settings copied
-    EXPECT_EQ(mixer->GetStatus(b), 0u);  // but not playing
+    EXPECT_EQ(v, -600);                 // settings copied
+    EXPECT_EQ(mixer->GetStatus(b), 0u); // but not playing
     ASSERT_TRUE(mixer->Play(a, true));
     const auto one = audio.Pull(2205);
     ASSERT_TRUE(mixer->SetCurrentPosition(a, 0));
-    ASSERT_TRUE(mixer->Play(b, true));  // in phase with a: twice the amplitude
+    ASSERT_TRUE(mixer->Play(b, true)); // in phase with a: twice the amplitude
     const auto two = audio.Pull(2205);
     EXPECT_NEAR(Rms(two, 0) / Rms(one, 0), 2.0, 0.01);
     // The duplicate's own controls do not touch the original.
@@ -210,7 +226,10 @@ TEST_F(MixerTest, DuplicatesAreIndependentVoicesOnSharedData) {
 }
 
 TEST_F(MixerTest, NearerIsLouderAndMinimumDistanceIsOne) {
-    struct Case { float distance; double gain; };
+    struct Case {
+        float distance;
+        double gain;
+    };
     const Case cases[] = {{0.0f, 1}, {0.5f, 1}, {1, 1}, {2, 0.5}, {4, 0.25}, {10, 0.1}};
     double fullRms = 0;
     for (const Case& c : cases) {
@@ -238,7 +257,8 @@ TEST_F(MixerTest, SoundOnTheListenersRightIsLouderOnTheRight) {
         ASSERT_TRUE(mixer->SetListenerOrientation(Vec3{float(-std::sin(g)), float(-std::cos(g)), 0}, Vec3{0, 0, 1}));
         const Vec3 right{float(std::cos(g)), float(-std::sin(g)), 0};
         for (int side : {1, -1}) {
-            ASSERT_TRUE(mixer->SetPosition3D(id, Vec3{listener.x + side * 10 * right.x, listener.y + side * 10 * right.y, listener.z}));
+            ASSERT_TRUE(mixer->SetPosition3D(
+                    id, Vec3{listener.x + side * 10 * right.x, listener.y + side * 10 * right.y, listener.z}));
             const auto out = audio.Pull(2205);
             // Fully to one side: pan ±10000, 100 dB down on the far side.
             const double diff = Db(Rms(out, 1) + 1e-12, Rms(out, 0) + 1e-12);
@@ -252,20 +272,21 @@ TEST_F(MixerTest, SoundOnTheListenersRightIsLouderOnTheRight) {
     ASSERT_TRUE(mixer->SetPosition3D(id, Vec3{listener.x + 3 * front.x, listener.y + 3 * front.y, listener.z}));
     auto out = audio.Pull(2205);
     EXPECT_NEAR(Db(Rms(out, 1), Rms(out, 0)), 0, 0.01);
-    ASSERT_TRUE(mixer->SetPosition3D(id, Vec3{listener.x + 3 * (front.x + right.x), listener.y + 3 * (front.y + right.y), listener.z}));
+    ASSERT_TRUE(mixer->SetPosition3D(
+            id, Vec3{listener.x + 3 * (front.x + right.x), listener.y + 3 * (front.y + right.y), listener.z}));
     out = audio.Pull(2205);
     EXPECT_NEAR(Db(Rms(out, 1), Rms(out, 0)), 10000 * std::sqrt(0.5) / 100, 0.05);
 }
 
 TEST_F(MixerTest, DisabledThreeDPlaysAsPlainTwoD) {
     const BufferId id = ToneBuffer(22050, 441, 22050, true);
-    ASSERT_TRUE(mixer->SetPosition3D(id, Vec3{40, 0, 0}));  // far to the right
+    ASSERT_TRUE(mixer->SetPosition3D(id, Vec3{40, 0, 0})); // far to the right
     ASSERT_TRUE(mixer->SetMode3D(id, os::Mode3D::Disabled));
     ASSERT_TRUE(mixer->SetPan(id, -2000));
     ASSERT_TRUE(mixer->Play(id, true));
     auto out = audio.Pull(2205);
-    EXPECT_NEAR(Rms(out, 0), 0.5 / std::sqrt(2.0), 0.01);  // no distance loss
-    EXPECT_NEAR(Db(Rms(out, 0), Rms(out, 1)), 20, 0.01);   // its own pan
+    EXPECT_NEAR(Rms(out, 0), 0.5 / std::sqrt(2.0), 0.01); // no distance loss
+    EXPECT_NEAR(Db(Rms(out, 0), Rms(out, 1)), 20, 0.01);  // its own pan
     ASSERT_TRUE(mixer->SetMode3D(id, os::Mode3D::Normal));
     out = audio.Pull(2205);
     EXPECT_NEAR(Rms(out, 1), 0.5 / std::sqrt(2.0) / 40, 0.001);
@@ -280,7 +301,7 @@ TEST_F(MixerTest, MuteSilencesVoicesThatKeepRunning) {
     mixer->SetMuted(false);
     EXPECT_GT(Rms(audio.Pull(1000), 0), 0.3);
     audio.Pull(1300);
-    EXPECT_EQ(mixer->GetStatus(id), 0u);  // its time ran on while muted
+    EXPECT_EQ(mixer->GetStatus(id), 0u); // its time ran on while muted
 }
 
 } // namespace

@@ -35,8 +35,8 @@ TEST(MouseDevice, EventsBecomeSeparateItemsInEventOrder) {
     mouse.Observe(ButtonEvent(SDL_BUTTON_RIGHT, false));
     const std::vector<MouseItem> items = Drain(mouse);
     const std::vector<std::pair<MouseObject, int32_t>> expected = {
-        {MouseObject::X, 3},          {MouseObject::Y, -2},      {MouseObject::Button1, 0x80},
-        {MouseObject::Y, 5},          {MouseObject::Button0, 0x80}, {MouseObject::Button1, 0},
+            {MouseObject::X, 3}, {MouseObject::Y, -2},         {MouseObject::Button1, 0x80},
+            {MouseObject::Y, 5}, {MouseObject::Button0, 0x80}, {MouseObject::Button1, 0},
     };
     ASSERT_EQ(items.size(), expected.size());
     for (size_t i = 0; i < items.size(); ++i) {

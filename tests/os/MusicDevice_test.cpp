@@ -19,7 +19,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr uint32_t kDeviceRate = 22050;
-constexpr size_t kBlock = 441;  // 20 ms of pulled audio
+constexpr size_t kBlock = 441; // 20 ms of pulled audio
 
 // A stereo tone file (left and right alike) of `ms` milliseconds.
 void WriteTone(const std::string& path, int format, uint32_t rate, double hz, uint32_t ms, int channels = 2) {
@@ -32,7 +32,8 @@ void WriteTone(const std::string& path, int format, uint32_t rate, double hz, ui
     const size_t frames = size_t(rate) * ms / 1000;
     std::vector<short> s(frames * size_t(channels));
     for (size_t i = 0; i < frames; ++i)
-        for (int c = 0; c < channels; ++c) s[i * size_t(channels) + size_t(c)] = short(std::lround(16000 * std::sin(2 * kPi * hz * double(i) / rate)));
+        for (int c = 0; c < channels; ++c)
+            s[i * size_t(channels) + size_t(c)] = short(std::lround(16000 * std::sin(2 * kPi * hz * double(i) / rate)));
     ASSERT_EQ(sf_writef_short(f, s.data(), sf_count_t(frames)), sf_count_t(frames));
     sf_close(f);
 }
@@ -52,7 +53,7 @@ void WriteClaimingHeader(const std::string& path, uint32_t rate, uint32_t dataBy
     u32(dataBytes > 0xFFFFFFFFu - 36 ? 0xFFFFFFFFu : dataBytes + 36);
     h += "WAVEfmt ";
     u32(16);
-    u16(1);  // PCM
+    u16(1); // PCM
     u16(2);
     u32(rate);
     u32(rate * 4);
@@ -85,7 +86,7 @@ double Frequency(const std::vector<float>& stereo) {
 
 // What a block of pulled audio sounded like.
 struct Heard {
-    int tone;  // 0 silence, else the tone's frequency rounded to 100 Hz
+    int tone; // 0 silence, else the tone's frequency rounded to 100 Hz
     std::vector<os::MusicNotification> notes;
     os::MusicMode modeAtNote;
 };
@@ -128,12 +129,12 @@ TEST(MusicDevice, NoDriveWithoutTracksOrDevice) {
     TempDir dir;
     os::HeadlessAudio audio;
     ASSERT_TRUE(audio.Open(22050));
-    EXPECT_EQ(os::MusicDevice(audio.GetMixer(), dir / "cdaudio").Open(), 0u);  // no directory
+    EXPECT_EQ(os::MusicDevice(audio.GetMixer(), dir / "cdaudio").Open(), 0u); // no directory
     dir.Write("cdaudio/readme.txt", "not a track");
     dir.Write("cdaudio/track7.wav", "one digit is not a track name");
-    EXPECT_EQ(os::MusicDevice(audio.GetMixer(), dir / "cdaudio").Open(), 0u);  // no track
+    EXPECT_EQ(os::MusicDevice(audio.GetMixer(), dir / "cdaudio").Open(), 0u); // no track
     WriteTone(dir / "cdaudio/track02.wav", kWav, 22050, 400, 50);
-    EXPECT_EQ(os::MusicDevice(nullptr, dir / "cdaudio").Open(), 0u);  // no audio device
+    EXPECT_EQ(os::MusicDevice(nullptr, dir / "cdaudio").Open(), 0u); // no audio device
     os::MusicDevice music(audio.GetMixer(), dir / "cdaudio");
     EXPECT_NE(music.Open(), 0u);
     EXPECT_EQ(music.TrackCount(), 2);
@@ -149,13 +150,14 @@ TEST_F(MusicTest, TrackCountIsTheHighestNumberAndMissingTracksAreSilent) {
     EXPECT_EQ(music->TrackLengthMs(2), 200u);
     EXPECT_EQ(music->TrackLengthMs(3), 300u);
     EXPECT_EQ(music->TrackLengthMs(4), 0u);
-    EXPECT_EQ(music->TrackLengthMs(5), 0u);  // unreadable: silent
+    EXPECT_EQ(music->TrackLengthMs(5), 0u); // unreadable: silent
     // Each open is a new device id.
     const uint32_t again = music->Open();
     EXPECT_NE(again, 0u);
     EXPECT_NE(again, id);
     // Plays out of range are refused.
-    for (auto [from, to] : {std::pair{0, 1}, {6, 0}, {-1, 0}, {3, 2}, {3, 3}, {2, 6}}) EXPECT_FALSE(music->Play(from, to, true)) << from << "-" << to;
+    for (auto [from, to] : {std::pair{0, 1}, {6, 0}, {-1, 0}, {3, 2}, {3, 3}, {2, 6}})
+        EXPECT_FALSE(music->Play(from, to, true)) << from << "-" << to;
     EXPECT_EQ(music->Mode(), os::MusicMode::Stopped);
 }
 
@@ -253,9 +255,9 @@ TEST_F(MusicTest, ARefusedNameGivesWayToAPlayableOneOfTheSameNumber) {
 
 TEST_F(MusicTest, TracksPlayInOrderToTheEndOfTheDiscWithOneNotification) {
     const uint32_t id = music->Open();
-    ASSERT_TRUE(music->Play(1, os::kMusicToEnd, true));  // track 1 is silent and passes at once
+    ASSERT_TRUE(music->Play(1, os::kMusicToEnd, true)); // track 1 is silent and passes at once
     EXPECT_EQ(music->Mode(), os::MusicMode::Playing);
-    const auto heard = Listen(30);  // 600 ms for 500 ms of music
+    const auto heard = Listen(30); // 600 ms for 500 ms of music
     std::vector<int> tones;
     int notesAt = -1;
     for (size_t b = 0; b < heard.size(); ++b) {
@@ -270,13 +272,13 @@ TEST_F(MusicTest, TracksPlayInOrderToTheEndOfTheDiscWithOneNotification) {
         }
     }
     EXPECT_EQ(tones, (std::vector<int>{400, 800}));
-    EXPECT_NEAR(notesAt, 25, 1);  // 500 ms in 20 ms blocks
+    EXPECT_NEAR(notesAt, 25, 1); // 500 ms in 20 ms blocks
 }
 
 TEST_F(MusicTest, OneTrackAtATimeNotifiesAtEachEnd) {
     const uint32_t id = music->Open();
     ASSERT_TRUE(music->Play(2, 3, true));
-    std::vector<std::pair<int, int>> ends;  // (block, tone heard before)
+    std::vector<std::pair<int, int>> ends; // (block, tone heard before)
     int lastTone = 0, block = 0;
     for (; block < 40 && ends.size() < 2; ++block) {
         const auto h = Listen(1)[0];
@@ -303,7 +305,7 @@ TEST_F(MusicTest, OneTrackAtATimeNotifiesAtEachEnd) {
 TEST_F(MusicTest, PauseAndResumeKeepThePosition) {
     music->Open();
     ASSERT_TRUE(music->Play(2, 3, true));
-    Listen(5);  // 100 ms
+    Listen(5); // 100 ms
     ASSERT_TRUE(music->Pause(false));
     EXPECT_EQ(music->Mode(), os::MusicMode::Paused);
     const os::MusicPosition at = music->Position();
@@ -311,7 +313,7 @@ TEST_F(MusicTest, PauseAndResumeKeepThePosition) {
     EXPECT_NEAR(double(at.millis), 100, 1);
     const auto paused = Listen(10);
     for (const auto& h : paused) EXPECT_EQ(h.tone, 0);
-    ASSERT_EQ(paused[0].notes.size(), 1u);  // the play's notification is superseded
+    ASSERT_EQ(paused[0].notes.size(), 1u); // the play's notification is superseded
     EXPECT_EQ(paused[0].notes[0].flags, os::kMusicNotifySuperseded);
     EXPECT_EQ(paused[0].modeAtNote, os::MusicMode::Paused);
     EXPECT_EQ(music->Position().millis, at.millis);
@@ -343,7 +345,7 @@ TEST_F(MusicTest, StopAbortsAndANewPlaySupersedes) {
     h = Listen(20);
     ASSERT_EQ(h[0].notes.size(), 2u);
     EXPECT_EQ(h[0].notes[0].flags, os::kMusicNotifyAborted);
-    EXPECT_EQ(h[0].notes[1].flags, os::kMusicNotifySuccessful);  // the stop's own
+    EXPECT_EQ(h[0].notes[1].flags, os::kMusicNotifySuccessful); // the stop's own
     EXPECT_EQ(h[0].notes[0].deviceId, id);
     for (const auto& b : h) EXPECT_EQ(b.tone, 0);
     for (size_t b = 1; b < h.size(); ++b) EXPECT_TRUE(h[b].notes.empty());
@@ -386,7 +388,7 @@ TEST_F(MusicTest, AuxVolumeScalesEachChannel) {
     ASSERT_TRUE(music->Play(2, 3, false));
     const auto full = audio.Pull(2205);
     ASSERT_TRUE(music->Play(2, 3, false));
-    ASSERT_TRUE(music->AuxSetVolume(0, 0x8000FFFFu));  // left full, right about half
+    ASSERT_TRUE(music->AuxSetVolume(0, 0x8000FFFFu)); // left full, right about half
     const auto half = audio.Pull(2205);
     uint32_t v = 0;
     ASSERT_TRUE(music->AuxGetVolume(0, &v));
@@ -403,7 +405,7 @@ TEST_F(MusicTest, AuxVolumeScalesEachChannel) {
 // position running on). A header claiming 4 GiB at 384 kHz over a file of
 // that size plays the same way.
 TEST_F(MusicTest, TracksOfAnyLengthPlayFromABoundedBuffer) {
-    WriteTone(dir / "cdaudio/track04.wav", kWav, 8000, 800, 20000, 1);  // 20 s
+    WriteTone(dir / "cdaudio/track04.wav", kWav, 8000, 800, 20000, 1); // 20 s
     WriteClaimingHeader(dir / "cdaudio/track05.wav", 384000, 0xFFFFFFF0u);
     music->Open();
     ASSERT_EQ(music->TrackCount(), 5);
@@ -412,7 +414,7 @@ TEST_F(MusicTest, TracksOfAnyLengthPlayFromABoundedBuffer) {
 
     ASSERT_TRUE(music->Play(4, 5, true));
     uint32_t most = 0;
-    for (const Heard& h : Listen(100)) {  // 2 s: eight pieces and more
+    for (const Heard& h : Listen(100)) { // 2 s: eight pieces and more
         EXPECT_EQ(h.tone, 800);
         EXPECT_TRUE(h.notes.empty());
         most = std::max(most, music->BufferedMs());

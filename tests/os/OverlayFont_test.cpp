@@ -72,7 +72,9 @@ TEST(OverlayFont, LongestOverlayLineFitsTheRepaintRectangle) {
 }
 
 TEST(OverlayFont, ClipsToTheBufferAndTheClipRectangle) {
-    struct Case { int32_t x, y; };
+    struct Case {
+        int32_t x, y;
+    };
     const Case cases[] = {{-7, -5}, {-3, 4}, {10, 9}, {14, 2}, {-100000, 0}, {0, 100000}, {2147483000, 0}};
     for (const Case& c : cases) {
         Canvas canvas(16, 12);

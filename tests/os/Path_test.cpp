@@ -18,13 +18,15 @@ TEST(Path, ResolvesBackslashesAndCase) {
     TempDir dir;
     dir.Write("Data/Kel.KEL", "x");
     dir.Write("bsp/PREZ.bsp", "y");
-    struct Case { std::string in, out; };
+    struct Case {
+        std::string in, out;
+    };
     const Case cases[] = {
-        {dir / "data\\kel.kel", dir / "Data/Kel.KEL"},
-        {dir / "DATA/KEL.KEL", dir / "Data/Kel.KEL"},
-        {dir / "BSP\\prez.BSP", dir / "bsp/PREZ.bsp"},
-        // A missing tail keeps its spelling after the part that exists.
-        {dir / "DATA\\New\\File.txt", dir / "Data/New/File.txt"},
+            {dir / "data\\kel.kel", dir / "Data/Kel.KEL"},
+            {dir / "DATA/KEL.KEL", dir / "Data/Kel.KEL"},
+            {dir / "BSP\\prez.BSP", dir / "bsp/PREZ.bsp"},
+            // A missing tail keeps its spelling after the part that exists.
+            {dir / "DATA\\New\\File.txt", dir / "Data/New/File.txt"},
     };
     for (const Case& c : cases) EXPECT_EQ(os::ResolvePath(c.in), c.out) << c.in;
 }
@@ -48,7 +50,7 @@ TEST(Path, DriveLetterMapsToItsRoot) {
     EXPECT_EQ(os::ResolvePath("C:\\RAPORT.TXT"), dir / "c/RAPORT.TXT");
     EXPECT_EQ(os::ResolvePath("c:/x/y"), dir / "c/x/y");
     FILE* f = os::OpenFile("C:\\Program Files\\Screen\\S1.BMP", "wb");
-    ASSERT_NE(f, nullptr);  // directories were created on demand
+    ASSERT_NE(f, nullptr); // directories were created on demand
     std::fclose(f);
     EXPECT_TRUE(os::FileExists("c:\\program files\\screen\\s1.bmp"));
 }

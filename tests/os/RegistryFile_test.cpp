@@ -318,8 +318,8 @@ TEST(RegistryFile, BatchKeepsItsChangesWhenAnotherWriterChangesTheFile) {
     ASSERT_TRUE(other.SetString(kKey, "Other", "x"));
     ASSERT_TRUE(other.SetString(kKey, "Both", "other"));
     EXPECT_TRUE(file.SetString(kKey, "B", "3"));
-    EXPECT_EQ(file.Get(kKey, "Other").text, "x");  // the batch sees the other writer's values
-    EXPECT_EQ(file.Get(kKey, "A").text, "2");      // and keeps its own
+    EXPECT_EQ(file.Get(kKey, "Other").text, "x"); // the batch sees the other writer's values
+    EXPECT_EQ(file.Get(kKey, "A").text, "2");     // and keeps its own
     ASSERT_TRUE(other.SetString(kKey, "Late", "y"));
     EXPECT_TRUE(file.EndBatch());
 
@@ -413,7 +413,7 @@ TEST(RegistryFile, PermissionsAreCheckedOncePerWriteNotPerRead) {
     }
     EXPECT_EQ(checks, 0);
     ASSERT_TRUE(file.SetString(kKey, "A", "2"));
-    EXPECT_EQ(checks, 2);  // the file and its directory
+    EXPECT_EQ(checks, 2); // the file and its directory
     file.BeginBatch();
     for (int i = 0; i < 20; ++i) ASSERT_TRUE(file.SetString(kKey, "N" + std::to_string(i), "v"));
     ASSERT_TRUE(file.EndBatch());

@@ -9,7 +9,7 @@
 // On the dummy driver the device opens, its callback thread pulls the mixer,
 // and every call from this thread goes through the device lock.
 TEST(SdlAudio, OpensWithAMixerAtTheRateGivenAndClosesCleanly) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);  // never a real sound card in tests
+    setenv("SDL_AUDIODRIVER", "dummy", 1); // never a real sound card in tests
     os::SdlAudio audio;
     if (!audio.Open(22050)) SKIP_MISSING() << "no audio driver: " << SDL_GetError();
     os::Mixer* mixer = audio.GetMixer();
@@ -26,5 +26,5 @@ TEST(SdlAudio, OpensWithAMixerAtTheRateGivenAndClosesCleanly) {
     }
     audio.Close();
     EXPECT_EQ(audio.GetMixer(), nullptr);
-    EXPECT_TRUE(audio.Open(22050));  // and opens again
+    EXPECT_TRUE(audio.Open(22050)); // and opens again
 }

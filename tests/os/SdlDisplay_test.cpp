@@ -122,9 +122,9 @@ TEST_F(SdlDisplayTest, AFrameFillsAWindowOfAnotherSizeWithItsAspectKept) {
         os::DisplayRect picture;
     };
     const Case cases[] = {
-        {kW * 2, kH, {kW / 2, 0, kW / 2 + kW, kH}},  // bars left and right
-        {kW, kH * 2, {0, kH / 2, kW, kH / 2 + kH}},  // bars above and below
-        {kW * 2, kH * 2, {0, 0, kW * 2, kH * 2}},    // scaled two times
+            {kW * 2, kH, {kW / 2, 0, kW / 2 + kW, kH}}, // bars left and right
+            {kW, kH * 2, {0, kH / 2, kW, kH / 2 + kH}}, // bars above and below
+            {kW * 2, kH * 2, {0, 0, kW * 2, kH * 2}},   // scaled two times
     };
     for (const Case& c : cases) {
         SDL_SetWindowSize(window, c.w, c.h);

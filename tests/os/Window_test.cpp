@@ -12,8 +12,7 @@ using namespace os;
 
 namespace {
 
-TEST(Window, CursorCounterFollowsShowCursorSemantics)
-{
+TEST(Window, CursorCounterFollowsShowCursorSemantics) {
     headless::HeadlessWindow window;
     ASSERT_TRUE(window.Create({}));
     EXPECT_EQ(window.ShowCursor(false), -1);
@@ -25,8 +24,7 @@ TEST(Window, CursorCounterFollowsShowCursorSemantics)
     EXPECT_TRUE(window.cursorShown);
 }
 
-TEST(Window, RefusedWarpLeavesThePointerWhereItWas)
-{
+TEST(Window, RefusedWarpLeavesThePointerWhereItWas) {
     headless::HeadlessWindow window;
     ASSERT_TRUE(window.Create({}));
     window.PlaceCursor(10, 20);
@@ -38,8 +36,7 @@ TEST(Window, RefusedWarpLeavesThePointerWhereItWas)
     EXPECT_EQ(y, 20);
 }
 
-TEST(Window, FailedRecreationKeepsTheWindow)
-{
+TEST(Window, FailedRecreationKeepsTheWindow) {
     headless::HeadlessWindow window;
     WindowSpec spec;
     spec.width = 800;
@@ -54,25 +51,30 @@ TEST(Window, FailedRecreationKeepsTheWindow)
     EXPECT_EQ(window.ClientRect().right - window.ClientRect().left, 800);
 }
 
-TEST(Window, HeadlessMessageBoxIsRecordedAndAnswersOk)
-{
+TEST(Window, HeadlessMessageBoxIsRecordedAndAnswersOk) {
     RecordMessageBoxes(true);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(ShowMessageBox(nullptr, "ZOR", "B\xB3\xB9" "d", BoxKind::Error), kBoxOk);
+    EXPECT_EQ(ShowMessageBox(nullptr, "ZOR",
+                             "B\xB3\xB9"
+                             "d",
+                             BoxKind::Error),
+              kBoxOk);
     const std::string err = testing::internal::GetCapturedStderr();
     RecordMessageBoxes(false);
-    EXPECT_EQ(err, "ZOR: B\xC5\x82\xC4\x85" "d\n"); // the same text, in UTF-8
+    EXPECT_EQ(err,
+              "ZOR: B\xC5\x82\xC4\x85"
+              "d\n"); // the same text, in UTF-8
     const std::vector<RecordedBox> boxes = TakeRecordedMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "B\xB3\xB9" "d");
+    EXPECT_EQ(boxes[0].text,
+              "B\xB3\xB9"
+              "d");
     EXPECT_EQ(boxes[0].kind, BoxKind::Error);
 }
 
 // A real window under the offscreen video driver.
-TEST(Window, SdlWindowCreatesRecreatesAndTogglesWithoutADestroy)
-{
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        SKIP_MISSING() << "no SDL video: " << SDL_GetError();
+TEST(Window, SdlWindowCreatesRecreatesAndTogglesWithoutADestroy) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) SKIP_MISSING() << "no SDL video: " << SDL_GetError();
     // The GL library stays loaded to the end of the process, as in the
     // program: the driver loses a block each time it is unloaded.
     const bool haveGl = SDL_GL_LoadLibrary(nullptr) == 0;
@@ -82,8 +84,7 @@ TEST(Window, SdlWindowCreatesRecreatesAndTogglesWithoutADestroy)
         spec.title = "ZOR";
         spec.width = 640;
         spec.height = 480;
-        if (!window.Create(spec))
-            SKIP_MISSING() << window.LastError();
+        if (!window.Create(spec)) SKIP_MISSING() << window.LastError();
         const WindowRect client = window.ClientRect();
         EXPECT_EQ(client.right - client.left, 640);
         EXPECT_EQ(client.bottom - client.top, 480);
@@ -110,8 +111,7 @@ TEST(Window, SdlWindowCreatesRecreatesAndTogglesWithoutADestroy)
         EXPECT_EQ(window.ShowCursor(true), 0);
 
         WindowMessage msg;
-        while (translator.Take(msg))
-            EXPECT_NE(msg.id, Msg::Close);
+        while (translator.Take(msg)) EXPECT_NE(msg.id, Msg::Close);
         EXPECT_FALSE(translator.HasPendingClose());
     }
 }

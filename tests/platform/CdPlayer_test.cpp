@@ -19,7 +19,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr uint32_t kRate = 22050;
-constexpr size_t kBlock = 441;  // 20 ms
+constexpr size_t kBlock = 441; // 20 ms
 
 void WriteTone(const std::string& path, double hz, uint32_t ms) {
     SF_INFO info{};
@@ -30,7 +30,8 @@ void WriteTone(const std::string& path, double hz, uint32_t ms) {
     ASSERT_NE(f, nullptr);
     const size_t frames = size_t(kRate) * ms / 1000;
     std::vector<short> s(frames * 2);
-    for (size_t i = 0; i < frames; ++i) s[2 * i] = s[2 * i + 1] = short(std::lround(16000 * std::sin(2 * kPi * hz * double(i) / kRate)));
+    for (size_t i = 0; i < frames; ++i)
+        s[2 * i] = s[2 * i + 1] = short(std::lround(16000 * std::sin(2 * kPi * hz * double(i) / kRate)));
     sf_writef_short(f, s.data(), sf_count_t(frames));
     sf_close(f);
 }
@@ -91,11 +92,11 @@ TEST_F(CdPlayerTest, TracksAreHeardInOrderOneAtATimeAndWrap) {
     EXPECT_EQ(cd->trackCount, 4);
     cd->PlayTrack(1);
     std::vector<int> tones, tracks;
-    Listen(22, &tones, &tracks);  // 440 ms: 300 ms of music, the gaps and the wrap
+    Listen(22, &tones, &tracks); // 440 ms: 300 ms of music, the gaps and the wrap
     tones.resize(4);
     tracks.resize(4);
     EXPECT_EQ(tones, (std::vector<int>{400, 600, 800, 400}));
-    EXPECT_EQ(tracks, (std::vector<int>{2, 3, 4, 2}));  // a notification at each end
+    EXPECT_EQ(tracks, (std::vector<int>{2, 3, 4, 2})); // a notification at each end
     EXPECT_EQ(cd->state, CdPlayer::kPlaying);
 }
 
@@ -111,7 +112,7 @@ TEST_F(CdPlayerTest, PauseAndResumeKeepThePositionAndPlayOnlyTheTrack) {
     EXPECT_LT(at, 80u);
     tones.clear();
     Listen(5, &tones, &tracks);
-    EXPECT_TRUE(tones.empty());  // silent while paused
+    EXPECT_TRUE(tones.empty()); // silent while paused
     EXPECT_EQ(music->Position().millis, at);
     EXPECT_EQ(cd->GetTrack(), 2);
 
@@ -142,7 +143,7 @@ TEST_F(CdPlayerTest, NextAndPreviousWrap) {
     EXPECT_EQ(cd->state, CdPlayer::kStopped);
     tones.clear();
     Listen(8, &tones, &tracks);
-    EXPECT_TRUE(tones.empty());  // a stop does not advance
+    EXPECT_TRUE(tones.empty()); // a stop does not advance
 }
 
 TEST_F(CdPlayerTest, ADiscOfSilentTracksDoesNotHoldUpThePoll) {
@@ -152,7 +153,7 @@ TEST_F(CdPlayerTest, ADiscOfSilentTracksDoesNotHoldUpThePoll) {
     ASSERT_EQ(cd->available, 1u);
     cd->PlayTrack(1);
     std::vector<int> tones, tracks;
-    Listen(3, &tones, &tracks);  // returns: each play ends at once
+    Listen(3, &tones, &tracks); // returns: each play ends at once
     EXPECT_TRUE(tones.empty());
 }
 
@@ -172,7 +173,7 @@ TEST_F(CdPlayerTest, VolumeRoundTrip) {
 }
 
 TEST_F(CdPlayerTest, NoDriveAndNoMusicLeaveTheSettingsUntouched) {
-    Start();  // no track directory
+    Start(); // no track directory
     EXPECT_EQ(cd->available, 0u);
     EXPECT_EQ(cd->Reinit(), 0);
     cd->PlayTrack(1);
@@ -195,7 +196,7 @@ TEST_F(CdPlayerTest, TrackSettingsAndTrackNumbers) {
     EXPECT_EQ(cd->lastTrack, 4);
     EXPECT_EQ(cd->introTrack, 4);
     EXPECT_EQ(cd->creditsTrack, 4);
-    EXPECT_NE(SettingsText().find("First CD Track"), std::string::npos);  // defaults written back
+    EXPECT_NE(SettingsText().find("First CD Track"), std::string::npos); // defaults written back
 
     settings.WriteInt("CDAudio Status", "First CD Track", 1);
     settings.WriteInt("CDAudio Status", "Last CD Track", 1);
@@ -204,15 +205,16 @@ TEST_F(CdPlayerTest, TrackSettingsAndTrackNumbers) {
     ReportRedirect((dir / "report.txt").c_str());
     ASSERT_EQ(cd->Reinit(), 1);
     ReportRedirect(nullptr);
-    EXPECT_EQ(cd->firstTrack, 2);    // at least 2
-    EXPECT_EQ(cd->lastTrack, 2);     // at least the first
-    EXPECT_EQ(cd->introTrack, 2);    // at least the first
-    EXPECT_EQ(cd->creditsTrack, 4);  // at most the count
+    EXPECT_EQ(cd->firstTrack, 2);   // at least 2
+    EXPECT_EQ(cd->lastTrack, 2);    // at least the first
+    EXPECT_EQ(cd->introTrack, 2);   // at least the first
+    EXPECT_EQ(cd->creditsTrack, 4); // at most the count
     // Each value brought into its range has its line.
     const std::string report = dir.Read("report.txt");
-    for (const char* line : {"\"First CD Track\" in ", "is 1, outside 2 to 4; 2 is used", "\"Last CD Track\" in ",
-                             "is 1, outside 2 to 4; 2 is used", "\"Intro Track\" in ", "is 0, outside 2 to 4; 2 is used",
-                             "\"Credits Track\" in ", "is 99, outside 2 to 4; 4 is used"})
+    for (const char* line :
+         {"\"First CD Track\" in ", "is 1, outside 2 to 4; 2 is used", "\"Last CD Track\" in ",
+          "is 1, outside 2 to 4; 2 is used", "\"Intro Track\" in ", "is 0, outside 2 to 4; 2 is used",
+          "\"Credits Track\" in ", "is 99, outside 2 to 4; 4 is used"})
         EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
 
     settings.WriteInt("CDAudio Status", "Last CD Track", 4);
@@ -227,7 +229,7 @@ TEST_F(CdPlayerTest, TrackSettingsAndTrackNumbers) {
         EXPECT_EQ(cd->GetTrack(), c.track) << c.n;
         EXPECT_EQ(music->Mode(), os::MusicMode::Playing) << c.n;
     }
-    cd->SetFirstTrack(1);  // the data track may be chosen by hand
+    cd->SetFirstTrack(1); // the data track may be chosen by hand
     EXPECT_EQ(cd->GetFirstTrack(), 1);
 }
 

@@ -30,16 +30,13 @@ TEST(DirtyRectList, MergesWithinTwoPixelsOnEitherAxis) {
     };
     // The first rectangle is (10,10)-(20,20).
     const Case cases[] = {
-        {Biased(22, 10, 30, 20), 1}, // gap of 2 to the right
-        {Biased(23, 10, 30, 20), 2}, // gap of 3
-        {Biased(0, 10, 8, 20), 1},   // gap of 2 to the left
-        {Biased(0, 10, 7, 20), 2},
-        {Biased(10, 22, 20, 30), 1}, // below
-        {Biased(10, 23, 20, 30), 2},
-        {Biased(10, 0, 20, 8), 1},   // above
-        {Biased(10, 0, 20, 7), 2},
-        {Biased(22, 22, 30, 30), 1}, // diagonal, 2 on both axes
-        {Biased(22, 23, 30, 30), 2},
+            {Biased(22, 10, 30, 20), 1},                              // gap of 2 to the right
+            {Biased(23, 10, 30, 20), 2},                              // gap of 3
+            {Biased(0, 10, 8, 20), 1},                                // gap of 2 to the left
+            {Biased(0, 10, 7, 20), 2},   {Biased(10, 22, 20, 30), 1}, // below
+            {Biased(10, 23, 20, 30), 2}, {Biased(10, 0, 20, 8), 1},   // above
+            {Biased(10, 0, 20, 7), 2},   {Biased(22, 22, 30, 30), 1}, // diagonal, 2 on both axes
+            {Biased(22, 23, 30, 30), 2},
     };
     for (const Case& c : cases) {
         DirtyRectList list = ScreenList();
@@ -84,13 +81,13 @@ TEST(DirtyRectList, MergeAllKeepsTheOrderOfWhatItKeeps) {
 TEST(DirtyRectList, EmptyInvertedAndOutsideRectanglesAreNotStored) {
     DirtyRectList list = ScreenList();
     const Rect rejected[] = {
-        Biased(10, 10, 10, 20),     // no width
-        Biased(10, 10, 20, 10),     // no height
-        Biased(30, 10, 20, 20),     // inverted left/right
-        Biased(10, 30, 20, 20),     // inverted top/bottom
-        Biased(700, 10, 800, 20),   // right of the screen
-        Biased(-50, -50, -10, -10), // above and left
-        Rect{10, 10, 20, 20},       // unbiased: far off the screen
+            Biased(10, 10, 10, 20),     // no width
+            Biased(10, 10, 20, 10),     // no height
+            Biased(30, 10, 20, 20),     // inverted left/right
+            Biased(10, 30, 20, 20),     // inverted top/bottom
+            Biased(700, 10, 800, 20),   // right of the screen
+            Biased(-50, -50, -10, -10), // above and left
+            Rect{10, 10, 20, 20},       // unbiased: far off the screen
     };
     for (const Rect& r : rejected) list.Add(&r);
     EXPECT_EQ(list.Count(), 0u);

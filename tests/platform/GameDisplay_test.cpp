@@ -64,8 +64,10 @@ protected:
         gSettings.WriteInt("GameMode", "SoftBuffer Variant", int32_t(soft));
         ASSERT_EQ(gGame.InitDirectDraw(), 1);
         ASSERT_EQ(gGame.windowed, window ? 1u : 0u);
-        if (window) ASSERT_EQ(gGame.SetDisplayModeInWindow(640, 480, 16, 1), 1) << ReportText();
-        else ASSERT_EQ(gGame.SetDisplayMode(640, 480, 16, 1), 1) << ReportText();
+        if (window)
+            ASSERT_EQ(gGame.SetDisplayModeInWindow(640, 480, 16, 1), 1) << ReportText();
+        else
+            ASSERT_EQ(gGame.SetDisplayMode(640, 480, 16, 1), 1) << ReportText();
     }
 
     std::unique_ptr<os::HeadlessDisplay> custom;
@@ -92,24 +94,70 @@ const std::vector<os::VideoMode> kSomeModes = {{640, 480, 16}, {800, 600, 16}, {
 
 TEST_F(GameDisplay, ModeListsAndInitForConfiguredDesktops) {
     const DesktopCase cases[] = {
-        {"wide 16-bit desktop", {1920, 1080, 16, {0, 0, 1920, 1040}, 60}, std::nullopt, std::nullopt, 7, 7, 7, 1,
-         ST_OK, 1},
-        // Sizes strictly inside the work area are listed; 1024x768 passes its bottom.
-        {"work area 1024x738", {1024, 768, 16, {0, 0, 1024, 738}, 60}, kSomeModes, std::nullopt, 4, 5, 2, 1, ST_OK,
-         1},
-        // A window as large as the work area is refused, so it is not listed.
-        {"work area 1280x1024", {1280, 1024, 16, {0, 0, 1280, 1024}, 60}, std::nullopt, std::nullopt, 6, 7, 7, 1,
-         ST_OK, 1},
-        // No window list; the full-window list takes the 16-bit settings
-        // the display offers whatever the desktop's own depth.
-        {"32-bit desktop", {1920, 1080, 32, {0, 0, 1920, 1040}, 60}, kSomeModes,
-         std::vector<os::DisplaySetting>{{640, 480, 32, 0, 60}, {800, 600, 16, 0, 60}}, 0, 1, 2, 1, ST_OK, 0},
-        {"only 8- and 32-bit modes", {1920, 1080, 16, {0, 0, 1920, 1040}, 60},
-         std::vector<os::VideoMode>{{640, 480, 8}, {640, 480, 32}, {800, 600, 32}}, std::nullopt, 7, 7, 0, 0,
-         ST_DD_NO_MODE, 1},
-        {"two refresh rates", {1920, 1080, 16, {0, 0, 1920, 1040}, 60}, kSomeModes,
-         std::vector<os::DisplaySetting>{{640, 480, 16, 0, 60}, {640, 480, 16, 0, 75}, {512, 400, 16, 0, 60}}, 7, 1,
-         2, 1, ST_OK, 1},
+            {"wide 16-bit desktop",
+             {1920, 1080, 16, {0, 0, 1920, 1040}, 60},
+             std::nullopt,
+             std::nullopt,
+             7,
+             7,
+             7,
+             1,
+             ST_OK,
+             1},
+            // Sizes strictly inside the work area are listed; 1024x768 passes its bottom.
+            {"work area 1024x738",
+             {1024, 768, 16, {0, 0, 1024, 738}, 60},
+             kSomeModes,
+             std::nullopt,
+             4,
+             5,
+             2,
+             1,
+             ST_OK,
+             1},
+            // A window as large as the work area is refused, so it is not listed.
+            {"work area 1280x1024",
+             {1280, 1024, 16, {0, 0, 1280, 1024}, 60},
+             std::nullopt,
+             std::nullopt,
+             6,
+             7,
+             7,
+             1,
+             ST_OK,
+             1},
+            // No window list; the full-window list takes the 16-bit settings
+            // the display offers whatever the desktop's own depth.
+            {"32-bit desktop",
+             {1920, 1080, 32, {0, 0, 1920, 1040}, 60},
+             kSomeModes,
+             std::vector<os::DisplaySetting>{{640, 480, 32, 0, 60}, {800, 600, 16, 0, 60}},
+             0,
+             1,
+             2,
+             1,
+             ST_OK,
+             0},
+            {"only 8- and 32-bit modes",
+             {1920, 1080, 16, {0, 0, 1920, 1040}, 60},
+             std::vector<os::VideoMode>{{640, 480, 8}, {640, 480, 32}, {800, 600, 32}},
+             std::nullopt,
+             7,
+             7,
+             0,
+             0,
+             ST_DD_NO_MODE,
+             1},
+            {"two refresh rates",
+             {1920, 1080, 16, {0, 0, 1920, 1040}, 60},
+             kSomeModes,
+             std::vector<os::DisplaySetting>{{640, 480, 16, 0, 60}, {640, 480, 16, 0, 75}, {512, 400, 16, 0, 60}},
+             7,
+             1,
+             2,
+             1,
+             ST_OK,
+             1},
     };
     for (const DesktopCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,16 +215,17 @@ TEST_F(GameDisplay, SetDisplayModeFollowsTheSettingsAndTheForceSwitches) {
         const char* line;
     };
     const Force forces[] = {
-        {"none", nullptr, nullptr},
-        {"F2BM", &Game::forceTwoBuffers, "2Buffer Mode forced."},
-        {"F3BM", &Game::forceThreeBuffers, "3Buffer Mode forced."},
-        {"FSBM", &Game::forceSoftBuffer, "SoftBuffer Mode forced."},
-        {"FNSBM", &Game::forceNoSoftBuffer, "No SoftBuffer Mode forced."},
+            {"none", nullptr, nullptr},
+            {"F2BM", &Game::forceTwoBuffers, "2Buffer Mode forced."},
+            {"F3BM", &Game::forceThreeBuffers, "3Buffer Mode forced."},
+            {"FSBM", &Game::forceSoftBuffer, "SoftBuffer Mode forced."},
+            {"FNSBM", &Game::forceNoSoftBuffer, "No SoftBuffer Mode forced."},
     };
     for (int variant = 0; variant < 2; ++variant)
         for (int soft = 0; soft < 2; ++soft)
             for (const Force& force : forces) {
-                SCOPED_TRACE(testing::Message() << "Variant " << variant << " SoftBuffer " << soft << " " << force.name);
+                SCOPED_TRACE(testing::Message()
+                             << "Variant " << variant << " SoftBuffer " << soft << " " << force.name);
                 ReportRedirect((temp / "report.txt").c_str());
                 gGame.forceThreeBuffers = gGame.forceTwoBuffers = gGame.forceSoftBuffer = gGame.forceNoSoftBuffer = 0;
                 if (force.flag) gGame.*force.flag = 1;
@@ -687,9 +736,9 @@ TEST_F(GameDisplay, EveryPresentationPlacesTheWindowByTheStoredPosition) {
         int (Game::*set)(int32_t, int32_t, int32_t, int);
     };
     const Case cases[] = {
-        {"window", true, &Game::SetDisplayModeInWindow},
-        {"full screen", false, &Game::SetDisplayMode},
-        {"full window", false, &Game::SetDisplayModeInFullWindow},
+            {"window", true, &Game::SetDisplayModeInWindow},
+            {"full screen", false, &Game::SetDisplayMode},
+            {"full window", false, &Game::SetDisplayModeInFullWindow},
     };
     os::HeadlessDisplayConfig config;
     config.desktop = {1024, 768, 16, {0, 0, 1024, 738}, 60};
@@ -699,8 +748,8 @@ TEST_F(GameDisplay, EveryPresentationPlacesTheWindowByTheStoredPosition) {
     struct Stored {
         int32_t x, y, clientX, clientY;
     };
-    const Stored positions[] = {{-50, 5000, 4, 738 - frameHeight + 24}, {100, 60, 104, 84},
-                                {INT32_MAX, INT32_MIN, 1024 - 648 + 4, 24}};
+    const Stored positions[] = {
+            {-50, 5000, 4, 738 - frameHeight + 24}, {100, 60, 104, 84}, {INT32_MAX, INT32_MIN, 1024 - 648 + 4, 24}};
     for (const Case& c : cases)
         for (const Stored& p : positions) {
             ASSERT_TRUE(window.Create({})); // centred, as made at start-up
@@ -740,9 +789,11 @@ struct Variant {
     bool window;
 };
 const Variant kVariants[] = {
-    {"three buffers, soft buffer", 1, 1, false}, {"three buffers", 1, 0, false},
-    {"two buffers, soft buffer", 0, 1, false},   {"two buffers", 0, 0, false},
-    {"window", 1, 1, true},
+        {"three buffers, soft buffer", 1, 1, false},
+        {"three buffers", 1, 0, false},
+        {"two buffers, soft buffer", 0, 1, false},
+        {"two buffers", 0, 0, false},
+        {"window", 1, 1, true},
 };
 
 // The frame as it should be: each redraw paints the model's pixels over
@@ -1001,9 +1052,7 @@ TEST_F(GameDisplay, AScreenShotShowsTheFrameOnScreen) {
 // file can hold is used as one below it; a negative one starts from 0.
 TEST_F(GameDisplay, TheScreenShotNumberStaysBelowTheLargest) {
     SetUpPresentation(1, 1, false);
-    const struct {
-        int32_t stored, used;
-    } cases[] = {{INT32_MAX, INT32_MAX - 1}, {-7, 0}};
+    const struct { int32_t stored, used; } cases[] = {{INT32_MAX, INT32_MAX - 1}, {-7, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         ShotScreen screen;
@@ -1030,8 +1079,7 @@ TEST_F(GameDisplay, AnUnusableScreenShotTemplateFallsBackToTheDefault) {
         gSettings.WriteString("Path", "ScreenShotDir", templ);
         ShotScreen screen;
         ASSERT_EQ(screen.Init(), 1);
-        EXPECT_STREQ(screen.screenshotTemplate,
-                     "C:\\Program Files\\Tessaron\\ZOR Presentation\\Screen\\Screen%d.BMP");
+        EXPECT_STREQ(screen.screenshotTemplate, "C:\\Program Files\\Tessaron\\ZOR Presentation\\Screen\\Screen%d.BMP");
         EXPECT_TRUE(Contains(ReportText(), "ScreenShotDir \"" + std::string(templ) +
                                                    "\" is not a usable template, the default is used"))
                 << ReportText();
@@ -1159,7 +1207,8 @@ TEST_F(GameDisplay, AShotSavesTheSettingsOnce) {
         int saves = 0;
         alignas(inotify_event) char events[4096];
         for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;)
-            for (char* p = events; p < events + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+            for (char* p = events; p < events + n;
+                 p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
                 saves += std::strncmp(reinterpret_cast<inotify_event*>(p)->name, ".registry.reg.", 14) == 0;
         ::close(watch);
         EXPECT_EQ(saves, 1);
@@ -1314,7 +1363,7 @@ TEST_F(GameDisplay, OnTheSdlDisplayAFrameShowsOneToOneAndAltEnterGoesThereAndBac
     ASSERT_EQ(gGame.Present(), 1);
     std::vector<uint16_t> read(pattern.size());
     ASSERT_EQ(SDL_RenderReadPixels(sdlDisplay->Renderer(), nullptr, SDL_PIXELFORMAT_RGB565, read.data(), 640 * 2), 0)
-        << SDL_GetError();
+            << SDL_GetError();
     EXPECT_TRUE(read == pattern);
 
     PressAltEnter();

@@ -66,23 +66,17 @@ struct KeyCase {
 
 TEST_F(Input, KeyMessagesSetTheirKeyStateByte) {
     const KeyCase cases[] = {
-        {os::VK_UP, 0x48, false, 0x48},     // keypad 8 without NumLock
-        {os::VK_UP, 0x48, true, 0xC8},      // the arrow key
-        {os::VK_RETURN, 0x1C, true, 0x9C},  // keypad Enter
-        {os::VK_RETURN, 0x1C, false, 0x1C},
-        {os::VK_SHIFT, 0x36, false, 0x36},  // right Shift
-        {os::VK_SHIFT, 0x2A, false, 0x2A},
-        {os::VK_CONTROL, 0x1D, true, 0x9D},
-        {os::VK_MENU, 0x38, true, 0xB8},
-        {os::VK_PAUSE, 0x45, false, 0x82},
-        {os::VK_DELETE, 0x53, false, 0x53}, // keypad Delete: the keypad decimal key's code
-        {os::VK_DELETE, 0x53, true, 0xD3},
-        {os::VK_DECIMAL, 0x53, false, 0x53},
-        {os::VK_CLEAR, 0x4C, false, 0x4C},
-        {0x68, 0x48, false, 0x48},          // keypad 8 with NumLock
-        {os::VK_F5, 0x3F, false, 0x3F},
-        {'A', 0x1E, false, 0x1E},
-        {os::VK_LWIN, 0x5B, true, -1},      // no row: nothing changes
+            {os::VK_UP, 0x48, false, 0x48},                                        // keypad 8 without NumLock
+            {os::VK_UP, 0x48, true, 0xC8},                                         // the arrow key
+            {os::VK_RETURN, 0x1C, true, 0x9C},                                     // keypad Enter
+            {os::VK_RETURN, 0x1C, false, 0x1C}, {os::VK_SHIFT, 0x36, false, 0x36}, // right Shift
+            {os::VK_SHIFT, 0x2A, false, 0x2A},  {os::VK_CONTROL, 0x1D, true, 0x9D},
+            {os::VK_MENU, 0x38, true, 0xB8},    {os::VK_PAUSE, 0x45, false, 0x82},
+            {os::VK_DELETE, 0x53, false, 0x53}, // keypad Delete: the keypad decimal key's code
+            {os::VK_DELETE, 0x53, true, 0xD3},  {os::VK_DECIMAL, 0x53, false, 0x53},
+            {os::VK_CLEAR, 0x4C, false, 0x4C},  {0x68, 0x48, false, 0x48}, // keypad 8 with NumLock
+            {os::VK_F5, 0x3F, false, 0x3F},     {'A', 0x1E, false, 0x1E},
+            {os::VK_LWIN, 0x5B, true, -1}, // no row: nothing changes
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "vk " << c.vk << " scan " << c.scan << " ext " << c.extended);
@@ -106,14 +100,14 @@ struct SdlKeyCase {
 
 TEST_F(Input, SdlKeysReachTheKeyStateThroughTheWindowProcedure) {
     const SdlKeyCase cases[] = {
-        {SDL_SCANCODE_KP_8, KMOD_NONE, 0x48}, {SDL_SCANCODE_KP_8, KMOD_NUM, 0x48},
-        {SDL_SCANCODE_UP, KMOD_NONE, 0xC8},   {SDL_SCANCODE_KP_ENTER, KMOD_NONE, 0x9C},
-        {SDL_SCANCODE_RSHIFT, KMOD_NONE, 0x36}, {SDL_SCANCODE_LSHIFT, KMOD_NONE, 0x2A},
-        {SDL_SCANCODE_RCTRL, KMOD_NONE, 0x9D}, {SDL_SCANCODE_LCTRL, KMOD_NONE, 0x1D},
-        {SDL_SCANCODE_RALT, KMOD_NONE, 0xB8}, {SDL_SCANCODE_PAUSE, KMOD_NONE, 0x82},
-        {SDL_SCANCODE_KP_PERIOD, KMOD_NONE, 0x53}, {SDL_SCANCODE_KP_PERIOD, KMOD_NUM, 0x53},
-        {SDL_SCANCODE_DELETE, KMOD_NONE, 0xD3}, {SDL_SCANCODE_KP_5, KMOD_NONE, 0x4C},
-        {SDL_SCANCODE_KP_DIVIDE, KMOD_NONE, 0xB5}, {SDL_SCANCODE_GRAVE, KMOD_NONE, 0x29},
+            {SDL_SCANCODE_KP_8, KMOD_NONE, 0x48},      {SDL_SCANCODE_KP_8, KMOD_NUM, 0x48},
+            {SDL_SCANCODE_UP, KMOD_NONE, 0xC8},        {SDL_SCANCODE_KP_ENTER, KMOD_NONE, 0x9C},
+            {SDL_SCANCODE_RSHIFT, KMOD_NONE, 0x36},    {SDL_SCANCODE_LSHIFT, KMOD_NONE, 0x2A},
+            {SDL_SCANCODE_RCTRL, KMOD_NONE, 0x9D},     {SDL_SCANCODE_LCTRL, KMOD_NONE, 0x1D},
+            {SDL_SCANCODE_RALT, KMOD_NONE, 0xB8},      {SDL_SCANCODE_PAUSE, KMOD_NONE, 0x82},
+            {SDL_SCANCODE_KP_PERIOD, KMOD_NONE, 0x53}, {SDL_SCANCODE_KP_PERIOD, KMOD_NUM, 0x53},
+            {SDL_SCANCODE_DELETE, KMOD_NONE, 0xD3},    {SDL_SCANCODE_KP_5, KMOD_NONE, 0x4C},
+            {SDL_SCANCODE_KP_DIVIDE, KMOD_NONE, 0xB5}, {SDL_SCANCODE_GRAVE, KMOD_NONE, 0x29},
     };
     for (const SdlKeyCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "scancode " << c.key << " mod " << c.mod);

@@ -35,7 +35,7 @@ struct SoundMixerTest : ::testing::Test {
         ASSERT_TRUE(writers::WriteSoundFile(dir / "w.bmb", SmallSoundFile()));
         sound.SetSoundFilePath(dir / "w.bmb");
         ASSERT_EQ(sound.Init(22050), 1);
-        ASSERT_NE(audio.GetMixer(), nullptr);  // the sound system opened the layer's device
+        ASSERT_NE(audio.GetMixer(), nullptr); // the sound system opened the layer's device
     }
     void TearDown() override {
         sound.Shutdown();
@@ -69,21 +69,21 @@ TEST_F(SoundMixerTest, ASoundOnTheScreensRightIsHeardOnTheRight) {
 
 TEST_F(SoundMixerTest, OneShotEndsLoopContinuesDuplicatesPlayBesideIt) {
     Load(false);
-    SoundChannel* ch = sound.GetChannel(2);  // 0.1 s
+    SoundChannel* ch = sound.GetChannel(2); // 0.1 s
     ASSERT_NE(ch, nullptr);
     ASSERT_EQ(ch->Play(0, 0, 0, 0), ch);
-    auto heard = audio.Pull(4410);  // 0.2 s
+    auto heard = audio.Pull(4410); // 0.2 s
     EXPECT_GT(Rms(heard, 0, 0), 0.01);
-    EXPECT_EQ(Rms(heard, 0, 2300), 0.0);  // over after 1102 bytes at 11025 Hz
+    EXPECT_EQ(Rms(heard, 0, 2300), 0.0); // over after 1102 bytes at 11025 Hz
     EXPECT_FALSE(out.IsPlaying(ch->buffer));
 
     ASSERT_EQ(ch->Play(0, 0, 0, 1), ch);
-    heard = audio.Pull(6615);  // three times its length
+    heard = audio.Pull(6615); // three times its length
     EXPECT_GT(Rms(heard, 0, 4410), 0.01);
     SoundChannel* dup = ch->Play(0, 0, 0, 1);
     ASSERT_NE(dup, nullptr);
     ASSERT_NE(dup, ch);
-    ch->Stop();  // the first voice stops; its duplicate plays on by itself
+    ch->Stop(); // the first voice stops; its duplicate plays on by itself
     heard = audio.Pull(4410);
     EXPECT_GT(Rms(heard, 0), 0.01);
     dup->Stop();
@@ -121,7 +121,7 @@ TEST(SoundOnTheLayersDevice, NoDeviceMeansSilenceAndShutdownLeavesTheDeviceToMus
     ASSERT_EQ(sound.Init(22050), 1);
     sound.Shutdown();
     EXPECT_FALSE(file.IsOpen());
-    EXPECT_NE(audio.GetMixer(), nullptr);  // the layer's device stays open for the music
+    EXPECT_NE(audio.GetMixer(), nullptr); // the layer's device stays open for the music
 }
 
 } // namespace

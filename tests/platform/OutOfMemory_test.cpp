@@ -9,11 +9,11 @@
 TEST(OutOfMemoryDeathTest, HandlerShowsTheTextAndExitsMinusOne) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
-        {
-            // Called as the allocator calls it: a real exhaustion would
-            // also exhaust the sanitizer build's allocator first.
-            std::set_new_handler(FatalOutOfMemory);
-            std::get_new_handler()();
-        },
-        ::testing::ExitedWithCode(255), "Błąd alokacji pamięci");
+            {
+                // Called as the allocator calls it: a real exhaustion would
+                // also exhaust the sanitizer build's allocator first.
+                std::set_new_handler(FatalOutOfMemory);
+                std::get_new_handler()();
+            },
+            ::testing::ExitedWithCode(255), "Błąd alokacji pamięci");
 }

@@ -27,14 +27,13 @@ TEST(ChooseRenderer, SubKeysLibrariesAndFallbacks) {
         bool subKey;
         bool loads;
         int chosen;
-        const char* loadedName;  // null: no load attempted
+        const char* loadedName; // null: no load attempted
     };
     const Case cases[] = {
-        {0, true, true, 0, nullptr},
-        {1, true, true, 1, "opengl.dll"},
-        {2, true, true, 0, nullptr},   // only one sub-key
-        {1, false, true, 0, nullptr},  // no section at all
-        {1, true, false, 0, "opengl.dll"},
+            {0, true, true, 0, nullptr},       {1, true, true, 1, "opengl.dll"},
+            {2, true, true, 0, nullptr},  // only one sub-key
+            {1, false, true, 0, nullptr}, // no section at all
+            {1, true, false, 0, "opengl.dll"},
     };
     SavedEnv savedConfigDir{"ZOR_CONFIG_DIR"};
     SavedGlobal<OpenGlServices> savedServices{gOpenGl};
@@ -57,7 +56,7 @@ TEST(ChooseRenderer, SubKeysLibrariesAndFallbacks) {
         if (c.loadedName) {
             char dll[256];
             gSettings.ReadString("Renderer Status\\Software GL", "dll", dll, "missing");
-            EXPECT_STREQ(dll, "opengl.dll");  // the default was written back
+            EXPECT_STREQ(dll, "opengl.dll"); // the default was written back
         }
     }
     gRendererChoice.SetOpenGlChosen(false);

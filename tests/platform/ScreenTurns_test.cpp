@@ -161,19 +161,19 @@ TEST_F(ScreenTurns, WindowChangesGoAheadOfAThousandQueuedKeys) {
         std::function<void(os::headless::ScriptedEventSource&)> arrive;
     };
     const Case cases[] = {
-        {"close request", EV_QUIT, [](auto& s) { s.Push(os::headless::QuitEvent(), kArrivalMs); }},
-        {"focus lost and back", EV_REFRESH,
-         [](auto& s) {
-             s.Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), kArrivalMs);
-             s.Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
-         }},
-        {"Alt+Enter", EV_REFRESH,
-         [](auto& s) {
-             s.Push(KeyEvent(SDL_SCANCODE_LALT, true), kArrivalMs);
-             s.Push(KeyEvent(SDL_SCANCODE_RETURN, true, KMOD_LALT));
-             s.Push(KeyEvent(SDL_SCANCODE_RETURN, false, KMOD_LALT));
-             s.Push(KeyEvent(SDL_SCANCODE_LALT, false, KMOD_LALT));
-         }},
+            {"close request", EV_QUIT, [](auto& s) { s.Push(os::headless::QuitEvent(), kArrivalMs); }},
+            {"focus lost and back", EV_REFRESH,
+             [](auto& s) {
+                 s.Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), kArrivalMs);
+                 s.Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+             }},
+            {"Alt+Enter", EV_REFRESH,
+             [](auto& s) {
+                 s.Push(KeyEvent(SDL_SCANCODE_LALT, true), kArrivalMs);
+                 s.Push(KeyEvent(SDL_SCANCODE_RETURN, true, KMOD_LALT));
+                 s.Push(KeyEvent(SDL_SCANCODE_RETURN, false, KMOD_LALT));
+                 s.Push(KeyEvent(SDL_SCANCODE_LALT, false, KMOD_LALT));
+             }},
     };
     gGame.keyMessagesOn = 1;
     gSettings.WriteInt("GameMode", "Game In Window", 0);

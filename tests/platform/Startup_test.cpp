@@ -58,17 +58,28 @@ TEST_F(Startup, ReportStartsWithBannerDataPathsAndLevelFiles) {
     const int result = RunProgram("", prog);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(ProcessExitCode(result), 0);
-    const std::string expected = "ZOR Presentation Engine Raport\n"
-                                 "*******************************************************\n"
-                                 "BMP Meta Set File : " + prog + "/data\\P_GAME.BMB\n"
-                                 "WAV Meta Set File : " + prog + "/data\\W_GAME.BMB\n"
-                                 "KEL Meta Set File : " + prog + "/data\\\n"
-                                 "Renderer Dir      : " + prog + "/renderer\\\n"
-                                 "BSP Dir           : " + prog + "/bsp\\\n"
-                                 "Searching BSP files ...\n"
-                                 "BSP File : alpha.BSP\n"
-                                 "BSP File : Beta.bsp\n"
-                                 "Game initialization...\n";
+    const std::string expected =
+            "ZOR Presentation Engine Raport\n"
+            "*******************************************************\n"
+            "BMP Meta Set File : " +
+            prog +
+            "/data\\P_GAME.BMB\n"
+            "WAV Meta Set File : " +
+            prog +
+            "/data\\W_GAME.BMB\n"
+            "KEL Meta Set File : " +
+            prog +
+            "/data\\\n"
+            "Renderer Dir      : " +
+            prog +
+            "/renderer\\\n"
+            "BSP Dir           : " +
+            prog +
+            "/bsp\\\n"
+            "Searching BSP files ...\n"
+            "BSP File : alpha.BSP\n"
+            "BSP File : Beta.bsp\n"
+            "Game initialization...\n";
     EXPECT_EQ(ReportText().substr(0, expected.size()), expected);
     ASSERT_EQ(gBspFiles.Count(), 2u);
     EXPECT_STREQ(gBspFiles[0]->name, "alpha.BSP");
@@ -179,7 +190,7 @@ TEST_F(Startup, KeysPressedWhileABoxShowsDoNotReachTheScreenBehindIt) {
 // code 0, no box, and the settings saved at the end (the mouse speed read
 // clamped is written back only then).
 TEST_F(Startup, AWindowDestroyedUnderTheProgramEndsItAsACloseDoes) {
-    const uint32_t arrivals[] = {0, 1000};  // the menu, the level waiting
+    const uint32_t arrivals[] = {0, 1000}; // the menu, the level waiting
     for (const uint32_t arrival : arrivals) {
         SCOPED_TRACE(arrival);
         temp.Write("config/registry.reg",
@@ -265,8 +276,7 @@ constexpr std::chrono::seconds kProcessPatience{60};
 bool WaitForMenu(const TempDir& temp, pid_t pid) {
     const auto deadline = std::chrono::steady_clock::now() + kProcessPatience;
     do {
-        if (temp.Read("drive_c/RAPORT_ZOR_PREZ.TXT").find("Menu initialization ...") != std::string::npos)
-            return true;
+        if (temp.Read("drive_c/RAPORT_ZOR_PREZ.TXT").find("Menu initialization ...") != std::string::npos) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     } while (std::chrono::steady_clock::now() < deadline);
     kill(pid, SIGKILL);
@@ -328,16 +338,17 @@ TEST(StartupProcess, UnusableGraphicsMetasetIsNamedInTheMessage) {
         void (*make)(const std::string& file);
         const char* box;
     } cases[] = {
-        {"missing", [](const std::string&) {}, "Błąd inicjalizacji grafiki."},
-        {"damaged", [](const std::string& file) {
-             if (FILE* f = std::fopen(file.c_str(), "wb")) {
-                 std::fputs(std::string(300, 'x').c_str(), f);
-                 std::fclose(f);
-             }
-         },
-         "Błąd inicjalizacji grafiki."},
-        {"fifo", [](const std::string& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
-         "Błąd inicjalizacji grafiki."},
+            {"missing", [](const std::string&) {}, "Błąd inicjalizacji grafiki."},
+            {"damaged",
+             [](const std::string& file) {
+                 if (FILE* f = std::fopen(file.c_str(), "wb")) {
+                     std::fputs(std::string(300, 'x').c_str(), f);
+                     std::fclose(f);
+                 }
+             },
+             "Błąd inicjalizacji grafiki."},
+            {"fifo", [](const std::string& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
+             "Błąd inicjalizacji grafiki."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -362,8 +373,7 @@ TEST(StartupProcess, UnusableGraphicsMetasetIsNamedInTheMessage) {
         EXPECT_EQ(WaitForExit(pid), 1);
         // The box's text is UTF-8 on stderr.
         const std::string box = temp.Read("stderr.txt");
-        EXPECT_NE(box.find(std::string(c.box) + "\n" + temp.path() + "/app/data/P_GAME.BMB"), std::string::npos)
-            << box;
+        EXPECT_NE(box.find(std::string(c.box) + "\n" + temp.path() + "/app/data/P_GAME.BMB"), std::string::npos) << box;
         EXPECT_NE(temp.Read("drive_c/RAPORT_ZOR_PREZ.TXT").find("PixServer initialization error."), std::string::npos);
     }
 }

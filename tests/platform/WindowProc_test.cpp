@@ -59,16 +59,16 @@ struct AccelCase {
 
 TEST_F(WindowProc, AcceleratorKeysBecomeCommandsOfTheLiveScreen) {
     const AccelCase cases[] = {
-        {os::kAccelLevel, SDL_SCANCODE_T, KMOD_LCTRL | KMOD_LALT, nullptr, 40058},
-        {os::kAccelLevel, SDL_SCANCODE_T, KMOD_LCTRL, nullptr, 40075},
-        {os::kAccelDialog, SDL_SCANCODE_TAB, KMOD_NONE, nullptr, 40007},
-        {os::kAccelDialog, SDL_SCANCODE_TAB, KMOD_LSHIFT, nullptr, 40008},
-        {os::kAccelLevel, SDL_SCANCODE_MINUS, KMOD_NONE, "-", 40040},
-        {os::kAccelLevel, SDL_SCANCODE_MINUS, KMOD_LALT, nullptr, 40026},
-        {os::kAccelMenu, SDL_SCANCODE_Q, KMOD_LALT, nullptr, 40001},
-        {os::kAccelLevel, SDL_SCANCODE_T, KMOD_LCTRL | KMOD_LSHIFT, nullptr, 0},
-        {os::kAccelMenu, SDL_SCANCODE_P, KMOD_NONE, "p", 0},
-        {0, SDL_SCANCODE_F4, KMOD_NONE, nullptr, 0},
+            {os::kAccelLevel, SDL_SCANCODE_T, KMOD_LCTRL | KMOD_LALT, nullptr, 40058},
+            {os::kAccelLevel, SDL_SCANCODE_T, KMOD_LCTRL, nullptr, 40075},
+            {os::kAccelDialog, SDL_SCANCODE_TAB, KMOD_NONE, nullptr, 40007},
+            {os::kAccelDialog, SDL_SCANCODE_TAB, KMOD_LSHIFT, nullptr, 40008},
+            {os::kAccelLevel, SDL_SCANCODE_MINUS, KMOD_NONE, "-", 40040},
+            {os::kAccelLevel, SDL_SCANCODE_MINUS, KMOD_LALT, nullptr, 40026},
+            {os::kAccelMenu, SDL_SCANCODE_Q, KMOD_LALT, nullptr, 40001},
+            {os::kAccelLevel, SDL_SCANCODE_T, KMOD_LCTRL | KMOD_LSHIFT, nullptr, 0},
+            {os::kAccelMenu, SDL_SCANCODE_P, KMOD_NONE, "p", 0},
+            {0, SDL_SCANCODE_F4, KMOD_NONE, nullptr, 0},
     };
     for (const AccelCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "table " << c.table << " key " << c.key << " mod " << c.mod);
@@ -76,8 +76,10 @@ TEST_F(WindowProc, AcceleratorKeysBecomeCommandsOfTheLiveScreen) {
         gGame.SetAccelerators(static_cast<uint32_t>(c.table));
         source.PushKeyPress(c.key, c.mod, c.text);
         Pump();
-        if (c.command) EXPECT_EQ(screen.commands, std::vector<uint32_t>{c.command});
-        else EXPECT_TRUE(screen.commands.empty());
+        if (c.command)
+            EXPECT_EQ(screen.commands, std::vector<uint32_t>{c.command});
+        else
+            EXPECT_TRUE(screen.commands.empty());
         gMessageQueue.Clear();
     }
 }
@@ -227,11 +229,11 @@ TEST_F(WindowProc, APointerEnteringTheWindowLandsWhereTheFrameShowsIt) {
         int32_t frameX, frameY;
     };
     const Case cases[] = {
-        {{640, 480}, 10, 20, true, 10, 20},       // the frame fills the window
-        {{1280, 480}, 330, 20, true, 10, 20},     // bars left and right
-        {{1280, 480}, 100, 20, false, 0, 0},      // on the left bar: the pointer stays out
-        {{1280, 960}, 21, 41, true, 10, 20},      // scaled two times
-        {{640, 600}, 10, 80, true, 10, 20},       // bars above and below
+            {{640, 480}, 10, 20, true, 10, 20},   // the frame fills the window
+            {{1280, 480}, 330, 20, true, 10, 20}, // bars left and right
+            {{1280, 480}, 100, 20, false, 0, 0},  // on the left bar: the pointer stays out
+            {{1280, 960}, 21, 41, true, 10, 20},  // scaled two times
+            {{640, 600}, 10, 80, true, 10, 20},   // bars above and below
     };
     ASSERT_TRUE(window.Create({}));
     gGame.windowed = 1;

@@ -223,8 +223,15 @@ TEST(GlMipmaps, ChainSizeAndAveragingAgreeAndOtherSidesAreRefused) {
         bool chain;
         size_t texels;
     } cases[] = {
-            {3, 5, false, 0}, {1, 6, false, 0}, {6, 1, false, 0}, {6, 4, false, 0}, {0, 8, false, 0},
-            {1, 8, true, 8 + 4 + 2 + 1}, {8, 1, true, 8 + 4 + 2 + 1}, {1, 1, true, 1}, {4, 2, true, 8 + 2 + 1},
+            {3, 5, false, 0},
+            {1, 6, false, 0},
+            {6, 1, false, 0},
+            {6, 4, false, 0},
+            {0, 8, false, 0},
+            {1, 8, true, 8 + 4 + 2 + 1},
+            {8, 1, true, 8 + 4 + 2 + 1},
+            {1, 1, true, 1},
+            {4, 2, true, 8 + 2 + 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));

@@ -286,7 +286,7 @@ TEST_F(RendererGLTest, TheViewAndTheLayersShareOneLetterbox) {
     View view;
     Frame(view, 0, 0, kW, kH);
     std::vector<uint8_t> layers(size_t(kW) * kH * 4, 0);
-    for (size_t i = 0; i < size_t(kW) * 40; ++i) {  // the top 40 rows opaque green
+    for (size_t i = 0; i < size_t(kW) * 40; ++i) { // the top 40 rows opaque green
         layers[i * 4 + 1] = 255;
         layers[i * 4 + 3] = 255;
     }
@@ -300,8 +300,8 @@ TEST_F(RendererGLTest, TheViewAndTheLayersShareOneLetterbox) {
         const size_t i = (size_t(599 - y) * 640 + 320) * 4;
         return Rgb{drawable[i], drawable[i + 1], drawable[i + 2]};
     };
-    const std::pair<int, Rgb> expected[] = {{59, {0, 0, 0}},       {60, {0, 255, 0}},    {99, {0, 255, 0}},
-                                            {100, {76, 76, 76}},   {539, {76, 76, 76}}, {540, {0, 0, 0}}};
+    const std::pair<int, Rgb> expected[] = {{59, {0, 0, 0}},     {60, {0, 255, 0}},   {99, {0, 255, 0}},
+                                            {100, {76, 76, 76}}, {539, {76, 76, 76}}, {540, {0, 0, 0}}};
     for (const auto& [y, colour] : expected) EXPECT_TRUE(Near(row(y), colour, 0)) << "row " << y << " " << row(y);
 }
 
@@ -315,9 +315,12 @@ TEST_F(RendererGLTest, LayerPixelsCoverTheFrameByTheirAlphaAndOnlyChangesAreSent
     std::vector<uint8_t> layers(size_t(kW) * kH * 4, 0);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
-            if (y < 40) pixel(layers, x, y, {0, 255, 0, 255});
-            else if (x >= kW / 2) pixel(layers, x, y, {255, 0, 0, 255});
-            else if (x >= 200) pixel(layers, x, y, {100, 0, 0, 128});
+            if (y < 40)
+                pixel(layers, x, y, {0, 255, 0, 255});
+            else if (x >= kW / 2)
+                pixel(layers, x, y, {255, 0, 0, 255});
+            else if (x >= 200)
+                pixel(layers, x, y, {100, 0, 0, 128});
         }
     struct Probe {
         int x, y;
@@ -326,8 +329,8 @@ TEST_F(RendererGLTest, LayerPixelsCoverTheFrameByTheirAlphaAndOnlyChangesAreSent
     auto check = [&](const std::vector<Probe>& probes, const char* name) {
         const std::vector<uint8_t> shot = Shot();
         for (const Probe& p : probes)
-            EXPECT_TRUE(Near(At(shot, p.x, p.y), p.colour, 1)) << name << " at " << p.x << "," << p.y << ": "
-                                                                << At(shot, p.x, p.y);
+            EXPECT_TRUE(Near(At(shot, p.x, p.y), p.colour, 1))
+                    << name << " at " << p.x << "," << p.y << ": " << At(shot, p.x, p.y);
         Keep(shot, name);
     };
     View view;

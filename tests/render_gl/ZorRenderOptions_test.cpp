@@ -28,7 +28,8 @@ std::string Settings(int useLighting) {
 } // namespace
 
 TEST(ZorRenderGl, ReadsTheChosenRenderersOptionsAndLetsLightingOverrideThem) {
-    if (!std::filesystem::exists(TestBuildDir() + "/zor-render")) SKIP_MISSING() << "no zor-render in " << TestBuildDir();
+    if (!std::filesystem::exists(TestBuildDir() + "/zor-render"))
+        SKIP_MISSING() << "no zor-render in " << TestBuildDir();
     TempDir dir;
     dir.Write("off/registry.reg", Settings(0));
     dir.Write("on/registry.reg", Settings(1));
@@ -37,10 +38,11 @@ TEST(ZorRenderGl, ReadsTheChosenRenderersOptionsAndLetsLightingOverrideThem) {
         const std::string out = dir / ("frame" + std::to_string(++runs) + ".bmp");
         // In the sanitizer build the OpenGL driver's own allocations, left
         // when it unloads at exit, would count as the command's leaks.
-        const std::string command =
-                "cd '" + TestBuildDir() + "' && ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen ZOR_CONFIG_DIR='" +
-                (dir / config) + "' ZOR_DRIVE_C='" + (dir / "c") +
-                "' ./zor-render bsp/Prez.bsp --renderer gl --size 160x120 " + extra + " --out '" + out + "' 2>&1";
+        const std::string command = "cd '" + TestBuildDir() +
+                                    "' && ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen ZOR_CONFIG_DIR='" +
+                                    (dir / config) + "' ZOR_DRIVE_C='" + (dir / "c") +
+                                    "' ./zor-render bsp/Prez.bsp --renderer gl --size 160x120 " + extra + " --out '" +
+                                    out + "' 2>&1";
         const CommandResult r = RunCommand(command);
         EXPECT_EQ(r.status, 0) << command << "\n" << r.out;
         return ReadWholeFile(out);

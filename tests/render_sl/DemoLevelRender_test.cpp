@@ -334,7 +334,8 @@ TEST(ZorRender, FindsTheTextureFileFromAnyDirectory) {
         const std::string command = "cd '" + c.cwd + "' && '" + (build / "zor-render").string() + "' '" + c.level +
                                     "' --size 32x24 --out '" + (dir / "frame.bmp") + "' > /dev/null 2> '" +
                                     (dir / "err.txt") + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0) << c.cwd << ": " << c.level << "\n" << ReadWholeFile(dir / "err.txt");
+        EXPECT_EQ(std::system(command.c_str()), 0) << c.cwd << ": " << c.level << "\n"
+                                                   << ReadWholeFile(dir / "err.txt");
     }
 }
 

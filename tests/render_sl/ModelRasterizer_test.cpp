@@ -107,8 +107,8 @@ TEST(ModelRasterizer, SkinCoordinatesAtTheirLargestSampleTheFarEdge) {
         int32_t s, t;
         ModelSkin skin;
     } cases[] = {
-        {"largest s on a skin 2 wide", 65535, 0, {texels, 2, 1}},
-        {"largest t on a skin 2 high", 0, 65535, {texels, 1, 2}},
+            {"largest s on a skin 2 wide", 65535, 0, {texels, 2, 1}},
+            {"largest t on a skin 2 high", 0, 65535, {texels, 1, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -359,7 +359,7 @@ TEST_F(LayersGl, ALevelTheOpenGlRendererCannotPrepareIsDrawnInSoftware) {
         for (int32_t y = 0; y < d.height; y += 7)
             for (int32_t x = 0; x < d.width; x += 7)
                 ++colours[reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(d.pixels) +
-                                                             ptrdiff_t(y) * d.pitch)[x]];
+                                                            ptrdiff_t(y) * d.pitch)[x]];
         gGame.UnlockDrawSurface();
         EXPECT_GT(colours.size(), 20u) << "a rendered view has many colours";
     });

@@ -112,9 +112,8 @@ TEST(LeafAmbientVolume, TruncatesTheProductOfTheByteAndTheLevel) {
         uint8_t b;
         int want;
     } cases[] = {
-            {0, 0, 0},   {0, 128, 0},    {0, 255, 0},
-            {60, 0, 0},  {60, 128, 76},  {60, 255, 152},
-            {100, 0, 0}, {100, 128, 127}, {100, 255, 254},
+            {0, 0, 0},      {0, 128, 0}, {0, 255, 0},     {60, 0, 0},      {60, 128, 76},
+            {60, 255, 152}, {100, 0, 0}, {100, 128, 127}, {100, 255, 254},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.level) + " " + std::to_string(c.b));

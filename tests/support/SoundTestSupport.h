@@ -21,7 +21,7 @@ struct RecordingBackend : SoundBackend {
         bool playing = false;
         bool loop = false;
         int plays = 0;
-        os::BufferId source = 0;  // a duplicate's source
+        os::BufferId source = 0; // a duplicate's source
         size_t bytes = 0;
     };
     std::map<os::BufferId, Buffer> buffers;

@@ -30,9 +30,9 @@ TEST(DemoSounds, GroupsTheScreensLoadAndPlayableSounds) {
     ASSERT_EQ(file.OpenSoundWad((dir / "data/W_GAME.BMB").c_str(), 0), 1);
     EXPECT_LT(file.SoundCount(), 256u);
     int32_t first = 0, end = 0;
-    ASSERT_EQ(file.GetSoundSetRange(2, &first, &end), 1);  // the menu's and the level's
+    ASSERT_EQ(file.GetSoundSetRange(2, &first, &end), 1); // the menu's and the level's
     EXPECT_TRUE(first <= 28 && 30 < end) << first << ".." << end;
-    ASSERT_EQ(file.GetSoundSetRange(1, &first, &end), 1);  // the level's own
+    ASSERT_EQ(file.GetSoundSetRange(1, &first, &end), 1); // the level's own
     for (int id : {1, 4, 5, 6, 7, 15, 17, 18, 19, 20}) EXPECT_TRUE(first <= id && id < end) << id;
     for (uint32_t id = 1; id <= file.SoundCount(); ++id) {
         SoundWaveFormat f{};
@@ -69,7 +69,7 @@ TEST(DemoMusic, TracksFromTwoOnward) {
     os::MusicDevice music(audio.GetMixer(), dir / "cdaudio");
     ASSERT_NE(music.Open(), 0u);
     EXPECT_EQ(music.TrackCount(), 4);
-    EXPECT_EQ(music.TrackLengthMs(1), 0u);  // the data track
+    EXPECT_EQ(music.TrackLengthMs(1), 0u); // the data track
     for (int t = 2; t <= 4; ++t) EXPECT_GT(music.TrackLengthMs(t), 3000u) << t;
 }
 
@@ -94,7 +94,7 @@ TEST(SoundFileWriter, ReadsWaveFilesOfEightAndSixteenBits) {
         EXPECT_EQ(s.format.blockAlign, 2 * bits / 8);
         EXPECT_EQ(s.data.size(), size_t(3 * 2 * bits / 8));
         if (bits == 8) {
-            EXPECT_EQ(s.data[2], 128 - 64);  // unsigned: -16384 is a quarter below the middle
+            EXPECT_EQ(s.data[2], 128 - 64); // unsigned: -16384 is a quarter below the middle
         }
     }
     writers::SoundFileSound s;

@@ -74,9 +74,9 @@ TEST(ImageFiles, SizesAtTheirWorstAreRefused) {
         std::vector<uint8_t> bytes;
         const char* reason;
     } cases[] = {
-        {"PNG side, largest libpng reads", PngHeader(1000000, 1000000), "a PNG of 1000000 x 1000000 pixels"},
-        {"PNG side, one past the bound", PngHeader(16385, 1), "a PNG of 16385 x 1 pixels"},
-        {"BMP top-down height, smallest", BmpHeader(1, INT32_MIN), "only uncompressed 24- and 32-bit BMP"},
+            {"PNG side, largest libpng reads", PngHeader(1000000, 1000000), "a PNG of 1000000 x 1000000 pixels"},
+            {"PNG side, one past the bound", PngHeader(16385, 1), "a PNG of 16385 x 1 pixels"},
+            {"BMP top-down height, smallest", BmpHeader(1, INT32_MIN), "only uncompressed 24- and 32-bit BMP"},
     };
     for (const auto& c : cases) {
         std::ofstream(dir / "image", std::ios::binary)

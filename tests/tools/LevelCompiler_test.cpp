@@ -198,11 +198,13 @@ TEST_F(LevelCompilerTest, FacesNodesLeafsAndLight) {
 TEST_F(LevelCompilerTest, RefusedDescriptions) {
     std::string manyModels = R"({"boxes": [{"min": [0,0,0], "max": [64,64,64]}], "entities": [
         {"classname": "info_player_start", "origin": [32,32,32], "angle": 0})";
-    for (int i = 0; i < 256; ++i) manyModels += R"(, {"classname": "trigger_once", "box": {"min": [0,0,0], "max": [8,8,8]}})";
+    for (int i = 0; i < 256; ++i)
+        manyModels += R"(, {"classname": "trigger_once", "box": {"min": [0,0,0], "max": [8,8,8]}})";
     manyModels += "]}";
     std::string longText = R"({"boxes": [{"min": [0,0,0], "max": [64,64,64]}], "entities": [
         {"classname": "info_player_start", "origin": [32,32,32], "angle": 0})";
-    for (int i = 0; i < 800; ++i) longText += R"(, {"classname": "info_null", "message": ")" + std::string(190, 'x') + "\"}";
+    for (int i = 0; i < 800; ++i)
+        longText += R"(, {"classname": "info_null", "message": ")" + std::string(190, 'x') + "\"}";
     longText += "]}";
     const std::string start = R"({"classname": "info_player_start", "origin": [32,32,32], "angle": 0})";
     const std::string room = R"("boxes": [{"min": [0,0,0], "max": [64,64,64]}])";
@@ -210,28 +212,29 @@ TEST_F(LevelCompilerTest, RefusedDescriptions) {
         std::string text;
         const char* message;
     } cases[] = {
-        {manyModels, "the level needs 257 models, the loader takes at most 256"},
-        {longText, "the entity text needs"},
-        {R"({"boxes": [{"min": [0,0,0], "max": [40000,64,64]}], "entities": [)" + start + "]}",
-         "box 0: coordinate 40000 outside -32000 to 32000"},
-        {R"({"textures": [{"name": "bricks", "size": [48, 64]}], )" + room + R"(, "entities": [)" + start + "]}",
-         "texture \"bricks\": size 48 x 64 is not a power of two from 8 to 256"},
-        {"{" + room + R"(, "entities": [)" + start + R"(, {"origin": [1,2,3]}]})", "entity 1 has no class name"},
-        {"{" + room + R"(, "entities": [)" + start + R"(, {"classname": "info_null", "message": "say \"hi\""}]})",
-         "entity 1: \"say \"hi\"\" holds a double quote"},
-        {"{" + room + R"(, "entities": [{"classname": "info_null"}]})", "exactly one info_player_start"},
-        {"{" + room + R"(, "entities": [{"classname": "info_player_start", "origin": [1,1,1]}]})",
-         "the player start needs an origin and an angle"},
-        {"{" + room + R"(, "entities": [)" + start + R"(, {"classname": "x", "message": "}x"}]})", "starts with }"},
-        {"{" + room + R"(, "entities": [)" + start + R"(, {"classname": "light", "origin": [8,8,8], "style": 200}]})",
-         "a light style must be 0 to 127"},
-        {R"({"boxes": [{"min": [0,0,0], "max": [64,64,64], "texture": "nope"}], "entities": [)" + start + "]}",
-         "box 0: unknown texture \"nope\""},
-        {"{\"entities\": [" + start + "]}", "the level has no open box"},
-        {"{" + room + R"(, "entities": [{"classname": "info_player_start", "origin": "nan nan nan", "angle": 0}]})",
-         "origin and angle must be finite numbers"},
-        {"{" + room + R"(, "entities": [{"classname": "info_player_start", "origin": [1,1,1], "angle": "inf"}]})",
-         "origin and angle must be finite numbers"},
+            {manyModels, "the level needs 257 models, the loader takes at most 256"},
+            {longText, "the entity text needs"},
+            {R"({"boxes": [{"min": [0,0,0], "max": [40000,64,64]}], "entities": [)" + start + "]}",
+             "box 0: coordinate 40000 outside -32000 to 32000"},
+            {R"({"textures": [{"name": "bricks", "size": [48, 64]}], )" + room + R"(, "entities": [)" + start + "]}",
+             "texture \"bricks\": size 48 x 64 is not a power of two from 8 to 256"},
+            {"{" + room + R"(, "entities": [)" + start + R"(, {"origin": [1,2,3]}]})", "entity 1 has no class name"},
+            {"{" + room + R"(, "entities": [)" + start + R"(, {"classname": "info_null", "message": "say \"hi\""}]})",
+             "entity 1: \"say \"hi\"\" holds a double quote"},
+            {"{" + room + R"(, "entities": [{"classname": "info_null"}]})", "exactly one info_player_start"},
+            {"{" + room + R"(, "entities": [{"classname": "info_player_start", "origin": [1,1,1]}]})",
+             "the player start needs an origin and an angle"},
+            {"{" + room + R"(, "entities": [)" + start + R"(, {"classname": "x", "message": "}x"}]})", "starts with }"},
+            {"{" + room + R"(, "entities": [)" + start +
+                     R"(, {"classname": "light", "origin": [8,8,8], "style": 200}]})",
+             "a light style must be 0 to 127"},
+            {R"({"boxes": [{"min": [0,0,0], "max": [64,64,64], "texture": "nope"}], "entities": [)" + start + "]}",
+             "box 0: unknown texture \"nope\""},
+            {"{\"entities\": [" + start + "]}", "the level has no open box"},
+            {"{" + room + R"(, "entities": [{"classname": "info_player_start", "origin": "nan nan nan", "angle": 0}]})",
+             "origin and angle must be finite numbers"},
+            {"{" + room + R"(, "entities": [{"classname": "info_player_start", "origin": [1,1,1], "angle": "inf"}]})",
+             "origin and angle must be finite numbers"},
     };
     for (const auto& c : cases) {
         LevelDescription d;
@@ -261,25 +264,24 @@ TEST_F(LevelCompilerTest, DescriptionValuesAtTheirWorst) {
         std::string text;
         const char* message;
     } cases[] = {
-        {"texture width, largest", withTexture("[4294967360, 64]"),
-         "size 2147483647 x 64 is not a power of two"},
-        {"texture height, smallest", withTexture("[64, -4294967232]"),
-         "size 64 x -2147483648 is not a power of two"},
-        {"texture width, largest unsigned", withTexture("[18446744073709551615, 64]"),
-         "size 2147483647 x 64 is not a power of two"},
-        {"hull, largest", R"({"options": {"hull": 4294967328}, )" + room + R"(, "entities": [)" + start + "]}",
-         "the hull size must be 1 to 256"},
-        {"ambient, largest", R"({"options": {"ambient": 4294967344}, )" + room + R"(, "entities": [)" + start + "]}",
-         "the ambient light must be 0 to 255"},
-        {"light style, largest", withLight(R"("origin": [8,8,8], "style": "4294967296")"),
-         "a light style must be 0 to 127"},
-        {"light style, smallest", withLight(R"("origin": [8,8,8], "style": "-4294967296")"),
-         "a light style must be 0 to 127"},
-        {"light intensity, largest", withLight(R"("origin": [8,8,8], "light": "1e400")"),
-         "must be finite numbers"},
-        {"light colour, smallest", withLight(R"("origin": [8,8,8], "_color": "1 -1e400 1")"),
-         "must be finite numbers"},
-        {"light origin, largest", withLight(R"("origin": "1e400 8 8")"), "must be finite numbers"},
+            {"texture width, largest", withTexture("[4294967360, 64]"), "size 2147483647 x 64 is not a power of two"},
+            {"texture height, smallest", withTexture("[64, -4294967232]"),
+             "size 64 x -2147483648 is not a power of two"},
+            {"texture width, largest unsigned", withTexture("[18446744073709551615, 64]"),
+             "size 2147483647 x 64 is not a power of two"},
+            {"hull, largest", R"({"options": {"hull": 4294967328}, )" + room + R"(, "entities": [)" + start + "]}",
+             "the hull size must be 1 to 256"},
+            {"ambient, largest",
+             R"({"options": {"ambient": 4294967344}, )" + room + R"(, "entities": [)" + start + "]}",
+             "the ambient light must be 0 to 255"},
+            {"light style, largest", withLight(R"("origin": [8,8,8], "style": "4294967296")"),
+             "a light style must be 0 to 127"},
+            {"light style, smallest", withLight(R"("origin": [8,8,8], "style": "-4294967296")"),
+             "a light style must be 0 to 127"},
+            {"light intensity, largest", withLight(R"("origin": [8,8,8], "light": "1e400")"), "must be finite numbers"},
+            {"light colour, smallest", withLight(R"("origin": [8,8,8], "_color": "1 -1e400 1")"),
+             "must be finite numbers"},
+            {"light origin, largest", withLight(R"("origin": "1e400 8 8")"), "must be finite numbers"},
     };
     for (const auto& c : cases) {
         LevelDescription d;

@@ -41,7 +41,7 @@ TEST_F(ButtonTest, PixmapButtonFramesAndHighlightInvalidation) {
     Target(20, 20);
     const struct {
         uint32_t pixmap, highlight, pressed, colour;
-    } cases[] = {{kTwoFrames, 0, 0, 0x0A0000}, {kTwoFrames, 1, 0, 0x140000},   {kTwoFrames, 0, 1, 0x0A0000},
+    } cases[] = {{kTwoFrames, 0, 0, 0x0A0000},   {kTwoFrames, 1, 0, 0x140000},   {kTwoFrames, 0, 1, 0x0A0000},
                  {kThreeFrames, 0, 1, 0x320000}, {kThreeFrames, 1, 1, 0x280000}, {kThreeFrames, 0, 0, 0x1E0000}};
     for (const auto& c : cases) {
         ButtonWidget b(c.pixmap, 1);
@@ -72,13 +72,13 @@ TEST_F(ButtonTest, TextButtonCaptionAndDecorationsInItsFiveStates) {
         uint32_t highlight, pressed;
         const char* drawn;
     } cases[] = {
-        {"", 0, 0, "A@55"},
-        {"", 0, 1, "-@50 A@55 -@65"},
-        {"B", 0, 1, "B@55"},
-        {"", 1, 0, "<@50 A@55 >@65"},
-        {"", 1, 1, "<@50 A@55 >@65"},
-        {"B", 1, 0, "<@50 A@55 >@65"},
-        {"B", 1, 1, "<@50 B@55 >@65"},
+            {"", 0, 0, "A@55"},
+            {"", 0, 1, "-@50 A@55 -@65"},
+            {"B", 0, 1, "B@55"},
+            {"", 1, 0, "<@50 A@55 >@65"},
+            {"", 1, 1, "<@50 A@55 >@65"},
+            {"B", 1, 0, "<@50 A@55 >@65"},
+            {"B", 1, 1, "<@50 B@55 >@65"},
     };
     for (const auto& c : cases) {
         std::fill(pixels.begin(), pixels.end(), 0);
@@ -215,15 +215,15 @@ TEST_F(ButtonTest, PointerReleasesTheCursorAtTheWindowEdgeOnlyInWindowMode) {
         uint32_t releaseAtEdge;
         int32_t x, dx, dy;
         bool released;
-        Point cursor;   // when released
-        int32_t endX;   // screen x afterwards
+        Point cursor; // when released
+        int32_t endX; // screen x afterwards
     } cases[] = {
-        {true, 1, 630, 5, 0, true, {741, 150}, 630},  // right side, at the pointer's height
-        {true, 1, 0, -3, 0, true, {99, 150}, 0},      // left side
-        {true, 1, 300, 0, -200, true, {400, 49}, 300}, // top side
-        {false, 1, 630, 5, 0, false, {-1, -1}, 630},  // full screen clamps
-        {true, 0, 630, 5, 0, false, {-1, -1}, 630},   // not asked to release
-        {true, 1, 300, 5, 0, false, {-1, -1}, 305},   // inside the limits
+            {true, 1, 630, 5, 0, true, {741, 150}, 630},   // right side, at the pointer's height
+            {true, 1, 0, -3, 0, true, {99, 150}, 0},       // left side
+            {true, 1, 300, 0, -200, true, {400, 49}, 300}, // top side
+            {false, 1, 630, 5, 0, false, {-1, -1}, 630},   // full screen clamps
+            {true, 0, 630, 5, 0, false, {-1, -1}, 630},    // not asked to release
+            {true, 1, 300, 5, 0, false, {-1, -1}, 305},    // inside the limits
     };
     for (const auto& c : cases) {
         host = FakeHost();

@@ -220,7 +220,7 @@ TEST_F(PageViewerTest, ShotOfThePageViewer) {
     EXPECT_EQ(viewer.Run(), 8);
     EXPECT_TRUE(viewer.shot);
     EXPECT_EQ(viewer.centre, 0xC87800u); // the page picture
-    EXPECT_EQ(viewer.frame, 0x1E502Du); // the background darkened by half
+    EXPECT_EQ(viewer.frame, 0x1E502Du);  // the background darkened by half
 }
 
 } // namespace

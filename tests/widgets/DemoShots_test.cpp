@@ -22,12 +22,14 @@ protected:
         surface16 = Surface{reinterpret_cast<uint8_t*>(frame.data()), 640, 480, 16, 640 * 2, Rect{0, 0, 640, 480}, 0};
         GraphicServer::SetTarget(&surface16);
     }
+
 public:
     void Backdrop() {
         for (int y = 0; y < 480; y += 40)
             GraphicServer::FillRect(0, y, 640, y + 40, Rgb{uint8_t(60 + y / 4), uint8_t(90 + y / 8), 40});
     }
     void Save(const char* name) { EXPECT_TRUE(KeepPicture(name, frame.data(), 640 * 2, 640, 480, 16)); }
+
 protected:
     std::vector<uint16_t> frame;
     Surface surface16{};
@@ -104,8 +106,8 @@ TEST_F(DemoShots, TheFrameHoldsEveryLineTheConsoleAndTheDialogsWrite) {
     for (int y = kTop; y < bottom; ++y)
         for (int x = kLeft; x < size.width - kLeft; ++x) {
             const std::array<int, 3> c = channels(frame[size_t(y) * 640 + x]);
-            const bool near = std::abs(c[0] - well[0]) <= 2 && std::abs(c[1] - well[1]) <= 4 &&
-                              std::abs(c[2] - well[2]) <= 2;
+            const bool near =
+                    std::abs(c[0] - well[0]) <= 2 && std::abs(c[1] - well[1]) <= 4 && std::abs(c[2] - well[2]) <= 2;
             if (!near && off++ < 5) ADD_FAILURE() << "pixel (" << x << ", " << y << ") is off the well";
         }
     EXPECT_EQ(off, 0);

@@ -5,9 +5,9 @@
 #include "WidgetFixture.h"
 
 enum : uint32_t {
-    kFrame = 14,      // 200 x 150, set 1
-    kPageA = 30,      // 100 x 60, set 5
-    kPageB = 31,      // 80 x 40, set 5
+    kFrame = 14, // 200 x 150, set 1
+    kPageA = 30, // 100 x 60, set 5
+    kPageB = 31, // 80 x 40, set 5
     kPageSet = 5,
 };
 

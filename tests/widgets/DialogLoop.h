@@ -54,7 +54,8 @@ inline uint32_t gScriptHoldUntil = 0;
 inline void ScriptedPoll() {
     os::Clock::Advance(1);
     ++gPollCount;
-    if (os::Clock::TimeGetTime() >= gScriptHoldUntil && !gScriptedPointer.empty() && gMessageQueue.RingCount() == 0 && !gMessageQueue.UrgentPending()) {
+    if (os::Clock::TimeGetTime() >= gScriptHoldUntil && !gScriptedPointer.empty() && gMessageQueue.RingCount() == 0 &&
+        !gMessageQueue.UrgentPending()) {
         const Message m = gScriptedPointer.front();
         gScriptedPointer.pop_front();
         gMessageQueue.Post(&m);
@@ -93,7 +94,9 @@ protected:
         os::Clock::UseReal();
         DialogTest::TearDown();
     }
-    void Key(SDL_Scancode s, uint16_t mod = KMOD_NONE, const char* text = nullptr) { source.PushKeyPress(s, mod, text); }
+    void Key(SDL_Scancode s, uint16_t mod = KMOD_NONE, const char* text = nullptr) {
+        source.PushKeyPress(s, mod, text);
+    }
     // A key stroke delayMs after now, once the dialog has selected its
     // accelerator table.
     void KeyLater(SDL_Scancode s, uint32_t delayMs, uint16_t mod = KMOD_NONE) {
@@ -113,6 +116,7 @@ protected:
         lastX = x;
         lastY = y;
     }
+
 public:
     // Keeps the target as a picture, when pictures are asked for.
     void SaveShot(const char* name) { EXPECT_TRUE(KeepPicture(name, pixels.data(), width * 4, width, height, 32)); }

@@ -8,7 +8,6 @@
 
 namespace {
 
-
 class MessageBoxTest : public DialogLoopTest {};
 
 // Frame 200 x 150 centred in 640 x 480 at (220, 165); buttons 30 x 16
@@ -24,26 +23,39 @@ TEST_F(MessageBoxTest, AnswersForEachSetOfFlags) {
         int32_t result;
     };
     const Case cases[] = {
-        {DLG_OK | DLG_CANCEL, kEnter, 1},     {DLG_OK | DLG_CANCEL, kEscape, 8},
-        {DLG_YES | DLG_NO, kEnter, 4},        {DLG_YES | DLG_NO, kEscape, 2},
-        {DLG_YES | DLG_NO | DLG_CANCEL, kEscape, 8},
-        {DLG_YES | DLG_CANCEL | DLG_OK | DLG_NO, kClickFirst, 4}, // Yes, Cancel, OK, No
-        {DLG_YES | DLG_CANCEL | DLG_OK | DLG_NO, kClickLast, 2},
-        {DLG_OK | DLG_CANCEL, kClickFirst, 8},
-        {DLG_OK | DLG_CANCEL, kClickLast, 1},
-        {0, kEnter, 8},                       {0, kEscape, 8},
-        {0, kRelease, 8},
+            {DLG_OK | DLG_CANCEL, kEnter, 1},
+            {DLG_OK | DLG_CANCEL, kEscape, 8},
+            {DLG_YES | DLG_NO, kEnter, 4},
+            {DLG_YES | DLG_NO, kEscape, 2},
+            {DLG_YES | DLG_NO | DLG_CANCEL, kEscape, 8},
+            {DLG_YES | DLG_CANCEL | DLG_OK | DLG_NO, kClickFirst, 4}, // Yes, Cancel, OK, No
+            {DLG_YES | DLG_CANCEL | DLG_OK | DLG_NO, kClickLast, 2},
+            {DLG_OK | DLG_CANCEL, kClickFirst, 8},
+            {DLG_OK | DLG_CANCEL, kClickLast, 1},
+            {0, kEnter, 8},
+            {0, kEscape, 8},
+            {0, kRelease, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "flags " << c.flags << " input " << c.input);
         int count = 0;
         for (uint32_t f = c.flags; f; f &= f - 1) ++count;
         switch (c.input) {
-        case kEnter: Key(SDL_SCANCODE_RETURN); break;
-        case kEscape: Key(SDL_SCANCODE_ESCAPE); break;
-        case kClickFirst: ClickAt(ButtonLeft(0, count) + 5, kButtonTop + 5); break;
-        case kClickLast: ClickAt(ButtonLeft(count - 1, count) + 5, kButtonTop + 5); break;
-        case kRelease: ClickAt(10, 10); break;
+            case kEnter:
+                Key(SDL_SCANCODE_RETURN);
+                break;
+            case kEscape:
+                Key(SDL_SCANCODE_ESCAPE);
+                break;
+            case kClickFirst:
+                ClickAt(ButtonLeft(0, count) + 5, kButtonTop + 5);
+                break;
+            case kClickLast:
+                ClickAt(ButtonLeft(count - 1, count) + 5, kButtonTop + 5);
+                break;
+            case kRelease:
+                ClickAt(10, 10);
+                break;
         }
         Dialog box(&owner, 0, c.flags, kFrame);
         box.SetMessage(1);

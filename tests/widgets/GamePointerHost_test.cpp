@@ -41,9 +41,9 @@ TEST(GamePointerHost, SpeaksForTheGameAndTheMainWindow) {
         int x, y;
     };
     const Case cases[] = {
-        {{640, 480}, 641, 20},   // the frame fills the window
-        {{1280, 480}, 961, 20},  // bars left and right
-        {{1280, 960}, 1282, 40}, // scaled two times
+            {{640, 480}, 641, 20},   // the frame fills the window
+            {{1280, 480}, 961, 20},  // bars left and right
+            {{1280, 960}, 1282, 40}, // scaled two times
     };
     window.ShowCursor(false);
     for (const Case& c : cases) {

@@ -61,9 +61,12 @@ TEST_F(WidgetTest, DemoWidgetsDrawIntoAFrame) {
     title->SetFonts(3, -1);
     title->MoveToScreen(40, 10 + 6 + (28 - 14) / 2);
     GraphicServer::SelectFont(1);
-    const char* lines[] = {"\xA3\xF3" "d\x9F, \x8C" "wi\xEAtokrzyskie, \xAF\xF3\xB3w",
-                           "\xA5\xC6\xCA\xA3\xD1\xD3\x8C\x8F\xAF \xB9\xE6\xEA\xB3\xF1\xF3\x9C\x9F\xBF",
-                           "ASCII: !\"#$%&'()*+,-./0123456789:;<=>?@ [\\]^_`{|}~"};
+    const char* lines[] = {
+            "\xA3\xF3"
+            "d\x9F, \x8C"
+            "wi\xEAtokrzyskie, \xAF\xF3\xB3w",
+            "\xA5\xC6\xCA\xA3\xD1\xD3\x8C\x8F\xAF \xB9\xE6\xEA\xB3\xF1\xF3\x9C\x9F\xBF",
+            "ASCII: !\"#$%&'()*+,-./0123456789:;<=>?@ [\\]^_`{|}~"};
     for (int i = 0; i < 3; ++i) {
         const Rect r = Biased(44, 64 + 20 * i, 430, 64 + 20 * i + 18);
         auto* label = widgets.Add(new LabelWidget(&r, lines[i]));
@@ -81,7 +84,10 @@ TEST_F(WidgetTest, DemoWidgetsDrawIntoAFrame) {
     menu->SetFonts(4, 5);
     menu->SetHighlight(1);
     const Rect plainRect = Biased(230, 170, 440, 212);
-    auto* other = widgets.Add(new TextButtonWidget(&plainRect, "Wyj\x9C" "cie", 1));
+    auto* other = widgets.Add(new TextButtonWidget(&plainRect,
+                                                   "Wyj\x9C"
+                                                   "cie",
+                                                   1));
     other->SetFonts(4, 5);
     other->SetPressed(1);
     auto* ok = widgets.Add(new ButtonWidget(9, 1));
@@ -98,7 +104,8 @@ TEST_F(WidgetTest, DemoWidgetsDrawIntoAFrame) {
     // Text is there: the label rows hold the font's white.
     int white = 0;
     for (int y = 64; y < 82; ++y)
-        for (int x = 44; x < 200; ++x) white += pixels[(size_t(y) * w + x) * 2] == 0xFF && pixels[(size_t(y) * w + x) * 2 + 1] == 0xFF;
+        for (int x = 44; x < 200; ++x)
+            white += pixels[(size_t(y) * w + x) * 2] == 0xFF && pixels[(size_t(y) * w + x) * 2 + 1] == 0xFF;
     EXPECT_GT(white, 40);
 
     ASSERT_TRUE(WriteFrame(dir / "widgets.bmp", pixels, w, h));

@@ -53,18 +53,29 @@ TEST_F(RichTextTest, LayoutTables) {
         std::vector<LineRow> lines;
     };
     const Case cases[] = {
-        {"two words wrap", "aa bb", 20, {{0, 3, 0, 10, 0, 8}, {3, 5, -1, 10, 8, 8}, {5, -1, 0, 0, 16, 0}}},
-        {"an exactly fitting word wraps", "aa bb", 23, {{0, 3, 0, 13, 0, 8}, {3, 5, -1, 13, 8, 8}, {5, -1, 0, 0, 16, 0}}},
-        {"one pixel more fits", "aa bb", 24, {{0, 5, 0, 1, 0, 8}, {5, -1, 0, 0, 8, 0}}},
-        {"two line feeds end one line", "aa\n\nbb", 100,
-         {{0, 4, 0, 90, 0, 8}, {4, 6, -1, 90, 8, 8}, {6, -1, 0, 0, 16, 0}}},
-        {"glued words leave no blank", "aa~bb cc", 100, {{0, 8, 0, 67, 0, 8}, {8, -1, 0, 0, 8, 0}}},
-        {"line spacing below the line", "\\begin(line_spacing, 4)aa\nbb", 100,
-         {{0, 26, 0, 90, 0, 8}, {26, 28, -1, 90, 12, 8}, {28, -1, 0, 0, 24, 0}}},
-        {"a taller font raises the line", "aa \\begin(font, Wide)bb \\end(font)", 100,
-         {{0, 34, 1, 100 - 10 - 4 - 14, 0, 10}, {34, -1, 0, 0, 10, 0}}},
-        {"a word wider than the box stands alone", "aaaaaaaaaa b", 20,
-         {{0, 11, 0, -30, 0, 8}, {11, 12, -1, 15, 8, 8}, {12, -1, 0, 0, 16, 0}}},
+            {"two words wrap", "aa bb", 20, {{0, 3, 0, 10, 0, 8}, {3, 5, -1, 10, 8, 8}, {5, -1, 0, 0, 16, 0}}},
+            {"an exactly fitting word wraps",
+             "aa bb",
+             23,
+             {{0, 3, 0, 13, 0, 8}, {3, 5, -1, 13, 8, 8}, {5, -1, 0, 0, 16, 0}}},
+            {"one pixel more fits", "aa bb", 24, {{0, 5, 0, 1, 0, 8}, {5, -1, 0, 0, 8, 0}}},
+            {"two line feeds end one line",
+             "aa\n\nbb",
+             100,
+             {{0, 4, 0, 90, 0, 8}, {4, 6, -1, 90, 8, 8}, {6, -1, 0, 0, 16, 0}}},
+            {"glued words leave no blank", "aa~bb cc", 100, {{0, 8, 0, 67, 0, 8}, {8, -1, 0, 0, 8, 0}}},
+            {"line spacing below the line",
+             "\\begin(line_spacing, 4)aa\nbb",
+             100,
+             {{0, 26, 0, 90, 0, 8}, {26, 28, -1, 90, 12, 8}, {28, -1, 0, 0, 24, 0}}},
+            {"a taller font raises the line",
+             "aa \\begin(font, Wide)bb \\end(font)",
+             100,
+             {{0, 34, 1, 100 - 10 - 4 - 14, 0, 10}, {34, -1, 0, 0, 10, 0}}},
+            {"a word wider than the box stands alone",
+             "aaaaaaaaaa b",
+             20,
+             {{0, 11, 0, -30, 0, 8}, {11, 12, -1, 15, 8, 8}, {12, -1, 0, 0, 16, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,18 +107,18 @@ TEST_F(RichTextTest, MarkupParsingAndPartialFailures) {
         int32_t used;
     };
     const Case cases[] = {
-        {"a closed rgb", "\\begin(rgb, 10, 20, 30)aa \\end(color) bb", 23},
-        {"an end with rgb fails and its parenthesis is a word", "\\begin(rgb,10,20,30)aa \\end(rgb) bb", 31},
-        {"an unknown font name fails", "\\begin(font, Nope)aa", 15},
-        {"a font name over 31 characters fails", "\\begin(font,AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA)", 5},
-        {"two backslashes make the command a word", "\\\\begin(color, red)aa", 65 + 33},
-        {"back_color needs its number", "\\begin(back_color, red)aa", 15},
-        {"back_color with its number", "\\begin(back_color, red, 7)aa", 10},
-        {"a backslash before anything else is dropped", "\\xaa", 15},
-        {"an end without a begin fails", "\\end(allign)aa", 15},
-        {"blanks and line feeds inside a command", "\\begin( c ,\n red )aa", 10},
-        {"an unknown attribute fails", "\\begin(colour, red)aa", 5 + 33},
-        {"a number out of range fails", "\\begin(line_spacing, 99999999999)aa", 15},
+            {"a closed rgb", "\\begin(rgb, 10, 20, 30)aa \\end(color) bb", 23},
+            {"an end with rgb fails and its parenthesis is a word", "\\begin(rgb,10,20,30)aa \\end(rgb) bb", 31},
+            {"an unknown font name fails", "\\begin(font, Nope)aa", 15},
+            {"a font name over 31 characters fails", "\\begin(font,AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA)", 5},
+            {"two backslashes make the command a word", "\\\\begin(color, red)aa", 65 + 33},
+            {"back_color needs its number", "\\begin(back_color, red)aa", 15},
+            {"back_color with its number", "\\begin(back_color, red, 7)aa", 10},
+            {"a backslash before anything else is dropped", "\\xaa", 15},
+            {"an end without a begin fails", "\\end(allign)aa", 15},
+            {"blanks and line feeds inside a command", "\\begin( c ,\n red )aa", 10},
+            {"an unknown attribute fails", "\\begin(colour, red)aa", 5 + 33},
+            {"a number out of range fails", "\\begin(line_spacing, 99999999999)aa", 15},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,12 +134,12 @@ TEST_F(RichTextTest, ColoursOfWordsAndPartiallyAppliedCommands) {
         Rgb color; // the font colour it was drawn in
     };
     const Case cases[] = {
-        {"\\begin(rgb, 10, 20, 30)aa", 10, {30, 20, 10}},
-        {"\\begin(rgb, 10, 20, 30)aa \\end(color) bb", 23, black},
-        {"\\begin(c, red)aa", 10, red},
-        {"\\begin(color, lightRed)aa", 10, lightRed},
-        {"\\begin(rgb, 10, 20, 300 x", 10, {255, 20, 10}}, // applied, then "x" read as a word
-        {"\\\\begin(color, red)aa", 10, black},
+            {"\\begin(rgb, 10, 20, 30)aa", 10, {30, 20, 10}},
+            {"\\begin(rgb, 10, 20, 30)aa \\end(color) bb", 23, black},
+            {"\\begin(c, red)aa", 10, red},
+            {"\\begin(color, lightRed)aa", 10, lightRed},
+            {"\\begin(rgb, 10, 20, 300 x", 10, {255, 20, 10}}, // applied, then "x" read as a word
+            {"\\\\begin(color, red)aa", 10, black},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

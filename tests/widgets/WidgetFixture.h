@@ -72,7 +72,7 @@ protected:
         spec.pixmaps.push_back({kPlaced, 1, false, {placed}});
         spec.pixmaps.push_back({kTwoFrames, 1, true, {Solid(8, 8, 10, 0, 0), Solid(8, 8, 20, 0, 0)}});
         spec.pixmaps.push_back(
-            {kThreeFrames, 1, true, {Solid(8, 8, 30, 0, 0), Solid(8, 8, 40, 0, 0), Solid(8, 8, 50, 0, 0)}});
+                {kThreeFrames, 1, true, {Solid(8, 8, 30, 0, 0), Solid(8, 8, 40, 0, 0), Solid(8, 8, 50, 0, 0)}});
         AddFixtureFont(spec, 2, 100,
                        {{' ', 1, 5, 255, 255, 255, 1},
                         {'A', 4, 5, 255, 255, 255},

@@ -32,12 +32,12 @@ TEST_F(WidgetTest, DirtyRectanglesWhenMovedHiddenAndShown) {
 TEST_F(WidgetTest, MovesClampIntoTheLimits) {
     OpenFixture();
     const struct {
-        int32_t x, y;     // screen position asked for
-        int32_t w;        // widget width (height 8)
+        int32_t x, y;      // screen position asked for
+        int32_t w;         // widget width (height 8)
         int32_t left, top; // where it ends
     } cases[] = {
-        {5, 5, 10, 5, 5},       {-5, -7, 10, 0, 0},  {95, 99, 10, 90, 92},
-        {200, 200, 10, 90, 92}, {20, 0, 150, -50, 0}, // wider than its limits: right - width wins
+            {5, 5, 10, 5, 5},       {-5, -7, 10, 0, 0},   {95, 99, 10, 90, 92},
+            {200, 200, 10, 90, 92}, {20, 0, 150, -50, 0}, // wider than its limits: right - width wins
     };
     for (const auto& c : cases) {
         PictureWidget w(kPicture);

@@ -52,14 +52,10 @@ TEST(BspReadLump, Table) {
         int32_t offset, length;
         int result;
     } cases[] = {
-        {"exactly at capacity", 0, 12, 3},
-        {"one record more", 0, 16, -1},
-        {"one byte more", 0, 13, -1},
-        {"length 0", 8, 0, 0},
-        {"length 0 past the end", 1000, 0, 0},
-        {"offset past the end", 60, 8, -1},
-        {"negative offset", -4, 4, -1},
-        {"negative length", 0, -4, -1},
+            {"exactly at capacity", 0, 12, 3},     {"one record more", 0, 16, -1},
+            {"one byte more", 0, 13, -1},          {"length 0", 8, 0, 0},
+            {"length 0 past the end", 1000, 0, 0}, {"offset past the end", 60, 8, -1},
+            {"negative offset", -4, 4, -1},        {"negative length", 0, -4, -1},
     };
     for (const Case& c : cases) {
         uint32_t records[4] = {};
@@ -111,8 +107,8 @@ TEST_F(BspLoad, VersionsPlainAndScrambled) {
 }
 
 TEST_F(BspLoad, ValidityRuleCountsElevenLumps) {
-    const int required[] = {LUMP_MODELS, LUMP_PLANES, LUMP_NODES, LUMP_CLIPNODES, LUMP_LEAFS, LUMP_FACES,
-                            LUMP_TEXINFO, LUMP_FACE_IDS, LUMP_VERTEXES, LUMP_EDGES, LUMP_FACE_EDGES};
+    const int required[] = {LUMP_MODELS,  LUMP_PLANES,   LUMP_NODES,    LUMP_CLIPNODES, LUMP_LEAFS,     LUMP_FACES,
+                            LUMP_TEXINFO, LUMP_FACE_IDS, LUMP_VERTEXES, LUMP_EDGES,     LUMP_FACE_EDGES};
     WorldBuilder w = WorldBuilder::MinimalLevel();
     for (int lump : required) {
         BspLumpBytes lumps = w.Lumps();
@@ -147,43 +143,53 @@ TEST_F(BspLoad, ValidationFaults) {
         const char* reportLine;
         bool afterTextureFile = false; // found once the entities have loaded their resources
     } cases[] = {
-        {"face edge INT_MIN", [](WorldBuilder& w) { w.faceEdges[0] = INT_MIN; }, "face edge 0: edge out of range"},
-        {"face edge past the edges", [](WorldBuilder& w) { w.faceEdges[2] = -4; }, "face edge 2: edge out of range"},
-        {"edge vertex", [](WorldBuilder& w) { w.edges[1].v[1] = 4; }, "edge 1: vertex out of range"},
-        {"node child node", [](WorldBuilder& w) { w.nodes[0].children[0] = 1; }, "node 0: child out of range"},
-        {"node child leaf", [](WorldBuilder& w) { w.nodes[0].children[1] = ~2; }, "node 0: child out of range"},
-        {"node plane", [](WorldBuilder& w) { w.nodes[0].planeIndex = 1; }, "node 0: plane out of range"},
-        {"node faces", [](WorldBuilder& w) { w.nodes[0].faceCount = 2; }, "node 0: faces out of range"},
-        {"node cycle",
-         [](WorldBuilder& w) {
-             w.AddNode(0, 0, ~0);
-             w.nodes[0].children[0] = 1;
-         },
-         "node tree has a cycle"},
-        {"clip node cycle", [](WorldBuilder& w) { w.clipNodes[0].children[1] = 0; }, "clip node tree has a cycle"},
-        {"clip node child", [](WorldBuilder& w) { w.clipNodes[0].children[0] = 1; }, "clip node 0: child out of range"},
-        {"clip node plane", [](WorldBuilder& w) { w.clipNodes[0].planeIndex = -1; }, "clip node 0: plane out of range"},
-        {"model head node", [](WorldBuilder& w) { w.models[0].headNodes[0] = 1; }, "model 0: head node out of range"},
-        {"model clip head", [](WorldBuilder& w) { w.models[0].headNodes[3] = 1; }, "model 0: clip head node out of range"},
-        {"leaf face ids", [](WorldBuilder& w) { w.leafs[1].firstFaceId = 1; }, "leaf 1: face ids out of range"},
-        {"face id", [](WorldBuilder& w) { w.faceIds[0] = 1; }, "face id 0: face out of range"},
-        {"face plane", [](WorldBuilder& w) { w.faces[0].planeIndex = 1; }, "face 0: plane out of range"},
-        {"face texture mapping", [](WorldBuilder& w) { w.faces[0].texInfo = 1; }, "face 0: texture mapping out of range"},
-        {"face with 2 edges", [](WorldBuilder& w) { w.faces[0].edgeCount = 2; }, "face 0: fewer than 3 edges"},
-        {"face edges past the list", [](WorldBuilder& w) { w.faces[0].firstFaceEdge = 1; }, "face 0: face edges out of range"},
-        {"negative first face edge", [](WorldBuilder& w) { w.faces[0].firstFaceEdge = -1; }, "face 0: face edges out of range"},
-        {"vertex NaN", [&](WorldBuilder& w) { w.vertexes[2].p[1] = nan; }, "vertex 2: coordinate not finite"},
-        {"vertex far away", [](WorldBuilder& w) { w.vertexes[0].p[0] = 1e9f; }, "vertex 0: coordinate not finite"},
-        {"axis infinite", [](WorldBuilder& w) { w.texInfos[0].t[2] = INFINITY; }, "texture mapping 0: axis not finite"},
-        {"axis offset huge", [](WorldBuilder& w) { w.texInfos[0].s[3] = 1e12f; }, "texture mapping 0: axis offset"},
-        {"texture index past the file", [](WorldBuilder& w) { w.texInfos[0].textureIndex = 1; },
-         "texture mapping 0: texture index past the texture file", true},
-        {"negative texture index", [](WorldBuilder& w) { w.texInfos[0].textureIndex = -1; },
-         "texture index past the texture file", true},
-        {"visibility offset past the data", [](WorldBuilder& w) { w.visibility[0] = "ab", w.leafs[0].visOffsets[0] = 2; },
-         "leaf 0: visibility offset outside the visibility data"},
-        {"visibility offset without data", [](WorldBuilder& w) { w.leafs[1].visOffsets[0] = 0; },
-         "leaf 1: visibility offset outside"},
+            {"face edge INT_MIN", [](WorldBuilder& w) { w.faceEdges[0] = INT_MIN; }, "face edge 0: edge out of range"},
+            {"face edge past the edges", [](WorldBuilder& w) { w.faceEdges[2] = -4; },
+             "face edge 2: edge out of range"},
+            {"edge vertex", [](WorldBuilder& w) { w.edges[1].v[1] = 4; }, "edge 1: vertex out of range"},
+            {"node child node", [](WorldBuilder& w) { w.nodes[0].children[0] = 1; }, "node 0: child out of range"},
+            {"node child leaf", [](WorldBuilder& w) { w.nodes[0].children[1] = ~2; }, "node 0: child out of range"},
+            {"node plane", [](WorldBuilder& w) { w.nodes[0].planeIndex = 1; }, "node 0: plane out of range"},
+            {"node faces", [](WorldBuilder& w) { w.nodes[0].faceCount = 2; }, "node 0: faces out of range"},
+            {"node cycle",
+             [](WorldBuilder& w) {
+                 w.AddNode(0, 0, ~0);
+                 w.nodes[0].children[0] = 1;
+             },
+             "node tree has a cycle"},
+            {"clip node cycle", [](WorldBuilder& w) { w.clipNodes[0].children[1] = 0; }, "clip node tree has a cycle"},
+            {"clip node child", [](WorldBuilder& w) { w.clipNodes[0].children[0] = 1; },
+             "clip node 0: child out of range"},
+            {"clip node plane", [](WorldBuilder& w) { w.clipNodes[0].planeIndex = -1; },
+             "clip node 0: plane out of range"},
+            {"model head node", [](WorldBuilder& w) { w.models[0].headNodes[0] = 1; },
+             "model 0: head node out of range"},
+            {"model clip head", [](WorldBuilder& w) { w.models[0].headNodes[3] = 1; },
+             "model 0: clip head node out of range"},
+            {"leaf face ids", [](WorldBuilder& w) { w.leafs[1].firstFaceId = 1; }, "leaf 1: face ids out of range"},
+            {"face id", [](WorldBuilder& w) { w.faceIds[0] = 1; }, "face id 0: face out of range"},
+            {"face plane", [](WorldBuilder& w) { w.faces[0].planeIndex = 1; }, "face 0: plane out of range"},
+            {"face texture mapping", [](WorldBuilder& w) { w.faces[0].texInfo = 1; },
+             "face 0: texture mapping out of range"},
+            {"face with 2 edges", [](WorldBuilder& w) { w.faces[0].edgeCount = 2; }, "face 0: fewer than 3 edges"},
+            {"face edges past the list", [](WorldBuilder& w) { w.faces[0].firstFaceEdge = 1; },
+             "face 0: face edges out of range"},
+            {"negative first face edge", [](WorldBuilder& w) { w.faces[0].firstFaceEdge = -1; },
+             "face 0: face edges out of range"},
+            {"vertex NaN", [&](WorldBuilder& w) { w.vertexes[2].p[1] = nan; }, "vertex 2: coordinate not finite"},
+            {"vertex far away", [](WorldBuilder& w) { w.vertexes[0].p[0] = 1e9f; }, "vertex 0: coordinate not finite"},
+            {"axis infinite", [](WorldBuilder& w) { w.texInfos[0].t[2] = INFINITY; },
+             "texture mapping 0: axis not finite"},
+            {"axis offset huge", [](WorldBuilder& w) { w.texInfos[0].s[3] = 1e12f; }, "texture mapping 0: axis offset"},
+            {"texture index past the file", [](WorldBuilder& w) { w.texInfos[0].textureIndex = 1; },
+             "texture mapping 0: texture index past the texture file", true},
+            {"negative texture index", [](WorldBuilder& w) { w.texInfos[0].textureIndex = -1; },
+             "texture index past the texture file", true},
+            {"visibility offset past the data",
+             [](WorldBuilder& w) { w.visibility[0] = "ab", w.leafs[0].visOffsets[0] = 2; },
+             "leaf 0: visibility offset outside the visibility data"},
+            {"visibility offset without data", [](WorldBuilder& w) { w.leafs[1].visOffsets[0] = 0; },
+             "leaf 1: visibility offset outside"},
     };
     gHookCalls.gl = true;
     ASSERT_EQ(LoadLevel(WorldBuilder::MinimalLevel()), 1);
@@ -233,10 +239,10 @@ TEST_F(BspLoad, PathsThatAreNoRegularFileSayWhy) {
         const char* name;
         const char* line; // null: no line of the loader's
     } cases[] = {
-        {"folder.bsp", "folder.bsp: not a regular file"},
-        {"pipe.bsp", "pipe.bsp: not a regular file"},
-        {"loop.bsp", "loop.bsp: cannot be read ("},
-        {"missing.bsp", nullptr},
+            {"folder.bsp", "folder.bsp: not a regular file"},
+            {"pipe.bsp", "pipe.bsp: not a regular file"},
+            {"loop.bsp", "loop.bsp: cannot be read ("},
+            {"missing.bsp", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,15 +277,15 @@ TEST_F(BspLoad, LightRangesThatDoNotFitAreDropped) {
         std::array<uint8_t, 4> styles;
         bool kept;
     } cases[] = {
-        {"one style exactly fits", 75, 0, {0, 255, 255, 255}, true},
-        {"style byte 0 counts even when 255", 75, 0, {255, 255, 255, 255}, true},
-        {"one byte short", 75, 1, {0, 255, 255, 255}, false},
-        {"two styles need twice", 149, 0, {0, 1, 255, 255}, false},
-        {"styles counted up to the first 255", 150, 0, {0, 1, 255, 2}, true},
-        {"four styles", 300, 0, {0, 1, 2, 3}, true},
-        {"negative offset", 75, -2, {0, 255, 255, 255}, false},
-        {"no light data", 0, 0, {0, 255, 255, 255}, false},
-        {"no light map", 0, -1, {0, 1, 255, 255}, true},
+            {"one style exactly fits", 75, 0, {0, 255, 255, 255}, true},
+            {"style byte 0 counts even when 255", 75, 0, {255, 255, 255, 255}, true},
+            {"one byte short", 75, 1, {0, 255, 255, 255}, false},
+            {"two styles need twice", 149, 0, {0, 1, 255, 255}, false},
+            {"styles counted up to the first 255", 150, 0, {0, 1, 255, 2}, true},
+            {"four styles", 300, 0, {0, 1, 2, 3}, true},
+            {"negative offset", 75, -2, {0, 255, 255, 255}, false},
+            {"no light data", 0, 0, {0, 255, 255, 255}, false},
+            {"no light map", 0, -1, {0, 1, 255, 255}, true},
     };
     for (const Case& c : cases) {
         WorldBuilder w = WorldBuilder::MinimalLevel();
@@ -378,9 +384,11 @@ TEST_F(BspLoad, KeySetting) {
         const char* key;
         bool reported;
     } cases[] = {
-        {"abcdefghi", "abcdefghi", false}, {"zorprezka", "zorprezka", false}, {nullptr, kDefaultBspKey, true},
-        {"", kDefaultBspKey, true},        {"abcdefgh", kDefaultBspKey, true}, {"abcdefghij", kDefaultBspKey, true},
-        {"Abcdefghi", kDefaultBspKey, true}, {"abcd3fghi", kDefaultBspKey, true}, {"abcd fghi", kDefaultBspKey, true},
+            {"abcdefghi", "abcdefghi", false},   {"zorprezka", "zorprezka", false},
+            {nullptr, kDefaultBspKey, true},     {"", kDefaultBspKey, true},
+            {"abcdefgh", kDefaultBspKey, true},  {"abcdefghij", kDefaultBspKey, true},
+            {"Abcdefghi", kDefaultBspKey, true}, {"abcd3fghi", kDefaultBspKey, true},
+            {"abcd fghi", kDefaultBspKey, true},
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -59,11 +59,15 @@ TEST_F(EntitiesTest, SpawnDispatchIgnoresCaseAndReadsTheBaseKeys) {
         int classIndex;
     };
     const Case cases[] = {
-        {"FUNC_DOOR", ENTITY_DOOR, 21},        {"Func_Button", ENTITY_DOOR, 17},
-        {"trigger_MULTIPLE", ENTITY_TRIGGER, 179}, {"Trigger_Counter", ENTITY_COUNTER, 173},
-        {"func_train2", ENTITY_TRAIN, 32},     {"Monster_Dog", ENTITY_MONSTER, 123},
-        {"media", ENTITY_MEDIA, 201},          {"worldspawn", ENTITY_BASE, 200},
-        {"no_such_class", ENTITY_BASE, -1},
+            {"FUNC_DOOR", ENTITY_DOOR, 21},
+            {"Func_Button", ENTITY_DOOR, 17},
+            {"trigger_MULTIPLE", ENTITY_TRIGGER, 179},
+            {"Trigger_Counter", ENTITY_COUNTER, 173},
+            {"func_train2", ENTITY_TRAIN, 32},
+            {"Monster_Dog", ENTITY_MONSTER, 123},
+            {"media", ENTITY_MEDIA, 201},
+            {"worldspawn", ENTITY_BASE, 200},
+            {"no_such_class", ENTITY_BASE, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.className);
@@ -96,7 +100,7 @@ TEST_F(EntitiesTest, BrushModelValueMustNameAModelOfTheLevel) {
         Parse(std::string("{ \"classname\" \"light\" \"model\" \"") + c.value + "\" }");
         EXPECT_EQ(gEntities[0]->brushModel, c.brushModel);
     }
-    gWorldModelCount = -1;  // a models lump that failed to read
+    gWorldModelCount = -1; // a models lump that failed to read
     Parse("{ \"classname\" \"light\" \"model\" \"*0\" }");
     EXPECT_EQ(gEntities[0]->brushModel, -1);
 }
@@ -111,14 +115,14 @@ TEST_F(EntitiesTest, TriggerRelayDoorActivateInOneFrame) {
     ASSERT_EQ(gEntities[0], door);
     EXPECT_EQ(Find<Entity>("RELAY")->targetNameId, Find<Entity>("t")->targetId);
 
-    Frame(0, kTouching);  // the first call only takes the time
+    Frame(0, kTouching); // the first call only takes the time
     EXPECT_EQ(door->state, DoorEntity::CLOSED);
     Frame(100, kTouching);
     EXPECT_EQ(door->state, DoorEntity::OPENING);
     EXPECT_NEAR(door->origin[1], 4.0f, 1e-4);
-    EXPECT_EQ(door->activated, 0);  // activation lasts one frame
+    EXPECT_EQ(door->activated, 0); // activation lasts one frame
 
-    Frame(0, kTouching);  // same millisecond: nothing runs
+    Frame(0, kTouching); // same millisecond: nothing runs
     EXPECT_NEAR(door->origin[1], 4.0f, 1e-4);
 }
 
@@ -133,10 +137,12 @@ TEST_F(EntitiesTest, CycleOfTargetsTerminatesAndDelayedTargetsNeverFire) {
     EXPECT_EQ(Find<Entity>("a")->activated, 1);
     EXPECT_EQ(Find<Entity>("b")->activated, 1);
     EXPECT_EQ(Find<Entity>("b")->activator, Find<Entity>("b"));
-    EXPECT_EQ(Find<Entity>("a")->activator, nullptr);  // touched, not linked
+    EXPECT_EQ(Find<Entity>("a")->activator, nullptr); // touched, not linked
     EXPECT_EQ(Find<Entity>("c")->activated, 0);
     for (uint32_t i = 0; i < gEntities.Count(); ++i)
-        if (gEntities[i]->targetDelay) { EXPECT_EQ(gEntities[i]->targetDelay, 500); }
+        if (gEntities[i]->targetDelay) {
+            EXPECT_EQ(gEntities[i]->targetDelay, 500);
+        }
 }
 
 TEST_F(EntitiesTest, DoorTravelAndSpeed) {
@@ -146,10 +152,10 @@ TEST_F(EntitiesTest, DoorTravelAndSpeed) {
         float speed;
     };
     const Case cases[] = {
-        {"\"classname\" \"func_door\" \"angle\" \"90\"", 57.6f, 40},
-        {"\"classname\" \"func_door\" \"angle\" \"90\" \"lip\" \"8\" \"speed\" \"100\"", 56, 200},
-        {"\"classname\" \"func_button\" \"angle\" \"90\"", 64, 40},
-        {"\"classname\" \"func_door\" \"angle\" \"-1\"", 57.6f, 40},
+            {"\"classname\" \"func_door\" \"angle\" \"90\"", 57.6f, 40},
+            {"\"classname\" \"func_door\" \"angle\" \"90\" \"lip\" \"8\" \"speed\" \"100\"", 56, 200},
+            {"\"classname\" \"func_button\" \"angle\" \"90\"", 64, 40},
+            {"\"classname\" \"func_door\" \"angle\" \"-1\"", 57.6f, 40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -164,7 +170,7 @@ TEST_F(EntitiesTest, DoorTravelAndSpeed) {
         float along = std::fabs(door->direction[1]) > 0.5f ? door->origin[1] : door->origin[2];
         EXPECT_NEAR(along, expected, 1e-3);
     }
-    Parse("{ \"classname\" \"func_door\" }");  // no brush model
+    Parse("{ \"classname\" \"func_door\" }"); // no brush model
     EXPECT_EQ(dynamic_cast<DoorEntity*>(gEntities[0])->Spawn(gEntityDefs), 0);
 }
 
@@ -176,12 +182,12 @@ TEST_F(EntitiesTest, DoorWaitNegativeStaysOpenAndWaitTwoCloses) {
     Frame(0);
     stay->Activate();
     two->Activate();
-    for (int i = 0; i < 15; ++i) Frame(100);  // 57.6 units at 40 per second take 1.44 s
+    for (int i = 0; i < 15; ++i) Frame(100); // 57.6 units at 40 per second take 1.44 s
     ASSERT_EQ(two->state, DoorEntity::OPEN);
     EXPECT_EQ(two->origin[1], two->distance);
-    for (int i = 0; i < 19; ++i) Frame(100);  // 1.9 s after arriving
+    for (int i = 0; i < 19; ++i) Frame(100); // 1.9 s after arriving
     EXPECT_EQ(two->state, DoorEntity::OPEN);
-    Frame(100);  // exactly 2 s: not more
+    Frame(100); // exactly 2 s: not more
     EXPECT_EQ(two->state, DoorEntity::OPEN);
     Frame(100);
     EXPECT_EQ(two->state, DoorEntity::CLOSING);
@@ -199,7 +205,7 @@ TEST_F(EntitiesTest, SecretDoorOpensOnTouchOnlyAfterItsTriggerFired) {
     Frame(0);
     Frame(100, kTouching);
     EXPECT_EQ(door->state, DoorEntity::CLOSED);
-    Frame(100, {5010, 0, 0});  // the trigger fires and disarms the door
+    Frame(100, {5010, 0, 0}); // the trigger fires and disarms the door
     EXPECT_EQ(door->armed, 0);
     EXPECT_EQ(door->state, DoorEntity::CLOSED);
     Frame(100, kTouching);
@@ -223,7 +229,7 @@ TEST_F(EntitiesTest, PlatformsGoDownWaitAndReturn) {
     EXPECT_EQ(down->state, PlatEntity::WAITING);
     EXPECT_EQ(down->origin[2], 0.0f);
     EXPECT_EQ(up->origin[2], 0.0f);
-    for (int i = 0; i < 10; ++i) Frame(500);  // 5 s: not more
+    for (int i = 0; i < 10; ++i) Frame(500); // 5 s: not more
     EXPECT_EQ(down->state, PlatEntity::WAITING);
     Frame(500);
     EXPECT_EQ(down->state, PlatEntity::RETURNING);
@@ -239,17 +245,17 @@ TEST_F(EntitiesTest, TrainShuttlesBetweenTwoCornersCarryingTheExcess) {
           "{ \"classname\" \"func_train\" \"model\" \"*1\" \"target\" \"A\" \"targetname\" \"train\" }");
     auto* train = Find<TrainEntity>("train");
     Frame(0);
-    Frame(300);  // jumps to A less the corner offset (-1, -1, 0)
+    Frame(300); // jumps to A less the corner offset (-1, -1, 0)
     EXPECT_EQ(train->origin[0], 1.0f);
     EXPECT_EQ(train->origin[1], 1.0f);
-    Frame(300);  // the leg towards B is set
+    Frame(300); // the leg towards B is set
     EXPECT_EQ(train->legLength, 100.0f);
-    for (int i = 0; i < 9; ++i) Frame(300);  // 12 units a frame: 108 > 100
+    for (int i = 0; i < 9; ++i) Frame(300); // 12 units a frame: 108 > 100
     EXPECT_NEAR(train->origin[0], 101.0f, 1e-3);
     EXPECT_NEAR(train->travelled, 8.0f, 1e-3);
-    Frame(300);  // back towards A with the 8 units carried over
+    Frame(300); // back towards A with the 8 units carried over
     EXPECT_NEAR(train->origin[0], 101.0f - 20.0f, 1e-3);
-    for (int i = 0; i < 7; ++i) Frame(300);  // 104 > 100
+    for (int i = 0; i < 7; ++i) Frame(300); // 104 > 100
     EXPECT_NEAR(train->origin[0], 1.0f, 1e-3);
     Frame(300);
     EXPECT_NEAR(train->origin[0], 1.0f + 16.0f, 1e-3);
@@ -299,7 +305,7 @@ TEST_F(EntitiesTest, ModelEntityTurnsAndAdvancesItsFrame) {
     for (int i = 0; i < 4; ++i) dog->Update(0.0f);
     EXPECT_EQ(dog->frame, 2.0f);
     EXPECT_EQ(dog->angles[2], 4000);
-    dog->Update(0.0f);  // 2.5 rounds to 2
+    dog->Update(0.0f); // 2.5 rounds to 2
     ModelFrameInfo* info = dog->GetFrameInfo();
     EXPECT_EQ(info->frame, 2);
     EXPECT_EQ(info->nextFrame, 0);

@@ -25,21 +25,27 @@ TEST(EntityTokenizer, Cases) {
         std::string text;
         V tokens;
     } cases[] = {
-        {"empty", "", {}},
-        {"blanks only", " \t\r\n ", {}},
-        {"words and quotes", "{ \"classname\" \"info player\" }", {"{", "classname", "info player", "}"}},
-        {"single-character tokens split words", "a(b)c'd:e{f}", {"a", "(", "b", ")", "c", "'", "d", ":", "e", "{", "f", "}"}},
-        {"high bytes separate words", "ab\xC8" "cd\xFF" "ef", {"ab", "cd", "ef"}},
-        {"high bytes kept in quotes", "\"a\xC8 b\"", {"a\xC8 b"}},
-        {"comment line skipped", "{\n// note \"x\"\n}", {"{", "}"}},
-        {"comment at the end without newline", "{ } // last", {"{", "}"}},
-        {"slash alone is a word", "a/b", {"a/b"}},
-        {"quoted brace is a token", "\"}\"", {"}"}},
-        {"empty quotes", "\"\" x", {"", "x"}},
-        {"token cut to 199 characters", long250 + " y", {long250.substr(0, 199), "y"}},
-        {"quoted token cut too", "\"" + long250 + "\"z", {long250.substr(0, 199), "z"}},
-        {"unterminated quote at the very end", "a \"", {"a", ""}},
-        {"unterminated quote with text", "a \"bc", {"a", "bc"}},
+            {"empty", "", {}},
+            {"blanks only", " \t\r\n ", {}},
+            {"words and quotes", "{ \"classname\" \"info player\" }", {"{", "classname", "info player", "}"}},
+            {"single-character tokens split words",
+             "a(b)c'd:e{f}",
+             {"a", "(", "b", ")", "c", "'", "d", ":", "e", "{", "f", "}"}},
+            {"high bytes separate words",
+             "ab\xC8"
+             "cd\xFF"
+             "ef",
+             {"ab", "cd", "ef"}},
+            {"high bytes kept in quotes", "\"a\xC8 b\"", {"a\xC8 b"}},
+            {"comment line skipped", "{\n// note \"x\"\n}", {"{", "}"}},
+            {"comment at the end without newline", "{ } // last", {"{", "}"}},
+            {"slash alone is a word", "a/b", {"a/b"}},
+            {"quoted brace is a token", "\"}\"", {"}"}},
+            {"empty quotes", "\"\" x", {"", "x"}},
+            {"token cut to 199 characters", long250 + " y", {long250.substr(0, 199), "y"}},
+            {"quoted token cut too", "\"" + long250 + "\"z", {long250.substr(0, 199), "z"}},
+            {"unterminated quote at the very end", "a \"", {"a", ""}},
+            {"unterminated quote with text", "a \"bc", {"a", "bc"}},
     };
     for (const Case& c : cases) EXPECT_EQ(Tokens(c.text), c.tokens) << c.name;
     // After the end, further calls keep returning null.
@@ -71,13 +77,13 @@ TEST_F(EntityDefs, ParseResults) {
         int result;
         int spawns;
     } cases[] = {
-        {"", 1, 1},
-        {"   ", 1, 1},
-        {"{ \"a\" \"b\" } { }", 1, 1},
-        {"{ \"a\" }", 0, 0},         // a key without a value
-        {"{ \"a\" \"b\"", 0, 0},     // no closing brace
-        {"\"a\" { }", 0, 0},         // not starting with a brace
-        {"{ \"a\" \"b\" \"}\"", 1, 1}, // a quoted brace closes the definition
+            {"", 1, 1},
+            {"   ", 1, 1},
+            {"{ \"a\" \"b\" } { }", 1, 1},
+            {"{ \"a\" }", 0, 0},           // a key without a value
+            {"{ \"a\" \"b\"", 0, 0},       // no closing brace
+            {"\"a\" { }", 0, 0},           // not starting with a brace
+            {"{ \"a\" \"b\" \"}\"", 1, 1}, // a quoted brace closes the definition
     };
     for (const Case& c : cases) {
         gSpawns = 0;
@@ -146,17 +152,17 @@ TEST_F(EntityDefs, AnglesAndNumbers) {
         int result;
         uint16_t a[3];
     } cases[] = {
-        {"\"angle\" \"-1\"", 1, {0, 49152, 0}},
-        {"\"angle\" \"-2\"", 1, {0, 16384, 0}},
-        {"\"angle\" \"90\"", 1, {0, 0, 16384}},
-        {"\"angle\" \"-90\"", 1, {0, 0, 49152}},
-        {"\"angle\" \"720\"", 1, {0, 0, 0}},
-        {"\"angle\" \"99999999999\"", 1, {0, 0, 23120}}, // clamped to INT_MAX, then wrapped
-        {"\"realangle\" \"0 90 180\" \"angle\" \"45\"", 1, {0, 16384, 32768}},
-        {"\"realangle\" \"1e30 -1e30 nan\"", 1, {0, 0, 0}}, // out-of-range floats wrap or give 0
-        {"\"realangle\" \"1 2\" \"angle\" \"180\"", 1, {0, 0, 32768}},
-        {"\"angle\" \"east\"", 0, {0, 0, 0}},
-        {"\"model\" \"*1\"", 0, {0, 0, 0}},
+            {"\"angle\" \"-1\"", 1, {0, 49152, 0}},
+            {"\"angle\" \"-2\"", 1, {0, 16384, 0}},
+            {"\"angle\" \"90\"", 1, {0, 0, 16384}},
+            {"\"angle\" \"-90\"", 1, {0, 0, 49152}},
+            {"\"angle\" \"720\"", 1, {0, 0, 0}},
+            {"\"angle\" \"99999999999\"", 1, {0, 0, 23120}}, // clamped to INT_MAX, then wrapped
+            {"\"realangle\" \"0 90 180\" \"angle\" \"45\"", 1, {0, 16384, 32768}},
+            {"\"realangle\" \"1e30 -1e30 nan\"", 1, {0, 0, 0}}, // out-of-range floats wrap or give 0
+            {"\"realangle\" \"1 2\" \"angle\" \"180\"", 1, {0, 0, 32768}},
+            {"\"angle\" \"east\"", 0, {0, 0, 0}},
+            {"\"model\" \"*1\"", 0, {0, 0, 0}},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(ParseEntities((std::string("{ ") + c.keys + " }").c_str()), 1);

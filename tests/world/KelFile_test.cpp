@@ -15,35 +15,34 @@ TEST_F(KelFileTest, Refusals) {
         void (*patch)(std::string&);
         const char* reportLine;
     } cases[] = {
-        {"short header", nullptr, [](std::string& b) { b.resize(15); }, "header too short"},
-        {"wrong magic", nullptr, [](std::string& b) { b[3] = '2'; }, "not a KEL1 file"},
-        {"21 palettes", [](KelFileSpec& s) { s.palettes.resize(21); }, nullptr, "21 palettes, at most 20"},
-        {"texture count past the file", nullptr, [](std::string& b) { PutU32(b, 8, 0x40000000u); },
-         "do not fit in the file"},
-        {"name count wrapping 32 bits", nullptr, [](std::string& b) { PutU32(b, 12, 0xCCCCCCCDu); },
-         "do not fit in the file"},
-        {"name of a negative texture", [](KelFileSpec& s) { s.names.push_back(MakeKelName("a", -1)); }, nullptr,
-         "name record 0 names texture -1 of 1"},
-        {"name past the textures", [](KelFileSpec& s) { s.names.push_back(MakeKelName("a", 1)); }, nullptr,
-         "name record 0 names texture 1 of 1"},
-        {"palette past the count", [](KelFileSpec& s) { s.textures[0].record.palette = 1; }, nullptr,
-         "texture 0: palette index past the palettes"},
-        {"frame count 0", [](KelFileSpec& s) { s.textures[0].record.frameCount = 0; }, nullptr,
-         "texture 0: frame count 0"},
-        {"width 4", [](KelFileSpec& s) { s.textures[0].record.width = 4; }, nullptr, "size below 8"},
-        {"height -8", [](KelFileSpec& s) { s.textures[0].record.height = -8; }, nullptr, "size below 8"},
-        {"height 512 in the texels of 8", [](KelFileSpec& s) { s.textures[0].record.height = 512; }, nullptr,
-         "mip level past its frame"},
-        {"a size whose texels pass 32 bits", [](KelFileSpec& s) { s.textures[0].record.width = 1 << 30; }, nullptr,
-         "mip level past its frame"},
-        {"frames past the end", [](KelFileSpec& s) { s.textures[0].record.frameCount = 2; }, nullptr,
-         "texels past the end of the file"},
-        {"mip offset past the frame", [](KelFileSpec& s) { s.textures[0].record.mipOffsets[3] += 1; }, nullptr,
-         "mip level past its frame"},
-        {"16-bit texels need twice the bytes", [](KelFileSpec& s) { s.textures[0].record.palette = 255; }, nullptr,
-         "mip level past its frame"},
-        {"records cut short", nullptr, [](std::string& b) { b.resize(16 + 768 + 40); },
-         "do not fit in the file"},
+            {"short header", nullptr, [](std::string& b) { b.resize(15); }, "header too short"},
+            {"wrong magic", nullptr, [](std::string& b) { b[3] = '2'; }, "not a KEL1 file"},
+            {"21 palettes", [](KelFileSpec& s) { s.palettes.resize(21); }, nullptr, "21 palettes, at most 20"},
+            {"texture count past the file", nullptr, [](std::string& b) { PutU32(b, 8, 0x40000000u); },
+             "do not fit in the file"},
+            {"name count wrapping 32 bits", nullptr, [](std::string& b) { PutU32(b, 12, 0xCCCCCCCDu); },
+             "do not fit in the file"},
+            {"name of a negative texture", [](KelFileSpec& s) { s.names.push_back(MakeKelName("a", -1)); }, nullptr,
+             "name record 0 names texture -1 of 1"},
+            {"name past the textures", [](KelFileSpec& s) { s.names.push_back(MakeKelName("a", 1)); }, nullptr,
+             "name record 0 names texture 1 of 1"},
+            {"palette past the count", [](KelFileSpec& s) { s.textures[0].record.palette = 1; }, nullptr,
+             "texture 0: palette index past the palettes"},
+            {"frame count 0", [](KelFileSpec& s) { s.textures[0].record.frameCount = 0; }, nullptr,
+             "texture 0: frame count 0"},
+            {"width 4", [](KelFileSpec& s) { s.textures[0].record.width = 4; }, nullptr, "size below 8"},
+            {"height -8", [](KelFileSpec& s) { s.textures[0].record.height = -8; }, nullptr, "size below 8"},
+            {"height 512 in the texels of 8", [](KelFileSpec& s) { s.textures[0].record.height = 512; }, nullptr,
+             "mip level past its frame"},
+            {"a size whose texels pass 32 bits", [](KelFileSpec& s) { s.textures[0].record.width = 1 << 30; }, nullptr,
+             "mip level past its frame"},
+            {"frames past the end", [](KelFileSpec& s) { s.textures[0].record.frameCount = 2; }, nullptr,
+             "texels past the end of the file"},
+            {"mip offset past the frame", [](KelFileSpec& s) { s.textures[0].record.mipOffsets[3] += 1; }, nullptr,
+             "mip level past its frame"},
+            {"16-bit texels need twice the bytes", [](KelFileSpec& s) { s.textures[0].record.palette = 255; }, nullptr,
+             "mip level past its frame"},
+            {"records cut short", nullptr, [](std::string& b) { b.resize(16 + 768 + 40); }, "do not fit in the file"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -68,7 +67,7 @@ TEST_F(KelFileTest, LegalFilesAndTheirLists) {
     spec.palettes.resize(20);
     spec.textures[0].record.warpStyle = 7;
     spec.textures[1] = MakeKelTexture(16, 8, 255); // 16-bit texels
-    spec.textures[2] = MakeKelTexture(512, 16, 0);  // wider than any face: faces wrap it
+    spec.textures[2] = MakeKelTexture(512, 16, 0); // wider than any face: faces wrap it
     KelTextureSpec none = {};
     none.record.flags = KEL_NO_TEXELS; // legal as it is, whatever else it holds
     none.record.palette = 99;

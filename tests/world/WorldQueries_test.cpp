@@ -44,9 +44,9 @@ TEST_F(QueryWorld, PointInLeafTakesTheFrontOnAPlane) {
         float p[3];
         int leaf;
     } cases[] = {
-        {{1, 1, 0}, 2}, {{0, 0, 5}, 2},   // on x = 0 and on y = 0: front both times
-        {{-1, 0, 5}, 1}, {{-1, 0, 0}, 1}, // on the floor: above it
-        {{-1, 0, -1}, 4}, {{1, -1, 0}, 0},
+            {{1, 1, 0}, 2},   {{0, 0, 5}, 2},  // on x = 0 and on y = 0: front both times
+            {{-1, 0, 5}, 1},  {{-1, 0, 0}, 1}, // on the floor: above it
+            {{-1, 0, -1}, 4}, {{1, -1, 0}, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(BspWorld::PointInLeaf(c.p, 0, -1), c.leaf) << c.p[0] << c.p[1] << c.p[2];
     float p[3] = {1, 1, 1};
@@ -69,15 +69,15 @@ TEST_F(QueryWorld, SphereLeafsInDescentOrder) {
         float r;
         std::vector<int> leafs;
     } cases[] = {
-        // Reaches across x = 0 and the floor: the back descent first, then
-        // the most recently pushed node.
-        {{-1, 0, 0.5f}, 1, {1, 4, 2}},
-        // Exactly r in front of x = 0 descends into both children.
-        {{1, 5, 0}, 1, {2, 1, 4}},
-        // Any amount more keeps to the front child.
-        {{1.5f, 5, 0}, 1, {2}},
-        // Only the outside leaf: nothing listed.
-        {{5, -5, 0}, 1, {}},
+            // Reaches across x = 0 and the floor: the back descent first, then
+            // the most recently pushed node.
+            {{-1, 0, 0.5f}, 1, {1, 4, 2}},
+            // Exactly r in front of x = 0 descends into both children.
+            {{1, 5, 0}, 1, {2, 1, 4}},
+            // Any amount more keeps to the front child.
+            {{1.5f, 5, 0}, 1, {2}},
+            // Only the outside leaf: nothing listed.
+            {{5, -5, 0}, 1, {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(BspWorld::FindSphereLeafs(c.p, c.r), int(c.leafs.size()));
@@ -120,11 +120,11 @@ TEST_F(QueryWorld, PointInFaceMargins) {
         int inside;
         float marginAfter;
     } cases[] = {
-        {5, 0, 1, 0},          // inside: largest outside distance 0
-        {-0.5f, 1, 1, 0.5f},   // outside by less than the margin
-        {-1, 1, 1, 1},         // exactly at the margin
-        {-1.5f, 1, 0, 1},      // beyond it: margin left unchanged
-        {10.25f, 0.5f, 1, 0.25f},
+            {5, 0, 1, 0},        // inside: largest outside distance 0
+            {-0.5f, 1, 1, 0.5f}, // outside by less than the margin
+            {-1, 1, 1, 1},       // exactly at the margin
+            {-1.5f, 1, 0, 1},    // beyond it: margin left unchanged
+            {10.25f, 0.5f, 1, 0.25f},
     };
     for (const Case& c : cases) {
         float p[3] = {c.x, 5, 0};

@@ -73,27 +73,29 @@ void FillShape(Image& img, const std::function<float(float, float)>& shape,
 // A soft shadow: the rounded rectangle blurred by distance.
 void Shadow(Image& img, float l, float t, float r, float b, float radius, float spread, float strength) {
     FillShape(
-        img,
-        [&](float x, float y) {
-            const float cx = std::clamp(x, l + radius, r - radius), cy = std::clamp(y, t + radius, b - radius);
-            const float d = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) - radius;
-            return d <= 0 ? 1.0f : std::max(0.0f, 1 - d / spread) * std::max(0.0f, 1 - d / spread);
-        },
-        [&](float, float) { return Colour{0, 0, 0, strength}; });
+            img,
+            [&](float x, float y) {
+                const float cx = std::clamp(x, l + radius, r - radius), cy = std::clamp(y, t + radius, b - radius);
+                const float d = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) - radius;
+                return d <= 0 ? 1.0f : std::max(0.0f, 1 - d / spread) * std::max(0.0f, 1 - d / spread);
+            },
+            [&](float, float) {
+                return Colour{0, 0, 0, strength};
+            });
 }
 
 // A raised bevel: a light upper-left and a dark lower-right edge band.
 void Bevel(Image& img, float l, float t, float r, float b, float radius, float width, float light, float dark) {
     FillShape(
-        img,
-        [&](float x, float y) {
-            return RoundRect(x, y, l, t, r, b, radius) - RoundRect(x, y, l + width, t + width, r - width, b - width,
-                                                                   std::max(0.0f, radius - width));
-        },
-        [&](float x, float y) {
-            const float diag = ((x - l) / (r - l) + (y - t) / (b - t)) * 0.5f;
-            return diag < 0.5f ? Colour{1, 1, 1, light * (1 - diag * 2)} : Colour{0, 0, 0, dark * (diag * 2 - 1)};
-        });
+            img,
+            [&](float x, float y) {
+                return RoundRect(x, y, l, t, r, b, radius) -
+                       RoundRect(x, y, l + width, t + width, r - width, b - width, std::max(0.0f, radius - width));
+            },
+            [&](float x, float y) {
+                const float diag = ((x - l) / (r - l) + (y - t) / (b - t)) * 0.5f;
+                return diag < 0.5f ? Colour{1, 1, 1, light * (1 - diag * 2)} : Colour{0, 0, 0, dark * (diag * 2 - 1)};
+            });
 }
 
 // ---------------------------------------------------------------- text
@@ -176,24 +178,32 @@ void AddPointer(MetasetSpec& spec) {
             for (float sx : {-0.25f, 0.25f}) n += inside(x + sx - dx, y + sy - dy);
         return n / 4.0f;
     };
-    FillShape(img, [&](float x, float y) { return coverage(x, y, 1.5f, 1.5f); },
-              [](float, float) { return Colour{0, 0, 0, 0.35f}; });
-    FillShape(img, [&](float x, float y) { return coverage(x, y, 0, 0); },
-              [](float, float) { return Colour{0.05f, 0.06f, 0.08f, 1}; });
+    FillShape(
+            img, [&](float x, float y) { return coverage(x, y, 1.5f, 1.5f); },
+            [](float, float) {
+                return Colour{0, 0, 0, 0.35f};
+            });
+    FillShape(
+            img, [&](float x, float y) { return coverage(x, y, 0, 0); },
+            [](float, float) {
+                return Colour{0.05f, 0.06f, 0.08f, 1};
+            });
     // The white body inset by a pixel: sample the shape shrunk towards its centre.
     FillShape(
-        img,
-        [&](float x, float y) {
-            int n = 0;
-            for (float sy : {-0.25f, 0.25f})
-                for (float sx : {-0.25f, 0.25f}) {
-                    const float px = x + sx, py = y + sy;
-                    n += inside(px, py) && inside(px - 1, py) && inside(px + 1, py) && inside(px, py - 1) &&
-                         inside(px, py + 1);
-                }
-            return n / 4.0f;
-        },
-        [](float, float y) { return Mix(Colour{1, 1, 1, 1}, Colour{0.80f, 0.84f, 0.90f, 1}, y / 24); });
+            img,
+            [&](float x, float y) {
+                int n = 0;
+                for (float sy : {-0.25f, 0.25f})
+                    for (float sx : {-0.25f, 0.25f}) {
+                        const float px = x + sx, py = y + sy;
+                        n += inside(px, py) && inside(px - 1, py) && inside(px + 1, py) && inside(px, py - 1) &&
+                             inside(px, py + 1);
+                    }
+                return n / 4.0f;
+            },
+            [](float, float y) {
+                return Mix(Colour{1, 1, 1, 1}, Colour{0.80f, 0.84f, 0.90f, 1}, y / 24);
+            });
     spec.pixmaps.push_back({asset::kPointerPixmap, asset::kSharedSet, false, {MakeFrame(img, kTranslucent, 1, 1)}});
 }
 
@@ -208,27 +218,39 @@ void AddPointer(MetasetSpec& spec) {
 // console its lines in white over the same frame, so the well is a middle
 // slate (relative luminance near 0.18) on which both read at about 4.5:1.
 void AddDialogFrame(MetasetSpec& spec) {
-    constexpr int kLines = 19;                 // 18 output lines and the input line
+    constexpr int kLines = 19; // 18 output lines and the input line
     constexpr int kLineLeft = 10, kLineTop = 5, kLineStep = 10, kLineBox = 11;
     constexpr int kWellLeft = kLineLeft - 5, kWellTop = kLineTop - 2;
     constexpr int kWellBottom = kLineTop + (kLines - 1) * kLineStep + kLineBox + 4;
-    constexpr int kShadow = 5;                 // the drop shadow's reach right and below
+    constexpr int kShadow = 5; // the drop shadow's reach right and below
     const int w = 440, h = kWellBottom + 4 + kShadow;
     const int wellRight = w - kShadow - 4;
     Image img(w, h);
     Shadow(img, 5, 6, w - 1, h - 1, 10, 4, 0.45f);
-    FillShape(img, [&](float x, float y) { return RoundRect(x, y, 0, 0, w - kShadow, h - kShadow, 8); },
-              [&](float, float y) { return Mix(Colour{0.36f, 0.42f, 0.52f, 1}, Colour{0.24f, 0.29f, 0.38f, 1}, y / h); });
-    FillShape(img, [&](float x, float y) { return RoundRect(x, y, 16, 1, w - kShadow - 16, 2, 0.5f); },
-              [&](float x, float) { return Colour{kAccent.r, kAccent.g, kAccent.b, 1 - std::abs(x / w - 0.5f) * 1.6f}; });
-    FillShape(img, [&](float x, float y) { return RoundRect(x, y, kWellLeft, kWellTop, wellRight, kWellBottom, 4); },
-              [&](float, float y) { return Mix(Colour{0.41f, 0.46f, 0.54f, 1}, Colour{0.44f, 0.49f, 0.57f, 1}, y / h); });
-    FillShape(img,
-              [&](float x, float y) {
-                  return RoundRect(x, y, kWellLeft, kWellTop, wellRight, kWellBottom, 4) -
-                         RoundRect(x, y, kWellLeft + 1, kWellTop + 1, wellRight, kWellBottom, 3);
-              },
-              [](float, float) { return Colour{0, 0, 0, 0.6f}; });
+    FillShape(
+            img, [&](float x, float y) { return RoundRect(x, y, 0, 0, w - kShadow, h - kShadow, 8); },
+            [&](float, float y) {
+                return Mix(Colour{0.36f, 0.42f, 0.52f, 1}, Colour{0.24f, 0.29f, 0.38f, 1}, y / h);
+            });
+    FillShape(
+            img, [&](float x, float y) { return RoundRect(x, y, 16, 1, w - kShadow - 16, 2, 0.5f); },
+            [&](float x, float) {
+                return Colour{kAccent.r, kAccent.g, kAccent.b, 1 - std::abs(x / w - 0.5f) * 1.6f};
+            });
+    FillShape(
+            img, [&](float x, float y) { return RoundRect(x, y, kWellLeft, kWellTop, wellRight, kWellBottom, 4); },
+            [&](float, float y) {
+                return Mix(Colour{0.41f, 0.46f, 0.54f, 1}, Colour{0.44f, 0.49f, 0.57f, 1}, y / h);
+            });
+    FillShape(
+            img,
+            [&](float x, float y) {
+                return RoundRect(x, y, kWellLeft, kWellTop, wellRight, kWellBottom, 4) -
+                       RoundRect(x, y, kWellLeft + 1, kWellTop + 1, wellRight, kWellBottom, 3);
+            },
+            [](float, float) {
+                return Colour{0, 0, 0, 0.6f};
+            });
     Bevel(img, 0, 0, w - kShadow, h - kShadow, 8, 2, 0.45f, 0.55f);
     spec.pixmaps.push_back({asset::kFramePixmap, asset::kSharedSet, false, {MakeFrame(img, kTranslucent)}});
 }
@@ -262,8 +284,9 @@ void AddLevelPictures(MetasetSpec& spec, Captions& captions) {
         const int w = 120, h = 34;
         Image img(w, h);
         Shadow(img, 2, 3, w - 1, h, 8, 3, 0.4f);
-        FillShape(img, [&](float x, float y) { return RoundRect(x, y, 1, 1, w - 3, h - 3, 8); },
-                  [&](float, float y) { return Mix(kPanelTop, kPanelBottom, y / h); });
+        FillShape(
+                img, [&](float x, float y) { return RoundRect(x, y, 1, 1, w - 3, h - 3, 8); },
+                [&](float, float y) { return Mix(kPanelTop, kPanelBottom, y / h); });
         Bevel(img, 1, 1, w - 3, h - 3, 8, 1.5f, 0.45f, 0.55f);
         captions.Draw(img, "ZOR", w / 2.0f, h / 2.0f + 5, 15, kAccent);
         spec.pixmaps.push_back({asset::kCornerPixmap, asset::kSharedSet, false, {MakeFrame(img, kTranslucent)}});
@@ -272,8 +295,11 @@ void AddLevelPictures(MetasetSpec& spec, Captions& captions) {
         const int w = 180, h = 64;
         Image img(w, h);
         Shadow(img, 2, 3, w - 1, h, 10, 4, 0.45f);
-        FillShape(img, [&](float x, float y) { return RoundRect(x, y, 1, 1, w - 4, h - 4, 10); },
-                  [&](float, float y) { return Mix(Colour{0.95f, 0.70f, 0.25f, 1}, Colour{0.75f, 0.42f, 0.08f, 1}, y / h); });
+        FillShape(
+                img, [&](float x, float y) { return RoundRect(x, y, 1, 1, w - 4, h - 4, 10); },
+                [&](float, float y) {
+                    return Mix(Colour{0.95f, 0.70f, 0.25f, 1}, Colour{0.75f, 0.42f, 0.08f, 1}, y / h);
+                });
         Bevel(img, 1, 1, w - 4, h - 4, 10, 2, 0.5f, 0.6f);
         captions.Draw(img, "INFO", w / 2.0f, 28, 18, Colour{0.15f, 0.08f, 0, 1});
         captions.Draw(img, "F1", w / 2.0f, 50, 14, Colour{1, 1, 1, 1});
@@ -286,11 +312,15 @@ Image Button(Captions& captions, const std::string& text, int w, int h, bool hig
     Shadow(img, 2, 3, w - 1, h, 7, 3, 0.4f);
     const Colour top = highlighted ? Colour{0.98f, 0.72f, 0.30f, 1} : Colour{0.42f, 0.50f, 0.64f, 1};
     const Colour bottom = highlighted ? Colour{0.78f, 0.44f, 0.08f, 1} : Colour{0.20f, 0.25f, 0.35f, 1};
-    FillShape(img, [&](float x, float y) { return RoundRect(x, y, 1, 1, w - 3, h - 3, 6); },
-              [&](float, float y) { return Mix(top, bottom, y / (h - 3)); });
+    FillShape(
+            img, [&](float x, float y) { return RoundRect(x, y, 1, 1, w - 3, h - 3, 6); },
+            [&](float, float y) { return Mix(top, bottom, y / (h - 3)); });
     // Gloss on the upper half.
-    FillShape(img, [&](float x, float y) { return RoundRect(x, y, 3, 3, w - 5, h / 2.0f, 4); },
-              [&](float, float y) { return Colour{1, 1, 1, 0.22f * (1 - y / (h / 2.0f))}; });
+    FillShape(
+            img, [&](float x, float y) { return RoundRect(x, y, 3, 3, w - 5, h / 2.0f, 4); },
+            [&](float, float y) {
+                return Colour{1, 1, 1, 0.22f * (1 - y / (h / 2.0f))};
+            });
     Bevel(img, 1, 1, w - 3, h - 3, 6, 1.5f, 0.5f, 0.6f);
     const float baseline = h / 2.0f + 4;
     captions.Draw(img, text, w / 2.0f - 1 + 1, baseline + 1, 13, Colour{0, 0, 0, 0.55f});
@@ -332,7 +362,9 @@ float Sampled(const std::function<bool(float, float)>& inside, float x, float y)
 }
 
 bool InTriangle(float x, float y, float ax, float ay, float bx, float by, float cx, float cy) {
-    const auto side = [&](float px, float py, float qx, float qy) { return (qx - px) * (y - py) - (qy - py) * (x - px); };
+    const auto side = [&](float px, float py, float qx, float qy) {
+        return (qx - px) * (y - py) - (qy - py) * (x - px);
+    };
     const float d1 = side(ax, ay, bx, by), d2 = side(bx, by, cx, cy), d3 = side(cx, cy, ax, ay);
     return (d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0);
 }
@@ -369,33 +401,57 @@ Image RecorderButton(int k, int frame) {
     Image img(w, h);
     Shadow(img, 1, 2, w, h, 4, 2, 0.35f);
     const bool lit = frame == 1, pressed = frame == 2;
-    const Colour top = lit ? Colour{0.55f, 0.64f, 0.80f, 1} : pressed ? Colour{0.10f, 0.13f, 0.19f, 1}
-                                                                    : Colour{0.36f, 0.43f, 0.56f, 1};
-    const Colour bottom = lit ? Colour{0.30f, 0.38f, 0.52f, 1} : pressed ? Colour{0.18f, 0.22f, 0.30f, 1}
-                                                                       : Colour{0.17f, 0.21f, 0.30f, 1};
-    FillShape(img, [&](float x, float y) { return RoundRect(x, y, 1, 1, w - 2, h - 2, 4); },
-              [&](float, float y) { return Mix(top, bottom, y / h); });
+    const Colour top = lit       ? Colour{0.55f, 0.64f, 0.80f, 1}
+                       : pressed ? Colour{0.10f, 0.13f, 0.19f, 1}
+                                 : Colour{0.36f, 0.43f, 0.56f, 1};
+    const Colour bottom = lit       ? Colour{0.30f, 0.38f, 0.52f, 1}
+                          : pressed ? Colour{0.18f, 0.22f, 0.30f, 1}
+                                    : Colour{0.17f, 0.21f, 0.30f, 1};
+    FillShape(
+            img, [&](float x, float y) { return RoundRect(x, y, 1, 1, w - 2, h - 2, 4); },
+            [&](float, float y) { return Mix(top, bottom, y / h); });
     if (!pressed)
-        FillShape(img, [&](float x, float y) { return RoundRect(x, y, 2, 2, w - 3, h / 2.0f, 3); },
-                  [&](float, float y) { return Colour{1, 1, 1, 0.20f * (1 - y / (h / 2.0f))}; });
+        FillShape(
+                img, [&](float x, float y) { return RoundRect(x, y, 2, 2, w - 3, h / 2.0f, 3); },
+                [&](float, float y) {
+                    return Colour{1, 1, 1, 0.20f * (1 - y / (h / 2.0f))};
+                });
     if (pressed)
         Bevel(img, 1, 1, w - 2, h - 2, 4, 1.2f, 0.0f, 0.0f);
     else
         Bevel(img, 1, 1, w - 2, h - 2, 4, 1.2f, 0.45f, 0.55f);
     if (lit) // an accent rim while the pointer presses it
-        FillShape(img, [&](float x, float y) { return RoundRect(x, y, 1, 1, w - 2, h - 2, 4) - RoundRect(x, y, 2.2f, 2.2f, w - 3.2f, h - 3.2f, 3); },
-                  [](float, float) { return Colour{kAccent.r, kAccent.g, kAccent.b, 0.95f}; });
+        FillShape(
+                img,
+                [&](float x, float y) {
+                    return RoundRect(x, y, 1, 1, w - 2, h - 2, 4) - RoundRect(x, y, 2.2f, 2.2f, w - 3.2f, h - 3.2f, 3);
+                },
+                [](float, float) {
+                    return Colour{kAccent.r, kAccent.g, kAccent.b, 0.95f};
+                });
     const Colour red{0.92f, 0.20f, 0.18f, 1};
-    const Colour ink = k == 0 ? (pressed ? Colour{1, 0.35f, 0.30f, 1} : red)
-                               : pressed ? kAccent : Colour{0.94f, 0.96f, 1, 1};
+    const Colour ink = k == 0    ? (pressed ? Colour{1, 0.35f, 0.30f, 1} : red)
+                       : pressed ? kAccent
+                                 : Colour{0.94f, 0.96f, 1, 1};
     const float shift = pressed ? 0.7f : 0.0f;
-    FillShape(img, [&](float x, float y) { return Sampled([&](float px, float py) { return InSymbol(k, px - shift, py - shift - 1, w, h); }, x, y); },
-              [](float, float) { return Colour{0, 0, 0, 0.45f}; });
-    FillShape(img, [&](float x, float y) { return Sampled([&](float px, float py) { return InSymbol(k, px - shift, py - shift, w, h); }, x, y); },
-              [&](float, float) { return ink; });
+    FillShape(
+            img,
+            [&](float x, float y) {
+                return Sampled([&](float px, float py) { return InSymbol(k, px - shift, py - shift - 1, w, h); }, x, y);
+            },
+            [](float, float) {
+                return Colour{0, 0, 0, 0.45f};
+            });
+    FillShape(
+            img,
+            [&](float x, float y) {
+                return Sampled([&](float px, float py) { return InSymbol(k, px - shift, py - shift, w, h); }, x, y);
+            },
+            [&](float, float) { return ink; });
     if (pressed) // a lit edge under the symbol says the mode is on
-        FillShape(img, [&](float x, float y) { return RoundRect(x, y, 4, h - 5, w - 5, h - 3.5f, 0.7f); },
-                  [&](float, float) { return k == 0 ? red : kAccent; });
+        FillShape(
+                img, [&](float x, float y) { return RoundRect(x, y, 4, h - 5, w - 5, h - 3.5f, 0.7f); },
+                [&](float, float) { return k == 0 ? red : kAccent; });
     return img;
 }
 
@@ -404,25 +460,59 @@ void AddRecorderPanel(MetasetSpec& spec) {
         const int w = kPanelWidth, h = kPanelHeight;
         Image img(w, h);
         Shadow(img, 2, 3, w, h, 9, 3, 0.45f);
-        FillShape(img, [&](float x, float y) { return RoundRect(x, y, 1, 1, w - 3, h - 3, 8); },
-                  [&](float, float y) { return Mix(kPanelTop, kPanelBottom, y / h); });
+        FillShape(
+                img, [&](float x, float y) { return RoundRect(x, y, 1, 1, w - 3, h - 3, 8); },
+                [&](float, float y) { return Mix(kPanelTop, kPanelBottom, y / h); });
         Bevel(img, 1, 1, w - 3, h - 3, 8, 1.5f, 0.45f, 0.55f);
         // The sunken track under the progress bar and the slider.
-        FillShape(img, [&](float x, float y) { return RoundRect(x, y, 20, 6, 127, 18, 3); },
-                  [](float, float) { return Colour{0.02f, 0.03f, 0.05f, 1}; });
+        FillShape(
+                img, [&](float x, float y) { return RoundRect(x, y, 20, 6, 127, 18, 3); },
+                [](float, float) {
+                    return Colour{0.02f, 0.03f, 0.05f, 1};
+                });
         Bevel(img, 20, 6, 127, 18, 3, 1, 0.0f, 0.0f);
-        FillShape(img, [&](float x, float y) { return RoundRect(x, y, 20, 6, 127, 18, 3) - RoundRect(x, y, 21, 7, 127, 18, 3); },
-                  [](float, float) { return Colour{0, 0, 0, 0.7f}; });
+        FillShape(
+                img,
+                [&](float x, float y) {
+                    return RoundRect(x, y, 20, 6, 127, 18, 3) - RoundRect(x, y, 21, 7, 127, 18, 3);
+                },
+                [](float, float) {
+                    return Colour{0, 0, 0, 0.7f};
+                });
         // A red "on air" lamp left of the track and a dot on the right.
-        FillShape(img, [&](float x, float y) { return Sampled([&](float px, float py) { return (px - 11) * (px - 11) + (py - 12) * (py - 12) <= 9; }, x, y); },
-                  [](float, float) { return Colour{0.85f, 0.16f, 0.14f, 1}; });
-        FillShape(img, [&](float x, float y) { return Sampled([&](float px, float py) { return (px - 10.3f) * (px - 10.3f) + (py - 11.2f) * (py - 11.2f) <= 1.2f; }, x, y); },
-                  [](float, float) { return Colour{1, 0.8f, 0.8f, 0.9f}; });
-        FillShape(img, [&](float x, float y) { return RoundRect(x, y, 133, 9, 141, 15, 2); },
-                  [](float, float) { return Colour{kAccent.r, kAccent.g, kAccent.b, 0.8f}; });
+        FillShape(
+                img,
+                [&](float x, float y) {
+                    return Sampled(
+                            [&](float px, float py) { return (px - 11) * (px - 11) + (py - 12) * (py - 12) <= 9; }, x,
+                            y);
+                },
+                [](float, float) {
+                    return Colour{0.85f, 0.16f, 0.14f, 1};
+                });
+        FillShape(
+                img,
+                [&](float x, float y) {
+                    return Sampled(
+                            [&](float px, float py) {
+                                return (px - 10.3f) * (px - 10.3f) + (py - 11.2f) * (py - 11.2f) <= 1.2f;
+                            },
+                            x, y);
+                },
+                [](float, float) {
+                    return Colour{1, 0.8f, 0.8f, 0.9f};
+                });
+        FillShape(
+                img, [&](float x, float y) { return RoundRect(x, y, 133, 9, 141, 15, 2); },
+                [](float, float) {
+                    return Colour{kAccent.r, kAccent.g, kAccent.b, 0.8f};
+                });
         // A groove under the row of buttons.
-        FillShape(img, [&](float x, float y) { return RoundRect(x, y, 4, 23, 146, 47, 5); },
-                  [](float, float) { return Colour{0, 0, 0, 0.28f}; });
+        FillShape(
+                img, [&](float x, float y) { return RoundRect(x, y, 4, 23, 146, 47, 5); },
+                [](float, float) {
+                    return Colour{0, 0, 0, 0.28f};
+                });
         spec.pixmaps.push_back({asset::kPanelPixmap, asset::kPanelSet, false, {MakeFrame(img, kTranslucent)}});
     }
     // Pixmap ids in the order record, play, stop, pause, rewind, fast
@@ -456,10 +546,16 @@ void AddRecorderPanel(MetasetSpec& spec) {
     {
         const int w = 7, h = 12;
         Image img(w, h);
-        FillShape(img, [&](float x, float y) { return RoundRect(x, y, 0, 0, w, h, 2.5f); },
-                  [&](float, float y) { return Mix(Colour{1, 1, 1, 1}, Colour{0.70f, 0.74f, 0.82f, 1}, y / h); });
-        FillShape(img, [&](float x, float y) { return RoundRect(x, y, 3, 3, 4, h - 3, 0.4f); },
-                  [](float, float) { return Colour{kAccent.r, kAccent.g, kAccent.b, 1}; });
+        FillShape(
+                img, [&](float x, float y) { return RoundRect(x, y, 0, 0, w, h, 2.5f); },
+                [&](float, float y) {
+                    return Mix(Colour{1, 1, 1, 1}, Colour{0.70f, 0.74f, 0.82f, 1}, y / h);
+                });
+        FillShape(
+                img, [&](float x, float y) { return RoundRect(x, y, 3, 3, 4, h - 3, 0.4f); },
+                [](float, float) {
+                    return Colour{kAccent.r, kAccent.g, kAccent.b, 1};
+                });
         spec.pixmaps.push_back({asset::kPanelThumbPixmap, asset::kPanelSet, true, {MakeFrame(img, kTranslucent)}});
     }
 }
@@ -475,8 +571,9 @@ void AddMenuPictures(MetasetSpec& spec, Captions& captions) {
         const int w = 150, h = 48;
         Image img(w, h);
         Shadow(img, 2, 3, w - 1, h, 10, 4, 0.45f);
-        FillShape(img, [&](float x, float y) { return RoundRect(x, y, 1, 1, w - 4, h - 4, 10); },
-                  [&](float, float y) { return Mix(kPanelTop, kPanelBottom, y / h); });
+        FillShape(
+                img, [&](float x, float y) { return RoundRect(x, y, 1, 1, w - 4, h - 4, 10); },
+                [&](float, float y) { return Mix(kPanelTop, kPanelBottom, y / h); });
         Bevel(img, 1, 1, w - 4, h - 4, 10, 2, 0.45f, 0.55f);
         captions.Draw(img, "ZOR", w / 2.0f, 30, 22, kAccent);
         captions.Draw(img, "Prezentacja", w / 2.0f, 42, 10, Colour{1, 1, 1, 0.85f});
@@ -491,8 +588,9 @@ void AddMenuPictures(MetasetSpec& spec, Captions& captions) {
                 const float a = 6.2831853f * (k / float(lights) + f / float(frames * lights / 2));
                 const float cx = w / 2.0f + std::cos(a) * 40, cy = h / 2.0f + std::sin(a) * 12;
                 const float bright = 0.3f + 0.7f * (k / float(lights - 1));
-                FillShape(img, [&](float x, float y) { return std::hypot(x - cx, y - cy) < 4.5f ? 1.0f : 0.0f; },
-                          [&](float, float) { return Mix(kSteelDark, kAccent, bright); });
+                FillShape(
+                        img, [&](float x, float y) { return std::hypot(x - cx, y - cy) < 4.5f ? 1.0f : 0.0f; },
+                        [&](float, float) { return Mix(kSteelDark, kAccent, bright); });
             }
             p.frames.push_back(MakeFrame(img, kTranslucent));
         }
@@ -515,24 +613,29 @@ void AddMenuPictures(MetasetSpec& spec, Captions& captions) {
     {
         const int w = 16, h = 30;
         Image img(w, h);
-        FillShape(img, [&](float x, float y) { return RoundRect(x, y, 1, 1, w - 2, h - 2, 4); },
-                  [&](float, float y) { return Mix(Colour{0.98f, 0.72f, 0.30f, 1}, Colour{0.78f, 0.44f, 0.08f, 1}, y / h); });
+        FillShape(
+                img, [&](float x, float y) { return RoundRect(x, y, 1, 1, w - 2, h - 2, 4); },
+                [&](float, float y) {
+                    return Mix(Colour{0.98f, 0.72f, 0.30f, 1}, Colour{0.78f, 0.44f, 0.08f, 1}, y / h);
+                });
         Bevel(img, 1, 1, w - 2, h - 2, 4, 1.5f, 0.5f, 0.6f);
         spec.pixmaps.push_back({asset::kThumbPixmap, asset::kMenuSet, true, {MakeFrame(img, kTranslucent)}});
     }
     {
         const int w = 240, h = 12;
         Image img(w, h);
-        FillShape(img, [&](float x, float y) { return RoundRect(x, y, 0, 2, w - 1, h - 3, 4); },
-                  [&](float, float y) { return Mix(kSteelDark, kSteelLight, y / h); });
+        FillShape(
+                img, [&](float x, float y) { return RoundRect(x, y, 0, 2, w - 1, h - 3, 4); },
+                [&](float, float y) { return Mix(kSteelDark, kSteelLight, y / h); });
         spec.pixmaps.push_back({asset::kTrackPixmap, asset::kMenuSet, true, {MakeFrame(img, kTranslucent)}});
     }
     {
         const int w = 400, h = 160;
         Image img(w, h);
         Shadow(img, 3, 4, w - 1, h, 14, 5, 0.5f);
-        FillShape(img, [&](float x, float y) { return RoundRect(x, y, 1, 1, w - 5, h - 5, 14); },
-                  [&](float, float y) { return Mix(kPanelTop, kPanelBottom, y / h); });
+        FillShape(
+                img, [&](float x, float y) { return RoundRect(x, y, 1, 1, w - 5, h - 5, 14); },
+                [&](float, float y) { return Mix(kPanelTop, kPanelBottom, y / h); });
         Bevel(img, 1, 1, w - 5, h - 5, 14, 2, 0.45f, 0.55f);
         captions.Draw(img, "Do zobaczenia!", w / 2.0f, 76, 28, kAccent);
         captions.Draw(img, "ZOR Prezentacja", w / 2.0f, 112, 14, Colour{1, 1, 1, 0.9f});
@@ -570,13 +673,13 @@ struct FontDef {
 // row, the underscore the bottom one); 4 and 5 the controls page's 18-pixel
 // rows and their shadow; 6 and 7 the 42-pixel menu buttons and their shadow.
 const FontDef kFonts[] = {
-    {"Default", "DejaVuSans.ttf", 13, 255, 255, 255},
-    {"Small", "DejaVuSans.ttf", 10, 236, 236, 236},
-    {"Dialog", "DejaVuSansMono.ttf", 10, 250, 240, 212, 9, 2},
-    {"Controls", "DejaVuSans-Bold.ttf", 13, 255, 255, 254},
-    {"Controls shadow", "DejaVuSans-Bold.ttf", 13, 0, 0, 0},
-    {"Menu", "DejaVuSans-Bold.ttf", 24, 255, 248, 232},
-    {"Menu shadow", "DejaVuSans-Bold.ttf", 24, 0, 0, 1},
+        {"Default", "DejaVuSans.ttf", 13, 255, 255, 255},
+        {"Small", "DejaVuSans.ttf", 10, 236, 236, 236},
+        {"Dialog", "DejaVuSansMono.ttf", 10, 250, 240, 212, 9, 2},
+        {"Controls", "DejaVuSans-Bold.ttf", 13, 255, 255, 254},
+        {"Controls shadow", "DejaVuSans-Bold.ttf", 13, 0, 0, 0},
+        {"Menu", "DejaVuSans-Bold.ttf", 24, 255, 248, 232},
+        {"Menu shadow", "DejaVuSans-Bold.ttf", 24, 0, 0, 1},
 };
 
 // The shadow fonts (5 and 7, by index): the widgets draw a shadow 7
@@ -674,7 +777,6 @@ bool AddFonts(MetasetSpec& spec) {
     return ok;
 }
 
-
 // The page viewer's picture pages "page1" to "page3" (ids 2000 to 2002) in
 // a set of their own after the fonts, which no screen loads: the viewer
 // loads and unloads it. Each page is a panel with framed boxes; its hot
@@ -692,20 +794,28 @@ void AddPicturePages(MetasetSpec& spec) {
         std::vector<Box> boxes;
     };
     const PageDef pages[] = {
-        {"page1", {0.20f, 0.30f, 0.45f, 1}, {0.08f, 0.12f, 0.20f, 1}, {{40, 60, 220, 300, 2}, {280, 60, 460, 300, 3}}},
-        {"page2", {0.35f, 0.25f, 0.15f, 1}, {0.15f, 0.10f, 0.06f, 1}, {{40, 60, 200, 180, 1}}},
-        {"page3", {0.15f, 0.35f, 0.22f, 1}, {0.05f, 0.14f, 0.08f, 1}, {{300, 200, 460, 320, 1}}},
+            {"page1",
+             {0.20f, 0.30f, 0.45f, 1},
+             {0.08f, 0.12f, 0.20f, 1},
+             {{40, 60, 220, 300, 2}, {280, 60, 460, 300, 3}}},
+            {"page2", {0.35f, 0.25f, 0.15f, 1}, {0.15f, 0.10f, 0.06f, 1}, {{40, 60, 200, 180, 1}}},
+            {"page3", {0.15f, 0.35f, 0.22f, 1}, {0.05f, 0.14f, 0.08f, 1}, {{300, 200, 460, 320, 1}}},
     };
     const int w = 500, h = 370;
     int id = 2000;
     for (const PageDef& page : pages) {
         Image img(w, h);
-        FillShape(img, [&](float x, float y) { return RoundRect(x, y, 0, 0, w, h, 4); },
-                  [&](float, float y) { return Mix(page.top, page.bottom, y / h); });
+        FillShape(
+                img, [&](float x, float y) { return RoundRect(x, y, 0, 0, w, h, 4); },
+                [&](float, float y) { return Mix(page.top, page.bottom, y / h); });
         NamedPage named{page.name, uint32_t(id), 0, {}};
         for (const Box& b : page.boxes) {
-            FillShape(img, [&](float x, float y) { return RoundRect(x, y, b.l, b.t, b.r, b.b, 8); },
-                      [&](float, float y) { return Mix(Colour{0.85f, 0.80f, 0.60f, 1}, Colour{0.55f, 0.50f, 0.35f, 1}, (y - b.t) / (b.b - b.t)); });
+            FillShape(
+                    img, [&](float x, float y) { return RoundRect(x, y, b.l, b.t, b.r, b.b, 8); },
+                    [&](float, float y) {
+                        return Mix(Colour{0.85f, 0.80f, 0.60f, 1}, Colour{0.55f, 0.50f, 0.35f, 1},
+                                   (y - b.t) / (b.b - b.t));
+                    });
             Bevel(img, b.l, b.t, b.r, b.b, 8, 3, 0.5f, 0.5f);
             named.hotSpots.push_back({b.target, b.l, b.t, b.r, b.b});
         }

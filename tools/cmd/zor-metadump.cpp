@@ -110,7 +110,8 @@ int main(int argc, char** argv) {
                    int32_t(Get32(q + 12)), int32_t(Get32(q + 16)));
         }
     }
-    const uint64_t fontsAt = recordsAt + uint64_t(kRecordSize) * h.recordCount + uint64_t(kPaletteSize) * h.paletteCount;
+    const uint64_t fontsAt =
+            recordsAt + uint64_t(kRecordSize) * h.recordCount + uint64_t(kPaletteSize) * h.paletteCount;
     for (uint32_t i = 0; i < h.fontCount && Fits(fontsAt + uint64_t(kFontHeaderSize) * i, kFontHeaderSize); ++i) {
         const uint8_t* p = &file[fontsAt + uint64_t(kFontHeaderSize) * i];
         char name[33] = {};
@@ -120,8 +121,8 @@ int main(int argc, char** argv) {
     }
     for (uint32_t r = 0; r < h.recordCount; ++r) {
         const MetasetRecord rec = ReadRecord(&file[recordsAt + kRecordSize * r]);
-        printf("record %u: %u bits, set table at %u, source record %u\n", r + 1, rec.pixelFormat,
-               rec.setRecordsOffset, rec.sourceRecord);
+        printf("record %u: %u bits, set table at %u, source record %u\n", r + 1, rec.pixelFormat, rec.setRecordsOffset,
+               rec.sourceRecord);
         if (rec.sourceRecord && h.indirectAllowed) {
             printf("  uses the sets of record %u\n", rec.sourceRecord);
             continue;

@@ -35,27 +35,47 @@ bool ParseFrame(std::istringstream& in, const std::string& dir, Frame* f, std::s
     }
     if (!ReadImageFile(file[0] == '/' ? file : dir + file, &f->image, error)) return false;
     while (in >> word) {
-        if (word == "hot") in >> f->hotX >> f->hotY;
-        else if (word == "pos") in >> f->posX >> f->posY;
-        else if (word == "tag") in >> f->tag;
-        else if (word == "rle") f->layout.runLength = true;
+        if (word == "hot")
+            in >> f->hotX >> f->hotY;
+        else if (word == "pos")
+            in >> f->posX >> f->posY;
+        else if (word == "tag")
+            in >> f->tag;
+        else if (word == "rle")
+            f->layout.runLength = true;
         else if (word == "layout" || word == "alpha") {
             std::string v;
             in >> v;
             if (word == "layout") {
-                if (v == "16") f->layout.pixels = Pixels::Colour16;
-                else if (v == "15") f->layout.pixels = Pixels::Colour15;
-                else if (v == "24") f->layout.pixels = Pixels::Colour24;
-                else if (v == "colour") f->layout.pixels = Pixels::Colour;
-                else if (v == "8") f->layout.pixels = Pixels::Palette8;
-                else if (v == "fill") f->layout.pixels = Pixels::Fill;
-                else if (v == "shade") f->layout.pixels = Pixels::Shade;
-                else { *error = "unknown layout " + v; return false; }
+                if (v == "16")
+                    f->layout.pixels = Pixels::Colour16;
+                else if (v == "15")
+                    f->layout.pixels = Pixels::Colour15;
+                else if (v == "24")
+                    f->layout.pixels = Pixels::Colour24;
+                else if (v == "colour")
+                    f->layout.pixels = Pixels::Colour;
+                else if (v == "8")
+                    f->layout.pixels = Pixels::Palette8;
+                else if (v == "fill")
+                    f->layout.pixels = Pixels::Fill;
+                else if (v == "shade")
+                    f->layout.pixels = Pixels::Shade;
+                else {
+                    *error = "unknown layout " + v;
+                    return false;
+                }
             } else {
-                if (v == "none") f->layout.alpha = Alpha::None;
-                else if (v == "block") f->layout.alpha = Alpha::Block;
-                else if (v == "byte") f->layout.alpha = Alpha::Byte;
-                else { *error = "unknown alpha " + v; return false; }
+                if (v == "none")
+                    f->layout.alpha = Alpha::None;
+                else if (v == "block")
+                    f->layout.alpha = Alpha::Block;
+                else if (v == "byte")
+                    f->layout.alpha = Alpha::Byte;
+                else {
+                    *error = "unknown alpha " + v;
+                    return false;
+                }
             }
         } else {
             *error = "unknown word " + word;

@@ -24,8 +24,7 @@ std::string BuildBspFile(const BspLumpBytes& lumps, int32_t version, const std::
     for (int i = 0; i < BSP_LUMP_COUNT; ++i) {
         while ((offset + body.size()) % 4) body.push_back(0);
         std::string lump = lumps[i];
-        if (version == BSP_VERSION_SCRAMBLED)
-            ScrambleLump(key, reinterpret_cast<uint8_t*>(lump.data()), lump.size());
+        if (version == BSP_VERSION_SCRAMBLED) ScrambleLump(key, reinterpret_cast<uint8_t*>(lump.data()), lump.size());
         header.lumps[i].offset = int32_t(offset + body.size());
         header.lumps[i].length = int32_t(lump.size());
         body += lump;

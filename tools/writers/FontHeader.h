@@ -9,10 +9,10 @@
 namespace writers {
 
 struct FontHeaderSpec {
-    std::string name;               // at most 31 characters are kept
-    int lineHeight = 0;             // height of the line box
-    int glyphSet = 0;               // 0-based set number of the glyphs
-    int shadowFont = 0;             // 0 = none
+    std::string name;                      // at most 31 characters are kept
+    int lineHeight = 0;                    // height of the line box
+    int glyphSet = 0;                      // 0-based set number of the glyphs
+    int shadowFont = 0;                    // 0 = none
     std::array<uint8_t, 256> advance{};    // per character code; 0 = not drawn
     std::array<uint8_t, 256> glyphIndex{}; // glyph id = first id of the set + this
 };

@@ -30,7 +30,9 @@ KelTextureName MakeKelName(const char* name, int32_t textureIndex) {
 }
 
 std::string BuildKelFile(const KelFileSpec& spec) {
-    KelHeader header = {{'K', 'E', 'L', '1'}, uint32_t(spec.palettes.size()), uint32_t(spec.textures.size()),
+    KelHeader header = {{'K', 'E', 'L', '1'},
+                        uint32_t(spec.palettes.size()),
+                        uint32_t(spec.textures.size()),
                         uint32_t(spec.names.size())};
     std::string out(reinterpret_cast<const char*>(&header), sizeof header);
     out.append(reinterpret_cast<const char*>(spec.names.data()), spec.names.size() * sizeof(KelTextureName));

@@ -110,7 +110,7 @@ constexpr int Leaf(int index) { return ~index; }
 class KdTree {
 public:
     std::vector<KdNode> nodes;
-    std::vector<KdLeaf> leafs;       // leaf 0 is the one solid leaf
+    std::vector<KdLeaf> leafs;        // leaf 0 is the one solid leaf
     std::vector<Region> solidRegions; // the solid space, as disjoint boxes
     int root = Leaf(0);
     int depth = 0;
@@ -146,7 +146,9 @@ public:
 
     int ContentsAt(const double p[3]) const {
         int ref = root;
-        while (ref >= 0) ref = p[nodes[size_t(ref)].axis] >= nodes[size_t(ref)].dist ? nodes[size_t(ref)].child[0] : nodes[size_t(ref)].child[1];
+        while (ref >= 0)
+            ref = p[nodes[size_t(ref)].axis] >= nodes[size_t(ref)].dist ? nodes[size_t(ref)].child[0]
+                                                                        : nodes[size_t(ref)].child[1];
         return leafs[size_t(~ref)].contents;
     }
 
@@ -289,9 +291,8 @@ public:
     Compiler(const LevelDescription& d, CompiledLevel& o, std::string& e) : desc(d), out(o), error(e) {}
 
     bool Run() {
-        return CheckInput() && BuildTextures() && BuildTree() && BuildFaces() && BuildFaceRecords() &&
-               BuildLight() && BuildVisibility() && BuildHull() && BuildModels() && BuildEntityText() &&
-               CheckCapacities() && Emit();
+        return CheckInput() && BuildTextures() && BuildTree() && BuildFaces() && BuildFaceRecords() && BuildLight() &&
+               BuildVisibility() && BuildHull() && BuildModels() && BuildEntityText() && CheckCapacities() && Emit();
     }
 
 private:
@@ -497,8 +498,7 @@ private:
             const double step = f.axis == 2 ? kFloorFaceTexels : kMaxFaceTexels;
             auto cuts = [step](double a, double b) {
                 std::vector<double> c = {a};
-                for (double x = (std::floor(a / step) + 1) * step; x < b; x += step)
-                    c.push_back(x);
+                for (double x = (std::floor(a / step) + 1) * step; x < b; x += step) c.push_back(x);
                 c.push_back(b);
                 return c;
             };
@@ -532,8 +532,7 @@ private:
         auto it = texInfoIndex.find(key);
         if (it != texInfoIndex.end()) return it->second;
         // Axes along the world by the normal's dominant axis.
-        static const float kAxes[3][2][3] = {
-            {{0, 1, 0}, {0, 0, -1}}, {{1, 0, 0}, {0, 0, -1}}, {{1, 0, 0}, {0, -1, 0}}};
+        static const float kAxes[3][2][3] = {{{0, 1, 0}, {0, 0, -1}}, {{1, 0, 0}, {0, 0, -1}}, {{1, 0, 0}, {0, -1, 0}}};
         BspTexInfo t = {};
         std::copy(kAxes[axis][0], kAxes[axis][0] + 3, t.s);
         std::copy(kAxes[axis][1], kAxes[axis][1] + 3, t.t);
@@ -906,8 +905,7 @@ private:
     }
 
     bool BuildModels() {
-        if (tree.nodes.size() > MAX_WORLD_NODES || hull.nodes.size() > MAX_WORLD_CLIPNODES)
-            return CheckCapacities();
+        if (tree.nodes.size() > MAX_WORLD_NODES || hull.nodes.size() > MAX_WORLD_CLIPNODES) return CheckCapacities();
         int hullRoot = AddClipTree(hull);
         BspModel world = {};
         for (int k = 0; k < 3; ++k) {
@@ -934,7 +932,8 @@ private:
     }
 
     bool CheckToken(const std::string& text, const std::string& where) {
-        if (text.size() > kMaxToken) return Fail(where + ": \"" + text.substr(0, 20) + "...\" is longer than 199 characters");
+        if (text.size() > kMaxToken)
+            return Fail(where + ": \"" + text.substr(0, 20) + "...\" is longer than 199 characters");
         if (text.find('"') != std::string::npos) return Fail(where + ": \"" + text + "\" holds a double quote");
         if (!text.empty() && text[0] == '}') return Fail(where + ": \"" + text + "\" starts with }");
         if (text.find('\n') != std::string::npos) return Fail(where + ": a key or value holds a line break");
@@ -1000,26 +999,26 @@ private:
             size_t count;
             size_t capacity;
         } rows[] = {
-            {"planes", planes.size(), MAX_WORLD_PLANES},
-            {"vertexes", vertexes.size(), MAX_WORLD_VERTEXES},
-            {"visibility bytes", visibility[0].size(), MAX_WORLD_PVS_DATA},
-            {"nodes", std::max(nodes.size(), tree.nodes.size()), MAX_WORLD_NODES},
-            {"texture mappings", texInfos.size(), MAX_WORLD_TEXTURES},
-            {"faces", faces.size(), MAX_WORLD_FACES},
-            {"light data bytes", light.size(), MAX_WORLD_LIGHT_DATA},
-            {"clip nodes", std::max(clipNodes.size(), hull.nodes.size()), MAX_WORLD_CLIPNODES},
-            {"leafs", leafs.size(), MAX_WORLD_LEAFS},
-            {"face ids", faceIds.size(), MAX_WORLD_FACE_IDS},
-            {"edges", edges.size(), MAX_WORLD_EDGES},
-            {"face edges", faceEdges.size(), MAX_WORLD_FACE_EDGES},
-            {"models", models.size(), MAX_WORLD_MODELS},
-            {"light map records", size_t(lightmapRecords), size_t(kMaxLightmapRecords)},
+                {"planes", planes.size(), MAX_WORLD_PLANES},
+                {"vertexes", vertexes.size(), MAX_WORLD_VERTEXES},
+                {"visibility bytes", visibility[0].size(), MAX_WORLD_PVS_DATA},
+                {"nodes", std::max(nodes.size(), tree.nodes.size()), MAX_WORLD_NODES},
+                {"texture mappings", texInfos.size(), MAX_WORLD_TEXTURES},
+                {"faces", faces.size(), MAX_WORLD_FACES},
+                {"light data bytes", light.size(), MAX_WORLD_LIGHT_DATA},
+                {"clip nodes", std::max(clipNodes.size(), hull.nodes.size()), MAX_WORLD_CLIPNODES},
+                {"leafs", leafs.size(), MAX_WORLD_LEAFS},
+                {"face ids", faceIds.size(), MAX_WORLD_FACE_IDS},
+                {"edges", edges.size(), MAX_WORLD_EDGES},
+                {"face edges", faceEdges.size(), MAX_WORLD_FACE_EDGES},
+                {"models", models.size(), MAX_WORLD_MODELS},
+                {"light map records", size_t(lightmapRecords), size_t(kMaxLightmapRecords)},
         };
         std::ostringstream counts;
         for (const auto& r : rows) {
             if (r.count > r.capacity)
-                return Fail("the level needs " + std::to_string(r.count) + " " + r.name + ", the loader takes at most " +
-                            std::to_string(r.capacity));
+                return Fail("the level needs " + std::to_string(r.count) + " " + r.name +
+                            ", the loader takes at most " + std::to_string(r.capacity));
             counts << r.name << ": " << r.count << "\n";
         }
         counts << "entity text bytes: " << entities.size() << "\n";

@@ -119,7 +119,8 @@ bool ReadPanes(const json& list, LevelDescription& out, std::string& error) {
         const json& p = list[i];
         std::string where = "pane " + std::to_string(i);
         LevelPane pane;
-        if (!p.is_object() || !ReadVec(p, "min", pane.mins, where, error) || !ReadVec(p, "max", pane.maxs, where, error)) {
+        if (!p.is_object() || !ReadVec(p, "min", pane.mins, where, error) ||
+            !ReadVec(p, "max", pane.maxs, where, error)) {
             if (error.empty()) error = where + ": not an object";
             return false;
         }
@@ -199,10 +200,10 @@ const std::string* LevelEntity::Find(const std::string& key) const {
 
 std::vector<LevelTexture> DefaultLevelTextures() {
     return {
-        {"bricks", "bricks", 64, 64}, {"tiles", "tiles", 64, 64}, {"wood", "wood", 64, 64},
-        {"metal", "metal", 64, 64},   {"grate", "grate", 32, 32}, {"glass", "glass", 64, 64},
-        {"water", "water", 64, 64},   {"slime", "slime", 64, 64}, {"lava", "lava", 64, 64},
-        {"sky", "sky", 256, 256},
+            {"bricks", "bricks", 64, 64}, {"tiles", "tiles", 64, 64}, {"wood", "wood", 64, 64},
+            {"metal", "metal", 64, 64},   {"grate", "grate", 32, 32}, {"glass", "glass", 64, 64},
+            {"water", "water", 64, 64},   {"slime", "slime", 64, 64}, {"lava", "lava", 64, 64},
+            {"sky", "sky", 256, 256},
     };
 }
 

@@ -59,8 +59,8 @@ struct LevelDescription {
     std::vector<LevelBox> boxes;
     std::vector<LevelPane> panes;
     std::vector<LevelEntity> entities;
-    int hullSize = 32;   // how far the body's collision hull grows the solid
-    int ambient = 48;    // light floor of every light sample, 0 to 255
+    int hullSize = 32; // how far the body's collision hull grows the solid
+    int ambient = 48;  // light floor of every light sample, 0 to 255
     bool scrambled = true;
 };
 

@@ -57,11 +57,16 @@ void PutColour(std::vector<uint8_t>& v, int bits, const uint8_t* rgba, int opaci
 
 int ColourBits(Pixels p, int recordFormat) {
     switch (p) {
-    case Pixels::Colour15: return 15;
-    case Pixels::Colour16: return 16;
-    case Pixels::Colour24: return 24;
-    case Pixels::Colour: return recordFormat;
-    default: return 0;
+        case Pixels::Colour15:
+            return 15;
+        case Pixels::Colour16:
+            return 16;
+        case Pixels::Colour24:
+            return 24;
+        case Pixels::Colour:
+            return recordFormat;
+        default:
+            return 0;
     }
 }
 
@@ -104,8 +109,16 @@ std::vector<uint8_t> MakePalette(const Image& img, std::vector<uint8_t>* indices
 
 std::vector<uint8_t> Header(const Frame& f, uint8_t format, uint8_t palette) {
     std::vector<uint8_t> b(kBlockHeaderSize, 0);
-    BlockHeader h{0, format, palette, uint8_t(128 - f.hotX), uint8_t(128 - f.hotY), uint16_t(f.image.width),
-                  uint16_t(f.image.height), uint16_t(f.posX), uint16_t(f.posY), uint16_t(f.tag)};
+    BlockHeader h{0,
+                  format,
+                  palette,
+                  uint8_t(128 - f.hotX),
+                  uint8_t(128 - f.hotY),
+                  uint16_t(f.image.width),
+                  uint16_t(f.image.height),
+                  uint16_t(f.posX),
+                  uint16_t(f.posY),
+                  uint16_t(f.tag)};
     WriteBlockHeader(b.data(), h);
     return b;
 }

@@ -72,7 +72,7 @@ struct NamedPage {
 struct MetasetSpec {
     int setCount = 1;
     std::vector<int> recordFormats = {15, 16}; // record 1, 2, ...
-    int indirectRecord = 0; // a record that uses another's sets (0: none)
+    int indirectRecord = 0;                    // a record that uses another's sets (0: none)
     int indirectSource = 0;
     std::vector<Pixmap> pixmaps;
     std::vector<NamedPage> pages;

@@ -95,8 +95,8 @@ std::string WriteMd2Bytes(const Md2Spec& spec) {
     int32_t end = frameOffset + int32_t(spec.frames.size()) * frameSize;
     std::string s = "IDP2";
     for (int32_t v : {8, spec.skinWidth, spec.skinHeight, frameSize, int32_t(spec.skinNames.size()), spec.vertexCount,
-                      int32_t(spec.texCoords.size()), int32_t(spec.triangles.size()), 0,
-                      int32_t(spec.frames.size()), skinOffset, texOffset, triOffset, frameOffset, end, end})
+                      int32_t(spec.texCoords.size()), int32_t(spec.triangles.size()), 0, int32_t(spec.frames.size()),
+                      skinOffset, texOffset, triOffset, frameOffset, end, end})
         Put(s, v);
     for (const auto& n : spec.skinNames) PutName(s, n, 64);
     for (const auto& t : spec.texCoords) {
@@ -164,7 +164,7 @@ MdlSpec MakeDemoMdl(int frames, uint8_t colour) {
     spec.skinWidth = 16;
     spec.skinHeight = 16;
     std::string skin(256, char(colour));
-    for (int i = 0; i < 16; ++i) skin[size_t(i * 16 + i)] = char(colour + 8);  // a diagonal stripe
+    for (int i = 0; i < 16; ++i) skin[size_t(i * 16 + i)] = char(colour + 8); // a diagonal stripe
     spec.skins = {{skin}};
     spec.texVertices = {{0, 0, 0}, {1, 8, 0}, {0, 15, 15}, {1, 0, 15}};
     spec.triangles = {{1, {0, 1, 2}}, {0, {0, 2, 3}}, {1, {0, 3, 1}}, {0, {1, 3, 2}}};
@@ -195,7 +195,8 @@ bool WriteDemoModels(const std::string& buildDir) {
     int count = GetEntityModelNames(&names);
     bool ok = true;
     for (int i = 0; i < count; ++i)
-        ok = WriteFileBytes(dir + names[i] + ".mdl", WriteMdlBytes(MakeDemoMdl(4 + i % 5, uint8_t(32 + (i % 14) * 16))))
-             && ok;
+        ok = WriteFileBytes(dir + names[i] + ".mdl",
+                            WriteMdlBytes(MakeDemoMdl(4 + i % 5, uint8_t(32 + (i % 14) * 16)))) &&
+             ok;
     return ok;
 }

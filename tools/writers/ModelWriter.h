@@ -40,7 +40,7 @@ std::string WriteMdlBytes(const MdlSpec& spec);
 
 struct Md2Spec {
     int32_t skinWidth = 8, skinHeight = 8;
-    std::vector<std::string> skinNames;  // up to 64 bytes each, no terminator at 64
+    std::vector<std::string> skinNames; // up to 64 bytes each, no terminator at 64
     struct TexCoord {
         int16_t s, t;
     };

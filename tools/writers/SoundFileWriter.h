@@ -17,8 +17,8 @@ struct SoundFileSound {
 
 struct SoundFileImage {
     uint32_t fileId = 0;
-    std::vector<SoundSetHeader> sets;    // set n at n - 1
-    std::vector<SoundFileSound> sounds;  // sound n at n - 1
+    std::vector<SoundSetHeader> sets;   // set n at n - 1
+    std::vector<SoundFileSound> sounds; // sound n at n - 1
 };
 
 // The format of plain PCM with the derived block alignment and byte rate.

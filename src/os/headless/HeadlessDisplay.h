@@ -23,8 +23,8 @@ struct HeadlessDisplayConfig {
 
 // A copy of one presented front buffer, rows packed (width pixels each).
 struct CapturedFrame {
-    uint32_t number;  // 1 for the first frame presented
-    uint32_t time;    // os::Clock::TimeGetTime() when it was presented
+    uint32_t number; // 1 for the first frame presented
+    uint32_t time;   // os::Clock::TimeGetTime() when it was presented
     int32_t width, height;
     PixelFormat format;
     std::vector<uint16_t> pixels;

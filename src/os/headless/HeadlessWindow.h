@@ -48,7 +48,10 @@ public:
     WindowSize drawable;
     // The frame a window manager puts around it; 0 and 0: none (a kiosk).
     int border = 4, titleBar = 24;
-    void PlaceCursor(int x, int y) { cursorX_ = x; cursorY_ = y; }
+    void PlaceCursor(int x, int y) {
+        cursorX_ = x;
+        cursorY_ = y;
+    }
     const WindowSpec& Spec() const { return spec_; }
 
 protected:

@@ -8,7 +8,7 @@ namespace os {
 
 DrawableSizeCache::DrawableSizeCache(SDL_Window* window)
     : DrawableSizeCache(
-          window, [window] { return RealDrawableSize(window); }, [] { return uint64_t(SDL_GetTicks64()); }) {}
+              window, [window] { return RealDrawableSize(window); }, [] { return uint64_t(SDL_GetTicks64()); }) {}
 
 DrawableSizeCache::DrawableSizeCache(SDL_Window* window, Query query, Clock clock, uint64_t refreshMs)
     : windowId_(window ? SDL_GetWindowID(window) : 0),

@@ -18,7 +18,7 @@ namespace os {
 class DrawableSizeCache {
 public:
     using Query = std::function<WindowSize()>;
-    using Clock = std::function<uint64_t()>;  // milliseconds
+    using Clock = std::function<uint64_t()>; // milliseconds
 
     static constexpr uint64_t kRefreshMs = 100;
 

@@ -2,7 +2,6 @@
 
 #include "os/WindowMessage.h"
 
-
 namespace os {
 namespace {
 
@@ -15,51 +14,106 @@ struct KeyRow {
 
 // Keys that do not depend on NumLock.
 constexpr KeyRow kKeys[] = {
-    {SDL_SCANCODE_A, 'A', 0x1E, false}, {SDL_SCANCODE_B, 'B', 0x30, false}, {SDL_SCANCODE_C, 'C', 0x2E, false},
-    {SDL_SCANCODE_D, 'D', 0x20, false}, {SDL_SCANCODE_E, 'E', 0x12, false}, {SDL_SCANCODE_F, 'F', 0x21, false},
-    {SDL_SCANCODE_G, 'G', 0x22, false}, {SDL_SCANCODE_H, 'H', 0x23, false}, {SDL_SCANCODE_I, 'I', 0x17, false},
-    {SDL_SCANCODE_J, 'J', 0x24, false}, {SDL_SCANCODE_K, 'K', 0x25, false}, {SDL_SCANCODE_L, 'L', 0x26, false},
-    {SDL_SCANCODE_M, 'M', 0x32, false}, {SDL_SCANCODE_N, 'N', 0x31, false}, {SDL_SCANCODE_O, 'O', 0x18, false},
-    {SDL_SCANCODE_P, 'P', 0x19, false}, {SDL_SCANCODE_Q, 'Q', 0x10, false}, {SDL_SCANCODE_R, 'R', 0x13, false},
-    {SDL_SCANCODE_S, 'S', 0x1F, false}, {SDL_SCANCODE_T, 'T', 0x14, false}, {SDL_SCANCODE_U, 'U', 0x16, false},
-    {SDL_SCANCODE_V, 'V', 0x2F, false}, {SDL_SCANCODE_W, 'W', 0x11, false}, {SDL_SCANCODE_X, 'X', 0x2D, false},
-    {SDL_SCANCODE_Y, 'Y', 0x15, false}, {SDL_SCANCODE_Z, 'Z', 0x2C, false},
-    {SDL_SCANCODE_1, '1', 0x02, false}, {SDL_SCANCODE_2, '2', 0x03, false}, {SDL_SCANCODE_3, '3', 0x04, false},
-    {SDL_SCANCODE_4, '4', 0x05, false}, {SDL_SCANCODE_5, '5', 0x06, false}, {SDL_SCANCODE_6, '6', 0x07, false},
-    {SDL_SCANCODE_7, '7', 0x08, false}, {SDL_SCANCODE_8, '8', 0x09, false}, {SDL_SCANCODE_9, '9', 0x0A, false},
-    {SDL_SCANCODE_0, '0', 0x0B, false},
-    {SDL_SCANCODE_RETURN, VK_RETURN, 0x1C, false}, {SDL_SCANCODE_ESCAPE, VK_ESCAPE, 0x01, false},
-    {SDL_SCANCODE_BACKSPACE, VK_BACK, 0x0E, false}, {SDL_SCANCODE_TAB, VK_TAB, 0x0F, false},
-    {SDL_SCANCODE_SPACE, VK_SPACE, 0x39, false}, {SDL_SCANCODE_MINUS, VK_OEM_MINUS, 0x0C, false},
-    {SDL_SCANCODE_EQUALS, VK_OEM_PLUS, 0x0D, false}, {SDL_SCANCODE_LEFTBRACKET, VK_OEM_4, 0x1A, false},
-    {SDL_SCANCODE_RIGHTBRACKET, VK_OEM_6, 0x1B, false}, {SDL_SCANCODE_BACKSLASH, VK_OEM_5, 0x2B, false},
-    {SDL_SCANCODE_NONUSHASH, VK_OEM_5, 0x2B, false}, {SDL_SCANCODE_SEMICOLON, VK_OEM_1, 0x27, false},
-    {SDL_SCANCODE_APOSTROPHE, VK_OEM_7, 0x28, false}, {SDL_SCANCODE_GRAVE, VK_OEM_3, 0x29, false},
-    {SDL_SCANCODE_COMMA, VK_OEM_COMMA, 0x33, false}, {SDL_SCANCODE_PERIOD, VK_OEM_PERIOD, 0x34, false},
-    {SDL_SCANCODE_SLASH, VK_OEM_2, 0x35, false}, {SDL_SCANCODE_NONUSBACKSLASH, VK_OEM_102, 0x56, false},
-    {SDL_SCANCODE_CAPSLOCK, VK_CAPITAL, 0x3A, false},
-    {SDL_SCANCODE_F1, 0x70, 0x3B, false}, {SDL_SCANCODE_F2, 0x71, 0x3C, false}, {SDL_SCANCODE_F3, 0x72, 0x3D, false},
-    {SDL_SCANCODE_F4, 0x73, 0x3E, false}, {SDL_SCANCODE_F5, 0x74, 0x3F, false}, {SDL_SCANCODE_F6, 0x75, 0x40, false},
-    {SDL_SCANCODE_F7, 0x76, 0x41, false}, {SDL_SCANCODE_F8, 0x77, 0x42, false}, {SDL_SCANCODE_F9, 0x78, 0x43, false},
-    {SDL_SCANCODE_F10, 0x79, 0x44, false}, {SDL_SCANCODE_F11, 0x7A, 0x57, false}, {SDL_SCANCODE_F12, 0x7B, 0x58, false},
-    {SDL_SCANCODE_F13, 0x7C, 0x64, false}, {SDL_SCANCODE_F14, 0x7D, 0x65, false}, {SDL_SCANCODE_F15, 0x7E, 0x66, false},
-    {SDL_SCANCODE_PRINTSCREEN, VK_SNAPSHOT, 0x37, true}, {SDL_SCANCODE_SCROLLLOCK, VK_SCROLL, 0x46, false},
-    // Pause reports the scan code that NumLock has on the keyboard, without
-    // the extended bit; NumLock has it with the bit.
-    {SDL_SCANCODE_PAUSE, VK_PAUSE, 0x45, false}, {SDL_SCANCODE_NUMLOCKCLEAR, VK_NUMLOCK, 0x45, true},
-    {SDL_SCANCODE_INSERT, VK_INSERT, 0x52, true}, {SDL_SCANCODE_DELETE, VK_DELETE, 0x53, true},
-    {SDL_SCANCODE_HOME, VK_HOME, 0x47, true}, {SDL_SCANCODE_END, VK_END, 0x4F, true},
-    {SDL_SCANCODE_PAGEUP, VK_PRIOR, 0x49, true}, {SDL_SCANCODE_PAGEDOWN, VK_NEXT, 0x51, true},
-    {SDL_SCANCODE_LEFT, VK_LEFT, 0x4B, true}, {SDL_SCANCODE_RIGHT, VK_RIGHT, 0x4D, true},
-    {SDL_SCANCODE_UP, VK_UP, 0x48, true}, {SDL_SCANCODE_DOWN, VK_DOWN, 0x50, true},
-    {SDL_SCANCODE_KP_DIVIDE, VK_DIVIDE, 0x35, true}, {SDL_SCANCODE_KP_MULTIPLY, VK_MULTIPLY, 0x37, false},
-    {SDL_SCANCODE_KP_MINUS, VK_SUBTRACT, 0x4A, false}, {SDL_SCANCODE_KP_PLUS, VK_ADD, 0x4E, false},
-    {SDL_SCANCODE_KP_ENTER, VK_RETURN, 0x1C, true},
-    {SDL_SCANCODE_LCTRL, VK_CONTROL, 0x1D, false}, {SDL_SCANCODE_RCTRL, VK_CONTROL, 0x1D, true},
-    {SDL_SCANCODE_LSHIFT, VK_SHIFT, 0x2A, false}, {SDL_SCANCODE_RSHIFT, VK_SHIFT, 0x36, false},
-    {SDL_SCANCODE_LALT, VK_MENU, 0x38, false}, {SDL_SCANCODE_RALT, VK_MENU, 0x38, true},
-    {SDL_SCANCODE_LGUI, VK_LWIN, 0x5B, true}, {SDL_SCANCODE_RGUI, VK_RWIN, 0x5C, true},
-    {SDL_SCANCODE_APPLICATION, VK_APPS, 0x5D, true},
+        {SDL_SCANCODE_A, 'A', 0x1E, false},
+        {SDL_SCANCODE_B, 'B', 0x30, false},
+        {SDL_SCANCODE_C, 'C', 0x2E, false},
+        {SDL_SCANCODE_D, 'D', 0x20, false},
+        {SDL_SCANCODE_E, 'E', 0x12, false},
+        {SDL_SCANCODE_F, 'F', 0x21, false},
+        {SDL_SCANCODE_G, 'G', 0x22, false},
+        {SDL_SCANCODE_H, 'H', 0x23, false},
+        {SDL_SCANCODE_I, 'I', 0x17, false},
+        {SDL_SCANCODE_J, 'J', 0x24, false},
+        {SDL_SCANCODE_K, 'K', 0x25, false},
+        {SDL_SCANCODE_L, 'L', 0x26, false},
+        {SDL_SCANCODE_M, 'M', 0x32, false},
+        {SDL_SCANCODE_N, 'N', 0x31, false},
+        {SDL_SCANCODE_O, 'O', 0x18, false},
+        {SDL_SCANCODE_P, 'P', 0x19, false},
+        {SDL_SCANCODE_Q, 'Q', 0x10, false},
+        {SDL_SCANCODE_R, 'R', 0x13, false},
+        {SDL_SCANCODE_S, 'S', 0x1F, false},
+        {SDL_SCANCODE_T, 'T', 0x14, false},
+        {SDL_SCANCODE_U, 'U', 0x16, false},
+        {SDL_SCANCODE_V, 'V', 0x2F, false},
+        {SDL_SCANCODE_W, 'W', 0x11, false},
+        {SDL_SCANCODE_X, 'X', 0x2D, false},
+        {SDL_SCANCODE_Y, 'Y', 0x15, false},
+        {SDL_SCANCODE_Z, 'Z', 0x2C, false},
+        {SDL_SCANCODE_1, '1', 0x02, false},
+        {SDL_SCANCODE_2, '2', 0x03, false},
+        {SDL_SCANCODE_3, '3', 0x04, false},
+        {SDL_SCANCODE_4, '4', 0x05, false},
+        {SDL_SCANCODE_5, '5', 0x06, false},
+        {SDL_SCANCODE_6, '6', 0x07, false},
+        {SDL_SCANCODE_7, '7', 0x08, false},
+        {SDL_SCANCODE_8, '8', 0x09, false},
+        {SDL_SCANCODE_9, '9', 0x0A, false},
+        {SDL_SCANCODE_0, '0', 0x0B, false},
+        {SDL_SCANCODE_RETURN, VK_RETURN, 0x1C, false},
+        {SDL_SCANCODE_ESCAPE, VK_ESCAPE, 0x01, false},
+        {SDL_SCANCODE_BACKSPACE, VK_BACK, 0x0E, false},
+        {SDL_SCANCODE_TAB, VK_TAB, 0x0F, false},
+        {SDL_SCANCODE_SPACE, VK_SPACE, 0x39, false},
+        {SDL_SCANCODE_MINUS, VK_OEM_MINUS, 0x0C, false},
+        {SDL_SCANCODE_EQUALS, VK_OEM_PLUS, 0x0D, false},
+        {SDL_SCANCODE_LEFTBRACKET, VK_OEM_4, 0x1A, false},
+        {SDL_SCANCODE_RIGHTBRACKET, VK_OEM_6, 0x1B, false},
+        {SDL_SCANCODE_BACKSLASH, VK_OEM_5, 0x2B, false},
+        {SDL_SCANCODE_NONUSHASH, VK_OEM_5, 0x2B, false},
+        {SDL_SCANCODE_SEMICOLON, VK_OEM_1, 0x27, false},
+        {SDL_SCANCODE_APOSTROPHE, VK_OEM_7, 0x28, false},
+        {SDL_SCANCODE_GRAVE, VK_OEM_3, 0x29, false},
+        {SDL_SCANCODE_COMMA, VK_OEM_COMMA, 0x33, false},
+        {SDL_SCANCODE_PERIOD, VK_OEM_PERIOD, 0x34, false},
+        {SDL_SCANCODE_SLASH, VK_OEM_2, 0x35, false},
+        {SDL_SCANCODE_NONUSBACKSLASH, VK_OEM_102, 0x56, false},
+        {SDL_SCANCODE_CAPSLOCK, VK_CAPITAL, 0x3A, false},
+        {SDL_SCANCODE_F1, 0x70, 0x3B, false},
+        {SDL_SCANCODE_F2, 0x71, 0x3C, false},
+        {SDL_SCANCODE_F3, 0x72, 0x3D, false},
+        {SDL_SCANCODE_F4, 0x73, 0x3E, false},
+        {SDL_SCANCODE_F5, 0x74, 0x3F, false},
+        {SDL_SCANCODE_F6, 0x75, 0x40, false},
+        {SDL_SCANCODE_F7, 0x76, 0x41, false},
+        {SDL_SCANCODE_F8, 0x77, 0x42, false},
+        {SDL_SCANCODE_F9, 0x78, 0x43, false},
+        {SDL_SCANCODE_F10, 0x79, 0x44, false},
+        {SDL_SCANCODE_F11, 0x7A, 0x57, false},
+        {SDL_SCANCODE_F12, 0x7B, 0x58, false},
+        {SDL_SCANCODE_F13, 0x7C, 0x64, false},
+        {SDL_SCANCODE_F14, 0x7D, 0x65, false},
+        {SDL_SCANCODE_F15, 0x7E, 0x66, false},
+        {SDL_SCANCODE_PRINTSCREEN, VK_SNAPSHOT, 0x37, true},
+        {SDL_SCANCODE_SCROLLLOCK, VK_SCROLL, 0x46, false},
+        // Pause reports the scan code that NumLock has on the keyboard, without
+        // the extended bit; NumLock has it with the bit.
+        {SDL_SCANCODE_PAUSE, VK_PAUSE, 0x45, false},
+        {SDL_SCANCODE_NUMLOCKCLEAR, VK_NUMLOCK, 0x45, true},
+        {SDL_SCANCODE_INSERT, VK_INSERT, 0x52, true},
+        {SDL_SCANCODE_DELETE, VK_DELETE, 0x53, true},
+        {SDL_SCANCODE_HOME, VK_HOME, 0x47, true},
+        {SDL_SCANCODE_END, VK_END, 0x4F, true},
+        {SDL_SCANCODE_PAGEUP, VK_PRIOR, 0x49, true},
+        {SDL_SCANCODE_PAGEDOWN, VK_NEXT, 0x51, true},
+        {SDL_SCANCODE_LEFT, VK_LEFT, 0x4B, true},
+        {SDL_SCANCODE_RIGHT, VK_RIGHT, 0x4D, true},
+        {SDL_SCANCODE_UP, VK_UP, 0x48, true},
+        {SDL_SCANCODE_DOWN, VK_DOWN, 0x50, true},
+        {SDL_SCANCODE_KP_DIVIDE, VK_DIVIDE, 0x35, true},
+        {SDL_SCANCODE_KP_MULTIPLY, VK_MULTIPLY, 0x37, false},
+        {SDL_SCANCODE_KP_MINUS, VK_SUBTRACT, 0x4A, false},
+        {SDL_SCANCODE_KP_PLUS, VK_ADD, 0x4E, false},
+        {SDL_SCANCODE_KP_ENTER, VK_RETURN, 0x1C, true},
+        {SDL_SCANCODE_LCTRL, VK_CONTROL, 0x1D, false},
+        {SDL_SCANCODE_RCTRL, VK_CONTROL, 0x1D, true},
+        {SDL_SCANCODE_LSHIFT, VK_SHIFT, 0x2A, false},
+        {SDL_SCANCODE_RSHIFT, VK_SHIFT, 0x36, false},
+        {SDL_SCANCODE_LALT, VK_MENU, 0x38, false},
+        {SDL_SCANCODE_RALT, VK_MENU, 0x38, true},
+        {SDL_SCANCODE_LGUI, VK_LWIN, 0x5B, true},
+        {SDL_SCANCODE_RGUI, VK_RWIN, 0x5C, true},
+        {SDL_SCANCODE_APPLICATION, VK_APPS, 0x5D, true},
 };
 
 // Keypad keys whose meaning follows NumLock: {key, with NumLock, without}.
@@ -71,12 +125,17 @@ struct PadRow {
 };
 
 constexpr PadRow kPad[] = {
-    {SDL_SCANCODE_KP_0, 0x52, 0x60, VK_INSERT}, {SDL_SCANCODE_KP_1, 0x4F, 0x61, VK_END},
-    {SDL_SCANCODE_KP_2, 0x50, 0x62, VK_DOWN},   {SDL_SCANCODE_KP_3, 0x51, 0x63, VK_NEXT},
-    {SDL_SCANCODE_KP_4, 0x4B, 0x64, VK_LEFT},   {SDL_SCANCODE_KP_5, 0x4C, 0x65, VK_CLEAR},
-    {SDL_SCANCODE_KP_6, 0x4D, 0x66, VK_RIGHT},  {SDL_SCANCODE_KP_7, 0x47, 0x67, VK_HOME},
-    {SDL_SCANCODE_KP_8, 0x48, 0x68, VK_UP},     {SDL_SCANCODE_KP_9, 0x49, 0x69, VK_PRIOR},
-    {SDL_SCANCODE_KP_PERIOD, 0x53, VK_DECIMAL, VK_DELETE},
+        {SDL_SCANCODE_KP_0, 0x52, 0x60, VK_INSERT},
+        {SDL_SCANCODE_KP_1, 0x4F, 0x61, VK_END},
+        {SDL_SCANCODE_KP_2, 0x50, 0x62, VK_DOWN},
+        {SDL_SCANCODE_KP_3, 0x51, 0x63, VK_NEXT},
+        {SDL_SCANCODE_KP_4, 0x4B, 0x64, VK_LEFT},
+        {SDL_SCANCODE_KP_5, 0x4C, 0x65, VK_CLEAR},
+        {SDL_SCANCODE_KP_6, 0x4D, 0x66, VK_RIGHT},
+        {SDL_SCANCODE_KP_7, 0x47, 0x67, VK_HOME},
+        {SDL_SCANCODE_KP_8, 0x48, 0x68, VK_UP},
+        {SDL_SCANCODE_KP_9, 0x49, 0x69, VK_PRIOR},
+        {SDL_SCANCODE_KP_PERIOD, 0x53, VK_DECIMAL, VK_DELETE},
 };
 
 struct CharRow {
@@ -86,19 +145,18 @@ struct CharRow {
 };
 
 constexpr CharRow kUsChars[] = {
-    {'1', '1', '!'}, {'2', '2', '@'}, {'3', '3', '#'}, {'4', '4', '$'}, {'5', '5', '%'},
-    {'6', '6', '^'}, {'7', '7', '&'}, {'8', '8', '*'}, {'9', '9', '('}, {'0', '0', ')'},
-    {VK_SPACE, ' ', ' '}, {VK_OEM_MINUS, '-', '_'}, {VK_OEM_PLUS, '=', '+'}, {VK_OEM_4, '[', '{'},
-    {VK_OEM_6, ']', '}'}, {VK_OEM_5, '\\', '|'}, {VK_OEM_1, ';', ':'}, {VK_OEM_7, '\'', '"'},
-    {VK_OEM_3, '`', '~'}, {VK_OEM_COMMA, ',', '<'}, {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},
-    {VK_OEM_102, '\\', '|'}, {VK_MULTIPLY, '*', '*'}, {VK_ADD, '+', '+'}, {VK_SUBTRACT, '-', '-'},
-    {VK_DIVIDE, '/', '/'}, {VK_DECIMAL, '.', '.'},
+        {'1', '1', '!'},           {'2', '2', '@'},         {'3', '3', '#'},         {'4', '4', '$'},
+        {'5', '5', '%'},           {'6', '6', '^'},         {'7', '7', '&'},         {'8', '8', '*'},
+        {'9', '9', '('},           {'0', '0', ')'},         {VK_SPACE, ' ', ' '},    {VK_OEM_MINUS, '-', '_'},
+        {VK_OEM_PLUS, '=', '+'},   {VK_OEM_4, '[', '{'},    {VK_OEM_6, ']', '}'},    {VK_OEM_5, '\\', '|'},
+        {VK_OEM_1, ';', ':'},      {VK_OEM_7, '\'', '"'},   {VK_OEM_3, '`', '~'},    {VK_OEM_COMMA, ',', '<'},
+        {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},    {VK_OEM_102, '\\', '|'}, {VK_MULTIPLY, '*', '*'},
+        {VK_ADD, '+', '+'},        {VK_SUBTRACT, '-', '-'}, {VK_DIVIDE, '/', '/'},   {VK_DECIMAL, '.', '.'},
 };
 
 } // namespace
 
-bool MapSdlKey(SDL_Scancode scancode, bool numLock, KeyCode& out)
-{
+bool MapSdlKey(SDL_Scancode scancode, bool numLock, KeyCode& out) {
     for (const PadRow& row : kPad) {
         if (row.sdl == scancode) {
             out = {numLock ? row.vkNumLock : row.vkNavigation, row.scan, false};
@@ -114,15 +172,13 @@ bool MapSdlKey(SDL_Scancode scancode, bool numLock, KeyCode& out)
     return false;
 }
 
-char UsLayoutChar(uint32_t vk, bool shift, bool capsLock)
-{
+char UsLayoutChar(uint32_t vk, bool shift, bool capsLock) {
     if (vk >= VK_A && vk <= VK_Z) {
         char upper = static_cast<char>(vk);
         return (shift != capsLock) ? upper : static_cast<char>(upper - 'A' + 'a');
     }
     for (const CharRow& row : kUsChars) {
-        if (row.vk == vk)
-            return shift ? row.shifted : row.plain;
+        if (row.vk == vk) return shift ? row.shifted : row.plain;
     }
     return 0;
 }

@@ -74,7 +74,7 @@ bool SdlAudio::OpenDevice(uint32_t wantedRate) {
         mixer_->SetMusicEventHook([type] {
             SDL_Event e{};
             e.type = type;
-            SDL_PushEvent(&e);  // thread-safe; nothing else leaves the audio thread
+            SDL_PushEvent(&e); // thread-safe; nothing else leaves the audio thread
         });
     }
     SDL_PauseAudioDevice(device_, 0);
@@ -83,7 +83,7 @@ bool SdlAudio::OpenDevice(uint32_t wantedRate) {
 
 void SdlAudio::Close() {
     if (device_) {
-        SDL_CloseAudioDevice(device_);  // waits for the callback to finish
+        SDL_CloseAudioDevice(device_); // waits for the callback to finish
         device_ = 0;
     }
     mixer_.reset();

@@ -12,27 +12,21 @@ namespace {
 
 // The windowing system's notice that the window was destroyed under the
 // program becomes the event of that.
-void Recognise(SDL_Event& event)
-{
-    if (x11::IsWindowDestroyed(event))
-        event = WindowDestroyedEvent();
+void Recognise(SDL_Event& event) {
+    if (x11::IsWindowDestroyed(event)) event = WindowDestroyedEvent();
 }
 
 } // namespace
 
-bool SdlEventSource::Poll(SDL_Event& event)
-{
-    if (SDL_PollEvent(&event) != 1)
-        return false;
+bool SdlEventSource::Poll(SDL_Event& event) {
+    if (SDL_PollEvent(&event) != 1) return false;
     Recognise(event);
     return true;
 }
 
-bool SdlEventSource::Wait(SDL_Event& event, uint32_t timeoutMs)
-{
+bool SdlEventSource::Wait(SDL_Event& event, uint32_t timeoutMs) {
     const int timeout = timeoutMs > static_cast<uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(timeoutMs);
-    if (SDL_WaitEventTimeout(&event, timeout) != 1)
-        return false;
+    if (SDL_WaitEventTimeout(&event, timeout) != 1) return false;
     Recognise(event);
     return true;
 }

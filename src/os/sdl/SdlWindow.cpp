@@ -21,15 +21,12 @@ constexpr int kGrantPollMs = 10;
 
 } // namespace
 
-SdlWindow::~SdlWindow()
-{
+SdlWindow::~SdlWindow() {
     Destroy();
-    if (startedVideo_)
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (startedVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool SdlWindow::Create(const WindowSpec& spec)
-{
+bool SdlWindow::Create(const WindowSpec& spec) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             lastError_ = std::string("SDL video initialization error: ") + SDL_GetError();
@@ -48,8 +45,7 @@ bool SdlWindow::Create(const WindowSpec& spec)
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
         flags |= SDL_WINDOW_OPENGL;
     }
-    if (spec.fullscreenDesktop)
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (spec.fullscreenDesktop) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     int x = spec.x == WindowSpec::kCentered ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : spec.x;
     int y = spec.y == WindowSpec::kCentered ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : spec.y;
     // A window manager puts a new window's frame where it is made: the old
@@ -85,8 +81,7 @@ bool SdlWindow::Create(const WindowSpec& spec)
     return true;
 }
 
-void SdlWindow::Destroy()
-{
+void SdlWindow::Destroy() {
     if (window_) {
         x11::BeforeDestroy(window_);
         x11::SetWindow(nullptr);
@@ -96,20 +91,15 @@ void SdlWindow::Destroy()
     coveredByHand_ = false;
 }
 
-uint32_t SdlWindow::Id() const
-{
-    return window_ ? SDL_GetWindowID(window_) : 0;
-}
+uint32_t SdlWindow::Id() const { return window_ ? SDL_GetWindowID(window_) : 0; }
 
-bool SdlWindow::SetClientSize(int width, int height)
-{
+bool SdlWindow::SetClientSize(int width, int height) {
     if (!window_ || x11::IsGone(window_) || width <= 0 || height <= 0) return false;
     SDL_SetWindowSize(window_, width, height);
     return true;
 }
 
-bool SdlWindow::SetPosition(int x, int y)
-{
+bool SdlWindow::SetPosition(int x, int y) {
     if (!window_ || x11::IsGone(window_)) return false;
     // SDL would place it by the frame it knows, none yet for a new window.
     // A full-screen window stays over its display: SDL keeps the position
@@ -118,8 +108,7 @@ bool SdlWindow::SetPosition(int x, int y)
     return true;
 }
 
-bool SdlWindow::SetFullscreenDesktop(bool on)
-{
+bool SdlWindow::SetFullscreenDesktop(bool on) {
     if (!window_ || x11::IsGone(window_)) return false;
     const WindowRect before = ClientRect();
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
@@ -149,8 +138,7 @@ void SdlWindow::CoverDisplay(const WindowRect& windowed) {
     coveredByHand_ = PlaceWindowByHand(window_, ReadDisplayArea(window_).bounds);
 }
 
-bool SdlWindow::IsFullscreenDesktop() const
-{
+bool SdlWindow::IsFullscreenDesktop() const {
     return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
@@ -175,11 +163,9 @@ void SdlWindow::Restore() {
     if (!IsShownOnScreen(window_)) MapByHand(window_);
 }
 
-WindowRect SdlWindow::ClientRect() const
-{
+WindowRect SdlWindow::ClientRect() const {
     WindowRect r;
-    if (!window_)
-        return r;
+    if (!window_) return r;
     int x = 0, y = 0, w = 0, h = 0;
     // SDL's own position is the one its last event told.
     if (!ReadClientOrigin(window_, &x, &y)) SDL_GetWindowPosition(window_, &x, &y);
@@ -187,8 +173,7 @@ WindowRect SdlWindow::ClientRect() const
     return {x, y, x + w, y + h};
 }
 
-WindowRect SdlWindow::FrameRect() const
-{
+WindowRect SdlWindow::FrameRect() const {
     WindowRect r = ClientRect();
     if (!window_) return r;
     // SDL's borders are 0 until an event tells it the frame.
@@ -203,10 +188,8 @@ WindowRect SdlWindow::FrameRect() const
     return r;
 }
 
-bool SdlWindow::GetCursorPos(int& x, int& y) const
-{
-    if (!window_)
-        return false;
+bool SdlWindow::GetCursorPos(int& x, int& y) const {
+    if (!window_) return false;
     // SDL's own position is only the last motion it saw: once the cursor
     // has left, it keeps the last one held inside the window, and a window
     // placed anew under a cursor that rests sees no motion at all, so it
@@ -226,8 +209,7 @@ bool SdlWindow::GetCursorPos(int& x, int& y) const
     return true;
 }
 
-bool SdlWindow::SetCursorPos(int x, int y)
-{
+bool SdlWindow::SetCursorPos(int x, int y) {
     if (!window_ || x11::IsGone(window_)) return false;
     SDL_WarpMouseInWindow(window_, x, y);
     // The warp may be refused silently: it worked only when the pointer is there now.
@@ -237,10 +219,8 @@ bool SdlWindow::SetCursorPos(int x, int y)
     return nowX == x && nowY == y;
 }
 
-void SdlWindow::ApplyCursor(bool visible)
-{
-    if (SDL_WasInit(SDL_INIT_VIDEO))
-        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+void SdlWindow::ApplyCursor(bool visible) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 } // namespace os
