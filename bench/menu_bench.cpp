@@ -68,7 +68,7 @@ void WriteSets(int n) {
     Settings::Batch batch(gSettings);
     for (int s = 0; s < n; ++s) {
         const std::string name = "-set" + std::to_string(s);
-        SettingsKey env = gSettings.OpenSection((Console::kConfigurationSection + name).c_str());
+        SettingsKey env = gSettings.OpenSection((setting::section::kEnvironment + name).c_str());
         for (const ConsoleVariable& row : ConsoleVariableTable) {
             if (row.isInteger)
                 gSettings.WriteInt(env, row.name, *row.intValue);

@@ -34,7 +34,7 @@ std::string SetWords(const std::string& name) { return name.empty() ? "DEFAULT S
 
 void Console::LoadConfiguration(const char* setName) {
     std::string section, name;
-    if (!SetSection(kConfigurationSection, setName, section, name)) return Reply("BAD ARGUMENT");
+    if (!SetSection(setting::section::kEnvironment, setName, section, name)) return Reply("BAD ARGUMENT");
     {
         Settings::Batch batch(gSettings);
         SettingsKey key = gSettings.OpenSection(section.c_str());
@@ -56,7 +56,7 @@ void Console::LoadConfiguration(const char* setName) {
 
 void Console::SaveConfiguration(const char* setName) {
     std::string section, name;
-    if (!SetSection(kConfigurationSection, setName, section, name)) return Reply("BAD ARGUMENT");
+    if (!SetSection(setting::section::kEnvironment, setName, section, name)) return Reply("BAD ARGUMENT");
     bool saved;
     {
         Settings::Batch batch(gSettings);
@@ -78,7 +78,7 @@ void Console::SaveConfiguration(const char* setName) {
 
 void Console::LoadControls(const char* setName) {
     std::string section, name;
-    if (!SetSection("Controls", setName, section, name)) return Reply("BAD ARGUMENT");
+    if (!SetSection(setting::section::kControls, setName, section, name)) return Reply("BAD ARGUMENT");
     {
         Settings::Batch batch(gSettings);
         SettingsKey key = gSettings.OpenSection(section.c_str());
@@ -91,13 +91,13 @@ void Console::LoadControls(const char* setName) {
 
 void Console::SaveControls(const char* setName) {
     std::string section, name;
-    if (!SetSection("Controls", setName, section, name)) return Reply("BAD ARGUMENT");
+    if (!SetSection(setting::section::kControls, setName, section, name)) return Reply("BAD ARGUMENT");
     bool saved;
     {
         Settings::Batch batch(gSettings);
         SettingsKey key = gSettings.OpenSection(section.c_str());
-        gSettings.WriteInt(key, "Reverse Mouse Direction Up/Down", static_cast<int32_t>(gGame.reverseMouseUpDown));
-        gSettings.WriteInt(key, "Use Mouse Control", static_cast<int32_t>(gGame.useMouseControl));
+        gSettings.WriteInt(key, setting::kReverseMouseUpDown.name, static_cast<int32_t>(gGame.reverseMouseUpDown));
+        gSettings.WriteInt(key, setting::kUseMouseControl.name, static_cast<int32_t>(gGame.useMouseControl));
         // Every row, the unnamed ones too: they share one value name, so
         // the last of them is what the set keeps for them.
         for (size_t i = 0; i < kActionRows; ++i) {

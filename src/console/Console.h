@@ -40,9 +40,6 @@ public:
     void CdCommand(const char* arg, int32_t id);
     void PrintInfo();
     void PrintWorldInfo();
-    // The settings section of the configuration sets, "-<name>" appended
-    // for a named set: the name as stored from the first, spelling and all.
-    static constexpr const char* kConfigurationSection = "Enviroment";
     // A null or blank set name means the default set.
     void LoadConfiguration(const char* setName);
     void SaveConfiguration(const char* setName);

@@ -11,15 +11,18 @@
 namespace {
 
 struct SearchKindInfo {
-    const char* settingsValue;
+    setting::Value settingsValue;
     const char* defaultList;
     const char* option;
 };
 
 const SearchKindInfo kKinds[SEARCH_KIND_COUNT] = {
-        {"ModelPath", "model/;$(zor)/model/", "-model"}, {"KELPath", "data/;$(zor)/data/;.", "-kel"},
-        {"BSPPath", ".;bsp/;$(zor)/bsp/", "-bsp"},       {"LogicPath", "logic/;$(zor)/logic/;.", "-logic"},
-        {"DataPath", "data/;$(zor)/data/;.", "-data"},   {"RecorderPath", "recorder/;$(zor)/recorder/;.", "-recorder"},
+        {setting::kModelPath, "model/;$(zor)/model/", "-model"},
+        {setting::kKelPath, "data/;$(zor)/data/;.", "-kel"},
+        {setting::kBspPath, ".;bsp/;$(zor)/bsp/", "-bsp"},
+        {setting::kLogicPath, "logic/;$(zor)/logic/;.", "-logic"},
+        {setting::kDataPath, "data/;$(zor)/data/;.", "-data"},
+        {setting::kRecorderPath, "recorder/;$(zor)/recorder/;.", "-recorder"},
 };
 
 // Room for one option value or settings string.
@@ -53,7 +56,7 @@ void InitSearchPaths(int* count, char** vector, Settings& settings) {
     for (int kind = 0; kind < SEARCH_KIND_COUNT; ++kind) {
         const SearchKindInfo& info = kKinds[kind];
         char text[kValueRoom];
-        settings.ReadString("Path", info.settingsValue, text, info.defaultList);
+        settings.ReadString(info.settingsValue, text, info.defaultList);
         std::string list = text;
         char dir[kValueRoom];
         int found;

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "core/SettingNames.h"
 #include "os/RegistryFile.h"
 
 // An open section or sub-key. It only names the key; closing forgets it.
@@ -98,6 +99,25 @@ public:
     float ReadFloat(const char* section, const char* name, float def);
     int32_t ReadIntInRange(const char* section, const char* name, int32_t def, int32_t min, int32_t max);
     float ReadFloatInRange(const char* section, const char* name, float def, float min, float max);
+
+    // The same, for a value named with its section (core/SettingNames.h).
+    int WriteString(const setting::Value& v, const char* text) { return WriteString(v.section, v.name, text); }
+    int WriteInt(const setting::Value& v, int32_t number) { return WriteInt(v.section, v.name, number); }
+    int WriteFloat(const setting::Value& v, float number) { return WriteFloat(v.section, v.name, number); }
+    int32_t ReadInt(const setting::Value& v, int32_t def) { return ReadInt(v.section, v.name, def); }
+    int32_t ReadIntInRange(const setting::Value& v, int32_t def, int32_t min, int32_t max) {
+        return ReadIntInRange(v.section, v.name, def, min, max);
+    }
+    float ReadFloatInRange(const setting::Value& v, float def, float min, float max) {
+        return ReadFloatInRange(v.section, v.name, def, min, max);
+    }
+    int32_t ReadIntAccepted(const setting::Value& v, int32_t def, bool (*accepted)(int32_t), int32_t replacement) {
+        return ReadIntAccepted(OpenSection(v.section), v.name, def, accepted, replacement);
+    }
+    template <size_t N>
+    void ReadString(const setting::Value& v, char (&out)[N], const char* def) {
+        ReadString(v.section, v.name, out, N, def);
+    }
 
     template <size_t N>
     void ReadString(const SettingsKey& key, const char* name, char (&out)[N], const char* def) {

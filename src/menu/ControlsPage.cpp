@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kSection = "Controls";
+constexpr const char* kSection = setting::section::kControls;
 constexpr uint32_t kClickSound = 28;
 constexpr uint8_t kDown = 0x80;
 constexpr uint32_t kEscapeCode = 1;
@@ -189,10 +189,10 @@ int ControlsPage::HandleEvent(const Message* m) {
         case EV_KEY:
             return selectedLabel ? PollNow() : HandleBack(t);
         case MEV_MOUSE_CONTROL:
-            gGame.SetUseMouseControl(ToggleStored(useMouseButton, kSection, "Use Mouse Control"));
+            gGame.SetUseMouseControl(ToggleStored(useMouseButton, setting::kUseMouseControl));
             return 1;
         case MEV_MOUSE_UP_DOWN:
-            gGame.SetReverseMouseUpDown(ToggleStored(reverseUpDownButton, kSection, "Reverse Mouse Direction Up/Down"));
+            gGame.SetReverseMouseUpDown(ToggleStored(reverseUpDownButton, setting::kReverseMouseUpDown));
             return 1;
         case MEV_CAPTURE_POLL:
             return Poll();

@@ -48,11 +48,11 @@ int StartSimulationPage::HandleEvent(const Message* m) {
         case MEV_CHARACTER_PHYSICS:
         case EV_ENTER:
             gMessageQueue.PostCode(MEV_CHOOSE_FILE);
-            gSettings.WriteInt("GameMode", "Player Type", 0);
+            gSettings.WriteInt(setting::kPlayerType, 0);
             return 1;
         case MEV_CAMERA_PHYSICS:
             gMessageQueue.PostCode(MEV_CHOOSE_FILE);
-            gSettings.WriteInt("GameMode", "Player Type", 1);
+            gSettings.WriteInt(setting::kPlayerType, 1);
             return 1;
         case MEV_BACK_TO_MAIN:
         case EV_ESCAPE:
@@ -80,9 +80,9 @@ int StartSimulationPage::ChooseFile() {
         // Later visits skip the argument text.
         gCommandLine[0] = '\0';
     }
-    if (gSettings.ReadInt("Path", "Show File List", 0) != 0 && gBspFiles.Count() != 0) return GoTo(PAGE_FILE_LIST);
+    if (gSettings.ReadInt(setting::kShowFileList, 0) != 0 && gBspFiles.Count() != 0) return GoTo(PAGE_FILE_LIST);
     char file[Settings::kValueSize];
-    gSettings.ReadString("Path", "ZORBSPFile", file, "Prez.bsp");
+    gSettings.ReadString(setting::kBspFile, file, "Prez.bsp");
     const std::string name = std::string(gBspDir) + file;
     Report("Loading default BSP file name");
     Report("BSP file name %s", name.c_str());

@@ -154,9 +154,9 @@ uint32_t MenuPage::Toggle(TextButtonWidget* button) {
     return on;
 }
 
-uint32_t MenuPage::ToggleStored(TextButtonWidget* button, const char* section, const char* value) {
+uint32_t MenuPage::ToggleStored(TextButtonWidget* button, const setting::Value& value) {
     const uint32_t on = Toggle(button);
-    gSettings.WriteInt(section, value, static_cast<int32_t>(on));
+    gSettings.WriteInt(value, static_cast<int32_t>(on));
     return on;
 }
 

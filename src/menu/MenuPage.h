@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/Geometry.h"
+#include "core/SettingNames.h"
 
 class LabelWidget;
 class MenuScreen;
@@ -63,7 +64,7 @@ protected:
     // Inverts a two-text switch; returns its new state, 1 or 0.
     static uint32_t Toggle(TextButtonWidget* button);
     // The same, storing the new state as the value of the section.
-    static uint32_t ToggleStored(TextButtonWidget* button, const char* section, const char* value);
+    static uint32_t ToggleStored(TextButtonWidget* button, const setting::Value& value);
     // Escape, Enter and MEV_BACK_TO_CONFIGURATION lead to the configuration
     // page, MEV_MAIN_MENU to the main page; 0 for any other message.
     int HandleBack(uint32_t type);

@@ -85,7 +85,7 @@ int MenuScreen::Init() {
     background.Init(asset::kBackgroundPixmap);
     background.MoveToScreen(0, 0);
 
-    const bool hideLogo = gSettings.ReadInt("Copyright Status", "Hide Tessaron", 0) != 0;
+    const bool hideLogo = gSettings.ReadInt(setting::kHideLogo, 0) != 0;
     animation = new AnimatedPictureWidget(asset::kAnimationPixmap);
     overlays.Append(animation);
     animation->SetInterval(kAnimationMs);
@@ -115,7 +115,7 @@ void MenuScreen::SaveSoundChoice() {
     if (!gSound.initialised) return;
     gSound.ReleaseChannels();
     gSound.use3D = use3DSound;
-    gSettings.WriteInt("Sound Status", "Use 3DSound", static_cast<int32_t>(use3DSound));
+    gSettings.WriteInt(setting::kUse3DSound, static_cast<int32_t>(use3DSound));
 }
 
 int MenuScreen::Done() {

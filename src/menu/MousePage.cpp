@@ -27,7 +27,7 @@ MousePage::MousePage(MenuScreen* o) : MenuPage(o) {
     speedSlider = AddTrackSlider(new SliderWidget(&r, asset::kThumbPixmap, MEV_MOUSE_SPEED), 319, 34, kSliderMax,
                                  SpeedToValue(gGame.mouseSpeed, trackWidth));
     reverseButtonsButton = AddOption({40, 68, 600, 102}, GetUiText(63), GetUiText2(64), MEV_REVERSE_BUTTONS);
-    reverseButtonsButton->SetPressed(gSettings.ReadInt("Mouse Status", "Reverse Mouse Buttons", 0) ? 1 : 0);
+    reverseButtonsButton->SetPressed(gSettings.ReadInt(setting::kReverseMouseButtons, 0) ? 1 : 0);
     AddBackButtons(102);
     Finish();
 }
@@ -35,7 +35,7 @@ MousePage::MousePage(MenuScreen* o) : MenuPage(o) {
 int MousePage::HandleEvent(const Message* m) {
     switch (m->type) {
         case MEV_REVERSE_BUTTONS:
-            gGame.SetReverseMouseButtons(ToggleStored(reverseButtonsButton, "Mouse Status", "Reverse Mouse Buttons"));
+            gGame.SetReverseMouseButtons(ToggleStored(reverseButtonsButton, setting::kReverseMouseButtons));
             return 1;
         case MEV_MOUSE_SPEED:
             gGame.SetMouseSpeed(ValueToSpeed(speedSlider->GetValue(), trackWidth));

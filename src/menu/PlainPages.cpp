@@ -63,9 +63,9 @@ int ConfigurationPage::HandleEvent(const Message* m) {
 AboutPage::AboutPage(MenuScreen* o) : MenuPage(o) {
     for (uint32_t k = 1; k <= 6; ++k) {
         char name[32];
-        std::snprintf(name, sizeof name, "Copyright %u", k);
+        std::snprintf(name, sizeof name, setting::name::kCopyrightLineFormat, k);
         char text[Settings::kValueSize];
-        gSettings.ReadString("Copyright Status", name, text, GetUiText(32 + k));
+        gSettings.ReadString(setting::section::kCopyrightStatus, name, text, GetUiText(32 + k));
         if (text[0]) AddLabel(text, 34, asset::kRowFont, asset::kRowShadowFont);
     }
     AddButton(39, MEV_BACK_TO_MAIN);

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr const char* kSection = "GameMode";
 constexpr int32_t kLine = 34;
 constexpr int32_t kSizeSteps = kMaxRendererSize;
 // The sub-key name buffer: longer names end the list.
@@ -21,11 +20,11 @@ constexpr size_t kNameSize = kMaxRendererNameLength + 1;
 } // namespace
 
 RendererPage::RendererPage(MenuScreen* o) : MenuPage(o) {
-    const int32_t sizeValue = kSizeSteps - gSettings.ReadIntInRange(kSection, "Renderer Size", 0, 0, kSizeSteps);
+    const int32_t sizeValue = kSizeSteps - gSettings.ReadIntInRange(setting::kRendererSize, 0, 0, kSizeSteps);
     AddOptionLabel({40, 0, 600, 42}, GetUiText(86));
     rendererButtons[0] = AddOption({40, 42, 600, 76}, GetUiText(87), nullptr, MEV_SOFTWARE_RENDERER);
     int32_t line = 76;
-    SettingsKey section = gSettings.OpenSection("Renderer Status");
+    SettingsKey section = gSettings.OpenSection(setting::section::kRendererStatus);
     if (section) {
         char name[kNameSize];
         for (int32_t k = 0; k + 1 < kEntries && gSettings.EnumSubKey(section, k, name, sizeof name); ++k) {
@@ -43,7 +42,7 @@ RendererPage::RendererPage(MenuScreen* o) : MenuPage(o) {
     AddTrackSlider(sizeSlider, 314, line, kSizeSteps + 1, sizeValue);
     line += kLine;
     AddBackButtons(line);
-    int32_t stored = gSettings.ReadInt(kSection, "Renderer", 0);
+    int32_t stored = gSettings.ReadInt(setting::kRenderer, 0);
     if (stored >= kEntries) stored = kEntries - 1;
     // An index naming no entry shows the software renderer, as the level
     // start will use it; nothing is written until the user chooses.
@@ -52,13 +51,13 @@ RendererPage::RendererPage(MenuScreen* o) : MenuPage(o) {
     Finish();
 }
 
-RendererPage::~RendererPage() { gSettings.WriteInt(kSection, "Renderer Size", kSizeSteps - sizeSlider->GetValue()); }
+RendererPage::~RendererPage() { gSettings.WriteInt(setting::kRendererSize, kSizeSteps - sizeSlider->GetValue()); }
 
 void RendererPage::Select(int32_t entry) {
     for (TextButtonWidget* b : rendererButtons)
         if (b) b->SetPressed(0);
     rendererButtons[entry]->SetPressed(1);
-    gSettings.WriteInt(kSection, "Renderer", entry);
+    gSettings.WriteInt(setting::kRenderer, entry);
 }
 
 int RendererPage::HandleEvent(const Message* m) {

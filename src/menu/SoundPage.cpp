@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr const char* kSection = "Sound Status";
 // The CD mixer's volume runs from 0 to 32.
 constexpr int32_t kCdSliderMax = 33;
 constexpr int32_t kEffectsSliderMax = SoundSystem::kFullVolume;
@@ -47,7 +46,7 @@ SoundPage::SoundPage(MenuScreen* o) : MenuPage(o) {
         rateButtons[i] = AddOption({kRates[i].left, 238, kRates[i].right, 272}, GetUiText(kRates[i].textId), nullptr,
                                    MEV_RATE_11K + i);
     // The rates are in order, so a stored value outside is brought to the nearest.
-    rateButtons[gSettings.ReadIntInRange(kSection, "Sample Rate", 1, 0, 2)]->SetPressed(1);
+    rateButtons[gSettings.ReadIntInRange(setting::kSampleRate, 1, 0, 2)]->SetPressed(1);
     AddBackButtons(272);
     Finish();
 }
@@ -55,11 +54,11 @@ SoundPage::SoundPage(MenuScreen* o) : MenuPage(o) {
 int SoundPage::HandleEvent(const Message* m) {
     switch (m->type) {
         case MEV_CD_MUSIC:
-            gCdPlayer.SetEnabled(ToggleStored(cdMusicButton, kSection, "Play CDAudio Music"));
+            gCdPlayer.SetEnabled(ToggleStored(cdMusicButton, setting::kPlayCdAudioMusic));
             return 1;
         case MEV_EFFECTS_VOLUME:
             gSound.SetVolume(effectsVolumeSlider->GetValue());
-            gSettings.WriteInt(kSection, "Sound Volume", static_cast<int32_t>(gSound.GetVolume()));
+            gSettings.WriteInt(setting::kSoundVolume, static_cast<int32_t>(gSound.GetVolume()));
             return 1;
         case MEV_CD_VOLUME:
             SetCdVolume(cdVolumeSlider->GetValue());
@@ -69,7 +68,7 @@ int SoundPage::HandleEvent(const Message* m) {
         case MEV_RATE_44K: {
             const uint32_t chosen = m->type - MEV_RATE_11K;
             for (uint32_t i = 0; i < 3; ++i) rateButtons[i]->SetPressed(i == chosen ? 1 : 0);
-            gSettings.WriteInt(kSection, "Sample Rate", static_cast<int32_t>(chosen));
+            gSettings.WriteInt(setting::kSampleRate, static_cast<int32_t>(chosen));
             return 1;
         }
         case MEV_SOUND_3D:

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr const char* kSection = "GameMode";
 constexpr int32_t kLine = 34;
 constexpr int32_t kCellWidth = 180;
 constexpr int32_t kColumns = 3;
@@ -63,10 +62,10 @@ VideoPage::VideoPage(MenuScreen* o) : MenuPage(o) {
     int32_t inWindow = int32_t(Game::StoredWindowChoice(0));
     const bool canWindow = gGame.CanUseWindowMode() != 0;
     if (inWindow != 0 && !canWindow) {
-        gSettings.WriteInt(kSection, "Game In Window", 0);
+        gSettings.WriteInt(setting::kGameInWindow, 0);
         inWindow = 0;
     }
-    const int32_t resolution = gSettings.ReadInt(kSection, "Game Resolution", 640);
+    const int32_t resolution = gSettings.ReadInt(setting::kGameResolution, 640);
     bool found = false;
     const uint32_t fullCount = std::min(gFullScreenModes.count, kMaxDisplayModes);
     line = AddModes(fullScreenButtons, MEV_FULL_SCREEN_FIRST, fullCount, &Game::GetFullScreenMode, line, inWindow == 0,
@@ -88,10 +87,10 @@ VideoPage::VideoPage(MenuScreen* o) : MenuPage(o) {
             }
     }
     tripleBufferButton = AddOption({40, line, 600, line + kLine}, GetUiText(47), GetUiText2(48), MEV_TRIPLE_BUFFER);
-    tripleBufferButton->SetPressed(gSettings.ReadInt(kSection, "Variant 2:1", 1) ? 1 : 0);
+    tripleBufferButton->SetPressed(gSettings.ReadInt(setting::kTripleBuffer, 1) ? 1 : 0);
     line += kLine;
     softBufferButton = AddOption({40, line, 600, line + kLine}, GetUiText(49), GetUiText2(50), MEV_SOFT_BUFFER);
-    softBufferButton->SetPressed(gSettings.ReadInt(kSection, "SoftBuffer Variant", 1) ? 1 : 0);
+    softBufferButton->SetPressed(gSettings.ReadInt(setting::kSoftBuffer, 1) ? 1 : 0);
     line += kLine;
     AddBackButtons(line);
     Finish();
@@ -108,16 +107,16 @@ int VideoPage::HandleEvent(const Message* m) {
         const uint32_t slot = t - (window ? MEV_WINDOW_FIRST : MEV_FULL_SCREEN_FIRST);
         TextButtonWidget* b = window ? windowButtons[slot] : fullScreenButtons[slot];
         if (b) b->SetPressed(1);
-        gSettings.WriteInt(kSection, "Game In Window", window ? 1 : 0);
-        gSettings.WriteInt(kSection, "Game Resolution", kWidth[slot]);
+        gSettings.WriteInt(setting::kGameInWindow, window ? 1 : 0);
+        gSettings.WriteInt(setting::kGameResolution, kWidth[slot]);
         return 1;
     }
     switch (t) {
         case MEV_TRIPLE_BUFFER:
-            ToggleStored(tripleBufferButton, kSection, "Variant 2:1");
+            ToggleStored(tripleBufferButton, setting::kTripleBuffer);
             return 1;
         case MEV_SOFT_BUFFER:
-            ToggleStored(softBufferButton, kSection, "SoftBuffer Variant");
+            ToggleStored(softBufferButton, setting::kSoftBuffer);
             return 1;
         default:
             return HandleBack(t);

@@ -8,8 +8,6 @@
 
 namespace {
 
-const char kSection[] = "CDAudio Status";
-
 // The auxiliary device of the CD type (the last one found) and what it
 // supports; false without one.
 bool FindCdAux(os::MusicDevice* device, int* index, os::AuxCaps* caps) {
@@ -87,10 +85,10 @@ int CdPlayer::Reinit() {
     } else {
         Settings& s = settings_ ? *settings_ : gSettings;
         // Track 1 is the disc's data; the others lie between the first and the last.
-        firstTrack = s.ReadIntInRange(kSection, "First CD Track", 2, 2, trackCount);
-        lastTrack = s.ReadIntInRange(kSection, "Last CD Track", trackCount, firstTrack, trackCount);
-        introTrack = s.ReadIntInRange(kSection, "Intro Track", trackCount, firstTrack, trackCount);
-        creditsTrack = s.ReadIntInRange(kSection, "Credits Track", trackCount, firstTrack, trackCount);
+        firstTrack = s.ReadIntInRange(setting::kFirstCdTrack, 2, 2, trackCount);
+        lastTrack = s.ReadIntInRange(setting::kLastCdTrack, trackCount, firstTrack, trackCount);
+        introTrack = s.ReadIntInRange(setting::kIntroTrack, trackCount, firstTrack, trackCount);
+        creditsTrack = s.ReadIntInRange(setting::kCreditsTrack, trackCount, firstTrack, trackCount);
     }
     CloseDevice();
     track = firstTrack;

@@ -35,7 +35,7 @@ bool IsKnownWidth(int32_t width) { return HeightOf(width) != 0; }
 void ReplaceStoredResolution(const char* presentation, int32_t* w, int32_t* h) {
     Report("A %s of %dx%d is not available: 640x480 is used and stored as \"Game Resolution\".", presentation, int(*w),
            int(*h));
-    gSettings.WriteInt("GameMode", "Game Resolution", 640);
+    gSettings.WriteInt(setting::kGameResolution, 640);
     *w = 640;
     *h = 480;
 }
@@ -77,10 +77,10 @@ int Game::Init() {
     keyMessagesOn = 1;
     PrepareAudio();
     gSound.Init(22050);
-    gSound.SetVolume(gSettings.ReadIntInRange("Sound Status", "Sound Volume", SoundSystem::kFullVolume, 0,
-                                              SoundSystem::kFullVolume));
-    gSound.use3D = static_cast<uint32_t>(gSettings.ReadInt("Sound Status", "Use 3DSound", 0));
-    gCdPlayer.SetEnabled(gSettings.ReadInt("Sound Status", "Play CDAudio Music", 1));
+    gSound.SetVolume(
+            gSettings.ReadIntInRange(setting::kSoundVolume, SoundSystem::kFullVolume, 0, SoundSystem::kFullVolume));
+    gSound.use3D = static_cast<uint32_t>(gSettings.ReadInt(setting::kUse3DSound, 0));
+    gCdPlayer.SetEnabled(gSettings.ReadInt(setting::kPlayCdAudioMusic, 1));
     gCdPlayer.Init();
     Report("Game initialization completed.");
     return 1;
@@ -110,13 +110,13 @@ void Game::SetAccelerators(uint32_t id) {
 
 void Game::ChooseRenderer() {
     // "GameMode"/"Renderer": 0 is the software renderer.
-    int32_t selected = gSettings.ReadInt("GameMode", "Renderer", 0);
+    int32_t selected = gSettings.ReadInt(setting::kRenderer, 0);
     if (selected > 0) {
         bool loaded = false;
         SettingsKey sub = OpenRendererKey(selected);
         if (sub) {
             char dll[Settings::kValueSize];
-            gSettings.ReadString(sub, "dll", dll, kOpenGlLibraryName);
+            gSettings.ReadString(sub, setting::name::kRendererLibrary, dll, kOpenGlLibraryName);
             if (std::strlen(dll) <= kMaxRendererNameLength && gOpenGl.loadLibrary && gOpenGl.loadLibrary(dll)) {
                 loaded = true;
                 gRendererChoice.SetOpenGlChosen(true);
@@ -132,7 +132,7 @@ void Game::ChooseRenderer() {
         if (gOpenGl.unloadLibrary) gOpenGl.unloadLibrary();
         gRendererChoice.SetOpenGlChosen(false);
     }
-    gSettings.WriteInt("GameMode", "Renderer", selected);
+    gSettings.WriteInt(setting::kRenderer, selected);
 }
 
 int Game::ChangeDisplayMode(int32_t w, int32_t h, int reinit, ScreenResult* result) {
@@ -163,7 +163,7 @@ int Game::SetModeWindowedOrFull(int32_t w, int32_t h, ScreenResult* result, Mode
                    "used and stored as \"Game In Window\".",
                    int(workArea.right - workArea.left), int(workArea.bottom - workArea.top),
                    unsigned(desktop.bitsPerPixel));
-            gSettings.WriteInt("GameMode", "Game In Window", 0);
+            gSettings.WriteInt(setting::kGameInWindow, 0);
         } else {
             if (!(w == 640 && h == 480) && !HasWindowMode(w, h, 16)) ReplaceStoredResolution("window", &w, &h);
             if (SetDisplayModeInWindow(w, h, 16, 1)) return 1;
@@ -195,7 +195,7 @@ void Game::FallBackToSoftware() {
     LeaveOpenGlMode();
     if (gOpenGl.unloadLibrary) gOpenGl.unloadLibrary();
     gRendererChoice.SetOpenGlChosen(false);
-    gSettings.WriteInt("GameMode", "Renderer", 0);
+    gSettings.WriteInt(setting::kRenderer, 0);
     RecreateMainWindow(false);
     Report("OpenGL renderer not usable: the level runs with the software renderer.");
 }
@@ -205,9 +205,7 @@ int Game::SwitchLevelToSoftware(ScreenResult* result) {
     return ChangeDisplayMode(width, height, 1, result);
 }
 
-uint32_t Game::StoredWindowChoice(int32_t def) {
-    return gSettings.ReadInt("GameMode", "Game In Window", def) != 0 ? 1 : 0;
-}
+uint32_t Game::StoredWindowChoice(int32_t def) { return gSettings.ReadInt(setting::kGameInWindow, def) != 0 ? 1 : 0; }
 
 int Game::RunMainLoop() {
     ScreenResult result;
@@ -229,8 +227,7 @@ int Game::RunMainLoop() {
 
         const uint32_t windowMode = StoredWindowChoice(0);
         // A width of no known size gives 640x480 with a line; the file keeps it.
-        const int32_t levelWidth =
-                gSettings.ReadIntAccepted(gSettings.OpenSection("GameMode"), "Game Resolution", 640, IsKnownWidth, 640);
+        const int32_t levelWidth = gSettings.ReadIntAccepted(setting::kGameResolution, 640, IsKnownWidth, 640);
         const int32_t levelHeight = HeightOf(levelWidth);
         const uint32_t wasWindowed = windowed;
         windowed = windowMode;

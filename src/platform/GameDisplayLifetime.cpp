@@ -47,7 +47,7 @@ void FinishToggle(Game& game) {
     gMessageQueue.PostAheadCode(EV_REFRESH);
     gMessageQueue.PostAheadCode(EV_POINTER_SHOW);
     // A full screen that stands in for the window is no choice of the person's.
-    gSettings.WriteInt("GameMode", "Game In Window", int32_t(game.windowed || game.fullScreenForDesktop));
+    gSettings.WriteInt(setting::kGameInWindow, int32_t(game.windowed || game.fullScreenForDesktop));
 }
 
 } // namespace
@@ -124,7 +124,7 @@ int Game::SelectFullScreen() {
 }
 
 void Game::ReleaseDirectDraw() {
-    gSettings.WriteInt("GameMode", "Game In Window", int32_t(windowed || fullScreenForDesktop));
+    gSettings.WriteInt(setting::kGameInWindow, int32_t(windowed || fullScreenForDesktop));
     ReleaseSurfaces();
     if (directDraw) directDraw->RestoreDisplayMode();
     directDraw = nullptr;
@@ -137,8 +137,8 @@ void Game::ReleaseSurfaces() {
     if (!directDraw) return;
     if (windowed && gMainWindow && gMainWindow->IsOpen()) {
         const os::WindowRect frame = gMainWindow->FrameRect();
-        gSettings.WriteInt("GameMode", "XPosition", frame.left);
-        gSettings.WriteInt("GameMode", "YPosition", frame.top);
+        gSettings.WriteInt(setting::kWindowX, frame.left);
+        gSettings.WriteInt(setting::kWindowY, frame.top);
     }
     if (lockedSurface) directDraw->Unlock(lockedSurface);
     lockedSurface = nullptr;
@@ -201,7 +201,7 @@ int Game::SetDisplayMode(int32_t w, int32_t h, int32_t bpp, int reload) {
     Report("Display Mode setting ...");
     ApplySize(*this, w, h, bpp, &reload);
     realBitsPerPixel = bitsPerPixel;
-    tripleBuffer = gSettings.ReadInt("GameMode", "Variant 2:1", 1) ? 1 : 0;
+    tripleBuffer = gSettings.ReadInt(setting::kTripleBuffer, 1) ? 1 : 0;
     if (forceTwoBuffers) {
         tripleBuffer = 0;
         Report("2Buffer Mode forced.");
@@ -210,7 +210,7 @@ int Game::SetDisplayMode(int32_t w, int32_t h, int32_t bpp, int reload) {
         tripleBuffer = 1;
         Report("3Buffer Mode forced.");
     }
-    softBufferMode = gSettings.ReadInt("GameMode", "SoftBuffer Variant", 1) ? 1 : 0;
+    softBufferMode = gSettings.ReadInt(setting::kSoftBuffer, 1) ? 1 : 0;
     if (forceSoftBuffer) {
         softBufferMode = 1;
         Report("SoftBuffer Mode forced.");
@@ -492,8 +492,8 @@ int Game::OnDisplayChange() {
     }
     if (gMainWindow) {
         const os::WindowRect frame = gMainWindow->FrameRect();
-        gSettings.WriteInt("GameMode", "XPosition", frame.left);
-        gSettings.WriteInt("GameMode", "YPosition", frame.top);
+        gSettings.WriteInt(setting::kWindowX, frame.left);
+        gSettings.WriteInt(setting::kWindowY, frame.top);
         // Still on the work area, which may have shrunk under it.
         PlaceMainWindow(workArea);
         RefreshWindowRects(*this);

@@ -61,9 +61,9 @@ int Game::InitDirectInput(int mouse, int keyboard, int joystick) {
         SetMouseAcquired(1);
     }
 
-    reverseMouseButtons = static_cast<uint32_t>(gSettings.ReadInt("Mouse Status", "Reverse Mouse Buttons", 0));
+    reverseMouseButtons = static_cast<uint32_t>(gSettings.ReadInt(setting::kReverseMouseButtons, 0));
     // A text that is not a finite number reads as the default.
-    mouseSpeed = gSettings.ReadFloatInRange("Mouse Status", "Mouse Speed", 1.0f, kMinMouseSpeed, kMaxMouseSpeed);
+    mouseSpeed = gSettings.ReadFloatInRange(setting::kMouseSpeed, 1.0f, kMinMouseSpeed, kMaxMouseSpeed);
     inputOptionsRead = 1;
 
     // Keys come from the window's key messages; there is no keyboard device.
@@ -72,7 +72,7 @@ int Game::InitDirectInput(int mouse, int keyboard, int joystick) {
     ClearKeys();
 
     if (joystick) {
-        playWithJoystick = static_cast<uint32_t>(gSettings.ReadInt("Joystick Status", "Play With Joystick", 0));
+        playWithJoystick = static_cast<uint32_t>(gSettings.ReadInt(setting::kPlayWithJoystick, 0));
         joystickPresent = 0;
         joystickId = -1;
         if (os::JoystickPresent()) {
@@ -82,19 +82,19 @@ int Game::InitDirectInput(int mouse, int keyboard, int joystick) {
         if (!joystickPresent) playWithJoystick = 0;
     }
 
-    ReadBindings(gSettings.OpenSection("Controls"), BindingRows::kNamed);
+    ReadBindings(gSettings.OpenSection(setting::section::kControls), BindingRows::kNamed);
 
-    reverseMouseUpDown = static_cast<uint32_t>(gSettings.ReadInt("Controls", "Reverse Mouse Direction Up/Down", 0));
-    useMouseControl = static_cast<uint32_t>(gSettings.ReadInt("Controls", "Use Mouse Control", 1));
+    reverseMouseUpDown = static_cast<uint32_t>(gSettings.ReadInt(setting::kReverseMouseUpDown, 0));
+    useMouseControl = static_cast<uint32_t>(gSettings.ReadInt(setting::kUseMouseControl, 1));
     Report("DirectInput initialization completed.");
     return 1;
 }
 
 void Game::ReadControls(const SettingsKey& section) {
     reverseMouseUpDown = static_cast<uint32_t>(
-            gSettings.ReadInt(section, "Reverse Mouse Direction Up/Down", static_cast<int32_t>(reverseMouseUpDown)));
+            gSettings.ReadInt(section, setting::kReverseMouseUpDown.name, static_cast<int32_t>(reverseMouseUpDown)));
     useMouseControl = static_cast<uint32_t>(
-            gSettings.ReadInt(section, "Use Mouse Control", static_cast<int32_t>(useMouseControl)));
+            gSettings.ReadInt(section, setting::kUseMouseControl.name, static_cast<int32_t>(useMouseControl)));
     ReadBindings(section, BindingRows::kAll);
 }
 
@@ -117,15 +117,14 @@ void Game::ShutdownDirectInput() {
     // Only options that were read are written back: a start that failed
     // before the input set-up must not overwrite the user's settings.
     if (inputOptionsRead) {
-        gSettings.WriteInt("Mouse Status", "Reverse Mouse Buttons", static_cast<int32_t>(reverseMouseButtons));
-        gSettings.WriteFloat("Mouse Status", "Mouse Speed", mouseSpeed);
+        gSettings.WriteInt(setting::kReverseMouseButtons, static_cast<int32_t>(reverseMouseButtons));
+        gSettings.WriteFloat(setting::kMouseSpeed, mouseSpeed);
     }
     SetMouseAcquired(0);
     SetKeyboardAcquired(0);
     mouseDevice = nullptr;
     directInput = 0;
-    if (inputOptionsRead)
-        gSettings.WriteInt("Joystick Status", "Play With Joystick", static_cast<int32_t>(playWithJoystick));
+    if (inputOptionsRead) gSettings.WriteInt(setting::kPlayWithJoystick, static_cast<int32_t>(playWithJoystick));
     inputOptionsRead = 0;
 }
 

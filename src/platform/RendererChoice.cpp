@@ -3,6 +3,8 @@
 #include "core/Settings.h"
 #include "render/CurrentRenderer.h"
 
+#include <string>
+
 OpenGlServices gOpenGl;
 
 Renderer* RendererChoice::ForLevel() const { return openGlChosen_ ? gOpenGl.renderer : nullptr; }
@@ -14,7 +16,7 @@ bool RendererChoice::OpenGlDrawing() const {
 
 SettingsKey OpenRendererKey(int32_t renderer) {
     if (renderer <= 0) return {};
-    SettingsKey section = gSettings.OpenSection("Renderer Status");
+    SettingsKey section = gSettings.OpenSection(setting::section::kRendererStatus);
     // Names are refused rather than cut: a name that does not fit the
     // buffer means the software renderer.
     char name[kMaxRendererNameLength + 1];
@@ -24,9 +26,11 @@ SettingsKey OpenRendererKey(int32_t renderer) {
 
 void OfferOpenGlRenderer() {
     if (!gOpenGl.loadLibrary) return;
-    SettingsKey section = gSettings.OpenSection("Renderer Status");
+    SettingsKey section = gSettings.OpenSection(setting::section::kRendererStatus);
     if (!section || !gSettings.File().SubKeys(section.Path()).empty()) return;
     Settings::Batch batch(gSettings);
-    SettingsKey entry = gSettings.OpenSection("Renderer Status\\OpenGL");
-    gSettings.WriteString(entry, "dll", kOpenGlLibraryName);
+    const std::string entryPath =
+            std::string(setting::section::kRendererStatus) + "\\" + setting::name::kOpenGlRenderer;
+    SettingsKey entry = gSettings.OpenSection(entryPath.c_str());
+    gSettings.WriteString(entry, setting::name::kRendererLibrary, kOpenGlLibraryName);
 }

@@ -91,7 +91,7 @@ Screen::~Screen() {
 
 int Screen::Init() {
     Report("Game initialization ...");
-    gSettings.ReadString("Path", "ScreenShotDir", screenshotTemplate, kDefaultShotTemplate);
+    gSettings.ReadString(setting::kScreenShotDir, screenshotTemplate, kDefaultShotTemplate);
     if (!IsScreenShotTemplate(screenshotTemplate)) {
         Report("ScreenShotDir \"%s\" is not a usable template, the default is used", screenshotTemplate);
         std::snprintf(screenshotTemplate, sizeof screenshotTemplate, "%s", kDefaultShotTemplate);
@@ -308,16 +308,16 @@ int Screen::TranslateMenuCommandBase(uint32_t id) {
 
 Point Screen::StoredPointerPosition(int32_t w, int32_t h) const {
     const Point most = StoredPointerMost(w, h);
-    return {gSettings.ReadIntInRange("MenuMousePosition", "XPosition", 100, 0, most.x),
-            gSettings.ReadIntInRange("MenuMousePosition", "YPosition", 100, 0, most.y)};
+    return {gSettings.ReadIntInRange(setting::kMenuPointerX, 100, 0, most.x),
+            gSettings.ReadIntInRange(setting::kMenuPointerY, 100, 0, most.y)};
 }
 
 void Screen::StorePointerPosition(Point at, int32_t w, int32_t h) const {
     // The pointer may stand up to the margin past the edges; what is kept is
     // brought into the range the next screen reads, so it reads back as is.
     const Point most = StoredPointerMost(w, h);
-    gSettings.WriteInt("MenuMousePosition", "XPosition", ClampToRange(at.x, 0, most.x));
-    gSettings.WriteInt("MenuMousePosition", "YPosition", ClampToRange(at.y, 0, most.y));
+    gSettings.WriteInt(setting::kMenuPointerX, ClampToRange(at.x, 0, most.x));
+    gSettings.WriteInt(setting::kMenuPointerY, ClampToRange(at.y, 0, most.y));
 }
 
 Point Screen::StoredPointerMost(int32_t w, int32_t h) const {
@@ -339,7 +339,7 @@ int Screen::ShootScreen(std::vector<uint8_t>* frame, int32_t frameWidth, int32_t
     // A count from 0; the number after it is stored, so the largest is one
     // below the top.
     constexpr int32_t kLast = INT32_MAX - 1;
-    const int32_t stored = gSettings.ReadIntInRange("GameConfiguration", "ScreenShot", 1, 0, kLast);
+    const int32_t stored = gSettings.ReadIntInRange(setting::kScreenShotNumber, 1, 0, kLast);
     if (!gScreenShotWriter) {
         Report("Screen shot: no picture writer, nothing written");
         return 0;
@@ -402,7 +402,7 @@ int Screen::ShootScreen(std::vector<uint8_t>* frame, int32_t frameWidth, int32_t
     }
     if (!openGl) gGame.UnlockScreenShotSurface();
     if (!written) return 0;
-    gSettings.WriteInt("GameConfiguration", "ScreenShot", n + 1);
+    gSettings.WriteInt(setting::kScreenShotNumber, n + 1);
     gScreenShotCounter.Taken(stored, n, batch.Commit());
     return 1;
 }

@@ -67,7 +67,7 @@ const DataPathRow kDataPaths[] = {
 // "Path"/"ZORDataDir": when set, the data directory; empty: the program's.
 std::string ReadDataDirSetting() {
     char dataDir[Settings::kValueSize];
-    gSettings.ReadString("Path", "ZORDataDir", dataDir, "");
+    gSettings.ReadString(setting::kDataDir, dataDir, "");
     return dataDir;
 }
 

@@ -13,7 +13,7 @@ void PlaceMainWindow(const os::DisplayRect& workArea) {
     const os::WindowRect frame = gMainWindow->FrameRect();
     const os::WindowRect client = gMainWindow->ClientRect();
     const int32_t frameW = frame.right - frame.left, frameH = frame.bottom - frame.top;
-    const int32_t x = gSettings.ReadIntInRange("GameMode", "XPosition", 0, 0, std::max(workArea.right - frameW, 0));
-    const int32_t y = gSettings.ReadIntInRange("GameMode", "YPosition", 0, 0, std::max(workArea.bottom - frameH, 0));
+    const int32_t x = gSettings.ReadIntInRange(setting::kWindowX, 0, 0, std::max(workArea.right - frameW, 0));
+    const int32_t y = gSettings.ReadIntInRange(setting::kWindowY, 0, 0, std::max(workArea.bottom - frameH, 0));
     gMainWindow->SetPosition(x + (client.left - frame.left), y + (client.top - frame.top));
 }

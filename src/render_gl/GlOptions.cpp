@@ -90,7 +90,8 @@ void GlOptions::SetMissingDefaults() {
 }
 
 void GlOptions::Save() const {
-    for (const OptionRow& row : kOptionRows) gSettings.WriteInt("testRenderer", row.name, this->*row.member);
+    for (const OptionRow& row : kOptionRows)
+        gSettings.WriteInt(setting::section::kTestRenderer, row.name, this->*row.member);
 }
 
 void GlOptions::CycleFilterMethod() { Step(kFilterCycle, &filterMethod); }

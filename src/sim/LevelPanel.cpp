@@ -107,7 +107,7 @@ int LevelScreen::HandlePanelEvent(const Message* m) {
             const uint32_t flag = loopButton && loopButton->GetPressed() ? 0 : 1;
             if (loopButton) loopButton->SetPressed(flag);
             recorder.SetLoop(flag);
-            gSettings.WriteInt("Recorder", "LoopMode", static_cast<int32_t>(flag));
+            gSettings.WriteInt(setting::kLoopMode, static_cast<int32_t>(flag));
             return 1;
         }
         default:
@@ -149,7 +149,7 @@ int LevelScreen::OpenPanel() {
         *b.member = button;
     }
     // Any stored value but 0 means the loop is on.
-    loopButton->SetPressed(gSettings.ReadInt("Recorder", "LoopMode", 0) != 0 ? 1 : 0);
+    loopButton->SetPressed(gSettings.ReadInt(setting::kLoopMode, 0) != 0 ? 1 : 0);
     recorder.SetLoop(loopButton->GetPressed());
 
     const Rect progress = OnScreen(kProgressRect, panelX, panelY);

@@ -190,8 +190,8 @@ int LevelScreen::StartLevel() {
     gMessageQueue.PostCode(EV_LEVEL_START);
     gMessageQueue.PostTimedCode(EV_CD_START, kStartCdDelayMs);
     CreatePlayer();
-    gView->SetRenderMode(gSettings.ReadInt("GameMode", "Renderer Mode", 0));
-    rendererSize = gSettings.ReadIntInRange("GameMode", "Renderer Size", 0, 0, kMaxRendererSize);
+    gView->SetRenderMode(gSettings.ReadInt(setting::kRendererMode, 0));
+    rendererSize = gSettings.ReadIntInRange(setting::kRendererSize, 0, 0, kMaxRendererSize);
     LayoutView();
     return 1;
 }
@@ -243,7 +243,7 @@ void LevelScreen::ResetSimClock() {
 
 int LevelScreen::CreatePlayer() {
     ResetSimClock();
-    if (gSettings.ReadInt("GameMode", "Player Type", 0) == 0)
+    if (gSettings.ReadInt(setting::kPlayerType, 0) == 0)
         player = std::make_unique<CharacterBody>();
     else
         player = std::make_unique<CameraBody>();

@@ -34,10 +34,10 @@ float Stepped(float value, float step) { return std::clamp(value + step, -0.9f, 
 int LevelScreen::OnViewOption(uint32_t type) {
     switch (type) {
         case EV_CYCLE_RENDERER_MODE: {
-            const int32_t m = gSettings.ReadInt("GameMode", "Renderer Mode", 0);
+            const int32_t m = gSettings.ReadInt(setting::kRendererMode, 0);
             const int32_t next = m == 0 ? 1 : m == 1 ? 3 : 0;
             gView->SetRenderMode(next);
-            gSettings.WriteInt("GameMode", "Renderer Mode", next);
+            gSettings.WriteInt(setting::kRendererMode, next);
             return 1;
         }
         case EV_TOGGLE_MOTION_BLUR:
@@ -54,7 +54,7 @@ int LevelScreen::OnViewOption(uint32_t type) {
         case EV_VIEW_SHRINK_DONE:
             gMessageQueue.RemoveType(type == EV_VIEW_GROW_DONE ? EV_VIEW_GROW : EV_VIEW_SHRINK);
             LayoutView();
-            gSettings.WriteInt("GameMode", "Renderer Size", rendererSize);
+            gSettings.WriteInt(setting::kRendererSize, rendererSize);
             RequestFullClear();
             return 1;
         case EV_ZOOM_IN:

@@ -5,6 +5,6 @@
 // a missing value is written back with the default, as every read does.
 std::string BspKeyFromSettings() {
     char value[256];
-    gSettings.ReadString("Path", "BSPKey", value, kDefaultBspKey);
+    gSettings.ReadString(setting::kBspKey, value, kDefaultBspKey);
     return BspKeyOrDefault(value);
 }
