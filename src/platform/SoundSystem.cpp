@@ -192,7 +192,7 @@ SoundSystem::SoundSystem(SoundBackend* backend, SoundFile* file) : backend_(back
 SoundSystem::~SoundSystem() { Shutdown(); }
 
 int SoundSystem::Init(uint32_t sampleRate) {
-    volume = 256;
+    volume = kFullVolume;
     repeatGuardMs = 5;
     std::memset(byId, 0, sizeof byId);
     if (backend_ && backend_->Open(sampleRate)) {
