@@ -87,6 +87,7 @@ runs_of() {
     pathmacro_fuzz) echo 5000 ;;
     shotname_fuzz) echo 20000 ;;
     cmdline_fuzz) echo 2000 ;;
+    store_fuzz) echo 5000 ;;
   esac
 }
 

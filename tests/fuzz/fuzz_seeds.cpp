@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
     const bool ok = Write(dir, "leveljson_fuzz", "demo.json", json) &&
                     Write(dir, "entity_fuzz", "demo.ent", entities) &&
                     Write(dir, "settings_fuzz", "registry.reg", settings) &&
+                    Write(dir, "store_fuzz", "registry.reg", settings) &&
                     Write(dir, "metaset_fuzz", "small.bmb", SmallMetaset()) &&
                     Write(dir, "soundfile_fuzz", "small.wad", SmallSoundFile()) &&
                     Write(dir, "pcx_fuzz", "skin.pcx", WritePcxBytes(12, 5, std::vector<uint8_t>(60, 7)));
