@@ -26,7 +26,7 @@ bool RunGlLevel(LevelWork work) {
     return RunBenchLevel(
             "level-gl", BenchBackend::SdlOffscreen, std::move(work),
             [] {
-                gSettings.SetNames("Tessaron", "ZOR Presentation");
+                gSettings.SetNames(setting::kCompany, setting::kProgram);
                 gSettings.WriteInt("GameMode", "Renderer", 1);
                 gSettings.WriteString("Renderer Status\\OpenGL", "dll", "opengl.dll");
                 gSettings.WriteInt("GameMode", "Game In Window", 1);

@@ -64,7 +64,7 @@ public:
 // Writes n configuration sets as the console saves them: the simulation's
 // variables and states, and the controls with the mouse switches.
 void WriteSets(int n) {
-    gSettings.SetNames("Tessaron", "ZOR Presentation");
+    gSettings.SetNames(setting::kCompany, setting::kProgram);
     Settings::Batch batch(gSettings);
     for (int s = 0; s < n; ++s) {
         const std::string name = "-set" + std::to_string(s);

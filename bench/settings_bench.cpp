@@ -39,7 +39,7 @@ void SettingsFirstReadOfALargeFile(benchmark::State& state) {
     const std::string file = WriteLargeFile(size_t(state.range(0)));
     if (file.empty()) return state.SkipWithError("no temporary directory");
     for (auto _ : state) {
-        Settings settings("Software", "Tessaron", "ZOR Presentation");
+        Settings settings("Software", setting::kCompany, setting::kProgram);
         settings.SetFilePath(file);
         benchmark::DoNotOptimize(settings.ReadInt("GameMode", "Game Resolution", 640));
     }
@@ -51,7 +51,7 @@ BENCHMARK(SettingsFirstReadOfALargeFile)->Arg(1 << 20)->Arg(10 << 20)->Unit(benc
 void SettingsLaterReadsOfALargeFile(benchmark::State& state) {
     const std::string file = WriteLargeFile(size_t(state.range(0)));
     if (file.empty()) return state.SkipWithError("no temporary directory");
-    Settings settings("Software", "Tessaron", "ZOR Presentation");
+    Settings settings("Software", setting::kCompany, setting::kProgram);
     settings.SetFilePath(file);
     settings.ReadInt("GameMode", "Game Resolution", 640);
     for (auto _ : state) benchmark::DoNotOptimize(settings.ReadInt("GameMode", "Game Resolution", 640));

@@ -9,6 +9,11 @@
 
 namespace setting {
 
+// The store's place: Software\<company>\<program>. The program's name is
+// its windows' title too.
+inline constexpr char kCompany[] = "Tessaron";
+inline constexpr char kProgram[] = "ZOR Presentation";
+
 // A value and the section it is kept in.
 struct Value {
     const char* section;

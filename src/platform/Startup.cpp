@@ -37,7 +37,7 @@ void* gInstance = nullptr;
 
 namespace {
 
-constexpr const char* kTitle = "ZOR Presentation";
+constexpr const char* kTitle = setting::kProgram;
 
 std::vector<char> gProcessLine(1, '\0');
 size_t gArgumentOffset = 0;
@@ -210,7 +210,7 @@ int AppMain(void* instance, void*, char* argumentText, int showCommand) {
     };
 
     gCdPlayer.runFromCd = 0; // no drive is a CD-ROM drive here
-    gSettings.SetNames("Tessaron", kTitle);
+    gSettings.SetNames(setting::kCompany, setting::kProgram);
     InitSearchPaths(&gArgc, gArgv);
     const std::string dataDir = DataDirectory(ReadDataDirSetting(), commandLine);
     DefineDataDirMacro(dataDir);

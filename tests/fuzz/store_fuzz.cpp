@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return FuzzPath("registry.reg");
     }();
     if (!WriteFuzzFile(path, data, size)) return 0;
-    Settings store("Software", "Tessaron", "ZOR Presentation");
+    Settings store("Software", setting::kCompany, setting::kProgram);
     Open(store, path);
 
     // The reads write back the defaults of missing values: once, at the
@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t wanted = old == 7 ? 6 : 7;
     if (store.WriteInt(setting::kRenderer, wanted)) {
         Check(store.ReadInt(setting::kRenderer, 0) == wanted);
-        Settings fresh("Software", "Tessaron", "ZOR Presentation");
+        Settings fresh("Software", setting::kCompany, setting::kProgram);
         Open(fresh, path);
         Check(fresh.ReadInt(setting::kRenderer, 0) == wanted);
         char after[Settings::kValueSize];

@@ -273,7 +273,7 @@ int main(int argc, char** argv) {
     // The program's settings (its level key among them), read only: the
     // tool writes no settings. Its report lines (the loader's reasons) go
     // to a report of its own, never to the program's report file.
-    gSettings.SetNames("Tessaron", "ZOR Presentation");
+    gSettings.SetNames(setting::kCompany, setting::kProgram);
     gSettings.File().SetReadOnly(true);
     ToolReport report;
 
