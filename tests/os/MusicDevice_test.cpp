@@ -123,6 +123,23 @@ struct MusicTest : ::testing::Test {
         }
         return heard;
     }
+
+    // `path` made anew by `make`, then a device of its own on the disc that
+    // keeps the lines it reports in `lines`, scanned: its disc still holds
+    // three tracks. Null (a failure) where the scan finds no disc.
+    std::unique_ptr<os::MusicDevice> ScanWith(const std::string& path, const std::function<void()>& make,
+                                              std::vector<std::string>& lines) {
+        std::filesystem::remove_all(path);
+        make();
+        auto device = std::make_unique<os::MusicDevice>(audio.GetMixer(), dir / "cdaudio");
+        device->SetReporter([&lines](const std::string& line) { lines.push_back(line); });
+        if (device->Open() == 0) {
+            ADD_FAILURE() << "the scan found no disc";
+            return nullptr;
+        }
+        EXPECT_EQ(device->TrackCount(), 3);
+        return device;
+    }
 };
 
 TEST(MusicDevice, NoDriveWithoutTracksOrDevice) {
@@ -204,15 +221,11 @@ TEST_F(MusicTest, ATrackThatIsNoRegularFileIsRefusedByTheScanWithALine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(track2);
-        c.make();
-        os::MusicDevice device(audio.GetMixer(), dir / "cdaudio");
         std::vector<std::string> lines;
-        device.SetReporter([&](const std::string& line) { lines.push_back(line); });
-        ASSERT_NE(device.Open(), 0u);
-        EXPECT_EQ(device.TrackCount(), 3);
-        EXPECT_EQ(device.TrackLengthMs(2), 0u);
-        EXPECT_EQ(device.TrackLengthMs(3), 300u);
+        const auto device = ScanWith(track2, c.make, lines);
+        ASSERT_TRUE(device);
+        EXPECT_EQ(device->TrackLengthMs(2), 0u);
+        EXPECT_EQ(device->TrackLengthMs(3), 300u);
         EXPECT_EQ(lines, std::vector<std::string>{"Music track " + track2 + " cannot be played: " + c.why});
     }
 }
@@ -231,14 +244,10 @@ TEST_F(MusicTest, ARefusedNameGivesWayToAPlayableOneOfTheSameNumber) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(refused);
-        c.make();
-        os::MusicDevice device(audio.GetMixer(), dir / "cdaudio");
         std::vector<std::string> lines;
-        device.SetReporter([&](const std::string& line) { lines.push_back(line); });
-        ASSERT_NE(device.Open(), 0u);
-        EXPECT_EQ(device.TrackCount(), 3);
-        EXPECT_EQ(device.TrackLengthMs(2), 200u);
+        const auto device = ScanWith(refused, c.make, lines);
+        ASSERT_TRUE(device);
+        EXPECT_EQ(device->TrackLengthMs(2), 200u);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].rfind("Music track " + refused + " cannot be played: ", 0), 0u) << lines[0];
     }

@@ -33,6 +33,8 @@ namespace {
 using os::DisplayOp;
 using os::DisplayResult;
 
+const os::DesktopInfo kLargeDesktop = {1280, 1024, 16, {0, 0, 1280, 1024}, 60};
+
 class GameDisplay : public HeadlessPlatform {
 protected:
     void SetUp() override {
@@ -68,6 +70,31 @@ protected:
             ASSERT_EQ(gGame.SetDisplayModeInWindow(640, 480, 16, 1), 1) << ReportText();
         else
             ASSERT_EQ(gGame.SetDisplayMode(640, 480, 16, 1), 1) << ReportText();
+    }
+
+    // An 800x600 window of either renderer, stored at 400, 300, on a large
+    // desktop of the test's own (Display()) for the test to change.
+    void OpenAWindowOnALargeDesktop(bool openGl) {
+        os::HeadlessDisplayConfig config;
+        config.desktop = kLargeDesktop;
+        Use(config);
+        gSettings.WriteInt("GameMode", "Game In Window", 1);
+        gSettings.WriteInt("GameMode", "XPosition", 400);
+        gSettings.WriteInt("GameMode", "YPosition", 300);
+        ASSERT_EQ(gGame.InitDirectDraw(), 1);
+        gRendererChoice.SetOpenGlChosen(openGl);
+        if (openGl) {
+            gGame.ReleaseDirectDraw();
+            gGame.windowed = 1;
+        }
+        ASSERT_EQ(gGame.SetDisplayModeInWindow(800, 600, 16, 1), 1) << ReportText();
+    }
+
+    // Leaves the presentation of either renderer, and the choice of OpenGL.
+    void EndPresentation(bool openGl) {
+        if (openGl) gGame.RestoreDisplaySettings();
+        gRendererChoice.SetOpenGlChosen(false);
+        if (gGame.DisplayDevice()) gGame.ReleaseDirectDraw();
     }
 
     std::unique_ptr<os::HeadlessDisplay> custom;
@@ -348,7 +375,7 @@ TEST_F(GameDisplay, TheStoredWindowPositionIsKeptOnTheWorkArea) {
 // the last one stood, and each save writes back what was stored.
 TEST_F(GameDisplay, AWindowMadeAnewStandsWhereTheLastStoodAndSavesItsStoredPosition) {
     os::HeadlessDisplayConfig config;
-    config.desktop = {1280, 1024, 16, {0, 0, 1280, 1024}, 60};
+    config.desktop = kLargeDesktop;
     Use(config);
     const struct {
         const char* name;
@@ -445,6 +472,17 @@ size_t Count(const std::string& text, const std::string& line) {
     return n;
 }
 
+// For a test of either renderer's presentation: the OpenGL renderer's
+// window attaches with no context, and the services and the renderer
+// choice are put back at the end.
+struct EitherRenderer {
+    SavedGlobal<OpenGlServices> savedGl{gOpenGl};
+    SavedGlobal<RendererChoice> savedRenderer{gRendererChoice};
+    EitherRenderer() {
+        gOpenGl.attachWindow = [](os::Window*, const os::GlContextCalls&) { return true; };
+    }
+};
+
 // Either renderer's window as the desktop changes under it: a display
 // event with the window still fitting keeps it (the OpenGL level has
 // released the display), a new desktop the pump finds with no event at all
@@ -452,9 +490,7 @@ size_t Count(const std::string& text, const std::string& line) {
 // a desktop the window no longer fits sends it to an icon, once, with a
 // line, and the next activation to full screen.
 TEST_F(GameDisplay, EitherRenderersWindowFollowsTheDesktopAsItChanges) {
-    SavedGlobal<OpenGlServices> savedGl{gOpenGl};
-    SavedGlobal<RendererChoice> savedRenderer{gRendererChoice};
-    gOpenGl.attachWindow = [](os::Window*, const os::GlContextCalls&) { return true; };
+    const EitherRenderer eitherRenderer;
     const auto displayEvent = [] {
         SDL_Event e{};
         e.type = SDL_DISPLAYEVENT;
@@ -467,21 +503,10 @@ TEST_F(GameDisplay, EitherRenderersWindowFollowsTheDesktopAsItChanges) {
             "per pixel): it is minimised and goes full screen when activated.";
     for (const bool openGl : {false, true}) {
         SCOPED_TRACE(openGl ? "OpenGL" : "software");
-        os::HeadlessDisplayConfig config;
-        config.desktop = {1280, 1024, 16, {0, 0, 1280, 1024}, 60};
-        os::HeadlessDisplay& desktop = Use(config);
         window.minimizeCount = 0;
         gGame.minimisedForDepth = 0;
-        gSettings.WriteInt("GameMode", "Game In Window", 1);
-        gSettings.WriteInt("GameMode", "XPosition", 400);
-        gSettings.WriteInt("GameMode", "YPosition", 300);
-        ASSERT_EQ(gGame.InitDirectDraw(), 1);
-        gRendererChoice.SetOpenGlChosen(openGl);
-        if (openGl) {
-            gGame.ReleaseDirectDraw();
-            gGame.windowed = 1;
-        }
-        ASSERT_EQ(gGame.SetDisplayModeInWindow(800, 600, 16, 1), 1) << ReportText();
+        ASSERT_NO_FATAL_FAILURE(OpenAWindowOnALargeDesktop(openGl));
+        os::HeadlessDisplay& desktop = Display();
         const size_t before = Count(ReportText(), kept), minimisedBefore = Count(ReportText(), minimised);
         uint32_t idle = 0;
 
@@ -519,9 +544,7 @@ TEST_F(GameDisplay, EitherRenderersWindowFollowsTheDesktopAsItChanges) {
         PumpMessages(&idle);
         EXPECT_EQ(gGame.minimisedForDepth, 0u);
         EXPECT_EQ(gGame.windowed, 0u) << ReportText();
-        if (openGl) gGame.RestoreDisplaySettings();
-        gRendererChoice.SetOpenGlChosen(false);
-        if (gGame.DisplayDevice()) gGame.ReleaseDirectDraw();
+        EndPresentation(openGl);
     }
 }
 
@@ -538,9 +561,7 @@ public:
 // with no window manager to do it: each change covers the new screen again
 // and has the whole frame drawn anew, and the stored choice stays.
 TEST_F(GameDisplay, FullScreenFollowsTheScreenAsItShrinksAndGrows) {
-    SavedGlobal<OpenGlServices> savedGl{gOpenGl};
-    SavedGlobal<RendererChoice> savedRenderer{gRendererChoice};
-    gOpenGl.attachWindow = [](os::Window*, const os::GlContextCalls&) { return true; };
+    const EitherRenderer eitherRenderer;
     const os::DesktopInfo screens[] = {
             {800, 600, 16, {0, 0, 800, 600}, 60},
             {640, 480, 16, {0, 0, 640, 480}, 60},
@@ -549,7 +570,7 @@ TEST_F(GameDisplay, FullScreenFollowsTheScreenAsItShrinksAndGrows) {
     for (const bool openGl : {false, true}) {
         SCOPED_TRACE(openGl ? "OpenGL" : "software");
         os::HeadlessDisplayConfig config;
-        config.desktop = {1280, 1024, 16, {0, 0, 1280, 1024}, 60};
+        config.desktop = kLargeDesktop;
         os::HeadlessDisplay& desktop = Use(config);
         gSettings.WriteInt("GameMode", "Game In Window", 0);
         ASSERT_EQ(gGame.InitDirectDraw(), 1);
@@ -576,9 +597,7 @@ TEST_F(GameDisplay, FullScreenFollowsTheScreenAsItShrinksAndGrows) {
             EXPECT_NE(std::find(screen.events.begin(), screen.events.end(), int(DISPLAY_REFRESH)), screen.events.end());
             EXPECT_EQ(gSettings.ReadInt("GameMode", "Game In Window", -1), 0);
         }
-        if (openGl) gGame.RestoreDisplaySettings();
-        gRendererChoice.SetOpenGlChosen(false);
-        if (gGame.DisplayDevice()) gGame.ReleaseDirectDraw();
+        EndPresentation(openGl);
     }
 }
 
@@ -589,9 +608,7 @@ TEST_F(GameDisplay, FullScreenFollowsTheScreenAsItShrinksAndGrows) {
 // was once the screen grows back. The person's own switch to full screen
 // afterwards is stored again.
 TEST_F(GameDisplay, AWindowTheScreenPushedOutComesBackWhenTheScreenGrowsBack) {
-    SavedGlobal<OpenGlServices> savedGl{gOpenGl};
-    SavedGlobal<RendererChoice> savedRenderer{gRendererChoice};
-    gOpenGl.attachWindow = [](os::Window*, const os::GlContextCalls&) { return true; };
+    const EitherRenderer eitherRenderer;
     struct Case {
         const char* name;
         bool refuseMinimize;
@@ -610,21 +627,10 @@ TEST_F(GameDisplay, AWindowTheScreenPushedOutComesBackWhenTheScreenGrowsBack) {
     for (const bool openGl : {false, true})
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(openGl ? "OpenGL, " : "software, ") + c.name);
-            os::HeadlessDisplayConfig config;
-            config.desktop = {1280, 1024, 16, {0, 0, 1280, 1024}, 60};
-            os::HeadlessDisplay& desktop = Use(config);
             window.minimizeCount = window.restoreCount = 0;
             window.refuseMinimize = c.refuseMinimize;
-            gSettings.WriteInt("GameMode", "Game In Window", 1);
-            gSettings.WriteInt("GameMode", "XPosition", 400);
-            gSettings.WriteInt("GameMode", "YPosition", 300);
-            ASSERT_EQ(gGame.InitDirectDraw(), 1);
-            gRendererChoice.SetOpenGlChosen(openGl);
-            if (openGl) {
-                gGame.ReleaseDirectDraw();
-                gGame.windowed = 1;
-            }
-            ASSERT_EQ(gGame.SetDisplayModeInWindow(800, 600, 16, 1), 1) << ReportText();
+            ASSERT_NO_FATAL_FAILURE(OpenAWindowOnALargeDesktop(openGl));
+            os::HeadlessDisplay& desktop = Display();
             const os::WindowRect placed = gGame.windowRect;
             const size_t refusedBefore = Count(ReportText(), refused), backBefore = Count(ReportText(), back);
             uint32_t idle = 0;
@@ -650,7 +656,7 @@ TEST_F(GameDisplay, AWindowTheScreenPushedOutComesBackWhenTheScreenGrowsBack) {
             }
             EXPECT_EQ(gSettings.ReadInt("GameMode", "Game In Window", -1), 1);
 
-            desktop.SetDesktop({1280, 1024, 16, {0, 0, 1280, 1024}, 60});
+            desktop.SetDesktop(kLargeDesktop);
             os::Clock::Advance(1000);
             PumpMessages(&idle);
             EXPECT_EQ(gGame.windowed, 1u) << ReportText();
@@ -670,9 +676,7 @@ TEST_F(GameDisplay, AWindowTheScreenPushedOutComesBackWhenTheScreenGrowsBack) {
             EXPECT_EQ(gGame.ToggleWindowMode(), 1);
             EXPECT_EQ(gGame.windowed, 0u);
             EXPECT_EQ(gSettings.ReadInt("GameMode", "Game In Window", -1), 0);
-            if (openGl) gGame.RestoreDisplaySettings();
-            gRendererChoice.SetOpenGlChosen(false);
-            if (gGame.DisplayDevice()) gGame.ReleaseDirectDraw();
+            EndPresentation(openGl);
             window.refuseMinimize = false;
             gGame.minimisedForDepth = gGame.fullScreenForDesktop = 0;
         }
@@ -682,9 +686,7 @@ TEST_F(GameDisplay, AWindowTheScreenPushedOutComesBackWhenTheScreenGrowsBack) {
 // the work area gets no window from full screen or full window (the toggle
 // is refused and the full presentation stays), one size below it does.
 TEST_F(GameDisplay, AWindowAsLargeAsTheWorkAreaIsRefusedByEitherRenderer) {
-    SavedGlobal<OpenGlServices> savedGl{gOpenGl};
-    SavedGlobal<RendererChoice> savedRenderer{gRendererChoice};
-    gOpenGl.attachWindow = [](os::Window*, const os::GlContextCalls&) { return true; };
+    const EitherRenderer eitherRenderer;
     struct Case {
         bool openGl;
         int32_t width, height;
@@ -697,7 +699,7 @@ TEST_F(GameDisplay, AWindowAsLargeAsTheWorkAreaIsRefusedByEitherRenderer) {
             {true, 1152, 864, 1},
     };
     os::HeadlessDisplayConfig config;
-    config.desktop = {1280, 1024, 16, {0, 0, 1280, 1024}, 60};
+    config.desktop = kLargeDesktop;
     Use(config);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.openGl ? "OpenGL " : "software ") + std::to_string(c.width));

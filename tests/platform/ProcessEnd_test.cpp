@@ -4,6 +4,7 @@
 #include "support/HeadlessPlatform.h"
 
 #include <cstdlib>
+#include <functional>
 
 #include "os/headless/HeadlessAudio.h"
 #include "platform/AudioSetUp.h"
@@ -12,7 +13,33 @@
 
 namespace {
 
-using ProcessEndDeathTest = HeadlessPlatform;
+// Each test with the sound file of group 1 where the sound system looks for it.
+class ProcessEndDeathTest : public HeadlessPlatform {
+protected:
+    void SetUp() override {
+        HeadlessPlatform::SetUp();
+        ASSERT_TRUE(writers::WriteSoundFile(temp / "W_GAME.BMB", SmallSoundFile()));
+        std::snprintf(gWavSetPath, sizeof gWavSetPath, "%s", (temp / "W_GAME.BMB").c_str());
+    }
+
+    // In the process that is to end: the sound is started by `start` over a
+    // headless audio device, a channel of the loaded group plays, `last`
+    // runs, and exit(0) ends the process mid-run (2: the sound did not
+    // start, 3: the group has no channel). exit() unwinds nothing: the
+    // device stays to the end, as the program's backend on main's stack does.
+    [[noreturn]] void PlayAndExit(const std::function<bool()>& start, const std::function<void()>& last = nullptr) {
+        os::HeadlessAudio audio{22050};
+        os::Backend withAudio = backend->Contract();
+        withAudio.audio = &audio;
+        InstallBackend(withAudio);
+        if (!start()) std::exit(2);
+        gSound.LoadGroup(1);
+        if (!gSound.GetChannel(1)) std::exit(3);
+        gSound.Play(1, 0, 0, 0, 0);
+        if (last) last();
+        std::exit(0);
+    }
+};
 
 // A started game with sound: channels of a loaded group, one playing, and
 // the mouse speed changed since the start, so that only the release the
@@ -20,24 +47,8 @@ using ProcessEndDeathTest = HeadlessPlatform;
 // stop through the outputs, and the release writes the settings: both must
 // still stand then.
 TEST_F(ProcessEndDeathTest, ExitInTheMiddleOfARunLeavesTheSettingsWhole) {
-    ASSERT_TRUE(writers::WriteSoundFile(temp / "W_GAME.BMB", SmallSoundFile()));
-    std::snprintf(gWavSetPath, sizeof gWavSetPath, "%s", (temp / "W_GAME.BMB").c_str());
-    EXPECT_EXIT(
-            {
-                // exit() unwinds nothing: the device stays to the end, as
-                // the program's backend on main's stack does.
-                os::HeadlessAudio audio{22050};
-                os::Backend withAudio = backend->Contract();
-                withAudio.audio = &audio;
-                InstallBackend(withAudio);
-                if (!gGame.Init() || !gSound.initialised) std::exit(2);
-                gSound.LoadGroup(1);
-                if (!gSound.GetChannel(1)) std::exit(3);
-                gSound.Play(1, 0, 0, 0, 0);
-                gGame.SetMouseSpeed(1.5f);
-                std::exit(0);
-            },
-            ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(PlayAndExit([] { return gGame.Init() && gSound.initialised; }, [] { gGame.SetMouseSpeed(1.5f); }),
+                ::testing::ExitedWithCode(0), "");
     const std::string settings = temp.Read("config/registry.reg");
     EXPECT_EQ(settings.rfind("REGEDIT4", 0), 0u) << settings;
     EXPECT_NE(settings.find("\"Mouse Speed\"=\"1.500000\""), std::string::npos) << settings;
@@ -48,22 +59,11 @@ TEST_F(ProcessEndDeathTest, ExitInTheMiddleOfARunLeavesTheSettingsWhole) {
 // before the sound system goes), a playing channel at exit is released
 // through the outputs, which must still stand then.
 TEST_F(ProcessEndDeathTest, TheSoundSystemEndsWhileTheOutputsItPlaysThroughStand) {
-    ASSERT_TRUE(writers::WriteSoundFile(temp / "W_GAME.BMB", SmallSoundFile()));
-    std::snprintf(gWavSetPath, sizeof gWavSetPath, "%s", (temp / "W_GAME.BMB").c_str());
-    EXPECT_EXIT(
-            {
-                os::HeadlessAudio audio{22050};
-                os::Backend withAudio = backend->Contract();
-                withAudio.audio = &audio;
-                InstallBackend(withAudio);
-                PrepareAudio();
-                if (!gSound.Init(22050)) std::exit(2);
-                gSound.LoadGroup(1);
-                if (!gSound.GetChannel(1)) std::exit(3);
-                gSound.Play(1, 0, 0, 0, 0);
-                std::exit(0);
-            },
-            ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(PlayAndExit([] {
+                    PrepareAudio();
+                    return gSound.Init(22050);
+                }),
+                ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

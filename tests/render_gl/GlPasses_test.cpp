@@ -5,6 +5,7 @@
 // level's fixed views in both renderers saved side by side.
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "GlLevelCompare.h"
 #include "render/CurrentRenderer.h"
@@ -183,7 +184,19 @@ void Keep(const std::string& name, const Picture& software, const Picture& gl) {
     KeepSideBySide("gl_compare_" + name + ".png", software, gl);
 }
 
-using GlPassesTest = LevelCompareTest;
+class GlPassesTest : public LevelCompareTest {
+protected:
+    // Opens the room compiled into dir for OpenGL (else the software
+    // renderer); 1 when valid.
+    int OpenRoom(const TempDir& dir, bool gl) { return Open(dir / "room.bsp", dir.path() + "/", gl); }
+
+    // The views of the open level, each drawn by the current renderer.
+    std::vector<Picture> DrawViews(std::span<const Camera> views, int width = kW, int height = kH) {
+        std::vector<Picture> pictures;
+        for (const Camera& c : views) pictures.push_back(Draw(c.position, c.angles, width, height));
+        return pictures;
+    }
+};
 
 // Unlit flat colours: the same in both renderers but for the software
 // renderer's 5- and 6-bit channels.
@@ -191,19 +204,18 @@ TEST_F(GlPassesTest, AnUnlitBoxRoomLooksAsInSoftware) {
     TempDir dir;
     MakeBoxRoom(dir, false);
     if (HasFatalFailure()) return;
-    std::vector<Picture> software;
-    ASSERT_EQ(Open(dir / "room.bsp", dir.path() + "/", false), 1);
-    for (const Camera& c : kViews) software.push_back(Draw(c.position, c.angles));
+    ASSERT_EQ(OpenRoom(dir, false), 1);
+    const std::vector<Picture> software = DrawViews(kViews);
     for (int lighting = 0; lighting < 2; ++lighting) {
         gRendererGL.options.useLighting = lighting;
-        ASSERT_EQ(Open(dir / "room.bsp", dir.path() + "/", true), 1);
+        ASSERT_EQ(OpenRoom(dir, true), 1);
         ASSERT_EQ(gCurrentRenderer.Drawing(), &gRendererGL);
+        const std::vector<Picture> gl = DrawViews(kViews);
         for (size_t i = 0; i < std::size(kViews); ++i) {
-            const Picture gl = Draw(kViews[i].position, kViews[i].angles);
-            const PictureDiff d = ComparePictures(software[i], gl, 12);
+            const PictureDiff d = ComparePictures(software[i], gl[i], 12);
             EXPECT_LE(d.worst, 12) << kViews[i].name << " at " << d.x << "," << d.y;
             EXPECT_GT(d.compared, kW * kH / 2) << kViews[i].name;
-            if (lighting == 0) Keep(std::string("unlit_") + std::to_string(i), software[i], gl);
+            if (lighting == 0) Keep(std::string("unlit_") + std::to_string(i), software[i], gl[i]);
         }
     }
 }
@@ -244,16 +256,15 @@ TEST_F(GlPassesTest, AMarkerFaceLandsWithinAPixelOfTheSoftwareOne) {
             {"rolled", {300, 290, 110}, {1500, 4000, 15000}},
             {"pitched and rolled", {200, 256, 96}, {64500, 62000, 16384}},
     };
-    std::vector<Picture> software;
-    ASSERT_EQ(Open(dir / "room.bsp", dir.path() + "/", false), 1);
-    for (const Camera& c : views) software.push_back(Draw(c.position, c.angles));
-    ASSERT_EQ(Open(dir / "room.bsp", dir.path() + "/", true), 1);
+    ASSERT_EQ(OpenRoom(dir, false), 1);
+    const std::vector<Picture> software = DrawViews(views);
+    ASSERT_EQ(OpenRoom(dir, true), 1);
+    const std::vector<Picture> gl = DrawViews(views);
     for (size_t i = 0; i < std::size(views); ++i) {
-        const Picture gl = Draw(views[i].position, views[i].angles);
         int count = 0;
-        EXPECT_EQ(MarkerMismatches(software[i], gl, &count), 0) << views[i].name;
+        EXPECT_EQ(MarkerMismatches(software[i], gl[i], &count), 0) << views[i].name;
         EXPECT_GT(count, 2000) << views[i].name;
-        Keep(std::string("marker_") + std::to_string(i), software[i], gl);
+        Keep(std::string("marker_") + std::to_string(i), software[i], gl[i]);
     }
 }
 
@@ -287,29 +298,29 @@ TEST_F(GlPassesTest, KeyedAndSeeThroughPanesLookAsInSoftware) {
     // The glass over the far wall, as the software renderer blends them.
     uint8_t glassOverWall[3];
     for (int k = 0; k < 3; ++k) glassOverWall[k] = uint8_t((kColours[5][k] + kColours[0][k]) / 2);
-    std::vector<Picture> software;
-    ASSERT_EQ(Open(dir / "room.bsp", dir.path() + "/", false), 1);
-    for (const Camera& c : views) {
-        software.push_back(Draw(c.position, c.angles));
-        EXPECT_EQ(CountColour(software.back(), kKeyColour), 0) << c.name;
-        EXPECT_GT(CountColour(software.back(), glassOverWall), 5000) << c.name;
-        EXPECT_GT(CountColour(software.back(), kColours[4]), c.position.x < 300 ? 5000 : -1) << c.name;
+    ASSERT_EQ(OpenRoom(dir, false), 1);
+    const std::vector<Picture> software = DrawViews(views);
+    for (size_t i = 0; i < std::size(views); ++i) {
+        const Camera& c = views[i];
+        EXPECT_EQ(CountColour(software[i], kKeyColour), 0) << c.name;
+        EXPECT_GT(CountColour(software[i], glassOverWall), 5000) << c.name;
+        EXPECT_GT(CountColour(software[i], kColours[4]), c.position.x < 300 ? 5000 : -1) << c.name;
     }
     for (int32_t texture : {TM_DISPLAY_LIST, TM_TEXTURE_OBJECT, TM_CLIENT_COPY})
         for (int32_t matrix : {MM_NO_MATRIX, MM_PRECALCULATED}) {
             gRendererGL.options.textureMethod = texture;
             gRendererGL.options.matrixMethod = matrix;
-            ASSERT_EQ(Open(dir / "room.bsp", dir.path() + "/", true), 1);
+            ASSERT_EQ(OpenRoom(dir, true), 1);
+            const std::vector<Picture> gl = DrawViews(views);
             for (size_t i = 0; i < std::size(views); ++i) {
-                const Picture gl = Draw(views[i].position, views[i].angles);
                 const std::string what = std::string(views[i].name) + ", texture " + std::to_string(texture) +
                                          " matrix " + std::to_string(matrix);
-                EXPECT_EQ(CountColour(gl, kKeyColour), 0) << what;
-                const PictureDiff d = ComparePictures(software[i], gl, 12);
+                EXPECT_EQ(CountColour(gl[i], kKeyColour), 0) << what;
+                const PictureDiff d = ComparePictures(software[i], gl[i], 12);
                 EXPECT_LE(d.worst, 16) << what << " at " << d.x << "," << d.y;
                 EXPECT_GT(d.compared, kW * kH / 2) << what;
                 if (texture == TM_TEXTURE_OBJECT && matrix == MM_NO_MATRIX)
-                    Keep(std::string("screens_") + std::to_string(i), software[i], gl);
+                    Keep(std::string("screens_") + std::to_string(i), software[i], gl[i]);
             }
         }
 }
@@ -367,10 +378,9 @@ TEST_F(GlPassesTest, AGrateBehindAndBeforeGlassLooksAsInSoftwareNearAndFar) {
             {"glass over tinted over wall", glassOverTintedOverWall.data()},
     };
     constexpr int kStrip = 40;
-    auto open = [&](const TempDir* room, bool gl) { return Open(*room / "room.bsp", room->path() + "/", gl); };
     std::vector<Picture> software;
     for (const auto& v : views) {
-        ASSERT_EQ(open(v.room, false), 1);
+        ASSERT_EQ(OpenRoom(*v.room, false), 1);
         const Camera& c = v.camera;
         software.push_back(Draw(c.position, c.angles));
         EXPECT_EQ(CountColour(software.back(), kKeyColour), 0) << c.name;
@@ -381,7 +391,7 @@ TEST_F(GlPassesTest, AGrateBehindAndBeforeGlassLooksAsInSoftwareNearAndFar) {
         gRendererGL.options.textureMethod = texture;
         for (size_t i = 0; i < std::size(views); ++i) {
             const Camera& v = views[i].camera;
-            ASSERT_EQ(open(views[i].room, true), 1);
+            ASSERT_EQ(OpenRoom(*views[i].room, true), 1);
             const Picture gl = Draw(v.position, v.angles);
             const std::string what = std::string(v.name) + ", texture " + std::to_string(texture);
             EXPECT_EQ(CountColour(gl, kKeyColour), 0) << what;
@@ -434,27 +444,26 @@ TEST_F(GlPassesTest, AKeyedFacesBarsAreSolid) {
             }
         return n;
     };
-    std::vector<Picture> software;
-    ASSERT_EQ(Open(dir / "room.bsp", dir.path() + "/", false), 1);
-    for (const Camera& c : views) {
-        software.push_back(Draw(c.position, c.angles));
-        EXPECT_EQ(mixed(software.back()), 0) << c.name;
-        EXPECT_GT(CountColour(software.back(), kColours[4]), 2000) << c.name;
+    ASSERT_EQ(OpenRoom(dir, false), 1);
+    const std::vector<Picture> software = DrawViews(views);
+    for (size_t i = 0; i < std::size(views); ++i) {
+        EXPECT_EQ(mixed(software[i]), 0) << views[i].name;
+        EXPECT_GT(CountColour(software[i], kColours[4]), 2000) << views[i].name;
     }
     for (int32_t texture : {TM_DISPLAY_LIST, TM_TEXTURE_OBJECT, TM_CLIENT_COPY})
         for (int32_t filter : {GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR}) {
             gRendererGL.options.textureMethod = texture;
             gRendererGL.options.filterMethod = filter;
-            ASSERT_EQ(Open(dir / "room.bsp", dir.path() + "/", true), 1);
+            ASSERT_EQ(OpenRoom(dir, true), 1);
+            const std::vector<Picture> gl = DrawViews(views);
             for (size_t i = 0; i < std::size(views); ++i) {
-                const Picture gl = Draw(views[i].position, views[i].angles);
                 const std::string what = std::string(views[i].name) + ", texture " + std::to_string(texture) +
                                          " filter " + std::to_string(filter);
-                EXPECT_EQ(mixed(gl), 0) << what;
+                EXPECT_EQ(mixed(gl[i]), 0) << what;
                 const int bars = CountColour(software[i], kColours[4]);
-                EXPECT_NEAR(CountColour(gl, kColours[4]), bars, bars / 20) << what;
+                EXPECT_NEAR(CountColour(gl[i], kColours[4]), bars, bars / 20) << what;
                 if (texture == TM_TEXTURE_OBJECT && filter == GL_LINEAR_MIPMAP_LINEAR)
-                    Keep(std::string("solid_bars_") + std::to_string(i), software[i], gl);
+                    Keep(std::string("solid_bars_") + std::to_string(i), software[i], gl[i]);
             }
         }
 }
@@ -470,7 +479,7 @@ TEST_F(GlPassesTest, AKeyedFaceIsLitAsAnOpaqueOne) {
     if (HasFatalFailure()) return;
     const Camera view = {"before the grate", {600, 200, 90}, {0, 0, 17000}};
     auto draw = [&](const TempDir& dir) {
-        EXPECT_EQ(Open(dir / "room.bsp", dir.path() + "/", true), 1);
+        EXPECT_EQ(OpenRoom(dir, true), 1);
         return Draw(view.position, view.angles);
     };
     gRendererGL.options.useLighting = 0;
@@ -526,7 +535,7 @@ TEST_F(GlPassesTest, EveryMethodDrawsTheSameLightAcrossTwoFrames) {
     // 100 units back along the view.
     const Camera back = {"back", {351, 170, 96}, {0, 0, 60000}};
     gRendererGL.options.useLighting = 0;
-    ASSERT_EQ(Open(dir / "room.bsp", dir.path() + "/", true), 1);
+    ASSERT_EQ(OpenRoom(dir, true), 1);
     const Picture unlit = Draw(back.position, back.angles);
 
     const struct {
@@ -547,7 +556,7 @@ TEST_F(GlPassesTest, EveryMethodDrawsTheSameLightAcrossTwoFrames) {
                     gRendererGL.options.lightingType = lighting;
                     gRendererGL.options.textureMethod = texture;
                     gRendererGL.options.matrixMethod = matrix;
-                    ASSERT_EQ(Open(dir / "room.bsp", dir.path() + "/", true), 1);
+                    ASSERT_EQ(OpenRoom(dir, true), 1);
                     ASSERT_TRUE(gRendererGL.level.atlas.built);
                     ASSERT_EQ(gRendererGL.level.atlas.bytesPerTexel, kind.bytesPerTexel);
                     const Picture lit = Draw(back.position, back.angles);
@@ -596,7 +605,7 @@ TEST_F(GlPassesTest, ThePreparationsDrawingLeavesNoTraceInStateOrFrames) {
     for (int32_t lighting : {0, int(LT_MULTIPLY_SRC), int(LT_ALPHA_OVERLAY)}) {
         gRendererGL.options.useLighting = lighting != 0;
         gRendererGL.options.lightingType = lighting ? lighting : LT_MULTIPLY_SRC;
-        ASSERT_EQ(Open(dir / "room.bsp", dir.path() + "/", true), 1);
+        ASSERT_EQ(OpenRoom(dir, true), 1);
         EXPECT_EQ(state(), setUp) << "lighting " << lighting;
         const Picture first = Draw(view.position, view.angles);
         const Picture later = Draw(view.position, view.angles);
@@ -625,7 +634,7 @@ TEST_F(GlPassesTest, TheFacePassesPutBackTheStateTheyChange) {
                 gRendererGL.options.reversedDepth = reversed;
                 gRendererGL.options.useLighting = lighting != 0;
                 gRendererGL.options.lightingType = lighting ? lighting : LT_MULTIPLY_SRC;
-                ASSERT_EQ(Open(*room.dir / "room.bsp", room.dir->path() + "/", true), 1);
+                ASSERT_EQ(OpenRoom(*room.dir, true), 1);
                 ASSERT_TRUE(gRendererGL.level.atlas.built);
                 Draw(view.position, view.angles);
                 const std::pair<GLenum, GLint> resting[] = {
@@ -655,9 +664,8 @@ TEST_F(GlPassesTest, TheDemoViewsInBothRenderersAreSavedSideBySide) {
             {"corridor", {400, 256, 60}, {0, 0, 16384}},
     };
     const int w = 320, h = 240;
-    std::vector<Picture> software;
     ASSERT_EQ(Open(level, BuildFile("data/"), false), 1);
-    for (const Camera& c : views) software.push_back(Draw(c.position, c.angles, w, h));
+    const std::vector<Picture> software = DrawViews(views, w, h);
     gRendererGL.options.useLighting = 1;
     gRendererGL.options.lightingType = LT_MULTIPLY_SRC;
     gRendererGL.options.canDrawSky = 1;
