@@ -54,19 +54,22 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The X server picks a free display and writes its number when it is ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
-xpid=$!
-tries=0
-until [ -s "$work/display" ]; do
-  tries=$((tries + 1))
-  if [ "$tries" -gt 100 ] || ! kill -0 "$xpid" 2> /dev/null; then
-    echo "window check: no X server"
-    cat "$work/xvfb.log"
-    exit 1
-  fi
-  sleep 0.1
-done
+# An X server of 1280x1024 whose pid goes into the variable $1: it picks a
+# free display and writes its number into the file $2 when it is ready (at
+# most 10 s); its errors go to $3.
+start_xvfb() {
+  rm -f "$2"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$2" 2> "$3" &
+  started=$!
+  eval "$1=\$started"
+  tries=0
+  until [ -s "$2" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -le 100 ] && kill -0 "$started" 2> /dev/null || return 1
+    sleep 0.1
+  done
+}
+start_xvfb xpid "$work/display" "$work/xvfb.log" || { echo "window check: no X server"; cat "$work/xvfb.log"; exit 1; }
 DISPLAY=":$(cat "$work/display")"
 host_display=$DISPLAY
 export DISPLAY SDL_AUDIODRIVER=dummy
@@ -88,19 +91,25 @@ give_up() {
   pid=""
 }
 
-# Closing the window (Alt+F4) ends the program with 0, within 15 s.
-close_window() {
-  key alt+F4
+# Waits (at most 15 s) for the program to end: still running then, it
+# fails with $1 and is killed (with the signal $2, TERM unless given). Its
+# exit code is $rc.
+wait_end() {
   deadline=$(($(date +%s) + 15))
   while kill -0 "$pid" 2> /dev/null; do
-    [ "$(date +%s)" -lt "$deadline" ] || { fail "still running after the window was closed"; kill "$pid"; break; }
+    [ "$(date +%s)" -lt "$deadline" ] || { fail "$1"; kill -"${2:-TERM}" "$pid"; break; }
     sleep 0.1
   done
   rc=0
   wait "$pid" || rc=$?
   pid=""
+}
+# Closing the window (Alt+F4) ends the program with 0, within 15 s.
+close_window() {
+  key alt+F4
+  wait_end "still running after the window was closed"
   [ "$rc" -eq 0 ] || fail "exit code $rc"
-  [ "$rc" -eq 0 ] || tail -n 20 "$work/$name.log"
+  [ "$rc" -eq 0 ] || tail -n 20 "$log"
 }
 
 # The program's window: the newest visible one of that title (the OpenGL
@@ -203,15 +212,115 @@ stop_wm() {
   wmpid=""
 }
 
-# The settings of a run: renderer, window or not, resolution.
+# The settings of a run: renderer, window or not, resolution, and lines of
+# "Path" more than the screen shots' place ($4...), the window at 100, 50.
 write_settings() {
   rm -rf "$ZOR_CONFIG_DIR" "$ZOR_DRIVE_C"
   mkdir -p "$ZOR_CONFIG_DIR" "$ZOR_DRIVE_C/shots"
   k='[HKEY_CURRENT_USER\Software\Tessaron\ZOR Presentation'
-  printf '%s\n' REGEDIT4 '' "$k\\GameMode]" "\"Game In Window\"=\"$2\"" "\"Game Resolution\"=\"$3\"" \
-    '"XPosition"="100"' '"YPosition"="50"' \
-    "\"Renderer\"=\"$1\"" '' "$k\\Renderer Status\\OpenGL]" '"dll"="opengl.dll"' '' \
-    "$k\\Path]" '"ScreenShotDir"="C:\\shots\\Shot%d.BMP"' '' > "$ZOR_CONFIG_DIR/registry.reg"
+  {
+    printf '%s\n' REGEDIT4 '' "$k\\GameMode]" "\"Game In Window\"=\"$2\"" "\"Game Resolution\"=\"$3\"" \
+      '"XPosition"="100"' '"YPosition"="50"' \
+      "\"Renderer\"=\"$1\"" '' "$k\\Renderer Status\\OpenGL]" '"dll"="opengl.dll"' '' \
+      "$k\\Path]" '"ScreenShotDir"="C:\\shots\\Shot%d.BMP"'
+    shift 3
+    printf '%s\n' "$@" ''
+  } > "$ZOR_CONFIG_DIR/registry.reg"
+}
+
+# The program started, not from its own directory: it finds its data
+# beside itself. What it writes goes to $work/$1.log ($name unless given).
+start_program() {
+  log="$work/${1:-$name}.log"
+  (cd / && exec "$exe") > "$log" 2>&1 &
+  pid=$!
+  wid=""
+}
+# Waits (at most 60 s: a busy machine may take long to start the program)
+# for the menu of a frame of $2 (640x480 unless given) to show: its shot
+# is $1.
+wait_menu() {
+  convert -size "${2:-640x480}" xc:black "$work/black.png"
+  patience=60 wait_change "$work/black.png" "$1" 100000
+}
+# Enter, Enter from the menu whose shot is $1: the level starts (fails
+# when the first Enter leaves the menu as it was).
+enter_level() {
+  key Return
+  wait_change "$1" "$work/page.png" 1000 || return 1
+  key Return
+}
+# Waits (at most 60 s) until a shot $2 of the window differs from the
+# menu's $1 in more than $3 pixels (any, when $3 is -1) and is at least $4
+# per cent lit.
+wait_level() {
+  deadline=$(($(date +%s) + 60))
+  until wid=$(find_window) && [ -n "$wid" ] && shot "$2" &&
+        { [ "$3" -lt 0 ] || [ "$(differ "$1" "$2")" -gt "$3" ]; } && [ "$(lit "$2")" -ge "$4" ]; do
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+# Waits (at most $2 s) until the program's window is $1 large (800x600).
+wait_size() {
+  deadline=$(($(date +%s) + $2))
+  until wid=$(find_window) && [ -n "$wid" ] && [ "$(geometry_of "$wid")" = "WIDTH=${1%x*} HEIGHT=${1#*x} " ]; do
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
+geometry_of() {
+  xdotool getwindowgeometry --shell "$1" 2> /dev/null | grep -E '^(WIDTH|HEIGHT)=' | tr '\n' ' '
+}
+# A client of the case's own holds the X server, which would otherwise
+# reset, putting the cursor back in the screen's middle, when its last
+# client goes.
+hold_server() {
+  xprop -root -spy > /dev/null 2>&1 &
+  holder=$!
+}
+release_server() {
+  kill "$holder" 2> /dev/null || true
+  wait "$holder" 2> /dev/null || true
+}
+# Waits (at most 15 s) until the report holds a line with this text.
+wait_report() {
+  deadline=$(($(date +%s) + 15))
+  until grep -qF "$1" "$ZOR_DRIVE_C/RAPORT_ZOR_PREZ.TXT" 2> /dev/null; do
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
+# Waits (at most 15 s) until the report holds at least $2 lines with the text $1.
+wait_report_count() {
+  deadline=$(($(date +%s) + 15))
+  until [ "$(grep -cF "$1" "$ZOR_DRIVE_C/RAPORT_ZOR_PREZ.TXT" 2> /dev/null)" -ge "$2" ]; do
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
+# A nested X server of 1280x1024 (without a window manager): $DISPLAY is
+# it until nested_end, which stops it and a window manager started on it.
+nested_screen() {
+  : > "$work/nested"
+  Xephyr -displayfd 4 -screen 1280x1024 -nolisten tcp 4> "$work/nested" 2> "$work/xephyr-$1.log" &
+  nestpid=$!
+  deadline=$(($(date +%s) + 10))
+  until [ -s "$work/nested" ]; do
+    if [ "$(date +%s)" -ge "$deadline" ] || ! kill -0 "$nestpid" 2> /dev/null; then
+      fail "no nested X server"
+      return 1
+    fi
+    sleep 0.1
+  done
+  DISPLAY=":$(cat "$work/nested")"
+}
+nested_end() {
+  stop_wm
+  kill "$nestpid" 2> /dev/null || true
+  wait "$nestpid" 2> /dev/null || true
+  nestpid=""
+  DISPLAY=$host_display
 }
 
 # The screen's size, and where a 640x480 frame shows on it, scaled.
@@ -230,30 +339,15 @@ run() {
   screen=$(screen_size)
   fit=$(fit_of "$screen")
   write_settings "$renderer" "$in_window" 640
-  # Not from its own directory: the program finds its data beside itself.
-  (cd / && exec "$exe") > "$work/$name.log" 2>&1 &
-  pid=$!
-  convert -size 640x480 xc:black "$work/black.png"
-  wid=""
-  # A busy machine may take long to start the program.
-  patience=60 wait_change "$work/black.png" "$out/$name-menu.png" 100000 || { give_up "no menu"; return; }
+  start_program
+  wait_menu "$out/$name-menu.png" || { give_up "no menu"; return; }
 
   # The level: its first frames may be black while it loads. The system
   # cursor stands over the window (the window is at 100, 50).
   xdotool mousemove $((100 + cursor_x)) $((50 + cursor_y))
-  key Return
-  wait_change "$out/$name-menu.png" "$work/page.png" 1000 || { give_up "Enter leaves the menu as it was"; return; }
-  key Return
-  deadline=$(($(date +%s) + 60))
-  while wid=$(find_window); [ -z "$wid" ] || ! shot "$out/$name-level.png" ||
-        [ "$(differ "$out/$name-menu.png" "$out/$name-level.png")" -lt 100000 ] ||
-        [ "$(lit "$out/$name-level.png")" -lt 95 ]; do
-    if [ "$(date +%s)" -ge "$deadline" ]; then
-      give_up "no level filling the window (the last shot is $(lit "$out/$name-level.png")% lit)"
-      return
-    fi
-    sleep 0.1
-  done
+  enter_level "$out/$name-menu.png" || { give_up "Enter leaves the menu as it was"; return; }
+  wait_level "$out/$name-menu.png" "$out/$name-level.png" 99999 95 ||
+    { give_up "no level filling the window (the last shot is $(lit "$out/$name-level.png")% lit)"; return; }
   settle "$out/$name-level.png" || fail "the level does not settle"
   geometry=$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' ')
   if [ "$full" = 1 ]; then
@@ -325,18 +419,6 @@ run() {
   close_window
 }
 
-# Waits (at most 15 s) until the report holds a line with this text.
-wait_report() {
-  deadline=$(($(date +%s) + 15))
-  until grep -qF "$1" "$ZOR_DRIVE_C/RAPORT_ZOR_PREZ.TXT" 2> /dev/null; do
-    [ "$(date +%s)" -lt "$deadline" ] || return 1
-    sleep 0.2
-  done
-}
-geometry_of() {
-  xdotool getwindowgeometry --shell "$1" 2> /dev/null | grep -E '^(WIDTH|HEIGHT)=' | tr '\n' ' '
-}
-
 # A level in an 800x600 window on a screen that shrinks under it, on a
 # nested X server whose screen can change size (Xvfb's cannot), under a
 # window manager, which minimises and activates windows.
@@ -344,35 +426,14 @@ run_resize() {
   name=$1
   renderer=$2
   full=0
-  : > "$work/nested"
-  Xephyr -displayfd 4 -screen 1280x1024 -nolisten tcp 4> "$work/nested" 2> "$work/xephyr.log" &
-  nestpid=$!
-  deadline=$(($(date +%s) + 10))
-  until [ -s "$work/nested" ]; do
-    if [ "$(date +%s)" -ge "$deadline" ] || ! kill -0 "$nestpid" 2> /dev/null; then
-      fail "no nested X server"
-      return
-    fi
-    sleep 0.1
-  done
-  DISPLAY=":$(cat "$work/nested")"
-  start_wm "$name" || { fail "no window manager"; return; }
+  nested_screen "$name" || return
+  start_wm "$name" || { fail "no window manager"; nested_end; return; }
   write_settings "$renderer" 1 800
-  (cd / && exec "$exe") > "$work/$name.log" 2>&1 &
-  pid=$!
-  convert -size 800x600 xc:black "$work/black.png"
-  wid=""
-  # A busy machine may take long to start the program.
-  patience=60 wait_change "$work/black.png" "$out/$name-menu.png" 100000 || { give_up "no menu"; return; }
-  key Return
-  wait_change "$out/$name-menu.png" "$work/page.png" 1000 || { give_up "Enter leaves the menu as it was"; return; }
-  key Return
-  wait_report "Level initialization ..." || { give_up "no level"; return; }
-  deadline=$(($(date +%s) + 60))
-  until wid=$(find_window) && [ -n "$wid" ] && [ "$(geometry_of "$wid")" = "WIDTH=800 HEIGHT=600 " ]; do
-    [ "$(date +%s)" -lt "$deadline" ] || { give_up "no 800x600 window ($(geometry_of "$wid"))"; return; }
-    sleep 0.2
-  done
+  start_program
+  wait_menu "$out/$name-menu.png" 800x600 || { give_up "no menu"; nested_end; return; }
+  enter_level "$out/$name-menu.png" || { give_up "Enter leaves the menu as it was"; nested_end; return; }
+  wait_report "Level initialization ..." || { give_up "no level"; nested_end; return; }
+  wait_size 800x600 60 || { give_up "no 800x600 window ($(geometry_of "$wid"))"; nested_end; return; }
   sleep 1
   shot "$out/$name-level.png" || true
 
@@ -394,11 +455,7 @@ run_resize() {
   minimised_by_screen 2
   all=$(xdotool search --name '^ZOR Presentation$' 2> /dev/null | tail -n 1)
   [ -n "$all" ] && xdotool windowactivate "$all" 2> /dev/null || true
-  deadline=$(($(date +%s) + 15))
-  until wid=$(find_window) && [ -n "$wid" ] && [ "$(geometry_of "$wid")" = "WIDTH=640 HEIGHT=480 " ]; do
-    [ "$(date +%s)" -lt "$deadline" ] || { fail "the activation does not take it to full screen over the screen"; break; }
-    sleep 0.2
-  done
+  wait_size 640x480 15 || fail "the activation does not take it to full screen over the screen"
   sleep 1
   shot "$out/$name-full.png" || true
   [ -s "$out/$name-full.png" ] && [ "$(lit "$out/$name-full.png")" -ge 95 ] ||
@@ -409,21 +466,9 @@ run_resize() {
   comes_back 2
 
   close_window
-  stop_wm
-  kill "$nestpid" 2> /dev/null || true
-  wait "$nestpid" 2> /dev/null || true
-  nestpid=""
-  DISPLAY=$host_display
+  nested_end
 }
 
-# Waits (at most 15 s) until the report holds at least $2 lines with the text $1.
-wait_report_count() {
-  deadline=$(($(date +%s) + 15))
-  until [ "$(grep -cF "$1" "$ZOR_DRIVE_C/RAPORT_ZOR_PREZ.TXT" 2> /dev/null)" -ge "$2" ]; do
-    [ "$(date +%s)" -lt "$deadline" ] || return 1
-    sleep 0.2
-  done
-}
 # The 800x600 level window on a screen shrunk to 640x480 goes to an icon
 # (the $1th time).
 minimised_by_screen() {
@@ -439,11 +484,7 @@ minimised_by_screen() {
 # time), showing the level, "Game In Window" still 1.
 comes_back() {
   wait_report_count "A 800x600 window fits the desktop again" "$1" || fail "the screen grown back is not seen"
-  deadline=$(($(date +%s) + 15))
-  until wid=$(find_window) && [ -n "$wid" ] && [ "$(geometry_of "$wid")" = "WIDTH=800 HEIGHT=600 " ]; do
-    [ "$(date +%s)" -lt "$deadline" ] || { fail "the window does not come back as an 800x600 window"; break; }
-    sleep 0.2
-  done
+  wait_size 800x600 15 || fail "the window does not come back as an 800x600 window"
   sleep 1
   full=0
   shot "$out/$name-back$1.png" || true
@@ -462,23 +503,13 @@ cursor_at_x() {
 # takes it again (the pointer shows, the cursor is held in the window).
 cursor_leaves_menu() {
   name=cursor-leaves-menu
-  rm -rf "$ZOR_CONFIG_DIR" "$ZOR_DRIVE_C"
-  mkdir -p "$ZOR_CONFIG_DIR" "$ZOR_DRIVE_C"
-  k='[HKEY_CURRENT_USER\Software\Tessaron\ZOR Presentation'
-  printf '%s\n' REGEDIT4 '' "$k\\GameMode]" '"Game In Window"="1"' '"Game Resolution"="640"' \
-    '"XPosition"="100"' '"YPosition"="50"' '"Renderer"="0"' '' > "$ZOR_CONFIG_DIR/registry.reg"
-  # The cursor rests beside the window at the start: a client holds the X
-  # server, which would otherwise reset, putting the cursor back in the
-  # screen's middle (over the window), when the last client goes.
-  xprop -root -spy > /dev/null 2>&1 &
-  holder=$!
+  write_settings 0 1 640
+  # The cursor rests beside the window at the start (the server held, so
+  # that it stays there).
+  hold_server
   xdotool mousemove 1000 900
-  (cd / && exec "$exe") > "$work/$name.log" 2>&1 &
-  pid=$!
-  convert -size 640x480 xc:black "$work/black.png"
-  wid=""
-  patience=60 wait_change "$work/black.png" "$out/$name-menu.png" 100000 ||
-    { give_up "no menu"; kill "$holder"; wait "$holder" 2> /dev/null; return; }
+  start_program
+  wait_menu "$out/$name-menu.png" || { give_up "no menu"; release_server; return; }
   # The window has the focus, and the cursor comes in (at frame 300, 250):
   # the pointer shows.
   spot="[48x48+300+250]"
@@ -499,8 +530,7 @@ cursor_leaves_menu() {
   [ "$x" -lt 740 ] || fail "coming back in does not take the mouse again: the cursor left for x $x"
 
   close_window
-  kill "$holder" 2> /dev/null || true
-  wait "$holder" 2> /dev/null || true
+  release_server
 }
 
 # Opaque pixels of the cursor the X server shows now: 0 while it is hidden
@@ -548,20 +578,11 @@ pointer_at_start() {
   rest_x=$2
   rest_y=$3
   full=0
-  rm -rf "$ZOR_CONFIG_DIR" "$ZOR_DRIVE_C"
-  mkdir -p "$ZOR_CONFIG_DIR" "$ZOR_DRIVE_C"
-  k='[HKEY_CURRENT_USER\Software\Tessaron\ZOR Presentation'
-  printf '%s\n' REGEDIT4 '' "$k\\GameMode]" '"Game In Window"="1"' '"Game Resolution"="640"' \
-    '"XPosition"="100"' '"YPosition"="50"' "\"Renderer\"=\"$4\"" '' "$k\\Renderer Status\\OpenGL]" \
-    '"dll"="opengl.dll"' '' > "$ZOR_CONFIG_DIR/registry.reg"
-  xprop -root -spy > /dev/null 2>&1 &
-  holder=$!
+  write_settings "$4" 1 640
+  hold_server
   xdotool mousemove "$rest_x" "$rest_y"
-  (cd / && exec "$exe") > "$work/$name.log" 2>&1 &
-  pid=$!
-  convert -size 640x480 xc:black "$work/black.png"
-  wid=""
-  if patience=60 wait_change "$work/black.png" "$out/$name-menu.png" 100000; then
+  start_program
+  if wait_menu "$out/$name-menu.png"; then
     at=$(xdotool getmouselocation --shell | sed -n 's/^[XY]=//p' | tr '\n' ' ')
     [ "$at" = "$rest_x $rest_y " ] || fail "the start moved the system cursor from $rest_x, $rest_y to $at"
     # Where the frame stands on the screen (below a window manager's bar).
@@ -581,8 +602,7 @@ pointer_at_start() {
   else
     give_up "no menu"
   fi
-  kill "$holder" 2> /dev/null || true
-  wait "$holder" 2> /dev/null || true
+  release_server
 }
 
 # The program's window destroyed by another client (a session that ends
@@ -598,30 +618,14 @@ gone() {
   how=$3
   renderer=${4:-0}
   full=0
-  rm -rf "$ZOR_CONFIG_DIR" "$ZOR_DRIVE_C"
-  mkdir -p "$ZOR_CONFIG_DIR" "$ZOR_DRIVE_C"
-  k='[HKEY_CURRENT_USER\Software\Tessaron\ZOR Presentation'
-  printf '%s\n' REGEDIT4 '' "$k\\GameMode]" '"Game In Window"="1"' '"Game Resolution"="640"' \
-    '"XPosition"="100"' '"YPosition"="50"' "\"Renderer\"=\"$renderer\"" '' \
-    "$k\\Renderer Status\\OpenGL]" '"dll"="opengl.dll"' '' > "$ZOR_CONFIG_DIR/registry.reg"
+  write_settings "$renderer" 1 640
   display=$DISPLAY
   spid=""
   if [ "$how" = server ]; then
-    rm -f "$work/display2"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display2" 2> /dev/null &
-    spid=$!
-    tries=0
-    until [ -s "$work/display2" ]; do
-      tries=$((tries + 1))
-      [ "$tries" -le 100 ] && kill -0 "$spid" 2> /dev/null || { fail "no second X server"; return; }
-      sleep 0.1
-    done
+    start_xvfb spid "$work/display2" /dev/null || { fail "no second X server"; kill "$spid" 2> /dev/null || true; return; }
     DISPLAY=":$(cat "$work/display2")"
   fi
-  (cd / && exec "$exe") > "$work/$name.log" 2>&1 &
-  pid=$!
-  convert -size 640x480 xc:black "$work/black.png"
-  wid=""
+  start_program
   gone_ready "$name" "$where" && gone_now "$how"
   [ -n "$spid" ] && { kill "$spid" 2> /dev/null; wait "$spid" 2> /dev/null; } || true
   DISPLAY=$display
@@ -642,25 +646,16 @@ screen_changes_bare() {
   screen=1280x1024
   fit=$(fit_frame "$screen")
   write_settings "$renderer" 0 640
-  (cd / && exec "$exe") > "$work/$name.log" 2>&1 &
-  pid=$!
-  convert -size 640x480 xc:black "$work/black.png"
-  wid=""
-  patience=60 wait_change "$work/black.png" "$out/$name-menu.png" 100000 || { give_up "no menu"; nested_end; return; }
+  start_program
+  wait_menu "$out/$name-menu.png" || { give_up "no menu"; nested_end; return; }
   for size in 800x600 640x480 1280x1024; do
     covers_screen "$size" menu && [ "$(differ_small "$out/$name-menu.png" "$out/$name-menu-$size.png")" -lt 1000 ] ||
       fail "the menu does not show whole on the $size screen"
   done
   # A level at 640x480 in full screen, then the screen shrinks and grows.
-  key Return
-  wait_change "$out/$name-menu.png" "$work/page.png" 1000 || { give_up "Enter leaves the menu as it was"; nested_end; return; }
-  key Return
+  enter_level "$out/$name-menu.png" || { give_up "Enter leaves the menu as it was"; nested_end; return; }
   wait_report "Level initialization ..." || { give_up "no level"; nested_end; return; }
-  deadline=$(($(date +%s) + 60))
-  until wid=$(find_window) && [ -n "$wid" ] && shot "$out/$name-level.png" && [ "$(lit "$out/$name-level.png")" -ge 95 ]; do
-    [ "$(date +%s)" -lt "$deadline" ] || { give_up "no level filling the screen"; nested_end; return; }
-    sleep 0.2
-  done
+  wait_level "$out/$name-menu.png" "$out/$name-level.png" -1 95 || { give_up "no level filling the screen"; nested_end; return; }
   for size in 800x600 1280x1024; do
     covers_screen "$size" level && [ "$(lit "$out/$name-level-$size.png")" -ge 95 ] ||
       fail "the level does not fill the frame on the $size screen"
@@ -670,22 +665,12 @@ screen_changes_bare() {
   # An 800x600 window of a level on a screen shrunk below it, and grown back.
   xrandr -s 1280x1024
   write_settings "$renderer" 1 800
-  (cd / && exec "$exe") > "$work/$name-window.log" 2>&1 &
-  pid=$!
+  start_program "$name-window"
   full=0
-  wid=""
-  patience=60 wait_change "$work/black.png" "$work/$name-window-menu.png" 100000 ||
-    { give_up "no windowed menu"; tail -n 5 "$work/$name-window.log"; nested_end; return; }
-  key Return
-  wait_change "$work/$name-window-menu.png" "$work/page.png" 1000 ||
-    { give_up "Enter leaves the menu as it was"; nested_end; return; }
-  key Return
+  wait_menu "$work/$name-window-menu.png" 800x600 || { give_up "no windowed menu"; tail -n 5 "$log"; nested_end; return; }
+  enter_level "$work/$name-window-menu.png" || { give_up "Enter leaves the menu as it was"; nested_end; return; }
   wait_report "Level initialization ..." || { give_up "no level"; nested_end; return; }
-  deadline=$(($(date +%s) + 60))
-  until wid=$(find_window) && [ -n "$wid" ] && [ "$(geometry_of "$wid")" = "WIDTH=800 HEIGHT=600 " ]; do
-    [ "$(date +%s)" -lt "$deadline" ] || { give_up "no 800x600 window"; nested_end; return; }
-    sleep 0.2
-  done
+  wait_size 800x600 60 || { give_up "no 800x600 window"; nested_end; return; }
   full=1
   covers_screen 640x480 window && [ "$(lit "$out/$name-window-640x480.png")" -ge 95 ] ||
     fail "the window the screen no longer holds does not go full screen over it"
@@ -700,27 +685,6 @@ screen_changes_bare() {
   [ "$geometry" = "X=100 Y=50 " ] || fail "the window comes back at $geometry, not at 100, 50"
   close_window
   nested_end
-}
-# A nested X server of 1280x1024 without a window manager: $DISPLAY is it.
-nested_screen() {
-  : > "$work/nested"
-  Xephyr -displayfd 4 -screen 1280x1024 -nolisten tcp 4> "$work/nested" 2> "$work/xephyr-$1.log" &
-  nestpid=$!
-  deadline=$(($(date +%s) + 10))
-  until [ -s "$work/nested" ]; do
-    if [ "$(date +%s)" -ge "$deadline" ] || ! kill -0 "$nestpid" 2> /dev/null; then
-      fail "no nested X server"
-      return 1
-    fi
-    sleep 0.1
-  done
-  DISPLAY=":$(cat "$work/nested")"
-}
-nested_end() {
-  kill "$nestpid" 2> /dev/null || true
-  wait "$nestpid" 2> /dev/null || true
-  nestpid=""
-  DISPLAY=$host_display
 }
 # Where the program fits a 640x480 frame on a screen: the largest centred
 # rectangle of its aspect.
@@ -766,39 +730,16 @@ kiosk_boxes() {
       sleep 0.2
     done
   }
-  # Waits (at most 15 s) for the program to end with the exit code $1.
-  wait_end() {
-    deadline=$(($(date +%s) + 15))
-    while kill -0 "$pid" 2> /dev/null; do
-      [ "$(date +%s)" -lt "$deadline" ] || { fail "still running: $2"; kill -KILL "$pid"; break; }
-      sleep 0.1
-    done
-    rc=0
-    wait "$pid" || rc=$?
-    pid=""
-    [ "$rc" -eq "$1" ] || { fail "exit code $rc, not $1"; tail -n 20 "$work/$name.log"; }
+  # Waits (at most 15 s) for the program to end with the exit code $1,
+  # its box gone.
+  box_end() {
+    wait_end "still running: $2" KILL
+    [ "$rc" -eq "$1" ] || { fail "exit code $rc, not $1"; tail -n 20 "$log"; }
     [ -z "$(box_id)" ] || fail "a box is left on the screen"
-  }
-  # The settings: window or not, resolution, and one more line of "Path".
-  box_settings() {
-    rm -rf "$ZOR_CONFIG_DIR" "$ZOR_DRIVE_C"
-    mkdir -p "$ZOR_CONFIG_DIR" "$ZOR_DRIVE_C"
-    k='[HKEY_CURRENT_USER\Software\Tessaron\ZOR Presentation'
-    printf '%s\n' REGEDIT4 '' "$k\\GameMode]" "\"Game In Window\"=\"$1\"" "\"Game Resolution\"=\"$2\"" \
-      '"XPosition"="100"' '"YPosition"="50"' '"Renderer"="0"' '' "$k\\Path]" "$3" '' > "$ZOR_CONFIG_DIR/registry.reg"
-  }
-  start_program() {
-    (cd / && exec "$exe") > "$work/$name.log" 2>&1 &
-    pid=$!
   }
   # The menu, then Enter, Enter: the level starts.
   start_level() {
-    convert -size 640x480 xc:black "$work/black.png"
-    wid=""
-    patience=60 wait_change "$work/black.png" "$work/$name-menu.png" 100000 || return 1
-    key Return
-    wait_change "$work/$name-menu.png" "$work/page.png" 1000 || return 1
-    key Return
+    wait_menu "$work/$name-menu.png" && enter_level "$work/$name-menu.png"
   }
   # Alt held while Enter is pressed and let go.
   alt_enter() {
@@ -815,12 +756,12 @@ kiosk_boxes() {
 
   # The stop's status box: Return answers it and the program ends.
   name=box-status
-  box_settings 1 640 "\"ZORDataDir\"=\"$work/empty-data\""
+  write_settings 0 1 640 "\"ZORDataDir\"=\"$work/empty-data\""
   start_program
   if wait_box 60; then
     timeout 5 import -window root "$out/$name.png" 2> /dev/null || true
     xdotool key Return
-    wait_end 1 "Return does not answer the box"
+    box_end 1 "Return does not answer the box"
     says "Błąd inicjalizacji grafiki."
   else
     give_up "no box"
@@ -832,7 +773,7 @@ kiosk_boxes() {
   if wait_box 60; then
     children=$(pgrep -P "$pid" || true)
     kill -TERM "$pid"
-    wait_end 1 "a SIGTERM does not end the program while its box shows"
+    box_end 1 "a SIGTERM does not end the program while its box shows"
     for child in $children; do
       ! kill -0 "$child" 2> /dev/null || { fail "process $child is left"; kill -KILL "$child"; }
     done
@@ -842,14 +783,14 @@ kiosk_boxes() {
 
   # The level's read error.
   name=box-read
-  box_settings 1 640 '"ZORBSPFile"="missing.bsp"'
+  write_settings 0 1 640 '"ZORBSPFile"="missing.bsp"'
   start_program
   if ! start_level; then
     give_up "no menu"
   elif wait_box 60; then
     timeout 5 import -window root "$out/$name.png" 2> /dev/null || true
     xdotool key Return
-    wait_end 1 "Return does not answer the box"
+    box_end 1 "Return does not answer the box"
     says "Błąd odczytu drzewa BSP."
   else
     give_up "no box"
@@ -862,18 +803,13 @@ kiosk_boxes() {
   full=1
   screen=$(screen_size)
   fit=$(fit_of "$screen")
-  box_settings 0 "${screen%x*}" '"Show File List"="0"'
+  write_settings 0 0 "${screen%x*}" '"Show File List"="0"'
   start_program
   if ! start_level; then
     give_up "no menu"
     return
   fi
-  deadline=$(($(date +%s) + 60))
-  until wid=$(find_window) && [ -n "$wid" ] && shot "$work/$name-level.png" &&
-        [ "$(differ "$work/$name-menu.png" "$work/$name-level.png")" -gt 100000 ]; do
-    [ "$(date +%s)" -lt "$deadline" ] || { give_up "no level"; return; }
-    sleep 0.1
-  done
+  wait_level "$work/$name-menu.png" "$work/$name-level.png" 100000 0 || { give_up "no level"; return; }
   settle "$work/$name-level.png" || true
   before=$(menus)
   alt_enter
@@ -908,19 +844,11 @@ kiosk_boxes() {
 # The program of a gone case brought to its place: the menu, or the level
 # filling the window (a level that never shows is a failure, not a pass).
 gone_ready() {
-  patience=60 wait_change "$work/black.png" "$work/$1-menu.png" 100000 || { give_up "no menu"; return 1; }
+  wait_menu "$work/$1-menu.png" || { give_up "no menu"; return 1; }
   [ "$2" = level ] || return 0
   xdotool mousemove 400 250
-  key Return
-  wait_change "$work/$1-menu.png" "$work/page.png" 1000 || { give_up "Enter leaves the menu as it was"; return 1; }
-  key Return
-  deadline=$(($(date +%s) + 60))
-  until wid=$(find_window) && [ -n "$wid" ] && shot "$work/$1-level.png" &&
-        [ "$(differ "$work/$1-menu.png" "$work/$1-level.png")" -gt 100000 ] &&
-        [ "$(lit "$work/$1-level.png")" -ge 95 ]; do
-    [ "$(date +%s)" -lt "$deadline" ] || { give_up "no level to destroy the window in"; return 1; }
-    sleep 0.1
-  done
+  enter_level "$work/$1-menu.png" || { give_up "Enter leaves the menu as it was"; return 1; }
+  wait_level "$work/$1-menu.png" "$work/$1-level.png" 100000 95 || { give_up "no level to destroy the window in"; return 1; }
 }
 
 # The window goes ($1: close, reparent or server), then the program must end.
@@ -950,17 +878,10 @@ gone_now() {
       wait "$mpid" 2> /dev/null || true
       ;;
   esac
-  deadline=$(($(date +%s) + 15))
-  while kill -0 "$pid" 2> /dev/null; do
-    [ "$(date +%s)" -lt "$deadline" ] || { fail "still running after its window went"; kill -9 "$pid"; break; }
-    sleep 0.1
-  done
-  rc=0
-  wait "$pid" || rc=$?
-  pid=""
+  wait_end "still running after its window went" KILL
   [ "$rc" -lt 128 ] || fail "ended by signal $((rc - 128))"
   [ "$1" = server ] || [ "$rc" -eq 0 ] || fail "exit code $rc"
-  [ "$rc" -eq 0 ] || tail -n 20 "$work/$name.log"
+  [ "$rc" -eq 0 ] || tail -n 20 "$log"
   settings="$ZOR_CONFIG_DIR/registry.reg"
   { [ "$(head -n 1 "$settings")" = REGEDIT4 ] && grep -q '^"Game In Window"="1"' "$settings" &&
     grep -q "^\"Renderer\"=\"$renderer\"" "$settings"; } || fail "the settings file is not whole"
@@ -973,23 +894,13 @@ gone_now() {
 stays_put() {
   name=stays-put
   full=0
-  rm -rf "$ZOR_CONFIG_DIR" "$ZOR_DRIVE_C"
-  mkdir -p "$ZOR_CONFIG_DIR" "$ZOR_DRIVE_C"
-  k='[HKEY_CURRENT_USER\Software\Tessaron\ZOR Presentation'
-  printf '%s\n' REGEDIT4 '' "$k\\GameMode]" '"Game In Window"="1"' '"Game Resolution"="640"' \
-    '"XPosition"="100"' '"YPosition"="50"' '"Renderer"="1"' '' "$k\\Renderer Status\\OpenGL]" \
-    '"dll"="opengl.dll"' '' > "$ZOR_CONFIG_DIR/registry.reg"
-  convert -size 640x480 xc:black "$work/black.png"
+  write_settings 1 1 640
   for turn in 1 2 3; do
-    (cd / && exec "$exe") > "$work/$name-$turn.log" 2>&1 &
-    pid=$!
-    wid=""
-    patience=60 wait_change "$work/black.png" "$work/$name-menu.png" 100000 || { give_up "no menu in run $turn"; return; }
+    start_program "$name-$turn"
+    wait_menu "$work/$name-menu.png" || { give_up "no menu in run $turn"; return; }
     frame_stays "the menu of run $turn"
     if [ "$turn" = 2 ]; then
-      key Return
-      wait_change "$work/$name-menu.png" "$work/page.png" 1000 || { give_up "Enter leaves the menu as it was"; return; }
-      key Return
+      enter_level "$work/$name-menu.png" || { give_up "Enter leaves the menu as it was"; return; }
       wait_report "Level initialization ..." || { give_up "no level"; return; }
       patience=60 wait_change "$work/page.png" "$work/$name-level.png" 100000 || { give_up "no level shows"; return; }
       frame_stays "the level"
