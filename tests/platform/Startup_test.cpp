@@ -10,6 +10,9 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
 #include <thread>
 
 #include "core/SearchPaths.h"
@@ -327,6 +330,61 @@ TEST(StartupProcess, StartedFromAnotherDirectoryItFindsTheDataBesideIt) {
     const std::string report = temp.Read("drive_c/RAPORT_ZOR_PREZ.TXT");
     EXPECT_NE(report.find("BSP Dir           : " + temp.path() + "/app/bsp\\\n"), std::string::npos);
     EXPECT_NE(report.find("BSP File : Start.bsp\n"), std::string::npos);
+}
+
+// The names a user's settings file holds stay the names the program reads:
+// a first run to the menu and out again stores every value it read under
+// these sections and names, and no other (the key bindings aside, which
+// their own table names). A name spelt otherwise would leave the user's
+// value unread and a second one beside it.
+TEST(StartupProcess, AFirstRunStoresWhatItReadsUnderTheNamesOfTheUsersFiles) {
+    TempDir temp;
+    const pid_t pid = StartProgram(BuiltProgram(), temp.path(), temp);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(WaitForMenu(temp, pid));
+    kill(pid, SIGTERM);
+    ASSERT_EQ(WaitForExit(pid), 0);
+    const std::string file = temp.Read("config/registry.reg");
+    const std::string root = "[HKEY_CURRENT_USER\\Software\\Tessaron\\ZOR Presentation\\";
+    std::set<std::string> stored;
+    std::string section;
+    std::istringstream lines(file);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(root, 0) == 0)
+            section = line.substr(root.size(), line.size() - root.size() - 1);
+        else if (line.size() > 1 && line[0] == '"' && line.rfind("\"Command ", 0) != 0)
+            stored.insert(section + "/" + line.substr(1, line.find('"', 1) - 1));
+    }
+    const std::set<std::string> expected = {
+            "Path/ModelPath",
+            "Path/KELPath",
+            "Path/BSPPath",
+            "Path/LogicPath",
+            "Path/DataPath",
+            "Path/RecorderPath",
+            "Path/ZORDataDir",
+            "Path/ScreenShotDir",
+            "Renderer Status\\OpenGL/dll",
+            "GameMode/Game In Window",
+            "GameMode/XPosition",
+            "GameMode/YPosition",
+            "Mouse Status/Reverse Mouse Buttons",
+            "Mouse Status/Mouse Speed",
+            "Joystick Status/Play With Joystick",
+            "Controls/Reverse Mouse Direction Up/Down",
+            "Controls/Use Mouse Control",
+            "Sound Status/Sound Volume",
+            "Sound Status/Use 3DSound",
+            "Sound Status/Play CDAudio Music",
+            "CDAudio Status/First CD Track",
+            "CDAudio Status/Last CD Track",
+            "CDAudio Status/Intro Track",
+            "CDAudio Status/Credits Track",
+            "MenuMousePosition/XPosition",
+            "MenuMousePosition/YPosition",
+            "Copyright Status/Hide Tessaron",
+    };
+    EXPECT_EQ(stored, expected) << file;
 }
 
 // Without a usable graphics metaset (missing, damaged, or a FIFO that is
