@@ -101,7 +101,6 @@ public:
     float ReadFloatInRange(const char* section, const char* name, float def, float min, float max);
 
     // The same, for a value named with its section (core/SettingNames.h).
-    int WriteString(const setting::Value& v, const char* text) { return WriteString(v.section, v.name, text); }
     int WriteInt(const setting::Value& v, int32_t number) { return WriteInt(v.section, v.name, number); }
     int WriteFloat(const setting::Value& v, float number) { return WriteFloat(v.section, v.name, number); }
     int32_t ReadInt(const setting::Value& v, int32_t def) { return ReadInt(v.section, v.name, def); }

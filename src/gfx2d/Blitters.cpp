@@ -1,6 +1,7 @@
 #include "gfx2d/Blitters.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "core/ByteOrder.h"
 #include "gfx2d/GraphicServer.h"
@@ -197,34 +198,19 @@ int AlphaRowOffset(int alphaBits) {
     }
 }
 
-int SourceIndex(int format) {
-    switch (format) {
-        case 8:
-            return 0;
-        case 15:
-            return 1;
-        case 16:
-            return 2;
-        case 24:
-            return 3;
-        default:
-            return -1;
-    }
-}
+namespace {
+// The pixel formats in the order of the blitter tables' columns; a source
+// is one of the first four, a target any of them.
+constexpr int kPixelFormats[] = {8, 15, 16, 24, 32};
+constexpr int kSourceFormats = 4;
 
-int TargetIndex(int bitsPerPixel) {
-    switch (bitsPerPixel) {
-        case 8:
-            return 0;
-        case 15:
-            return 1;
-        case 16:
-            return 2;
-        case 24:
-            return 3;
-        case 32:
-            return 4;
-        default:
-            return -1;
-    }
+int FormatIndex(int bits, int count) {
+    for (int i = 0; i < count; ++i)
+        if (kPixelFormats[i] == bits) return i;
+    return -1;
 }
+} // namespace
+
+int SourceIndex(int format) { return FormatIndex(format, kSourceFormats); }
+
+int TargetIndex(int bitsPerPixel) { return FormatIndex(bitsPerPixel, int(std::size(kPixelFormats))); }

@@ -50,6 +50,15 @@ void FinishToggle(Game& game) {
     gSettings.WriteInt(setting::kGameInWindow, int32_t(game.windowed || game.fullScreenForDesktop));
 }
 
+// The dirty rectangles start over for the new surfaces, whose pixel format
+// is read back from them.
+void StartOnNewSurfaces(Game& game, uint32_t softBuffer) {
+    gDirtyRects.SetModes(game.tripleBuffer, softBuffer);
+    gDirtyRects.SetSize(uint32_t(game.width), uint32_t(game.height));
+    gDirtyRects.Reset();
+    game.realBitsPerPixel = game.DetectPixelFormat();
+}
+
 } // namespace
 
 int Game::InitDirectDraw() {
@@ -243,10 +252,7 @@ int Game::SetDisplayMode(int32_t w, int32_t h, int32_t bpp, int reload) {
     }
     if (!tripleBuffer && CreateFlipChain(1) != DisplayResult::Ok) return surfacesFailed();
     if (softBufferMode && !CreateSoftBuffer()) return surfacesFailed();
-    gDirtyRects.SetModes(tripleBuffer, softBufferMode);
-    gDirtyRects.SetSize(uint32_t(width), uint32_t(height));
-    gDirtyRects.Reset();
-    realBitsPerPixel = DetectPixelFormat();
+    StartOnNewSurfaces(*this, softBufferMode);
     RefreshWindowRects(*this);
     if (reload && !LoadGraphicsSet()) {
         Report("Display Mode setting error.");
@@ -286,10 +292,7 @@ int Game::SetDisplayModeInWindow(int32_t w, int32_t h, int32_t bpp, int reload) 
         if (!CreateSoftBuffer()) return failed(ST_SURFACES);
         // The window primary's clipper clips nothing: it is only noted.
         clipper = 1;
-        gDirtyRects.SetModes(tripleBuffer, 1);
-        gDirtyRects.SetSize(uint32_t(width), uint32_t(height));
-        gDirtyRects.Reset();
-        realBitsPerPixel = DetectPixelFormat();
+        StartOnNewSurfaces(*this, 1);
     } else {
         bitsPerPixel = realBitsPerPixel = 16;
         if (gRendererChoice.OpenGlChosen()) AttachOpenGl(*this);
