@@ -12,6 +12,7 @@
 #include "platform/DirtyRectSet.h"
 #include "platform/Game.h"
 #include "platform/MainWindow.h"
+#include "platform/SoftwareFrame.h"
 #include "platform/SoundSystem.h"
 #include "widgets/PointerTracking.h"
 
@@ -224,11 +225,7 @@ int MenuScreen::Redraw() {
         for (uint32_t k = 0; k < overlays.Count(); ++k)
             if (Widget* w = overlays[k]) w->Draw();
     }
-    GraphicServer::SetTarget(nullptr);
-    gDirtyRects.NextBuffer();
-    gGame.UnlockDrawSurface();
-    gGame.DrawFpsOverlay();
-    gGame.Present();
+    EndSoftwareFrame();
     return 1;
 }
 

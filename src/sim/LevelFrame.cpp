@@ -11,6 +11,7 @@
 #include "platform/DirtyRectSet.h"
 #include "platform/Game.h"
 #include "platform/RendererChoice.h"
+#include "platform/SoftwareFrame.h"
 #include "render/RenderView.h"
 #include "render/Renderer.h"
 #include "sim/LevelScreen.h"
@@ -81,9 +82,7 @@ int LevelScreen::Redraw() {
     GraphicServer::SetTarget(&target);
     gDirtyRects.BuildLists();
     DrawLayers(&target);
-    GraphicServer::SetTarget(nullptr);
-    gDirtyRects.NextBuffer();
-    gGame.UnlockDrawSurface();
+    FinishSoftwareDrawing();
     gGame.Present();
     return 1;
 }
@@ -107,11 +106,7 @@ int LevelScreen::RenderFrame() {
         RenderView(origin, w, h, viewX, viewY, viewWidth, viewHeight, desc.pitch, camera.eye, camera.angles);
     }
     DrawLayers(&target);
-    GraphicServer::SetTarget(nullptr);
-    gDirtyRects.NextBuffer();
-    gGame.UnlockDrawSurface();
-    gGame.DrawFpsOverlay();
-    gGame.Present();
+    EndSoftwareFrame();
     return 1;
 }
 
