@@ -44,9 +44,9 @@ bool ClearsSelection(uint32_t t) {
 } // namespace
 
 ControlsPage::ControlsPage(MenuScreen* o) : MenuPage(o) {
-    useMouseButton = AddOption({40, 0, 600, 34}, GetUiText(81), GetUiText2(82), MEV_MOUSE_CONTROL);
+    useMouseButton = AddOption(RowRect(0), GetUiText(81), GetUiText2(82), MEV_MOUSE_CONTROL);
     useMouseButton->SetPressed(gGame.useMouseControl ? 1 : 0);
-    reverseUpDownButton = AddOption({40, 34, 600, 68}, GetUiText(83), GetUiText2(84), MEV_MOUSE_UP_DOWN);
+    reverseUpDownButton = AddOption(RowRect(34), GetUiText(83), GetUiText2(84), MEV_MOUSE_UP_DOWN);
     reverseUpDownButton->SetPressed(gGame.reverseMouseUpDown ? 1 : 0);
     for (int32_t k = 0; k < kRows; ++k)
         rowButtons[k] = AddOption({22, 68 + 18 * k, 330, 86 + 18 * k}, GetUiText(kCaptions[k]), nullptr, RowEvent(k),
@@ -55,7 +55,7 @@ ControlsPage::ControlsPage(MenuScreen* o) : MenuPage(o) {
         keyLabels[k] = AddOptionLabel({345, 68 + 18 * k, 620, 102 + 18 * k}, "", LabelWidget::ALIGN_LEFT);
         ShowRow(k);
     }
-    AddOption({40, 284, 600, 318}, GetUiText(85), nullptr, MEV_KEY_DEFAULTS);
+    AddOption(RowRect(284), GetUiText(85), nullptr, MEV_KEY_DEFAULTS);
     AddBackButtons(318);
     Finish();
 }

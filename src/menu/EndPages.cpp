@@ -124,16 +124,13 @@ Rect LevelListButtonRect(uint32_t i, uint32_t n) {
 BspFileListPage::BspFileListPage(MenuScreen* o) : MenuPage(o) {
     AddLabel(GetUiText(94), 42, asset::kRowFont, asset::kRowShadowFont);
     const uint32_t n = FileCount();
-    const int32_t k = WIDGET_COORD_BIAS;
     for (uint32_t i = 0; i < n; ++i) {
-        const Rect s = LevelListButtonRect(i, n);
-        const Rect r{s.left + k, s.top + k, s.right + k, s.bottom + k};
-        AddButtonAt(r, gBspFiles[i] ? gBspFiles[i]->name : "", MEV_FILE_FIRST + i, asset::kRowFont,
-                    asset::kRowShadowFont);
+        AddButtonAt(WidgetRect(LevelListButtonRect(i, n)), gBspFiles[i] ? gBspFiles[i]->name : "", MEV_FILE_FIRST + i,
+                    asset::kRowFont, asset::kRowShadowFont);
     }
     const auto m = static_cast<int32_t>(std::min(n, kRowsPerColumn));
-    const Rect back{40 + k, 34 + 34 * m + k, 600 + k, 76 + 34 * m + k};
-    AddButtonAt(back, GetUiText(39), MEV_BACK_TO_MAIN, asset::kMenuFont, asset::kMenuShadowFont);
+    AddButtonAt(WidgetRect(RowRect(34 + 34 * m, 42)), GetUiText(39), MEV_BACK_TO_MAIN, asset::kMenuFont,
+                asset::kMenuShadowFont);
     Finish();
 }
 

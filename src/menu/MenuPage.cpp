@@ -27,6 +27,8 @@ Rect WidgetRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     return Rect{left + k, top + k, right + k, bottom + k};
 }
 
+Rect WidgetRect(const Rect& screen) { return WidgetRect(screen.left, screen.top, screen.right, screen.bottom); }
+
 int32_t TrackWidth() {
     Size s{0, 0};
     GraphicServer::GetPixmapRect(nullptr, &s, 0, asset::kTrackPixmap, 0);
@@ -73,8 +75,7 @@ int MenuPage::QuitOnGoodbyeTimer() {
 }
 
 Rect MenuPage::Next(int32_t height) {
-    const int32_t k = WIDGET_COORD_BIAS;
-    const Rect r{kLeft + k, top + k, kRight + k, top + height + k};
+    const Rect r = WidgetRect(RowRect(top, height));
     top += height;
     return r;
 }
@@ -108,7 +109,7 @@ void MenuPage::Finish() {
 
 TextButtonWidget* MenuPage::AddOption(const Rect& screen, const char* text, const char* second, uint32_t event,
                                       int32_t align) {
-    const Rect r = WidgetRect(screen.left, screen.top, screen.right, screen.bottom);
+    const Rect r = WidgetRect(screen);
     auto* b = second ? new TextButtonWidget(&r, text, second, event, align)
                      : new TextButtonWidget(&r, text, event, align);
     b->SetFonts(asset::kRowFont, asset::kRowShadowFont);
@@ -117,7 +118,7 @@ TextButtonWidget* MenuPage::AddOption(const Rect& screen, const char* text, cons
 }
 
 LabelWidget* MenuPage::AddOptionLabel(const Rect& screen, const char* text, int32_t align) {
-    const Rect r = WidgetRect(screen.left, screen.top, screen.right, screen.bottom);
+    const Rect r = WidgetRect(screen);
     auto* l = new LabelWidget(&r, text, align);
     l->SetFonts(asset::kRowFont, asset::kRowShadowFont);
     owner->widgets.Append(l);
@@ -166,7 +167,9 @@ int MenuPage::HandleBack(uint32_t type) {
     return 0;
 }
 
+Rect RowRect(int32_t top, int32_t height) { return Rect{kLeft, top, kRight, top + height}; }
+
 Rect SliderRect(int32_t top) {
     const int32_t w = TrackWidth();
-    return WidgetRect(320 - w / 2, top, 320 + w - w / 2, top + 34);
+    return WidgetRect(320 - w / 2, top, 320 + w - w / 2, top + kRowHeight);
 }

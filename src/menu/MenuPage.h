@@ -74,12 +74,18 @@ protected:
 
 // Screen coordinates to a widget's biased rectangle.
 Rect WidgetRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
+Rect WidgetRect(const Rect& screen);
 // The width W of the slider track picture (asset::kTrackPixmap); a missing
 // picture (width 1 or less) counts as 240, so the sliders can still be
 // dragged.
 int32_t TrackWidth();
+// The height of a row of the option pages.
+constexpr int32_t kRowHeight = 34;
+// A row of the column in screen coordinates: x from 40 to 600, height
+// lines from top.
+Rect RowRect(int32_t top, int32_t height = kRowHeight);
 // A slider's biased rectangle on the line at top: one track wide, centred
-// on x = 320, 34 high.
+// on x = 320, one row high.
 Rect SliderRect(int32_t top);
 
 // The menu's pages by id (the ids the pages ask for with GoTo).

@@ -22,11 +22,11 @@ float MousePage::ValueToSpeed(int32_t value, int32_t w) {
 
 MousePage::MousePage(MenuScreen* o) : MenuPage(o) {
     trackWidth = TrackWidth();
-    AddOptionLabel({40, 0, 600, 34}, GetUiText(62));
+    AddOptionLabel(RowRect(0), GetUiText(62));
     const Rect r = SliderRect(34);
     speedSlider = AddTrackSlider(new SliderWidget(&r, asset::kThumbPixmap, MEV_MOUSE_SPEED), 319, 34, kSliderMax,
                                  SpeedToValue(gGame.mouseSpeed, trackWidth));
-    reverseButtonsButton = AddOption({40, 68, 600, 102}, GetUiText(63), GetUiText2(64), MEV_REVERSE_BUTTONS);
+    reverseButtonsButton = AddOption(RowRect(68), GetUiText(63), GetUiText2(64), MEV_REVERSE_BUTTONS);
     reverseButtonsButton->SetPressed(gSettings.ReadInt(setting::kReverseMouseButtons, 0) ? 1 : 0);
     AddBackButtons(102);
     Finish();

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int32_t kLine = 34;
 constexpr int32_t kSizeSteps = kMaxRendererSize;
 // The sub-key name buffer: longer names end the list.
 constexpr size_t kNameSize = kMaxRendererNameLength + 1;
@@ -21,26 +20,26 @@ constexpr size_t kNameSize = kMaxRendererNameLength + 1;
 
 RendererPage::RendererPage(MenuScreen* o) : MenuPage(o) {
     const int32_t sizeValue = kSizeSteps - gSettings.ReadIntInRange(setting::kRendererSize, 0, 0, kSizeSteps);
-    AddOptionLabel({40, 0, 600, 42}, GetUiText(86));
-    rendererButtons[0] = AddOption({40, 42, 600, 76}, GetUiText(87), nullptr, MEV_SOFTWARE_RENDERER);
+    AddOptionLabel(RowRect(0, 42), GetUiText(86));
+    rendererButtons[0] = AddOption(RowRect(42), GetUiText(87), nullptr, MEV_SOFTWARE_RENDERER);
     int32_t line = 76;
     SettingsKey section = gSettings.OpenSection(setting::section::kRendererStatus);
     if (section) {
         char name[kNameSize];
         for (int32_t k = 0; k + 1 < kEntries && gSettings.EnumSubKey(section, k, name, sizeof name); ++k) {
-            rendererButtons[k + 1] = AddOption({40, line, 600, line + kLine}, name, nullptr,
-                                               MEV_RENDERER_FIRST + static_cast<uint32_t>(k));
-            line += kLine;
+            rendererButtons[k + 1] =
+                    AddOption(RowRect(line), name, nullptr, MEV_RENDERER_FIRST + static_cast<uint32_t>(k));
+            line += kRowHeight;
         }
         section.Close();
     }
-    line += kLine;
-    AddOptionLabel({40, line, 600, line + kLine}, GetUiText(90));
-    line += kLine;
+    line += kRowHeight;
+    AddOptionLabel(RowRect(line), GetUiText(90));
+    line += kRowHeight;
     const Rect r = SliderRect(line);
     sizeSlider = new SliderWidget(&r, asset::kThumbPixmap, MEV_VIEW_SIZE);
     AddTrackSlider(sizeSlider, 314, line, kSizeSteps + 1, sizeValue);
-    line += kLine;
+    line += kRowHeight;
     AddBackButtons(line);
     int32_t stored = gSettings.ReadInt(setting::kRenderer, 0);
     if (stored >= kEntries) stored = kEntries - 1;

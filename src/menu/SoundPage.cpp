@@ -26,22 +26,22 @@ constexpr RateButton kRates[3] = {{59, 50, 230}, {60, 230, 410}, {61, 410, 590}}
 } // namespace
 
 SoundPage::SoundPage(MenuScreen* o) : MenuPage(o) {
-    AddOptionLabel({40, 0, 600, 34}, GetUiText(52));
+    AddOptionLabel(RowRect(0), GetUiText(52));
     const int32_t cdVolume = GetCdVolume();
     const Rect cd = SliderRect(34);
     cdVolumeSlider = AddTrackSlider(new SliderWidget(&cd, asset::kThumbPixmap, MEV_CD_VOLUME), 319, 34, kCdSliderMax,
                                     cdVolume < 0 ? 0 : cdVolume);
-    cdMusicButton = AddOption({40, 68, 600, 102}, GetUiText(53), GetUiText2(54), MEV_CD_MUSIC);
+    cdMusicButton = AddOption(RowRect(68), GetUiText(53), GetUiText2(54), MEV_CD_MUSIC);
     cdMusicButton->SetPressed(gCdPlayer.enabled ? 1 : 0);
-    AddOptionLabel({40, 102, 600, 136}, GetUiText(55));
+    AddOptionLabel(RowRect(102), GetUiText(55));
     const Rect effects = SliderRect(136);
     effectsVolumeSlider = new PreviewSlider(&effects, asset::kThumbPixmap, MEV_EFFECTS_VOLUME);
     AddTrackSlider(effectsVolumeSlider, 319, 136, kEffectsSliderMax, static_cast<int32_t>(gSound.GetVolume()));
-    sound3DButton = AddOption({40, 170, 600, 204}, GetUiText(56), GetUiText2(57), MEV_SOUND_3D);
+    sound3DButton = AddOption(RowRect(170), GetUiText(56), GetUiText2(57), MEV_SOUND_3D);
     // The screen holds the choice until the menu ends: a second visit shows
     // what the first one chose.
     sound3DButton->SetPressed(owner->use3DSound ? 1 : 0);
-    AddOptionLabel({40, 204, 600, 238}, GetUiText(58));
+    AddOptionLabel(RowRect(204), GetUiText(58));
     for (uint32_t i = 0; i < 3; ++i)
         rateButtons[i] = AddOption({kRates[i].left, 238, kRates[i].right, 272}, GetUiText(kRates[i].textId), nullptr,
                                    MEV_RATE_11K + i);

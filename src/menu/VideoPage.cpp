@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int32_t kLine = 34;
 constexpr int32_t kCellWidth = 180;
 constexpr int32_t kColumns = 3;
 
@@ -39,7 +38,7 @@ int32_t VideoPage::AddModes(TextButtonWidget* (&buttons)[kWidths], uint32_t firs
         if (slot < 0 || buttons[slot]) continue;
         char text[32];
         std::snprintf(text, sizeof text, "%dx%d", w, h);
-        buttons[slot] = AddOption({cellLeft, lineTop, cellLeft + kCellWidth, lineTop + kLine}, text, nullptr,
+        buttons[slot] = AddOption({cellLeft, lineTop, cellLeft + kCellWidth, lineTop + kRowHeight}, text, nullptr,
                                   firstEvent + static_cast<uint32_t>(slot));
         if (chosen && w == resolution) {
             buttons[slot]->SetPressed(1);
@@ -49,16 +48,16 @@ int32_t VideoPage::AddModes(TextButtonWidget* (&buttons)[kWidths], uint32_t firs
         if (++column == kColumns) {
             column = 0;
             cellLeft = 50;
-            lineTop += kLine;
+            lineTop += kRowHeight;
         }
     }
-    if (column != 0) lineTop += kLine;
+    if (column != 0) lineTop += kRowHeight;
     return lineTop;
 }
 
 VideoPage::VideoPage(MenuScreen* o) : MenuPage(o) {
-    AddOptionLabel({40, 0, 600, kLine}, GetUiText(45));
-    int32_t line = kLine;
+    AddOptionLabel(RowRect(0), GetUiText(45));
+    int32_t line = kRowHeight;
     int32_t inWindow = int32_t(Game::StoredWindowChoice(0));
     const bool canWindow = gGame.CanUseWindowMode() != 0;
     if (inWindow != 0 && !canWindow) {
@@ -72,9 +71,9 @@ VideoPage::VideoPage(MenuScreen* o) : MenuPage(o) {
                     resolution, &found);
     const uint32_t windowCount = std::min(gGame.windowModeCount, kMaxDisplayModes);
     if (canWindow && windowCount != 0) {
-        AddOptionLabel({40, line, 600, line + kLine}, GetUiText(46));
-        line = AddModes(windowButtons, MEV_WINDOW_FIRST, windowCount, &Game::GetWindowMode, line + kLine, inWindow == 1,
-                        resolution, &found);
+        AddOptionLabel(RowRect(line), GetUiText(46));
+        line = AddModes(windowButtons, MEV_WINDOW_FIRST, windowCount, &Game::GetWindowMode, line + kRowHeight,
+                        inWindow == 1, resolution, &found);
     }
     if (!found) {
         // A mark only: nothing is stored until the user picks a mode.
@@ -86,12 +85,12 @@ VideoPage::VideoPage(MenuScreen* o) : MenuPage(o) {
                 break;
             }
     }
-    tripleBufferButton = AddOption({40, line, 600, line + kLine}, GetUiText(47), GetUiText2(48), MEV_TRIPLE_BUFFER);
+    tripleBufferButton = AddOption(RowRect(line), GetUiText(47), GetUiText2(48), MEV_TRIPLE_BUFFER);
     tripleBufferButton->SetPressed(gSettings.ReadInt(setting::kTripleBuffer, 1) ? 1 : 0);
-    line += kLine;
-    softBufferButton = AddOption({40, line, 600, line + kLine}, GetUiText(49), GetUiText2(50), MEV_SOFT_BUFFER);
+    line += kRowHeight;
+    softBufferButton = AddOption(RowRect(line), GetUiText(49), GetUiText2(50), MEV_SOFT_BUFFER);
     softBufferButton->SetPressed(gSettings.ReadInt(setting::kSoftBuffer, 1) ? 1 : 0);
-    line += kLine;
+    line += kRowHeight;
     AddBackButtons(line);
     Finish();
 }
