@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Vector3.h"
+#include "render/RenderViewport.h"
 
 class AliasModel;
 class View;
@@ -83,21 +84,9 @@ private:
     float adjustableValue_ = 0.0f;
 };
 
-// Screen width, screen height, view x, view y, view width, view height,
-// target and pitch in bytes, in the order SetViewport receives them.
-struct RenderViewport {
-    int32_t screenWidth = 0;
-    int32_t screenHeight = 0;
-    int32_t viewX = 0;
-    int32_t viewY = 0;
-    int32_t viewWidth = 0;
-    int32_t viewHeight = 0;
-    void* target = nullptr;
-    int32_t pitch = 0;
-};
-
 constexpr int kSkyNameSize = 100; // at most 99 characters
 
+// Where the renderer draws, as its SetViewport last took it.
 extern RenderViewport gRenderViewport;
 extern View* gRenderCamera;
 extern uint16_t* gRenderDepthBuffer;

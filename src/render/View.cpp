@@ -23,10 +23,10 @@ void View::Init() {
     }
     motionBlur = 0;
     reducedQuality = 0;
-    screenWidth = 0;
-    screenHeight = 0;
-    viewWidth = 0;
-    viewHeight = 0;
+    viewport.screenWidth = 0;
+    viewport.screenHeight = 0;
+    viewport.viewWidth = 0;
+    viewport.viewHeight = 0;
     aspect = 1.0f;
     zoom = 1.0f;
     Clear();
@@ -44,12 +44,12 @@ void View::Clear() {
 }
 
 void View::SetViewport(int32_t screenW, int32_t screenH, int32_t x, int32_t y, int32_t w, int32_t h) {
-    screenWidth = screenW;
-    screenHeight = screenH;
-    viewX = x;
-    viewY = y;
-    viewWidth = w;
-    viewHeight = h;
+    viewport.screenWidth = screenW;
+    viewport.screenHeight = screenH;
+    viewport.viewX = x;
+    viewport.viewY = y;
+    viewport.viewWidth = w;
+    viewport.viewHeight = h;
 }
 
 void View::SetCamera(const Vector3& pos, const uint16_t a[3]) {
@@ -69,14 +69,16 @@ void View::Render() {
     ProfilerSection section(PR_view_draw);
     if (gWorldValid != 1 || !renderer) return;
     renderer->SetMotionBlur(motionBlur);
-    renderer->SetViewport(screenWidth, screenHeight, viewX, viewY, viewWidth, viewHeight, target, pitch);
+    const RenderViewport& v = viewport;
+    renderer->SetViewport(v.screenWidth, v.screenHeight, v.viewX, v.viewY, v.viewWidth, v.viewHeight, v.target,
+                          v.pitch);
     WalkVisibleFaces(this);
 }
 
 void View::SetupProjection() {
     const int32_t b = renderer ? renderer->SetWarpBorder(warpBorder) : 0;
-    int32_t w = viewWidth + 2 * b;
-    int32_t h = viewHeight + 2 * b;
+    int32_t w = viewport.viewWidth + 2 * b;
+    int32_t h = viewport.viewHeight + 2 * b;
     if (reducedQuality & 1) w /= 2;
     if (reducedQuality & 2) h /= 2;
     scaleX = static_cast<float>(w) * 0.5f;
@@ -85,6 +87,7 @@ void View::SetupProjection() {
     if (reducedQuality == 2) scaleY *= 0.5f;
     invZoom = 1.0f / zoom;
     // The border widens the field of view so the view itself keeps its own.
+    const int32_t viewWidth = viewport.viewWidth;
     if (b > 0 && viewWidth > 0) {
         invZoom = (static_cast<float>(viewWidth + 2 * b) / static_cast<float>(viewWidth)) * (1.0f / zoom);
     }

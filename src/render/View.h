@@ -8,6 +8,7 @@
 #include "core/Vector3.h"
 #include "render/Matrix4.h"
 #include "render/ProjectedVertex.h"
+#include "render/RenderViewport.h"
 
 class Renderer;
 
@@ -58,8 +59,8 @@ public:
     void Clear();
     void SetRenderer(Renderer* r) { renderer = r; }
     void SetTarget(uint16_t* pixels, int32_t pitchBytes) {
-        target = pixels;
-        pitch = pitchBytes;
+        viewport.target = pixels;
+        viewport.pitch = pitchBytes;
     }
     void SetViewport(int32_t screenW, int32_t screenH, int32_t x, int32_t y, int32_t w, int32_t h);
     void SetCamera(const Vector3& pos, const uint16_t cameraAngles3[3]);
@@ -108,14 +109,9 @@ public:
     float viewMatrix[3][3] = {};
     Matrix4 modelMatrix;
     float frustumBasis[3][3] = {}; // columns right, forward * invZoom, up
-    uint16_t* target = nullptr;
-    int32_t pitch = 0;
-    int32_t screenWidth = 0;
-    int32_t screenHeight = 0;
-    int32_t viewX = 0;
-    int32_t viewY = 0;
-    int32_t viewWidth = 0;
-    int32_t viewHeight = 0;
+    // The view's own viewport and target; the renderer may draw into
+    // another one (a border around it), which it keeps as gRenderViewport.
+    RenderViewport viewport;
     float aspect = 1.0f;
     float zoom = 1.0f;
     int32_t motionBlur = 0;

@@ -12,8 +12,8 @@ namespace {
 // The drawable bounds: the camera's view, within the stored viewport.
 bool ViewBounds(float* width, float* height) {
     if (!gRenderCamera || !gRenderViewport.target) return false;
-    *width = float(std::min(gRenderCamera->viewWidth, gRenderViewport.viewWidth));
-    *height = float(std::min(gRenderCamera->viewHeight, gRenderViewport.viewHeight));
+    *width = float(std::min(gRenderCamera->viewport.viewWidth, gRenderViewport.viewWidth));
+    *height = float(std::min(gRenderCamera->viewport.viewHeight, gRenderViewport.viewHeight));
     return *width > 0 && *height > 0;
 }
 
