@@ -10,18 +10,13 @@
 #include "os/headless/SyntheticEvents.h"
 #include "platform/InputDevices.h"
 #include "platform/KeyTables.h"
+#include "support/GameFrame.h"
+#include "support/QueuedMessages.h"
 
 using os::MouseObject;
 using os::headless::KeyEvent;
 
 namespace {
-
-std::vector<Message> TakeQueued() {
-    std::vector<Message> out;
-    Message m;
-    while (gMessageQueue.Get(&m)) out.push_back(m);
-    return out;
-}
 
 uint32_t KeyLParam(uint32_t scan, bool extended) { return os::KeyData::Make(1, scan, extended, false, false, false); }
 
@@ -261,13 +256,13 @@ TEST_F(Input, MouseSpeedScalesTheSummedMotionTruncatedTowardZero) {
     mouse.Script(MouseObject::X, 2);
     mouse.Script(MouseObject::Y, -3);
     gGame.PollMouse();
-    std::vector<Message> queued = TakeQueued();
+    std::vector<Message> queued = TakeQueuedMessages();
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0].type, EV_MOUSE_MOVE);
     EXPECT_EQ(queued[0].a, 4);  // 4.5
     EXPECT_EQ(queued[0].b, -4); // -4.5
     gGame.PollMouse();
-    EXPECT_TRUE(TakeQueued().empty()); // no motion, no message
+    EXPECT_TRUE(TakeQueuedMessages().empty()); // no motion, no message
 }
 
 TEST_F(Input, ButtonsArePostedBeforeTheMotionOfTheSamePollAndSwapWhenReversed) {
@@ -283,7 +278,7 @@ TEST_F(Input, ButtonsArePostedBeforeTheMotionOfTheSamePollAndSwapWhenReversed) {
         gGame.PollMouse();
         const uint32_t left = reversed ? EV_RIGHT_BUTTON : EV_LEFT_BUTTON;
         const uint32_t right = reversed ? EV_LEFT_BUTTON : EV_RIGHT_BUTTON;
-        const std::vector<Message> queued = TakeQueued();
+        const std::vector<Message> queued = TakeQueuedMessages();
         ASSERT_EQ(queued.size(), 4u);
         EXPECT_EQ(queued[0].type, left);
         EXPECT_EQ(queued[0].a, 0x80);
@@ -301,12 +296,12 @@ TEST_F(Input, LostInputAsksTheWindowToAcquireAgain) {
     mouse.LoseInput();
     EXPECT_FALSE(mouse.IsAcquired());
     gGame.PollMouse();
-    EXPECT_TRUE(TakeQueued().empty());
+    EXPECT_TRUE(TakeQueuedMessages().empty());
     Pump(); // the window procedure applies the wanted acquisition
     EXPECT_TRUE(mouse.IsAcquired());
     mouse.Script(MouseObject::X, 2);
     gGame.PollMouse();
-    const std::vector<Message> queued = TakeQueued();
+    const std::vector<Message> queued = TakeQueuedMessages();
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0].a, 2);
 
@@ -361,7 +356,7 @@ TEST_F(Input, FlushMouseDropsQueuedMotionAndBufferedData) {
     mouse.Script(MouseObject::Y, 4);
     gMessageQueue.PostCode(EV_REFRESH);
     gGame.FlushMouse();
-    const std::vector<Message> queued = TakeQueued();
+    const std::vector<Message> queued = TakeQueuedMessages();
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0].type, EV_REFRESH);
     EXPECT_EQ(mouse.Buffered(), 0u);
@@ -420,12 +415,11 @@ TEST_F(Input, AMouseRefusedAtTheStartIsTakenWhereTheCursorStandsOverTheFrame) {
         Pump();
         gMessageQueue.Clear();
         // The frame is set: the menu shows.
-        gGame.width = 640;
-        gGame.height = 480;
+        SetGameFrame();
         if (c.moves) source.Push(os::headless::MotionEvent(c.cursorX, c.cursorY));
         Pump();
         EXPECT_EQ(mouse.IsAcquired(), c.taken) << c.what;
-        const std::vector<Message> queued = TakeQueued();
+        const std::vector<Message> queued = TakeQueuedMessages();
         const auto at =
                 std::find_if(queued.begin(), queued.end(), [](const Message& m) { return m.type == EV_POINTER_AT; });
         ASSERT_EQ(at != queued.end(), c.taken) << c.what;

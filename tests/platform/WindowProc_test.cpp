@@ -5,6 +5,8 @@
 
 #include "os/Accelerators.h"
 #include "os/headless/SyntheticEvents.h"
+#include "support/GameFrame.h"
+#include "support/QueuedMessages.h"
 #include "support/StartScreenDouble.h"
 
 using os::headless::KeyEvent;
@@ -27,13 +29,6 @@ public:
     std::vector<uint32_t> commands;
     std::vector<int> displayEvents;
 };
-
-std::vector<Message> TakeQueued() {
-    std::vector<Message> out;
-    Message m;
-    while (gMessageQueue.Get(&m)) out.push_back(m);
-    return out;
-}
 
 class WindowProc : public HeadlessPlatform {
 protected:
@@ -90,7 +85,7 @@ TEST_F(WindowProc, VirtualKeyEntriesKeepTheKeyFromTheKeyStateCharacterEntriesDoN
     Pump();
     EXPECT_EQ(screen.commands, std::vector<uint32_t>{40012});
     EXPECT_EQ(gGame.keyState[0x3F], 0); // F5's scan code
-    EXPECT_TRUE(TakeQueued().empty());
+    EXPECT_TRUE(TakeQueuedMessages().empty());
 
     screen.commands.clear();
     source.Push(KeyEvent(SDL_SCANCODE_MINUS, true)); // "-" 40040 is a character entry
@@ -98,7 +93,7 @@ TEST_F(WindowProc, VirtualKeyEntriesKeepTheKeyFromTheKeyStateCharacterEntriesDoN
     Pump();
     EXPECT_EQ(screen.commands, std::vector<uint32_t>{40040});
     EXPECT_EQ(gGame.keyState[0x0C], 0x80); // the minus key's scan code
-    const std::vector<Message> queued = TakeQueued();
+    const std::vector<Message> queued = TakeQueuedMessages();
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0].type, EV_KEY); // the key-down went on as usual, the character did not
 }
@@ -106,7 +101,7 @@ TEST_F(WindowProc, VirtualKeyEntriesKeepTheKeyFromTheKeyStateCharacterEntriesDoN
 TEST_F(WindowProc, EnterPostsEnterThenItsCharacter) {
     source.PushKeyPress(SDL_SCANCODE_RETURN);
     Pump();
-    const std::vector<Message> queued = TakeQueued();
+    const std::vector<Message> queued = TakeQueuedMessages();
     ASSERT_EQ(queued.size(), 2u);
     EXPECT_EQ(queued[0].type, EV_ENTER);
     EXPECT_EQ(queued[1].type, EV_CHAR);
@@ -117,7 +112,7 @@ TEST_F(WindowProc, AltAloneAndAltWithALetterPostNothing) {
     source.PushKeyPress(SDL_SCANCODE_LALT, KMOD_NONE);
     source.PushKeyPress(SDL_SCANCODE_X, KMOD_LALT);
     Pump();
-    EXPECT_TRUE(TakeQueued().empty());
+    EXPECT_TRUE(TakeQueuedMessages().empty());
 }
 
 TEST_F(WindowProc, AltEnterTogglesTheWindowModeOnceOnRelease) {
@@ -133,7 +128,7 @@ TEST_F(WindowProc, AltEnterTogglesTheWindowModeOnceOnRelease) {
     Pump();
     EXPECT_EQ(gGame.windowed, 1u);
     // Only the toggle's own refresh and pointer messages, no key messages.
-    const std::vector<Message> queued = TakeQueued();
+    const std::vector<Message> queued = TakeQueuedMessages();
     ASSERT_EQ(queued.size(), 2u);
     EXPECT_EQ(queued[0].type, EV_REFRESH);
     EXPECT_EQ(queued[1].type, EV_POINTER_SHOW);
@@ -183,7 +178,7 @@ TEST_F(WindowProc, AKeyTakenByTheToggleOrAnAcceleratorIsNoCommandUntilPressedAga
 TEST_F(WindowProc, AltF4AndWindowClosePostQuit) {
     source.PushKeyPress(SDL_SCANCODE_F4, KMOD_LALT);
     Pump();
-    std::vector<Message> queued = TakeQueued();
+    std::vector<Message> queued = TakeQueuedMessages();
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0].type, EV_QUIT);
 }
@@ -203,7 +198,7 @@ TEST_F(WindowProc, ACloseWhileUnfocusedStillEndsTheProgram) {
     source.Push(QuitEvent(), 300);
     Pump();
     EXPECT_EQ(gAppActive, 0);
-    std::vector<Message> queued = TakeQueued();
+    std::vector<Message> queued = TakeQueuedMessages();
     ASSERT_FALSE(queued.empty());
     EXPECT_EQ(queued.back().type, EV_QUIT);
 }
@@ -237,15 +232,14 @@ TEST_F(WindowProc, APointerEnteringTheWindowLandsWhereTheFrameShowsIt) {
     };
     ASSERT_TRUE(window.Create({}));
     gGame.windowed = 1;
-    gGame.width = 640;
-    gGame.height = 480;
+    SetGameFrame();
     for (const Case& c : cases) {
         gGame.mouseAcquired = 0;
         window.drawable = c.drawable;
         window.PlaceCursor(c.cursorX, c.cursorY);
         source.Push(MotionEvent(c.cursorX, c.cursorY));
         Pump();
-        const std::vector<Message> queued = TakeQueued();
+        const std::vector<Message> queued = TakeQueuedMessages();
         const auto at =
                 std::find_if(queued.begin(), queued.end(), [](const Message& m) { return m.type == EV_POINTER_AT; });
         ASSERT_EQ(at != queued.end(), c.posted) << c.drawable.width << "x" << c.drawable.height;

@@ -13,25 +13,18 @@
 #include "render/Renderer.h"
 #include "render/View.h"
 #include "sim/LevelScreen.h"
+#include "support/GameFrame.h"
 #include "support/HeadlessPlatform.h"
 #include "support/IdleRenderer.h"
+#include "support/QueuedMessages.h"
 
 namespace {
-
-std::vector<Message> TakeQueued() {
-    std::vector<Message> out;
-    Message m;
-    while (gMessageQueue.Get(&m)) out.push_back(m);
-    return out;
-}
 
 class LevelEvents : public HeadlessPlatform {
 protected:
     void SetUp() override {
         HeadlessPlatform::SetUp();
-        gGame.width = 640;
-        gGame.height = 480;
-        gGame.realBitsPerPixel = 16;
+        SetSixteenBitGameFrame();
     }
     void TearDown() override {
         gOpenGl = OpenGlServices{};
@@ -112,7 +105,7 @@ TEST_F(LevelEvents, CommandsPostTheirMessagesAndTheRestGoToTheBase) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.command);
         EXPECT_EQ(level.TranslateMenuCommand(row.command), 1);
-        const std::vector<Message> queued = TakeQueued();
+        const std::vector<Message> queued = TakeQueuedMessages();
         ASSERT_EQ(queued.size(), 1u);
         EXPECT_EQ(queued[0].type, row.message);
     }
@@ -120,7 +113,7 @@ TEST_F(LevelEvents, CommandsPostTheirMessagesAndTheRestGoToTheBase) {
     for (uint32_t id : {40011u, 40067u, 40077u, 40029u + 1000u, 12345u}) {
         SCOPED_TRACE(id);
         EXPECT_EQ(level.TranslateMenuCommand(id), 0);
-        EXPECT_TRUE(TakeQueued().empty());
+        EXPECT_TRUE(TakeQueuedMessages().empty());
     }
 }
 
@@ -140,7 +133,7 @@ TEST_F(LevelEvents, TheAdjustKeysStepTheCurrentRenderersValueOnly) {
         EXPECT_NEAR(current.GetAdjustableValue(), step.want, 1e-5f);
     }
     EXPECT_EQ(other.GetAdjustableValue(), 0.0f);
-    EXPECT_TRUE(TakeQueued().empty());
+    EXPECT_TRUE(TakeQueuedMessages().empty());
     gCurrentRenderer.SetDrawing(nullptr);
     EXPECT_EQ(Send(341), 1);
 }
@@ -148,9 +141,9 @@ TEST_F(LevelEvents, TheAdjustKeysStepTheCurrentRenderersValueOnly) {
 TEST_F(LevelEvents, EscapeLeavesAfterThreeMsAndKeepsTheResult) {
     result.SetCode(ST_START_LEVEL);
     EXPECT_EQ(Send(EV_ESCAPE), 1);
-    EXPECT_TRUE(TakeQueued().empty());
+    EXPECT_TRUE(TakeQueuedMessages().empty());
     os::Clock::Advance(3);
-    const std::vector<Message> queued = TakeQueued();
+    const std::vector<Message> queued = TakeQueuedMessages();
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0].type, EV_QUIT_NOW);
     Send(EV_QUIT_NOW);
@@ -191,7 +184,7 @@ TEST_F(LevelEvents, TheViewSizePairStepsAtOnceAndLaysOutOncePerCompletion) {
     // F10 at 0 keeps 0 but lays out and writes again.
     Send(EV_VIEW_GROW);
     EXPECT_EQ(level.rendererSize, 0);
-    std::vector<Message> queued = TakeQueued();
+    std::vector<Message> queued = TakeQueuedMessages();
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0].type, EV_VIEW_GROW_DONE);
     Send(EV_VIEW_GROW_DONE);
@@ -200,7 +193,7 @@ TEST_F(LevelEvents, TheViewSizePairStepsAtOnceAndLaysOutOncePerCompletion) {
     Send(EV_VIEW_SHRINK);
     Send(EV_VIEW_SHRINK);
     EXPECT_EQ(level.rendererSize, 2);
-    queued = TakeQueued();
+    queued = TakeQueuedMessages();
     ASSERT_EQ(queued.size(), 2u);
     Send(EV_VIEW_SHRINK_DONE);
     EXPECT_EQ(level.viewX, 32);
@@ -271,10 +264,10 @@ TEST_F(LevelEvents, ThePointerShowsOnlyWhileADialogHoldsIt) {
     level.pointerWidget.GetScreenPos(&at);
     EXPECT_EQ(at, (Point{100, 100}));
     // The start message ends pointer mode and asks for a full refresh.
-    TakeQueued();
+    TakeQueuedMessages();
     Send(EV_LEVEL_START);
     EXPECT_EQ(level.pointerMode, 0u);
-    const std::vector<Message> queued = TakeQueued();
+    const std::vector<Message> queued = TakeQueuedMessages();
     ASSERT_FALSE(queued.empty());
     EXPECT_EQ(queued.back().type, EV_REFRESH);
     // Walking.
@@ -304,7 +297,7 @@ TEST_F(LevelEvents, ARefusedWindowSwitchBringsBackOnlyAShownPointer) {
             level.pointerWidget.Show();
         else
             level.pointerWidget.Hide();
-        TakeQueued();
+        TakeQueuedMessages();
         os::TakeRecordedMessageBoxes();
         Send(EV_WINDOW_MODE_FAILED);
         const std::vector<os::RecordedBox> boxes = os::TakeRecordedMessageBoxes();
@@ -312,7 +305,7 @@ TEST_F(LevelEvents, ARefusedWindowSwitchBringsBackOnlyAShownPointer) {
         EXPECT_EQ(boxes[0].text, GetUiText(15));
         EXPECT_EQ(level.pointerWidget.IsVisible() != 0, dialog);
         // Nothing queued shows it later either.
-        for (const Message& m : TakeQueued()) level.OnEvent(&m);
+        for (const Message& m : TakeQueuedMessages()) level.OnEvent(&m);
         EXPECT_EQ(level.pointerWidget.IsVisible() != 0, dialog);
     }
 }

@@ -12,6 +12,7 @@
 #include "platform/RendererChoice.h"
 #include "render/Renderer.h"
 #include "sim/LevelScreen.h"
+#include "support/GameFrame.h"
 #include "support/HeadlessPlatform.h"
 #include "support/IdleRenderer.h"
 #include "support/SavedGlobal.h"
@@ -33,9 +34,7 @@ class LevelGlLayerSkip : public HeadlessPlatform {
 protected:
     void SetUp() override {
         HeadlessPlatform::SetUp();
-        gGame.width = 640;
-        gGame.height = 480;
-        gGame.realBitsPerPixel = 16;
+        SetSixteenBitGameFrame();
         gGame.fpsOverlayOn = 0;
         gDirtyRects.SetSize(640, 480);
         gDirtyRects.Reset();

@@ -9,6 +9,7 @@
 #include "os/headless/SyntheticEvents.h"
 #include "support/LevelDriver.h"
 #include "support/LevelFixture.h"
+#include "support/QueuedMessages.h"
 #include "support/TestClock.h"
 #include "widgets/ButtonWidget.h"
 #include "widgets/ProgressBarWidget.h"

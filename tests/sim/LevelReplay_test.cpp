@@ -6,6 +6,7 @@
 #include "sim/CameraBody.h"
 #include "sim/LevelScreen.h"
 #include "support/HeadlessPlatform.h"
+#include "support/QueuedMessages.h"
 #include "support/TestClock.h"
 
 namespace {

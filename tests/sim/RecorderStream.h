@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "core/MessageQueue.h"
 #include "os/Clock.h"
 #include "sim/Recorder.h"
 
@@ -63,11 +62,4 @@ inline std::unique_ptr<Recorder> MakeRecording(int count, uint32_t stepMs = 100)
     os::Clock::Advance(stepMs);
     r->SetState(REC_STOP);
     return r;
-}
-
-inline std::vector<Message> TakeQueuedMessages() {
-    std::vector<Message> out;
-    Message m;
-    while (gMessageQueue.Get(&m)) out.push_back(m);
-    return out;
 }

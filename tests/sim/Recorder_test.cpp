@@ -7,6 +7,7 @@
 
 #include "RecorderStream.h"
 #include "sim/ReplayPose.h"
+#include "support/QueuedMessages.h"
 #include "support/TestClock.h"
 
 namespace {

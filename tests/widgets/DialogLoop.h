@@ -15,6 +15,7 @@
 #include "platform/InstalledBackend.h"
 #include "platform/MainWindow.h"
 #include "platform/Screen.h"
+#include "support/GameFrame.h"
 #include "support/Pictures.h"
 #include "widgets/Dialog.h"
 
@@ -77,8 +78,7 @@ protected:
         InstallBackend(windowless);
         gAccelerators = nullptr;
         gGame.acceleratorId = 0;
-        gGame.width = 640;
-        gGame.height = 480;
+        SetGameFrame();
         gScriptedPointer.clear();
         gPollCount = 0;
         gScriptHoldUntil = 0;

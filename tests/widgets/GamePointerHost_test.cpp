@@ -3,6 +3,7 @@
 #include "os/headless/HeadlessBackend.h"
 #include "platform/Game.h"
 #include "platform/InstalledBackend.h"
+#include "support/GameFrame.h"
 #include "widgets/GamePointerHost.h"
 
 TEST(GamePointerHost, SpeaksForTheGameAndTheMainWindow) {
@@ -17,8 +18,7 @@ TEST(GamePointerHost, SpeaksForTheGameAndTheMainWindow) {
     gGame.mouseDevice = &mouse;
     gGame.windowed = 1;
     // The pointer works in frame pixels: the client area is as large as the frame.
-    gGame.width = 640;
-    gGame.height = 480;
+    SetGameFrame();
 
     GamePointerHost host;
     EXPECT_TRUE(host.IsWindowed());
