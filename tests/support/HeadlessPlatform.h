@@ -37,6 +37,11 @@ inline void WriteGraphicsMetaset(const std::string& dir) {
     ASSERT_TRUE(writers::WriteMetasetFile(writers::MetasetSpec{}, dir + "/P_GAME.BMB", &error)) << error;
 }
 
+// Whether text holds line as a whole line (between two line ends).
+inline bool Contains(const std::string& text, const std::string& line) {
+    return text.find("\n" + line + "\n") != std::string::npos;
+}
+
 class HeadlessPlatform : public testing::Test {
 protected:
     void SetUp() override {
@@ -83,6 +88,19 @@ protected:
     }
 
     std::string ReportText() const { return temp.Read("drive_c/RAPORT_ZOR_PREZ.TXT"); }
+
+    // Full screen (or window) at 640x480 with the given chain and soft buffer.
+    void SetUpPresentation(uint32_t triple, uint32_t soft, bool window) {
+        gSettings.WriteInt("GameMode", "Game In Window", window ? 1 : 0);
+        gSettings.WriteInt("GameMode", "Variant 2:1", int32_t(triple));
+        gSettings.WriteInt("GameMode", "SoftBuffer Variant", int32_t(soft));
+        ASSERT_EQ(gGame.InitDirectDraw(), 1);
+        ASSERT_EQ(gGame.windowed, window ? 1u : 0u);
+        if (window)
+            ASSERT_EQ(gGame.SetDisplayModeInWindow(640, 480, 16, 1), 1) << ReportText();
+        else
+            ASSERT_EQ(gGame.SetDisplayMode(640, 480, 16, 1), 1) << ReportText();
+    }
 
     // The folders of the test's own, in place of the process's for the test.
     SavedEnv savedDriveC{"ZOR_DRIVE_C"}, savedLockDir{"ZOR_LOCK_DIR"}, savedConfigDir{"ZOR_CONFIG_DIR"};
