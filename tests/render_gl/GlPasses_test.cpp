@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <string>
 
 #include "GlLevelCompare.h"
 #include "render/CurrentRenderer.h"
@@ -31,65 +32,59 @@ const char* kBoxRoom = R"({
                {"classname": "light", "origin": [384, 200, 150], "light": 400}]
 })";
 
-// A room of the same textures with two panes across it, seen one behind
-// the other from the west: a colour-keyed grate, then a see-through glass.
-const char* kScreenedRoom = R"({
+// A room of the box room's textures and three for panes, by palette index
+// 1 to 7: wall, floor, ceiling, marker, the grate, the glass and the tinted
+// glass; its boxes, panes and entities (members of the description) after.
+std::string ScreenedRoom(const std::string& rest) {
+    return R"({
   "options": {"hull": 32, "scrambled": false, "ambient": 40},
   "textures": [{"name": "wall", "kind": "bricks"}, {"name": "floor", "kind": "tiles"},
                {"name": "ceiling", "kind": "wood"}, {"name": "mark", "kind": "metal"},
-               {"name": "grate", "kind": "grate"}, {"name": "glass", "kind": "glass"}],
+               {"name": "grate", "kind": "grate"}, {"name": "glass", "kind": "glass"},
+               {"name": "tinted", "kind": "glass"}],
+)" + rest + "}";
+}
+
+// The box room with two panes across it, seen one behind the other from
+// the west: a colour-keyed grate, then a see-through glass (the tinted
+// glass unused).
+const std::string kScreenedRoom = ScreenedRoom(R"(
   "boxes": [
     {"min": [0, 0, 0], "max": [512, 512, 192], "texture": "wall", "floor": "floor", "ceiling": "ceiling"},
     {"min": [512, 224, 64], "max": [528, 288, 128], "texture": "mark", "floor": "mark", "ceiling": "mark"}
   ],
   "panes": [{"min": [300, 64, 16], "max": [300, 448, 176], "texture": "grate"},
             {"min": [400, 96, 0], "max": [400, 416, 192], "texture": "glass"}],
-  "entities": [{"classname": "info_player_start", "origin": [128, 256, 64], "angle": 0}]
-})";
+  "entities": [{"classname": "info_player_start", "origin": [128, 256, 64], "angle": 0}])");
 
-// A long room with three panes across it, from the west: a colour-keyed
-// grate, a glass behind it and a tinted glass behind that across half of
-// the glass; a light west of the grate.
-const char* kLongScreenedRoom = R"({
-  "options": {"hull": 32, "scrambled": false, "ambient": 40},
-  "textures": [{"name": "wall", "kind": "bricks"}, {"name": "floor", "kind": "tiles"},
-               {"name": "ceiling", "kind": "wood"}, {"name": "mark", "kind": "metal"},
-               {"name": "grate", "kind": "grate"}, {"name": "glass", "kind": "glass"},
-               {"name": "tinted", "kind": "glass"}],
-  "boxes": [{"min": [0, 0, 0], "max": [1700, 512, 192], "texture": "wall", "floor": "floor", "ceiling": "ceiling"}],
-  "panes": [{"min": [800, 64, 16], "max": [800, 448, 176], "texture": "grate"},
-            {"min": [900, 96, 0], "max": [900, 416, 192], "texture": "glass"},
-            {"min": [960, 32, 0], "max": [960, 256, 192], "texture": "tinted"}],
+// A long room, 1700 units from west to east.
+const std::string kLongBox =
+        R"("boxes": [{"min": [0, 0, 0], "max": [1700, 512, 192], "texture": "wall", "floor": "floor", "ceiling": "ceiling"}],)";
+// The colour-keyed grate across the long room.
+const std::string kLongGrate = R"({"min": [800, 64, 16], "max": [800, 448, 176], "texture": "grate"})";
+// The long room's start at its east end, looking west, and a light west
+// of the grate.
+const std::string kLongRoomEntities = R"(
   "entities": [{"classname": "info_player_start", "origin": [1600, 256, 64], "angle": 180},
-               {"classname": "light", "origin": [700, 300, 150], "light": 250}]
-})";
+               {"classname": "light", "origin": [700, 300, 150], "light": 250}])";
+
+// The long room with three panes across it, from the west: the grate, a
+// glass behind it and a tinted glass behind that across half of the glass.
+const std::string kLongScreenedRoom = ScreenedRoom(kLongBox + R"(
+  "panes": [)" + kLongGrate + R"(,
+            {"min": [900, 96, 0], "max": [900, 416, 192], "texture": "glass"},
+            {"min": [960, 32, 0], "max": [960, 256, 192], "texture": "tinted"}],)" +
+                                                   kLongRoomEntities);
 
 // The long room with the grate alone across it (the glass textures unused).
-const char* kGratedRoom = R"({
-  "options": {"hull": 32, "scrambled": false, "ambient": 40},
-  "textures": [{"name": "wall", "kind": "bricks"}, {"name": "floor", "kind": "tiles"},
-               {"name": "ceiling", "kind": "wood"}, {"name": "mark", "kind": "metal"},
-               {"name": "grate", "kind": "grate"}, {"name": "glass", "kind": "glass"},
-               {"name": "tinted", "kind": "glass"}],
-  "boxes": [{"min": [0, 0, 0], "max": [1700, 512, 192], "texture": "wall", "floor": "floor", "ceiling": "ceiling"}],
-  "panes": [{"min": [800, 64, 16], "max": [800, 448, 176], "texture": "grate"}],
-  "entities": [{"classname": "info_player_start", "origin": [1600, 256, 64], "angle": 180},
-               {"classname": "light", "origin": [700, 300, 150], "light": 250}]
-})";
+const std::string kGratedRoom = ScreenedRoom(kLongBox + R"("panes": [)" + kLongGrate + "]," + kLongRoomEntities);
 
-// The same textures in a long room with a grate and a glass pane along
-// it, to be seen slanting: the glass south of the grate.
-const char* kSlantingScreensRoom = R"({
-  "options": {"hull": 32, "scrambled": false, "ambient": 40},
-  "textures": [{"name": "wall", "kind": "bricks"}, {"name": "floor", "kind": "tiles"},
-               {"name": "ceiling", "kind": "wood"}, {"name": "mark", "kind": "metal"},
-               {"name": "grate", "kind": "grate"}, {"name": "glass", "kind": "glass"},
-               {"name": "tinted", "kind": "glass"}],
-  "boxes": [{"min": [0, 0, 0], "max": [1700, 512, 192], "texture": "wall", "floor": "floor", "ceiling": "ceiling"}],
+// The long room with a grate and a glass pane along it, to be seen
+// slanting: the glass south of the grate.
+const std::string kSlantingScreensRoom = ScreenedRoom(kLongBox + R"(
   "panes": [{"min": [100, 300, 16], "max": [1600, 300, 176], "texture": "grate"},
             {"min": [100, 250, 0], "max": [1600, 250, 192], "texture": "glass"}],
-  "entities": [{"classname": "info_player_start", "origin": [1650, 100, 64], "angle": 180}]
-})";
+  "entities": [{"classname": "info_player_start", "origin": [1650, 100, 64], "angle": 180}])");
 
 // Palette colours (red, green, blue) of the textures, by index 1 to 7: the
 // four of the box room, the grate's bars, the glass and the tinted glass.
@@ -130,7 +125,7 @@ void FillTexels(KelTextureSpec& spec, size_t texture, Grate grate) {
 // Compiles a room into dir: every texture one flat palette colour (the
 // grate in bars), the marker of flag 8 in its own colour; without light,
 // no light data at all.
-void MakeRoom(const TempDir& dir, bool withLight, const char* text = kBoxRoom, Grate grate = Grate::Keyed) {
+void MakeRoom(const TempDir& dir, bool withLight, const std::string& text = kBoxRoom, Grate grate = Grate::Keyed) {
     LevelDescription description;
     std::string error;
     ASSERT_TRUE(ParseLevelDescription(text, description, error)) << error;
