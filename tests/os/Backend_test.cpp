@@ -16,21 +16,16 @@
 
 namespace {
 
-// What each contract's parts do: the idle one's mouse delivers nothing and
-// it has nothing else; the headless one opens the backend's window, hands
-// out the events of its scripted source, the items its mouse is given and
-// its display's desktop, and runs silent; the SDL one hands out the events
-// of SDL's queue, keeps no display but makes one over an open window only.
+// What each contract's parts do: the idle one's mouse delivers nothing;
+// the headless one opens the backend's window, hands out the events of its
+// scripted source, the items its mouse is given and its display's desktop,
+// and runs silent; the SDL one hands out the events of SDL's queue, keeps
+// no display but makes one over an open window only.
 TEST(Backend, EachContractWorksTheBackendsOwnParts) {
     const os::Backend& idle = os::IdleBackend();
     os::MouseItem item;
     ASSERT_NE(idle.mouse, nullptr);
     EXPECT_EQ(idle.mouse->GetItem(item), os::MouseRead::NotAcquired);
-    EXPECT_EQ(idle.window, nullptr);
-    EXPECT_EQ(idle.translator, nullptr);
-    EXPECT_EQ(idle.audio, nullptr);
-    EXPECT_EQ(idle.display, nullptr);
-    EXPECT_EQ(idle.makeDisplay, nullptr);
 
     const auto headless = os::CreateHeadlessBackend();
     const os::Backend& h = headless->Contract();

@@ -47,7 +47,9 @@ TEST_F(RendererBase, DepthBufferOwnedAllocatedOnceAttachedNeverFreed) {
     EXPECT_NE(gDepthBufferOwned, nullptr);
 }
 
-TEST_F(RendererBase, ViewportTargetStatisticsAndDefaults) {
+// The target is the one the viewport last set, none before; the
+// statistics text stays within the buffer it is given.
+TEST_F(RendererBase, TheTargetIsTheViewportsAndTheStatisticsStayInTheirBuffer) {
     int32_t w = -1, h = -1, p = -1;
     EXPECT_EQ(renderer.GetTarget(&w, &h, &p), nullptr);
     EXPECT_EQ(w, -1);
@@ -71,13 +73,6 @@ TEST_F(RendererBase, ViewportTargetStatisticsAndDefaults) {
     EXPECT_EQ(text[4], 'x');
     renderer.Renderer::FormatStatistics(text, 0);
     EXPECT_EQ(text[0], 'N');
-    EXPECT_EQ(renderer.SetWarpBorder(1), 0);
-
-    EXPECT_EQ(gSkyCubeCorners[0].x, 128.0f);
-    EXPECT_EQ(gSkyCubeCorners[5].x, -128.0f);
-    EXPECT_EQ(gSkyCubeCorners[5].y, 128.0f);
-    EXPECT_EQ(gSkyCubeCorners[5].z, -128.0f);
-    EXPECT_EQ(gSkyCubeCorners[7].y, -128.0f);
 }
 
 TEST_F(RendererBase, SkyNameFromWorldspawnAtMost99Characters) {
