@@ -62,22 +62,27 @@ const std::string kLongBox =
         R"("boxes": [{"min": [0, 0, 0], "max": [1700, 512, 192], "texture": "wall", "floor": "floor", "ceiling": "ceiling"}],)";
 // The colour-keyed grate across the long room.
 const std::string kLongGrate = R"({"min": [800, 64, 16], "max": [800, 448, 176], "texture": "grate"})";
+// The glass east of the grate and a tinted glass behind that across half
+// of the glass.
+const std::string kLongGlasses = R"({"min": [900, 96, 0], "max": [900, 416, 192], "texture": "glass"},
+            {"min": [960, 32, 0], "max": [960, 256, 192], "texture": "tinted"})";
 // The long room's start at its east end, looking west, and a light west
 // of the grate.
 const std::string kLongRoomEntities = R"(
   "entities": [{"classname": "info_player_start", "origin": [1600, 256, 64], "angle": 180},
                {"classname": "light", "origin": [700, 300, 150], "light": 250}])";
 
-// The long room with three panes across it, from the west: the grate, a
-// glass behind it and a tinted glass behind that across half of the glass.
-const std::string kLongScreenedRoom = ScreenedRoom(kLongBox + R"(
-  "panes": [)" + kLongGrate + R"(,
-            {"min": [900, 96, 0], "max": [900, 416, 192], "texture": "glass"},
-            {"min": [960, 32, 0], "max": [960, 256, 192], "texture": "tinted"}],)" +
-                                                   kLongRoomEntities);
+// The long room with these panes across it.
+std::string LongRoom(const std::string& panes) {
+    return ScreenedRoom(kLongBox + R"("panes": [)" + panes + "]," + kLongRoomEntities);
+}
 
-// The long room with the grate alone across it (the glass textures unused).
-const std::string kGratedRoom = ScreenedRoom(kLongBox + R"("panes": [)" + kLongGrate + "]," + kLongRoomEntities);
+// The grate, the glass and the tinted glass, from the west.
+const std::string kLongScreenedRoom = LongRoom(kLongGrate + ", " + kLongGlasses);
+// The glasses alone (the grate unused).
+const std::string kGlazedRoom = LongRoom(kLongGlasses);
+// The grate alone (the glass textures unused).
+const std::string kGratedRoom = LongRoom(kLongGrate);
 
 // The long room with a grate and a glass pane along it, to be seen
 // slanting: the glass south of the grate.
@@ -464,13 +469,15 @@ TEST_F(GlPassesTest, AKeyedFacesBarsAreSolid) {
 }
 
 // Lit, a keyed face's texels show the light of the same face made opaque,
-// and through its key the room shows as lit without it, under every way of
+// and through its key the room shows as lit without it (as through a grate
+// all key, and as in the room that has no grate), under every way of
 // lighting.
 TEST_F(GlPassesTest, AKeyedFaceIsLitAsAnOpaqueOne) {
-    TempDir keyed, opaque, absent;
+    TempDir keyed, opaque, absent, bare;
     MakeRoom(keyed, true, kLongScreenedRoom);
     MakeRoom(opaque, true, kLongScreenedRoom, Grate::Opaque);
     MakeRoom(absent, true, kLongScreenedRoom, Grate::AllKey);
+    MakeRoom(bare, true, kGlazedRoom);
     if (HasFatalFailure()) return;
     const Camera view = {"before the grate", {600, 200, 90}, {0, 0, 17000}};
     auto draw = [&](const TempDir& dir) {
@@ -493,9 +500,9 @@ TEST_F(GlPassesTest, AKeyedFaceIsLitAsAnOpaqueOne) {
     for (int32_t lighting : {LT_MULTIPLY_SRC, LT_MULTIPLY_DST, LT_ALPHA_OVERLAY}) {
         gRendererGL.options.useLighting = 1;
         gRendererGL.options.lightingType = lighting;
-        const Picture litKeyed = draw(keyed), litOpaque = draw(opaque), litAbsent = draw(absent);
+        const Picture litKeyed = draw(keyed), litOpaque = draw(opaque), litAbsent = draw(absent), litBare = draw(bare);
         const std::string what = "lighting " + std::to_string(lighting);
-        int bars = 0, holes = 0, barWorst = 0, holeWorst = 0, darkened = 0;
+        int bars = 0, holes = 0, barWorst = 0, holeWorst = 0, darkened = 0, unlikeBare = 0;
         for (int y = 1; y + 1 < kH; ++y)
             for (int x = 1; x + 1 < kW; ++x) {
                 const bool isBar = all(x, y, true);
@@ -504,12 +511,21 @@ TEST_F(GlPassesTest, AKeyedFaceIsLitAsAnOpaqueOne) {
                 int& worst = isBar ? barWorst : holeWorst;
                 ++(isBar ? bars : holes);
                 for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(k[c] - o[c]));
+                if (!isBar) {
+                    const auto b = litBare.At(x, y);
+                    bool unlike = false;
+                    for (int c = 0; c < 3; ++c) unlike = unlike || std::abs(k[c] - b[c]) > 3;
+                    unlikeBare += unlike;
+                }
                 darkened += isBar && std::abs(k[1] - u[1]) > 20;
             }
         EXPECT_GT(bars, 3000) << what;
         EXPECT_GT(holes, 3000) << what;
         EXPECT_LE(barWorst, 3) << what;
         EXPECT_LE(holeWorst, 3) << what;
+        // The key's texels are not drawn: the holes show the room without
+        // the grate, but for the few pixels its faces split otherwise.
+        EXPECT_LT(unlikeBare, holes / 100) << what;
         // The light is not the texture's own colour (but near the light).
         EXPECT_GT(darkened, bars / 3) << what;
         if (lighting == LT_MULTIPLY_SRC) Keep("keyed_lit", litOpaque, litKeyed);
