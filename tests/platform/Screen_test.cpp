@@ -24,7 +24,12 @@ namespace {
 
 class ShotScreen : public Screen {
 public:
-    ShotScreen() : Screen(nullptr) {}
+    // A screen whose shots take this name template (a %d for the number);
+    // without one, the template the screen starts with.
+    explicit ShotScreen(const std::string& shotTemplate = "") : Screen(nullptr) {
+        if (!shotTemplate.empty())
+            std::snprintf(screenshotTemplate, sizeof screenshotTemplate, "%s", shotTemplate.c_str());
+    }
     int TranslateMenuCommand(uint32_t) override { return 0; }
 };
 
@@ -62,9 +67,8 @@ TEST_F(ScreenShot, AScreenShotShowsTheFrameOnScreen) {
             gGame.Present();
         }
         const os::CapturedFrame shown = display.Frames().back();
-        ShotScreen screen;
         const std::string name = temp / (std::string("shot") + (v.soft ? "m" : "") + "%d.bmp");
-        std::snprintf(screen.screenshotTemplate, sizeof screen.screenshotTemplate, "%s", name.c_str());
+        ShotScreen screen(name);
         gSettings.WriteInt("GameConfiguration", "ScreenShot", 1);
         ASSERT_EQ(screen.TakeScreenShot(), 1);
         char file[200];
@@ -93,9 +97,7 @@ TEST_F(ScreenShot, TheScreenShotNumberStaysBelowTheLargest) {
     const struct { int32_t stored, used; } cases[] = {{INT32_MAX, INT32_MAX - 1}, {-7, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
-        ShotScreen screen;
-        const std::string name = temp / "shot%d.bmp";
-        std::snprintf(screen.screenshotTemplate, sizeof screen.screenshotTemplate, "%s", name.c_str());
+        ShotScreen screen(temp / "shot%d.bmp");
         gSettings.WriteInt("GameConfiguration", "ScreenShot", c.stored);
         ASSERT_EQ(screen.TakeScreenShot(), 1);
         EXPECT_TRUE(std::filesystem::exists(temp / ("shot" + std::to_string(c.used) + ".bmp")));
@@ -167,8 +169,7 @@ TEST_F(ScreenShot, AShotPassesOverWhateverStandsAtItsName) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         });
-        ShotScreen screen;
-        std::snprintf(screen.screenshotTemplate, sizeof screen.screenshotTemplate, "%s", (dir + "/shot%d.bmp").c_str());
+        ShotScreen screen(dir + "/shot%d.bmp");
         gSettings.WriteInt("GameConfiguration", "ScreenShot", 1);
         const size_t reportBefore = ReportText().size();
         EXPECT_EQ(screen.TakeScreenShot(), 1);
@@ -186,9 +187,7 @@ TEST_F(ScreenShot, AShotPassesOverWhateverStandsAtItsName) {
     EXPECT_EQ(temp.Read("theirs.txt"), "someone else's");
 
     temp.Write("blocked", "a file, not a folder");
-    ShotScreen screen;
-    std::snprintf(screen.screenshotTemplate, sizeof screen.screenshotTemplate, "%s",
-                  (temp / "blocked/shot%d.bmp").c_str());
+    ShotScreen screen(temp / "blocked/shot%d.bmp");
     gSettings.WriteInt("GameConfiguration", "ScreenShot", 1);
     EXPECT_EQ(screen.TakeScreenShot(), 0);
     EXPECT_EQ(gSettings.ReadInt("GameConfiguration", "ScreenShot", 0), 1);
@@ -222,9 +221,7 @@ TEST_F(ScreenShot, AShotTemplateCannotClimbOutOfItsDrive) {
 // settings lacked before it (the section, the counter).
 TEST_F(ScreenShot, AShotSavesTheSettingsOnce) {
     SetUpPresentation(1, 1, false);
-    ShotScreen screen;
-    const std::string name = temp / "shot%d.bmp";
-    std::snprintf(screen.screenshotTemplate, sizeof screen.screenshotTemplate, "%s", name.c_str());
+    ShotScreen screen(temp / "shot%d.bmp");
     const struct {
         const char* name;
         std::function<void()> before;
@@ -261,9 +258,7 @@ TEST_F(ScreenShot, AShotSavesTheSettingsOnce) {
 // and once the file may be written again the count goes on from there.
 TEST_F(ScreenShot, ShotsUnderReadOnlySettingsEachGetANumberOfTheirOwn) {
     SetUpPresentation(1, 1, false);
-    ShotScreen screen;
-    const std::string name = temp / "shot%d.bmp";
-    std::snprintf(screen.screenshotTemplate, sizeof screen.screenshotTemplate, "%s", name.c_str());
+    ShotScreen screen(temp / "shot%d.bmp");
     ASSERT_EQ(gSettings.WriteInt("GameConfiguration", "ScreenShot", 5), 1);
     temp.Write("shot6.bmp", "someone else's");
     const std::string settings = temp / "config/registry.reg";
@@ -299,9 +294,8 @@ TEST_F(ScreenShot, AShotRemovedBeforeTheNextKeepsItsNumberUsed) {
     const std::string settings = temp / "config/registry.reg";
     for (const bool readOnly : {false, true}) {
         SCOPED_TRACE(readOnly ? "read-only settings" : "writable settings");
-        ShotScreen screen;
         const std::string dir = temp / (readOnly ? "locked" : "open");
-        std::snprintf(screen.screenshotTemplate, sizeof screen.screenshotTemplate, "%s", (dir + "/shot%d.bmp").c_str());
+        ShotScreen screen(dir + "/shot%d.bmp");
         ASSERT_EQ(gSettings.WriteInt("GameConfiguration", "ScreenShot", 5), 1);
         if (readOnly) {
             ASSERT_EQ(::chmod(settings.c_str(), 0444), 0);
@@ -324,9 +318,7 @@ TEST_F(ScreenShot, AShotRemovedBeforeTheNextKeepsItsNumberUsed) {
 TEST_F(ScreenShot, AShotCutShortIsRemovedUncountedAndTold) {
     SetUpPresentation(1, 1, false);
     constexpr uintmax_t kShotSize = 54 + 640 * 480 * 3;
-    ShotScreen screen;
-    const std::string name = temp / "shot%d.bmp";
-    std::snprintf(screen.screenshotTemplate, sizeof screen.screenshotTemplate, "%s", name.c_str());
+    ShotScreen screen(temp / "shot%d.bmp");
     const std::string shot = temp / "shot1.bmp";
     // The limit holds for every file: the report must stay below it.
     for (const rlim_t room : {rlim_t(64 << 10), rlim_t(640 * 480 * 3), rlim_t(kShotSize - 1)}) {
