@@ -7,7 +7,7 @@
 #include "core/Settings.h"
 #include "core/UiText.h"
 #include "menu/MenuScreen.h"
-#include "os/Accelerators.h"
+#include "platform/AcceleratorTables.h"
 #include "platform/Game.h"
 #include "platform/SoundSystem.h"
 #include "widgets/LabelWidget.h"

@@ -3,7 +3,7 @@
 #include "core/AssetIds.h"
 #include "core/UiText.h"
 #include "gfx2d/GraphicServer.h"
-#include "os/Accelerators.h"
+#include "platform/AcceleratorTables.h"
 #include "platform/DirtyRectSet.h"
 #include "platform/Game.h"
 #include "platform/MainWindow.h"

@@ -1,9 +1,11 @@
 // The message pump's order (take, accelerators, translate, dispatch) in a
-// few lines, for the tests of the translator and the accelerator tables.
+// few lines, and a table with the kinds of entry the program's tables hold,
+// for the tests of the translator and of the accelerator matcher.
 #pragma once
 #include "os/Accelerators.h"
 #include "os/EventTranslator.h"
 
+#include <iterator>
 #include <vector>
 
 namespace ostest {
@@ -13,9 +15,8 @@ struct Pumped {
     std::vector<uint16_t> commands;
 };
 
-inline Pumped Pump(os::EventTranslator& translator, int tableId = 0) {
+inline Pumped Pump(os::EventTranslator& translator, const os::AcceleratorTable* table = nullptr) {
     Pumped out;
-    const os::AcceleratorTable* table = os::FindAcceleratorTable(tableId);
     os::WindowMessage msg;
     while (translator.Take(msg)) {
         if (table) {
@@ -29,5 +30,51 @@ inline Pumped Pump(os::EventTranslator& translator, int tableId = 0) {
     }
     return out;
 }
+
+// Commands of kKeys: a key entry, then character entries and Alt entries.
+enum TestCommand : uint16_t {
+    kCmdP = 1,
+    kCmdCtrlAltP,
+    kCmdCtrlT,
+    kCmdCtrlAltT, // the first of two alike entries
+    kCmdCtrlAltTAgain,
+    kCmdCtrlAltA,
+    kCmdF4,
+    kCmdTab,
+    kCmdShiftTab,
+    kCmdAltSpace,
+    kCmdAltInsert,
+    kCmdCtrlPadPlus,
+    kCmdBackquote, // character entries
+    kCmdMinus,
+    kCmdEquals,
+    kCmdAltPlus, // character entries with Alt
+    kCmdAltMinus,
+};
+
+constexpr uint8_t kV = os::kAccelVirtKey;
+constexpr uint8_t kCA = os::kAccelCtrl | os::kAccelAlt;
+
+constexpr os::AccelEntry kKeyEntries[] = {
+        {kV, 'P', kCmdP},
+        {kV | kCA, 'P', kCmdCtrlAltP},
+        {kV | os::kAccelCtrl, 'T', kCmdCtrlT},
+        {kV | kCA, 'T', kCmdCtrlAltT},
+        {kV | kCA, 'T', kCmdCtrlAltTAgain},
+        {kV | kCA, 'A', kCmdCtrlAltA},
+        {kV, os::VK_F4, kCmdF4},
+        {kV, os::VK_TAB, kCmdTab},
+        {kV | os::kAccelShift, os::VK_TAB, kCmdShiftTab},
+        {kV | os::kAccelAlt, os::VK_SPACE, kCmdAltSpace},
+        {kV | os::kAccelAlt, os::VK_INSERT, kCmdAltInsert},
+        {kV | os::kAccelCtrl, os::VK_ADD, kCmdCtrlPadPlus},
+        {0, '`', kCmdBackquote},
+        {0, '-', kCmdMinus},
+        {0, '=', kCmdEquals},
+        {os::kAccelAlt, '+', kCmdAltPlus},
+        {os::kAccelAlt, '-', kCmdAltMinus},
+};
+
+constexpr os::AcceleratorTable kKeys{kKeyEntries, std::size(kKeyEntries)};
 
 } // namespace ostest

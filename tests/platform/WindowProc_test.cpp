@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "os/Accelerators.h"
 #include "os/headless/SyntheticEvents.h"
+#include "platform/AcceleratorTables.h"
 #include "support/StartScreenDouble.h"
 
 using os::headless::KeyEvent;

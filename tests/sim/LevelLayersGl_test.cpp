@@ -13,7 +13,7 @@
 #include "console/Console.h"
 #include "core/Settings.h"
 #include "gfx2d/GraphicServer.h"
-#include "os/Accelerators.h"
+#include "platform/AcceleratorTables.h"
 #include "render/CurrentRenderer.h"
 #include "platform/RendererChoice.h"
 #include "render/Renderer.h"

@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "os/Accelerators.h"
+#include "platform/AcceleratorTables.h"
 #include "platform/CdPlayer.h"
 #include "support/TestClock.h"
 #include "widgets/Dialog.h"

@@ -5,8 +5,8 @@
 
 #include "RecorderStream.h"
 #include "gfx2d/GraphicServer.h"
-#include "os/Accelerators.h"
 #include "os/headless/SyntheticEvents.h"
+#include "platform/AcceleratorTables.h"
 #include "support/LevelDriver.h"
 #include "support/LevelFixture.h"
 #include "support/TestClock.h"
