@@ -60,20 +60,87 @@ const AccelCase kCases[] = {
         {0, SDL_SCANCODE_T, kCtrlAlt, nullptr, 0},
 };
 
+// The command a key press gives through the table with that id, 0 when it
+// passes through.
+uint16_t CommandOf(int table, SDL_Scancode key, uint16_t mod, const char* text) {
+    headless::ScriptedEventSource source;
+    EventTranslator translator(source);
+    source.PushKeyPress(key, mod, text);
+    const ostest::Pumped out = ostest::Pump(translator, FindAcceleratorTable(table));
+    EXPECT_LE(out.commands.size(), 1u);
+    return out.commands.empty() ? 0 : out.commands[0];
+}
+
 TEST(AcceleratorTables, KeyAndModifiersGiveCommandOrPassThrough) {
     for (const AccelCase& c : kCases) {
         SCOPED_TRACE(testing::Message() << "table " << c.table << " key " << SDL_GetScancodeName(c.key) << " mod "
                                         << c.mod);
-        headless::ScriptedEventSource source;
-        EventTranslator translator(source);
-        source.PushKeyPress(c.key, c.mod, c.text);
-        const ostest::Pumped out = ostest::Pump(translator, FindAcceleratorTable(c.table));
-        if (c.command == 0) {
-            EXPECT_TRUE(out.commands.empty());
-        } else {
-            ASSERT_EQ(out.commands.size(), 1u);
-            EXPECT_EQ(out.commands[0], c.command);
-        }
+        EXPECT_EQ(CommandOf(c.table, c.key, c.mod, c.text), c.command);
+    }
+}
+
+struct PanelCase {
+    SDL_Scancode key;
+    uint16_t mod;
+    const char* text;
+    uint16_t level;    // the command in the level
+    uint16_t recorder; // the command while the recorder panel is open
+};
+
+// Under the recorder panel the level's screen shot, renderer, view, gamma,
+// zone and warp border keys do as in the level; the panel zooms with F11
+// and F12, its letters are its buttons, and the level's other keys do
+// nothing (P, the level's pause, plays).
+const PanelCase kPanelCases[] = {
+        {SDL_SCANCODE_F4, KMOD_NONE, nullptr, 40006, 40006},
+        {SDL_SCANCODE_A, kCtrlAlt, nullptr, 40011, 40011},
+        {SDL_SCANCODE_F5, KMOD_NONE, nullptr, 40012, 40012},
+        {SDL_SCANCODE_F10, KMOD_NONE, nullptr, 40014, 40014},
+        {SDL_SCANCODE_F9, KMOD_NONE, nullptr, 40015, 40015},
+        {SDL_SCANCODE_F3, KMOD_NONE, nullptr, 40019, 40019},
+        {SDL_SCANCODE_F8, KMOD_NONE, nullptr, 40024, 40024},
+        {SDL_SCANCODE_EQUALS, KMOD_LALT | KMOD_LSHIFT, nullptr, 40025, 40025},
+        {SDL_SCANCODE_MINUS, KMOD_LALT, nullptr, 40026, 40026},
+        {SDL_SCANCODE_F1, KMOD_NONE, nullptr, 40027, 40027},
+        {SDL_SCANCODE_MINUS, KMOD_NONE, "-", 40040, 40040},
+        {SDL_SCANCODE_EQUALS, KMOD_NONE, "=", 40041, 40041},
+        {SDL_SCANCODE_BACKSPACE, KMOD_NONE, nullptr, 40042, 40042},
+        {SDL_SCANCODE_R, KMOD_LALT, nullptr, 40052, 40052},
+        {SDL_SCANCODE_F11, KMOD_NONE, nullptr, 0, 40017},
+        {SDL_SCANCODE_F12, KMOD_NONE, nullptr, 0, 40018},
+        {SDL_SCANCODE_1, kCtrlAlt, nullptr, 40017, 0},
+        {SDL_SCANCODE_2, kCtrlAlt, nullptr, 40018, 0},
+        {SDL_SCANCODE_R, KMOD_NONE, "r", 0, 40043},
+        {SDL_SCANCODE_P, KMOD_NONE, "p", 40004, 40044},
+        {SDL_SCANCODE_SPACE, KMOD_NONE, " ", 0, 40045},
+        {SDL_SCANCODE_S, KMOD_NONE, "s", 0, 40046},
+        {SDL_SCANCODE_C, KMOD_NONE, "c", 0, 40047},
+        {SDL_SCANCODE_B, KMOD_NONE, "b", 0, 40048},
+        {SDL_SCANCODE_F, KMOD_NONE, "f", 0, 40049},
+        {SDL_SCANCODE_L, KMOD_NONE, "l", 0, 40050},
+        {SDL_SCANCODE_I, KMOD_NONE, "i", 0, 40051},
+        {SDL_SCANCODE_F, kCtrlAlt, nullptr, 40005, 0},
+        {SDL_SCANCODE_F6, KMOD_NONE, nullptr, 40013, 0},
+        {SDL_SCANCODE_GRAVE, KMOD_NONE, "`", 40016, 0},
+        {SDL_SCANCODE_KP_PLUS, KMOD_LCTRL, nullptr, 40053, 0},
+        {SDL_SCANCODE_T, KMOD_LCTRL, nullptr, 40075, 0},
+        {SDL_SCANCODE_R, KMOD_LCTRL, nullptr, 40070, 0},
+        {SDL_SCANCODE_END, KMOD_LALT, nullptr, 40074, 0},
+};
+
+TEST(AcceleratorTables, RecorderPanelKeepsSomeOfTheLevelsKeysAndHasItsOwn) {
+    for (const PanelCase& c : kPanelCases) {
+        SCOPED_TRACE(testing::Message() << "key " << SDL_GetScancodeName(c.key) << " mod " << c.mod);
+        EXPECT_EQ(CommandOf(kAccelLevel, c.key, c.mod, c.text), c.level);
+        EXPECT_EQ(CommandOf(kAccelRecorder, c.key, c.mod, c.text), c.recorder);
+    }
+    // The zone keys 1 to 9, then 0.
+    for (int i = 0; i < 10; ++i) {
+        const SDL_Scancode key = SDL_Scancode(SDL_SCANCODE_1 + i);
+        const char text[2] = {char(i < 9 ? '1' + i : '0'), 0};
+        SCOPED_TRACE(text);
+        EXPECT_EQ(CommandOf(kAccelLevel, key, KMOD_NONE, text), 40030 + i);
+        EXPECT_EQ(CommandOf(kAccelRecorder, key, KMOD_NONE, text), 40030 + i);
     }
 }
 
