@@ -16,8 +16,6 @@ struct AccelCase {
     uint16_t command; // 0: passes through
 };
 
-constexpr uint16_t kCtrlAlt = KMOD_LCTRL | KMOD_LALT;
-
 const AccelCase kCases[] = {
         {SDL_SCANCODE_T, kCtrlAlt, nullptr, kCmdCtrlAltT}, // the first of two alike entries wins
         {SDL_SCANCODE_T, KMOD_LCTRL, nullptr, kCmdCtrlT},
@@ -50,16 +48,7 @@ const AccelCase kCases[] = {
 TEST(Accelerators, KeyAndModifiersGiveCommandOrPassThrough) {
     for (const AccelCase& c : kCases) {
         SCOPED_TRACE(testing::Message() << "key " << SDL_GetScancodeName(c.key) << " mod " << c.mod);
-        headless::ScriptedEventSource source;
-        EventTranslator translator(source);
-        source.PushKeyPress(c.key, c.mod, c.text);
-        const Pumped out = Pump(translator, &kKeys);
-        if (c.command == 0) {
-            EXPECT_TRUE(out.commands.empty());
-        } else {
-            ASSERT_EQ(out.commands.size(), 1u);
-            EXPECT_EQ(out.commands[0], c.command);
-        }
+        EXPECT_EQ(CommandOf(&kKeys, c.key, c.mod, c.text), c.command);
     }
 }
 

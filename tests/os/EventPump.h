@@ -4,6 +4,9 @@
 #pragma once
 #include "os/Accelerators.h"
 #include "os/EventTranslator.h"
+#include "os/headless/ScriptedEventSource.h"
+
+#include <gtest/gtest.h>
 
 #include <iterator>
 #include <vector>
@@ -29,6 +32,19 @@ inline Pumped Pump(os::EventTranslator& translator, const os::AcceleratorTable* 
         out.dispatched.push_back(msg);
     }
     return out;
+}
+
+constexpr uint16_t kCtrlAlt = KMOD_LCTRL | KMOD_LALT;
+
+// The command one key press (with the text SDL would send with it, if any)
+// gives through the table, 0 when it passes through.
+inline uint16_t CommandOf(const os::AcceleratorTable* table, SDL_Scancode key, uint16_t mod, const char* text) {
+    os::headless::ScriptedEventSource source;
+    os::EventTranslator translator(source);
+    source.PushKeyPress(key, mod, text);
+    const Pumped out = Pump(translator, table);
+    EXPECT_LE(out.commands.size(), 1u);
+    return out.commands.empty() ? 0 : out.commands[0];
 }
 
 // Commands of kKeys: a key entry, then character entries and Alt entries.

@@ -1,11 +1,12 @@
 #include "platform/AcceleratorTables.h"
 
 #include "os/EventPump.h"
-#include "os/headless/ScriptedEventSource.h"
 
 #include <gtest/gtest.h>
 
 using namespace os;
+using ostest::CommandOf;
+using ostest::kCtrlAlt;
 
 namespace {
 
@@ -16,8 +17,6 @@ struct AccelCase {
     const char* text; // what SDL would send as text with it, if anything
     uint16_t command; // 0: passes through
 };
-
-constexpr uint16_t kCtrlAlt = KMOD_LCTRL | KMOD_LALT;
 
 const AccelCase kCases[] = {
         {kAccelLevel, SDL_SCANCODE_T, kCtrlAlt, nullptr, 40058}, // the first Ctrl+Alt+T entry wins over 40076
@@ -60,22 +59,11 @@ const AccelCase kCases[] = {
         {0, SDL_SCANCODE_T, kCtrlAlt, nullptr, 0},
 };
 
-// The command a key press gives through the table with that id, 0 when it
-// passes through.
-uint16_t CommandOf(int table, SDL_Scancode key, uint16_t mod, const char* text) {
-    headless::ScriptedEventSource source;
-    EventTranslator translator(source);
-    source.PushKeyPress(key, mod, text);
-    const ostest::Pumped out = ostest::Pump(translator, FindAcceleratorTable(table));
-    EXPECT_LE(out.commands.size(), 1u);
-    return out.commands.empty() ? 0 : out.commands[0];
-}
-
 TEST(AcceleratorTables, KeyAndModifiersGiveCommandOrPassThrough) {
     for (const AccelCase& c : kCases) {
         SCOPED_TRACE(testing::Message() << "table " << c.table << " key " << SDL_GetScancodeName(c.key) << " mod "
                                         << c.mod);
-        EXPECT_EQ(CommandOf(c.table, c.key, c.mod, c.text), c.command);
+        EXPECT_EQ(CommandOf(FindAcceleratorTable(c.table), c.key, c.mod, c.text), c.command);
     }
 }
 
@@ -131,16 +119,16 @@ const PanelCase kPanelCases[] = {
 TEST(AcceleratorTables, RecorderPanelKeepsSomeOfTheLevelsKeysAndHasItsOwn) {
     for (const PanelCase& c : kPanelCases) {
         SCOPED_TRACE(testing::Message() << "key " << SDL_GetScancodeName(c.key) << " mod " << c.mod);
-        EXPECT_EQ(CommandOf(kAccelLevel, c.key, c.mod, c.text), c.level);
-        EXPECT_EQ(CommandOf(kAccelRecorder, c.key, c.mod, c.text), c.recorder);
+        EXPECT_EQ(CommandOf(FindAcceleratorTable(kAccelLevel), c.key, c.mod, c.text), c.level);
+        EXPECT_EQ(CommandOf(FindAcceleratorTable(kAccelRecorder), c.key, c.mod, c.text), c.recorder);
     }
     // The zone keys 1 to 9, then 0.
     for (int i = 0; i < 10; ++i) {
         const SDL_Scancode key = SDL_Scancode(SDL_SCANCODE_1 + i);
         const char text[2] = {char(i < 9 ? '1' + i : '0'), 0};
         SCOPED_TRACE(text);
-        EXPECT_EQ(CommandOf(kAccelLevel, key, KMOD_NONE, text), 40030 + i);
-        EXPECT_EQ(CommandOf(kAccelRecorder, key, KMOD_NONE, text), 40030 + i);
+        EXPECT_EQ(CommandOf(FindAcceleratorTable(kAccelLevel), key, KMOD_NONE, text), 40030 + i);
+        EXPECT_EQ(CommandOf(FindAcceleratorTable(kAccelRecorder), key, KMOD_NONE, text), 40030 + i);
     }
 }
 
