@@ -6,8 +6,9 @@
 #include <array>
 #include <iterator>
 
-namespace os {
 namespace {
+
+using namespace os; // the entry type, its flags and the virtual-key codes
 
 constexpr uint8_t V = kAccelVirtKey;
 constexpr uint8_t S = kAccelShift;
@@ -126,11 +127,9 @@ constexpr NumberedTable kTables[] = {
 
 } // namespace
 
-const AcceleratorTable* FindAcceleratorTable(int id) {
+const os::AcceleratorTable* FindAcceleratorTable(int id) {
     for (const NumberedTable& numbered : kTables) {
         if (numbered.id == id) return &numbered.table;
     }
     return nullptr;
 }
-
-} // namespace os

@@ -4,11 +4,7 @@
 #pragma once
 #include "os/Accelerators.h"
 
-namespace os {
-
 enum AcceleratorId { kAccelMenu = 107, kAccelLevel = 108, kAccelDialog = 109, kAccelRecorder = 110 };
 
 // The table with this id, or null (0 and unknown ids: no table).
-const AcceleratorTable* FindAcceleratorTable(int id);
-
-} // namespace os
+const os::AcceleratorTable* FindAcceleratorTable(int id);
