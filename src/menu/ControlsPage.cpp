@@ -7,7 +7,7 @@
 #include "core/Settings.h"
 #include "core/UiText.h"
 #include "menu/MenuScreen.h"
-#include "os/Accelerators.h"
+#include "platform/AcceleratorTables.h"
 #include "platform/Game.h"
 #include "platform/SoundSystem.h"
 #include "widgets/LabelWidget.h"
@@ -61,7 +61,7 @@ ControlsPage::ControlsPage(MenuScreen* o) : MenuPage(o) {
 }
 
 ControlsPage::~ControlsPage() {
-    if (selectedRow >= 0) gGame.SetAccelerators(os::kAccelMenu);
+    if (selectedRow >= 0) gGame.SetAccelerators(kAccelMenu);
 }
 
 void ControlsPage::ShowRow(int32_t row) {
@@ -84,7 +84,7 @@ void ControlsPage::ClearSelection() {
     for (TextButtonWidget* b : rowButtons) b->SetPressed(0);
     // Up, Down, PgUp and PgDn were captured as keys; now they are the
     // menu's accelerators again.
-    if (selectedRow >= 0) gGame.SetAccelerators(os::kAccelMenu);
+    if (selectedRow >= 0) gGame.SetAccelerators(kAccelMenu);
     selectedLabel = nullptr;
     selectedRow = -1;
 }

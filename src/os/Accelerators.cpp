@@ -1,132 +1,7 @@
 #include "os/Accelerators.h"
 
-#include "os/CommandIds.h"
-
 namespace os {
 namespace {
-
-constexpr uint8_t V = kAccelVirtKey;
-constexpr uint8_t S = kAccelShift;
-constexpr uint8_t C = kAccelCtrl;
-constexpr uint8_t A = kAccelAlt;
-constexpr uint8_t CA = kAccelCtrl | kAccelAlt;
-
-constexpr AccelEntry kMenu[] = {
-        {V | A, 'Q', CMD_QUIT},      {V, VK_UP, CMD_MENU_UP},
-        {V, VK_DOWN, CMD_MENU_DOWN}, {V | CA, 'F', CMD_TOGGLE_FPS_OVERLAY},
-        {V, VK_F4, CMD_SCREENSHOT},  {V, VK_NEXT, CMD_PAGE_DOWN},
-        {V, VK_PRIOR, CMD_PAGE_UP},
-};
-
-constexpr AccelEntry kLevel[] = {
-        {V, 'P', CMD_PAUSE_BOX},
-        {V | CA, 'F', CMD_TOGGLE_FPS_OVERLAY},
-        {V, VK_F4, CMD_SCREENSHOT},
-        {V | CA, 'A', CMD_UNUSED_CTRL_ALT_A},
-        {V, VK_F5, CMD_CYCLE_RENDERER_MODE},
-        {V, VK_F6, CMD_TOGGLE_MOTION_BLUR},
-        {V, VK_F10, CMD_VIEW_GROW},
-        {V, VK_F9, CMD_VIEW_SHRINK},
-        {0, '`', CMD_CONSOLE},
-        {V | CA, '1', CMD_ZOOM_IN},
-        {V | CA, '2', CMD_ZOOM_OUT},
-        {V, VK_F3, CMD_TOGGLE_VIS_SET},
-        {V, VK_F8, CMD_UNUSED_F8},
-        {A, '+', CMD_GAMMA_DOWN},
-        {A, '-', CMD_GAMMA_UP},
-        {V, VK_F1, CMD_ZONE_0},
-        {V, '1', CMD_ZONE_1},
-        {V, '2', CMD_ZONE_2},
-        {V, '3', CMD_ZONE_3},
-        {V, '4', CMD_ZONE_4},
-        {V, '5', CMD_ZONE_5},
-        {V, '6', CMD_ZONE_6},
-        {V, '7', CMD_ZONE_7},
-        {V, '8', CMD_ZONE_8},
-        {V, '9', CMD_ZONE_9},
-        {V, '0', CMD_ZONE_10},
-        {0, '-', CMD_ZONE_11},
-        {0, '=', CMD_ZONE_12},
-        {V, VK_BACK, CMD_TOGGLE_WARP_BORDER},
-        {V | A, 'R', CMD_REC_PANEL},
-        {V | C, VK_ADD, CMD_GAIN_DOWN},
-        {V | C, VK_SUBTRACT, CMD_GAIN_UP},
-        {V | A, 'I', CMD_UNUSED_ALT_I},
-        {V | CA, 'B', CMD_GL_CYCLE_FILTER},
-        {V | CA, 'D', CMD_GL_TOGGLE_DITHER},
-        {V | C, 'T', CMD_VISIT_MODELS_CTRL_T},
-        {V | CA, 'T', CMD_UNUSED_CTRL_ALT_T},
-        {V | CA, 'T', CMD_VISIT_MODELS_CTRL_ALT_T},
-        {V | CA, 'X', CMD_UNUSED_CTRL_ALT_X},
-        {V | CA, 'L', CMD_GL_SHOW_LIGHTING_METHOD},
-        {V | CA, 'M', CMD_GL_CYCLE_MATRIX_METHOD},
-        {V | CA, 'V', CMD_GL_CYCLE_VERTEX_METHOD},
-        {V | CA, 'P', CMD_GL_TOGGLE_FAST_PERSPECTIVE},
-        {V | CA, 'I', CMD_GL_TOGGLE_MIPMAP},
-        {V | CA, 'J', CMD_GL_TOGGLE_LIGHTING},
-        {V | CA, 'S', CMD_GL_TOGGLE_SKY},
-        {V | C, 'R', CMD_SAVE_GL_OPTIONS},
-        {V | A, VK_INSERT, CMD_RENDER_VALUE_UP},
-        {V | A, VK_DELETE, CMD_RENDER_VALUE_DOWN},
-        {V | A, VK_HOME, CMD_RENDER_VALUE_UP_FINE},
-        {V | A, VK_END, CMD_RENDER_VALUE_DOWN_FINE},
-};
-
-constexpr AccelEntry kDialog[] = {
-        {V, VK_F4, CMD_SCREENSHOT},       {V, VK_TAB, CMD_FOCUS_NEXT},          {V | S, VK_TAB, CMD_FOCUS_PREV},
-        {V | C, 'E', CMD_CONSOLE_RECALL}, {V, VK_UP, CMD_CONSOLE_HISTORY_PREV}, {V, VK_DOWN, CMD_CONSOLE_HISTORY_NEXT},
-        {0, '`', CMD_CONSOLE_CLOSE},      {V | A, VK_SPACE, CMD_VIEWER_CLOSE},
-};
-
-constexpr AccelEntry kRecorder[] = {
-        {V, VK_F4, CMD_SCREENSHOT},
-        {V | CA, 'A', CMD_UNUSED_CTRL_ALT_A},
-        {V, VK_F5, CMD_CYCLE_RENDERER_MODE},
-        {V, VK_F10, CMD_VIEW_GROW},
-        {V, VK_F9, CMD_VIEW_SHRINK},
-        {V, VK_F11, CMD_ZOOM_IN},
-        {V, VK_F12, CMD_ZOOM_OUT},
-        {V, VK_F3, CMD_TOGGLE_VIS_SET},
-        {V, VK_F8, CMD_UNUSED_F8},
-        {A, '+', CMD_GAMMA_DOWN},
-        {A, '-', CMD_GAMMA_UP},
-        {V, VK_F1, CMD_ZONE_0},
-        {V, '1', CMD_ZONE_1},
-        {V, '2', CMD_ZONE_2},
-        {V, '3', CMD_ZONE_3},
-        {V, '4', CMD_ZONE_4},
-        {V, '5', CMD_ZONE_5},
-        {V, '6', CMD_ZONE_6},
-        {V, '7', CMD_ZONE_7},
-        {V, '8', CMD_ZONE_8},
-        {V, '9', CMD_ZONE_9},
-        {V, '0', CMD_ZONE_10},
-        {0, '-', CMD_ZONE_11},
-        {0, '=', CMD_ZONE_12},
-        {V, VK_BACK, CMD_TOGGLE_WARP_BORDER},
-        {V, 'R', CMD_REC_RECORD},
-        {V, 'P', CMD_REC_PLAY},
-        {V, VK_SPACE, CMD_REC_PAUSE},
-        {V, 'S', CMD_REC_STOP},
-        {V, 'C', CMD_REC_CLEAR},
-        {V, 'B', CMD_REC_REWIND},
-        {V, 'F', CMD_REC_FAST_FORWARD},
-        {V, 'L', CMD_REC_LOOP},
-        {V, 'I', CMD_REC_KEY_I},
-        {V | A, 'R', CMD_REC_PANEL},
-};
-
-template <size_t N>
-constexpr AcceleratorTable Table(int id, const AccelEntry (&entries)[N]) {
-    return {id, entries, N};
-}
-
-constexpr AcceleratorTable kTables[] = {
-        Table(kAccelMenu, kMenu),
-        Table(kAccelLevel, kLevel),
-        Table(kAccelDialog, kDialog),
-        Table(kAccelRecorder, kRecorder),
-};
 
 uint8_t ModifierFlags(uint32_t modifiers) {
     return static_cast<uint8_t>(((modifiers & kModShift) ? kAccelShift : 0) |
@@ -144,13 +19,6 @@ bool Matches(const AccelEntry& entry, const WindowMessage& msg) {
 }
 
 } // namespace
-
-const AcceleratorTable* FindAcceleratorTable(int id) {
-    for (const AcceleratorTable& table : kTables) {
-        if (table.id == id) return &table;
-    }
-    return nullptr;
-}
 
 uint16_t MatchAccelerator(const AcceleratorTable& table, const WindowMessage& msg) {
     for (size_t i = 0; i < table.count; ++i) {

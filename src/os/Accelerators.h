@@ -1,5 +1,6 @@
-// The keyboard accelerator tables (constant, in resource order) and the
-// matcher the message pump runs before translating and dispatching.
+// Keyboard accelerator tables as the message pump matches them before
+// translating and dispatching: the entry and table types and the matcher.
+// The tables themselves are the program's, handed in.
 #pragma once
 #include "os/WindowMessage.h"
 
@@ -22,15 +23,9 @@ struct AccelEntry {
 };
 
 struct AcceleratorTable {
-    int id;
     const AccelEntry* entries;
     size_t count;
 };
-
-enum AcceleratorId { kAccelMenu = 107, kAccelLevel = 108, kAccelDialog = 109, kAccelRecorder = 110 };
-
-// The table with this id, or null (0 and unknown ids: no table).
-const AcceleratorTable* FindAcceleratorTable(int id);
 
 // The command of the first entry that matches the message, or 0.
 // Virtual-key entries match KeyDown/SysKeyDown with exactly their Shift,

@@ -6,8 +6,8 @@
 #include "core/Settings.h"
 #include "core/StatusCode.h"
 #include "gfx2d/Surface.h"
-#include "os/Accelerators.h"
 #include "os/Display.h"
+#include "platform/AcceleratorTables.h"
 #include "platform/AudioSetUp.h"
 #include "platform/CdPlayer.h"
 #include "platform/DirtyRectSet.h"
@@ -103,7 +103,7 @@ int Game::RestoreSurfaces() {
 }
 
 void Game::SetAccelerators(uint32_t id) {
-    gAccelerators = id ? os::FindAcceleratorTable(static_cast<int>(id & 0xFFFFu)) : nullptr;
+    gAccelerators = id ? FindAcceleratorTable(static_cast<int>(id & 0xFFFFu)) : nullptr;
     acceleratorId = id;
     if (gAcceleratorsChanged) gAcceleratorsChanged(id);
 }
@@ -215,7 +215,7 @@ int Game::RunMainLoop() {
         result.SetCode(0);
         Report("Menu initialization ...");
         if (!ChangeDisplayMode(640, 480, 0, &result)) return 0;
-        SetAccelerators(os::kAccelMenu);
+        SetAccelerators(kAccelMenu);
         if (!RunScreen(gPlatformServices.makeMenuScreen, &result)) {
             NoteFailedRun();
             quitRequested = 1;
@@ -246,7 +246,7 @@ int Game::RunMainLoop() {
         }
         if (!openGl && !ChangeDisplayMode(levelWidth, levelHeight, reinit, &result)) return 0;
         Report("Level initialization ...");
-        SetAccelerators(os::kAccelLevel);
+        SetAccelerators(kAccelLevel);
         int ran = RunScreen(gPlatformServices.makeLevelScreen, &result);
         if (!ran) NoteFailedRun();
         // The level may have gone over to the software renderer.

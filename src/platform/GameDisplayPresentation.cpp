@@ -9,8 +9,8 @@
 #include "core/MessageQueue.h"
 #include "core/MessageTypes.h"
 #include "gfx2d/GraphicServer.h"
+#include "gfx2d/OverlayFont.h"
 #include "os/Clock.h"
-#include "os/OverlayFont.h"
 #include "platform/DirtyRectSet.h"
 #include "platform/Game.h"
 
@@ -195,11 +195,10 @@ void DrawFpsLines(const Game& game, uint8_t* pixels, int32_t pitch, int32_t widt
     std::snprintf(lines[1], sizeof lines[1], "FPS %03u  %05u", game.fps, game.frameCount);
     std::snprintf(lines[2], sizeof lines[2], "FPM %03u  %05u %u", game.fpm, game.fpmFrameCount,
                   (game.lastPresentTime - game.lastFpmTime) / 1000u);
-    const os::DisplayRect clip{kOverlayRect.left, kOverlayRect.top, kOverlayRect.right, kOverlayRect.bottom};
     for (int i = 0; i < 3; ++i) {
-        const int32_t y = kOverlayRect.top + i * os::kOverlayLineHeight;
-        os::DrawOverlayText(pixels, pitch, width, height, 11, y, lines[i], 0, &clip);
-        os::DrawOverlayText(pixels, pitch, width, height, 10, y, lines[i], yellow, &clip);
+        const int32_t y = kOverlayRect.top + i * kOverlayLineHeight;
+        DrawOverlayText(pixels, pitch, width, height, 11, y, lines[i], 0, &kOverlayRect);
+        DrawOverlayText(pixels, pitch, width, height, 10, y, lines[i], yellow, &kOverlayRect);
     }
 }
 

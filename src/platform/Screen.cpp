@@ -15,8 +15,8 @@
 #include "core/Settings.h"
 #include "core/StatusCode.h"
 #include "core/UiText.h"
-#include "os/CommandIds.h"
 #include "os/Path.h"
+#include "platform/CommandIds.h"
 #include "platform/DirtyRectSet.h"
 #include "platform/Game.h"
 #include "platform/MainWindow.h"
@@ -281,19 +281,19 @@ int Screen::TranslateMenuCommandBase(uint32_t id) {
         uint32_t message; // 0: no message, an action
     };
     static constexpr CommandRow kCommands[] = {
-            {os::CMD_QUIT, EV_QUIT},
-            {os::CMD_TOGGLE_FPS_OVERLAY, 0},
-            {os::CMD_SCREENSHOT, EV_SCREENSHOT},
-            {os::CMD_FOCUS_NEXT, EV_FOCUS_NEXT},
-            {os::CMD_FOCUS_PREV, EV_FOCUS_PREV},
-            {os::CMD_UNUSED_F8, EV_UNUSED_F8},
-            {os::CMD_ESCAPE, EV_ESCAPE},
-            {os::CMD_TOGGLE_WARP_BORDER, EV_TOGGLE_WARP_BORDER},
-            {os::CMD_SAVE_GL_OPTIONS, EV_SAVE_GL_OPTIONS},
-            {os::CMD_RENDER_VALUE_UP, EV_RENDER_VALUE_UP},
-            {os::CMD_RENDER_VALUE_DOWN, EV_RENDER_VALUE_DOWN},
-            {os::CMD_RENDER_VALUE_UP_FINE, EV_RENDER_VALUE_UP_FINE},
-            {os::CMD_RENDER_VALUE_DOWN_FINE, EV_RENDER_VALUE_DOWN_FINE},
+            {CMD_QUIT, EV_QUIT},
+            {CMD_TOGGLE_FPS_OVERLAY, 0},
+            {CMD_SCREENSHOT, EV_SCREENSHOT},
+            {CMD_FOCUS_NEXT, EV_FOCUS_NEXT},
+            {CMD_FOCUS_PREV, EV_FOCUS_PREV},
+            {CMD_UNUSED_F8, EV_UNUSED_F8},
+            {CMD_ESCAPE, EV_ESCAPE},
+            {CMD_TOGGLE_WARP_BORDER, EV_TOGGLE_WARP_BORDER},
+            {CMD_SAVE_GL_OPTIONS, EV_SAVE_GL_OPTIONS},
+            {CMD_RENDER_VALUE_UP, EV_RENDER_VALUE_UP},
+            {CMD_RENDER_VALUE_DOWN, EV_RENDER_VALUE_DOWN},
+            {CMD_RENDER_VALUE_UP_FINE, EV_RENDER_VALUE_UP_FINE},
+            {CMD_RENDER_VALUE_DOWN_FINE, EV_RENDER_VALUE_DOWN_FINE},
     };
     for (const CommandRow& row : kCommands) {
         if (row.command != id) continue;

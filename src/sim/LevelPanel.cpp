@@ -1,5 +1,5 @@
 // The recorder panel: the picture at the bottom right with its seven
-// buttons, progress bar and slider; its keys (table os::kAccelRecorder) and
+// buttons, progress bar and slider; its keys (table kAccelRecorder) and
 // buttons drive the recorder, and a pause freezes the view and shows the
 // pointer there.
 #include "core/AssetIds.h"
@@ -7,8 +7,8 @@
 #include "core/Report.h"
 #include "core/Settings.h"
 #include "gfx2d/GraphicServer.h"
-#include "os/Accelerators.h"
 #include "os/Clock.h"
+#include "platform/AcceleratorTables.h"
 #include "platform/Game.h"
 #include "sim/LevelScreen.h"
 #include "sim/PhysicsBody.h"
@@ -163,7 +163,7 @@ int LevelScreen::OpenPanel() {
     panelSlider->SetValue(0);
     panelWidgets.Append(panelSlider);
 
-    gGame.SetAccelerators(os::kAccelRecorder);
+    gGame.SetAccelerators(kAccelRecorder);
     replayHold = 0;
     return 1;
 }
@@ -180,7 +180,7 @@ int LevelScreen::ClosePanel() {
     ForgetPanelWidgets();
     GraphicServer::UnloadSet(asset::kPanelSet);
     recorder.Reset();
-    gGame.SetAccelerators(os::kAccelLevel);
+    gGame.SetAccelerators(kAccelLevel);
     return 1;
 }
 

@@ -3,7 +3,7 @@
 #include "core/AssetIds.h"
 #include "core/UiText.h"
 #include "gfx2d/GraphicServer.h"
-#include "os/Accelerators.h"
+#include "platform/AcceleratorTables.h"
 #include "platform/DirtyRectSet.h"
 #include "platform/Game.h"
 #include "platform/MainWindow.h"
@@ -208,7 +208,7 @@ int Dialog::HandleEvent(const Message* m) {
         case EV_DIALOG_START:
             if (!acceleratorsSaved) savedAccelerators = gGame.acceleratorId;
             acceleratorsSaved = true;
-            gGame.SetAccelerators(os::kAccelDialog);
+            gGame.SetAccelerators(kAccelDialog);
             gMessageQueue.PostCode(EV_REFRESH);
             return 1;
         case EV_DIALOG_CANCEL:

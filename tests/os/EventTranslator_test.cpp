@@ -165,7 +165,7 @@ TEST_F(Translator, RightAltComposesOrdinaryCharacters) {
     source.Push(TextEvent("ą"));
     source.Push(KeyEvent(SDL_SCANCODE_A, false, KMOD_RALT));
     source.Push(KeyEvent(SDL_SCANCODE_RALT, false, KMOD_NONE));
-    const ostest::Pumped out = ostest::Pump(translator, kAccelLevel);
+    const ostest::Pumped out = ostest::Pump(translator, &ostest::kKeys);
     ASSERT_EQ(Ids(out.dispatched), (std::vector<Msg>{Msg::KeyDown, Msg::KeyDown, Msg::Char, Msg::KeyUp, Msg::KeyUp}));
     EXPECT_EQ(out.dispatched[2].wParam, 0xB9u);
 }
@@ -184,22 +184,22 @@ TEST_F(Translator, Utf8TextBecomesWindows1250AndUnknownCharactersAreDropped) {
 TEST_F(Translator, TextOfAConsumedKeyDownIsDropped) {
     // The text is already translated when the key-down is taken...
     source.PushKeyPress(SDL_SCANCODE_P, KMOD_NONE, "p");
-    ostest::Pumped out = ostest::Pump(translator, kAccelLevel);
-    EXPECT_EQ(out.commands, std::vector<uint16_t>{40004});
+    ostest::Pumped out = ostest::Pump(translator, &ostest::kKeys);
+    EXPECT_EQ(out.commands, std::vector<uint16_t>{ostest::kCmdP});
     EXPECT_EQ(Ids(out.dispatched), std::vector<Msg>{Msg::KeyUp});
 
     // ... or arrives only after the accelerator took the key-down.
     translator.Feed(KeyEvent(SDL_SCANCODE_P, true));
     WindowMessage msg;
     ASSERT_TRUE(translator.Take(msg));
-    ASSERT_NE(MatchAccelerator(*FindAcceleratorTable(kAccelLevel), msg), 0);
+    ASSERT_NE(MatchAccelerator(ostest::kKeys, msg), 0);
     translator.Feed(TextEvent("p"));
     translator.Feed(KeyEvent(SDL_SCANCODE_P, false));
     EXPECT_EQ(Ids(Drain()), std::vector<Msg>{Msg::KeyUp});
 
     // A key no accelerator wants keeps its text.
     source.PushKeyPress(SDL_SCANCODE_O, KMOD_NONE, "o");
-    out = ostest::Pump(translator, kAccelLevel);
+    out = ostest::Pump(translator, &ostest::kKeys);
     ASSERT_EQ(Ids(out.dispatched), (std::vector<Msg>{Msg::KeyDown, Msg::Char, Msg::KeyUp}));
     EXPECT_EQ(out.dispatched[1].wParam, static_cast<uint32_t>('o'));
 }
@@ -247,8 +247,7 @@ TEST_F(Translator, AltF4PassedToTheDefaultProcedureRequestsAClose) {
     std::vector<Msg> seen;
     WindowMessage msg;
     while (translator.Take(msg)) {
-        if (MatchAccelerator(*FindAcceleratorTable(kAccelLevel), msg) != 0)
-            continue; // F4 alone is 40006; with Alt it is no accelerator
+        if (MatchAccelerator(ostest::kKeys, msg) != 0) continue; // F4 alone is an accelerator; with Alt it is none
         translator.Translate(msg);
         seen.push_back(msg.id);
         DefaultWindowProc(translator, msg);

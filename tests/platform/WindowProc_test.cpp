@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "os/Accelerators.h"
 #include "os/headless/SyntheticEvents.h"
+#include "platform/AcceleratorTables.h"
 #include "support/GameFrame.h"
 #include "support/QueuedMessages.h"
 #include "support/StartScreenDouble.h"
@@ -54,15 +54,15 @@ struct AccelCase {
 
 TEST_F(WindowProc, AcceleratorKeysBecomeCommandsOfTheLiveScreen) {
     const AccelCase cases[] = {
-            {os::kAccelLevel, SDL_SCANCODE_T, KMOD_LCTRL | KMOD_LALT, nullptr, 40058},
-            {os::kAccelLevel, SDL_SCANCODE_T, KMOD_LCTRL, nullptr, 40075},
-            {os::kAccelDialog, SDL_SCANCODE_TAB, KMOD_NONE, nullptr, 40007},
-            {os::kAccelDialog, SDL_SCANCODE_TAB, KMOD_LSHIFT, nullptr, 40008},
-            {os::kAccelLevel, SDL_SCANCODE_MINUS, KMOD_NONE, "-", 40040},
-            {os::kAccelLevel, SDL_SCANCODE_MINUS, KMOD_LALT, nullptr, 40026},
-            {os::kAccelMenu, SDL_SCANCODE_Q, KMOD_LALT, nullptr, 40001},
-            {os::kAccelLevel, SDL_SCANCODE_T, KMOD_LCTRL | KMOD_LSHIFT, nullptr, 0},
-            {os::kAccelMenu, SDL_SCANCODE_P, KMOD_NONE, "p", 0},
+            {kAccelLevel, SDL_SCANCODE_T, KMOD_LCTRL | KMOD_LALT, nullptr, 40058},
+            {kAccelLevel, SDL_SCANCODE_T, KMOD_LCTRL, nullptr, 40075},
+            {kAccelDialog, SDL_SCANCODE_TAB, KMOD_NONE, nullptr, 40007},
+            {kAccelDialog, SDL_SCANCODE_TAB, KMOD_LSHIFT, nullptr, 40008},
+            {kAccelLevel, SDL_SCANCODE_MINUS, KMOD_NONE, "-", 40040},
+            {kAccelLevel, SDL_SCANCODE_MINUS, KMOD_LALT, nullptr, 40026},
+            {kAccelMenu, SDL_SCANCODE_Q, KMOD_LALT, nullptr, 40001},
+            {kAccelLevel, SDL_SCANCODE_T, KMOD_LCTRL | KMOD_LSHIFT, nullptr, 0},
+            {kAccelMenu, SDL_SCANCODE_P, KMOD_NONE, "p", 0},
             {0, SDL_SCANCODE_F4, KMOD_NONE, nullptr, 0},
     };
     for (const AccelCase& c : cases) {
@@ -80,7 +80,7 @@ TEST_F(WindowProc, AcceleratorKeysBecomeCommandsOfTheLiveScreen) {
 }
 
 TEST_F(WindowProc, VirtualKeyEntriesKeepTheKeyFromTheKeyStateCharacterEntriesDoNot) {
-    gGame.SetAccelerators(os::kAccelLevel);
+    gGame.SetAccelerators(kAccelLevel);
     source.Push(KeyEvent(SDL_SCANCODE_F5, true)); // held down, matched by F5 40012
     Pump();
     EXPECT_EQ(screen.commands, std::vector<uint32_t>{40012});
@@ -162,7 +162,7 @@ TEST_F(WindowProc, AKeyTakenByTheToggleOrAnAcceleratorIsNoCommandUntilPressedAga
             {SDL_SCANCODE_T, true, KMOD_NONE, true, 0, 0},
             {SDL_SCANCODE_T, true, KMOD_NONE, false, 0, 1}, // a fresh press with no release seen
     };
-    gGame.SetAccelerators(os::kAccelLevel);
+    gGame.SetAccelerators(kAccelLevel);
     int i = 0;
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << "step " << i++);

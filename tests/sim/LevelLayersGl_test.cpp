@@ -13,7 +13,7 @@
 #include "console/Console.h"
 #include "core/Settings.h"
 #include "gfx2d/GraphicServer.h"
-#include "os/Accelerators.h"
+#include "platform/AcceleratorTables.h"
 #include "render/CurrentRenderer.h"
 #include "platform/RendererChoice.h"
 #include "render/Renderer.h"
@@ -143,7 +143,7 @@ void TakeDueSteps() {
 bool Always(LevelScreen&) { return true; }
 bool Walking(LevelScreen& l) { return l.pointerMode == 0; }
 // A dialog has started: it takes the keys.
-bool InDialog(LevelScreen& l) { return l.pointerMode && gGame.acceleratorId == os::kAccelDialog; }
+bool InDialog(LevelScreen& l) { return l.pointerMode && gGame.acceleratorId == kAccelDialog; }
 
 void PushText(const char* text) {
     SDL_Event e = os::headless::TextEvent(text);

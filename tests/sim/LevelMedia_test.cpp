@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "os/Accelerators.h"
+#include "platform/AcceleratorTables.h"
 #include "platform/CdPlayer.h"
 #include "support/TestClock.h"
 #include "widgets/Dialog.h"
@@ -299,7 +299,7 @@ TEST_F(MediaPages, WithThePanelThePagesOpenWhileRecordingOrPlayingAndTheirClockS
         drive.KeyLater(SDL_SCANCODE_R, 10, KMOD_LALT);
         drive.TurnUntil(level, Now(), 100);
         ASSERT_EQ(level.recorder.panelShown, 1u);
-        ASSERT_EQ(gGame.acceleratorId, uint32_t(os::kAccelRecorder));
+        ASSERT_EQ(gGame.acceleratorId, uint32_t(kAccelRecorder));
         drive.KeyLater(SDL_SCANCODE_R, 10);
         drive.TurnUntil(level, Now(), 2000);
         ASSERT_EQ(level.recorder.GetState(), REC_RECORD);
@@ -312,7 +312,7 @@ TEST_F(MediaPages, WithThePanelThePagesOpenWhileRecordingOrPlayingAndTheirClockS
         EXPECT_EQ(watch.Sequence(), (std::vector<int>{1}));
         EXPECT_EQ(level.recorder.GetState(), REC_RECORD);
         EXPECT_NEAR(double(level.recorder.recordBase - recordBase), double(visit), 40);
-        EXPECT_EQ(gGame.acceleratorId, uint32_t(os::kAccelRecorder));
+        EXPECT_EQ(gGame.acceleratorId, uint32_t(kAccelRecorder));
 
         drive.KeyLater(SDL_SCANCODE_S, 10);
         drive.TurnUntil(level, Now(), 100);

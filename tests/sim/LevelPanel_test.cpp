@@ -5,8 +5,8 @@
 
 #include "RecorderStream.h"
 #include "gfx2d/GraphicServer.h"
-#include "os/Accelerators.h"
 #include "os/headless/SyntheticEvents.h"
+#include "platform/AcceleratorTables.h"
 #include "support/LevelDriver.h"
 #include "support/LevelFixture.h"
 #include "support/QueuedMessages.h"
@@ -48,10 +48,10 @@ bool IsRed(uint16_t p) { return (p >> 11) > 20 && ((p >> 5) & 63) < 24; }
 TEST_F(Panel, AltROpensThePanelAtTheBottomRightAndAltRClosesIt) {
     RunScript([&](ScriptedLevel& level) {
         level.RunTurn();
-        EXPECT_EQ(gGame.acceleratorId, uint32_t(os::kAccelLevel));
+        EXPECT_EQ(gGame.acceleratorId, uint32_t(kAccelLevel));
         drive.Key(level, SDL_SCANCODE_R, KMOD_LALT);
         ASSERT_EQ(level.recorder.panelShown, 1u);
-        EXPECT_EQ(gGame.acceleratorId, uint32_t(os::kAccelRecorder));
+        EXPECT_EQ(gGame.acceleratorId, uint32_t(kAccelRecorder));
         EXPECT_EQ(GraphicServer::GetSetRefCount(4), 1);
         EXPECT_EQ(level.panelWidgets.Count(), 10u);
         EXPECT_EQ(level.recorder.GetState(), REC_IDLE) << "opening changes no state";
@@ -80,7 +80,7 @@ TEST_F(Panel, AltROpensThePanelAtTheBottomRightAndAltRClosesIt) {
 
         drive.Key(level, SDL_SCANCODE_R, KMOD_LALT);
         EXPECT_EQ(level.recorder.panelShown, 0u);
-        EXPECT_EQ(gGame.acceleratorId, uint32_t(os::kAccelLevel));
+        EXPECT_EQ(gGame.acceleratorId, uint32_t(kAccelLevel));
         EXPECT_EQ(GraphicServer::GetSetRefCount(4), 0);
         EXPECT_EQ(level.panelWidgets.Count(), 0u);
         EXPECT_EQ(level.panelSlider, nullptr);
@@ -501,12 +501,12 @@ class PanelWithoutPictures : public HeadlessPlatform {};
 TEST_F(PanelWithoutPictures, AltRReturnsZeroAndTheTableStays) {
     ScreenResult result;
     LevelScreen level{&result};
-    gGame.SetAccelerators(os::kAccelLevel);
+    gGame.SetAccelerators(kAccelLevel);
     Message m{EV_REC_PANEL, 0, 0};
     EXPECT_EQ(level.OnEvent(&m), 0);
     EXPECT_EQ(level.recorder.panelShown, 0u);
     EXPECT_EQ(level.panelWidgets.Count(), 0u);
-    EXPECT_EQ(gGame.acceleratorId, uint32_t(os::kAccelLevel));
+    EXPECT_EQ(gGame.acceleratorId, uint32_t(kAccelLevel));
     EXPECT_NE(ReportText().find("Recorder panel: pixmap set 4 cannot be loaded"), std::string::npos) << ReportText();
     // The keys of the panel do nothing while it is hidden.
     for (uint32_t type : {EV_REC_RECORD, EV_REC_PLAY, EV_REC_PAUSE, EV_REC_LOOP}) {

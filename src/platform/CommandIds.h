@@ -4,8 +4,6 @@
 #pragma once
 #include <cstdint>
 
-namespace os {
-
 enum CommandId : uint16_t {
     CMD_QUIT = 40001,
     CMD_MENU_UP = 40002,
@@ -83,5 +81,3 @@ enum CommandId : uint16_t {
     CMD_VISIT_MODELS_CTRL_T = 40075,
     CMD_VISIT_MODELS_CTRL_ALT_T = 40076, // bound behind CMD_UNUSED_CTRL_ALT_T on the same key: no key reaches it
 };
-
-} // namespace os

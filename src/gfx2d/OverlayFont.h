@@ -4,9 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "os/Display.h"
-
-namespace os {
+#include "core/Geometry.h"
 
 constexpr int32_t kOverlayAdvance = 6;     // pixels from one character to the next
 constexpr int32_t kOverlayLineHeight = 16; // pixels from one line to the next
@@ -19,6 +17,4 @@ int32_t OverlayTextWidth(const char* text);
 // clip (right and bottom exclusive; null: the whole buffer). Characters
 // outside 32..126 are drawn as '?'. Only the glyphs' pixels change.
 void DrawOverlayText(uint8_t* pixels, int32_t pitch, int32_t width, int32_t height, int32_t x, int32_t y,
-                     const char* text, uint16_t colour, const DisplayRect* clip = nullptr);
-
-} // namespace os
+                     const char* text, uint16_t colour, const Rect* clip = nullptr);

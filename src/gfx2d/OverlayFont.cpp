@@ -1,9 +1,7 @@
-#include "os/OverlayFont.h"
+#include "gfx2d/OverlayFont.h"
 
 #include <algorithm>
 #include <cstring>
-
-namespace os {
 
 namespace {
 
@@ -114,7 +112,7 @@ const uint8_t kGlyphs[95][kGlyphRows] = {
 int32_t OverlayTextWidth(const char* text) { return text ? int32_t(std::strlen(text)) * kOverlayAdvance : 0; }
 
 void DrawOverlayText(uint8_t* pixels, int32_t pitch, int32_t width, int32_t height, int32_t x, int32_t y,
-                     const char* text, uint16_t colour, const DisplayRect* clip) {
+                     const char* text, uint16_t colour, const Rect* clip) {
     if (!pixels || !text) return;
     int32_t left = 0, top = 0, right = width, bottom = height;
     if (clip) {
@@ -138,5 +136,3 @@ void DrawOverlayText(uint8_t* pixels, int32_t pitch, int32_t width, int32_t heig
         }
     }
 }
-
-} // namespace os
