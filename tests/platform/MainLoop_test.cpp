@@ -6,6 +6,7 @@
 #include "core/Geometry.h"
 #include "core/UiText.h"
 #include "os/headless/SyntheticEvents.h"
+#include "platform/RendererChoice.h"
 
 namespace {
 
@@ -14,6 +15,10 @@ int gMenuRuns = 0;
 int gLevelRuns = 0;
 // What changes under the first menu, before the level is chosen.
 std::function<void()> gUnderTheMenu;
+// A status the level, or the menu after it, fails with (0: none), as a
+// screen that cannot go on leaves one.
+uint32_t gLevelFailure = 0;
+uint32_t gSecondMenuFailure = 0;
 
 // The menu's stand-in: the first visit starts a level, the second quits.
 class MenuDouble : public Screen {
@@ -23,6 +28,10 @@ public:
     int Run() override {
         Screen::Run();
         ++gMenuRuns;
+        if (gMenuRuns == 2 && gSecondMenuFailure) {
+            gStatus.SetCode(gSecondMenuFailure);
+            return 0;
+        }
         if (gMenuRuns == 1 && gUnderTheMenu) gUnderTheMenu();
         if (gMenuRuns == 1) {
             result->SetCode(ST_START_LEVEL);
@@ -36,6 +45,8 @@ public:
 
 Size gLevelSize{};
 uint32_t gLevelWindowed = 0;
+bool gLevelOpenGl = false;
+bool gLevelCovers = false;
 
 // The level's stand-in: runs until Escape, which it answers as the level
 // does, keeping the result code.
@@ -55,6 +66,13 @@ public:
         ++gLevelRuns;
         gLevelSize = {gGame.GetWidth(), gGame.GetHeight()};
         gLevelWindowed = gGame.windowed;
+        gLevelOpenGl = gRendererChoice.OpenGlChosen();
+        gLevelCovers = gMainWindow && gMainWindow->IsFullscreenDesktop();
+        if (gLevelFailure) {
+            gStatus.SetCode(gLevelFailure);
+            result->SetCode(ST_OK);
+            return 0;
+        }
         source.PushKeyPress(SDL_SCANCODE_ESCAPE);
         int turns = 0;
         RunScreenTurns(TurnLoop::kEveryMessage, nullptr, [this, &turns] {
@@ -73,6 +91,7 @@ class MainLoop : public HeadlessPlatform {
 protected:
     void TearDown() override {
         gUnderTheMenu = nullptr;
+        gLevelFailure = gSecondMenuFailure = 0;
         HeadlessPlatform::TearDown();
     }
     void SetUp() override {
@@ -80,6 +99,7 @@ protected:
         gTables.clear();
         gMenuRuns = gLevelRuns = 0;
         gUnderTheMenu = nullptr;
+        gLevelFailure = gSecondMenuFailure = 0;
         gSource = &source;
         gAcceleratorsChanged = [](uint32_t id) { gTables.push_back(id); };
         gPlatformServices.makeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
@@ -168,6 +188,44 @@ TEST_F(MainLoop, ShutdownTwiceReportsTwiceAndReleasesOnce) {
          at = report.find("Game destruction ...", at + 1))
         ++lines;
     EXPECT_EQ(lines, 2u);
+}
+
+// The status a screen fails with is the one the stop shows, in either
+// renderer, in a window and in full screen: the display made again after an
+// OpenGL level (full screen asked of it) clears only a refused window's.
+TEST_F(MainLoop, AScreensFailureStatusOutlivesTheDisplayMadeAgainAfterIt) {
+    const SavedGlobal<OpenGlServices> savedGl{gOpenGl};
+    const SavedGlobal<RendererChoice> savedChoice{gRendererChoice};
+    gOpenGl = OpenGlServices{};
+    gOpenGl.loadLibrary = [](const char*) { return true; };
+    gOpenGl.attachWindow = [](os::Window*, const os::GlContextCalls&) { return true; };
+    // The settings are written where the program reads them.
+    gSettings.SetNames(setting::kCompany, setting::kProgram);
+    const uint32_t statuses[] = {ST_BSP_READ, ST_SCREEN_GRAPHICS, ST_DINPUT, ST_SURFACES, ST_DD_COOPERATIVE};
+    for (const bool levelFails : {true, false})
+        for (const uint32_t status : statuses)
+            for (const int renderer : {0, 1})
+                for (const int inWindow : {0, 1}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << (levelFails ? "the level" : "the menu after the level") << " fails with " << status
+                                 << ", renderer " << renderer << ", in window " << inWindow);
+                    ResetStartupState();
+                    gMenuRuns = gLevelRuns = 0;
+                    gLevelFailure = levelFails ? status : 0;
+                    gSecondMenuFailure = levelFails ? 0 : status;
+                    gSettings.WriteInt("GameMode", "Renderer", renderer);
+                    gSettings.WriteInt("GameMode", "Game In Window", inWindow);
+                    EXPECT_EQ(RunProgram(""), 1);
+                    EXPECT_EQ(gLevelRuns, 1);
+                    EXPECT_EQ(gLevelOpenGl, renderer == 1);
+                    EXPECT_EQ(gLevelWindowed, uint32_t(inWindow));
+                    EXPECT_EQ(gMenuRuns, levelFails ? 1 : 2);
+                    EXPECT_EQ(gStatus.GetCode(), status) << ReportText();
+                    const std::vector<os::RecordedBox> boxes = os::TakeRecordedMessageBoxes();
+                    ASSERT_EQ(boxes.size(), 1u);
+                    EXPECT_EQ(boxes[0].text, gStatus.GetMessage());
+                    EXPECT_EQ(ProcessExitCode(1), 1);
+                }
 }
 
 TEST_F(MainLoop, AScreenThatFailsLeavesAStatusToShow) {
@@ -298,3 +356,4 @@ TEST_F(MainLoop, ALevelAskedForInAWindowRunsWhenTheWindowCannotBeHad) {
         EXPECT_TRUE(os::TakeRecordedMessageBoxes().empty());
     }
 }
+
