@@ -357,3 +357,78 @@ TEST_F(MainLoop, ALevelAskedForInAWindowRunsWhenTheWindowCannotBeHad) {
     }
 }
 
+// A screen smaller than the 640x480 frame (a portrait one, or one smaller
+// every way) takes the menu and the level in full screen, the window over
+// the whole screen and the frame scaled into it, whatever the stored
+// choice of a window and the renderer: nothing ends before the person does.
+TEST_F(MainLoop, AScreenSmallerThanTheFrameShowsTheMenuAndTheLevelInFullScreen) {
+    const SavedGlobal<OpenGlServices> savedGl{gOpenGl};
+    const SavedGlobal<RendererChoice> savedChoice{gRendererChoice};
+    gOpenGl = OpenGlServices{};
+    gOpenGl.loadLibrary = [](const char*) { return true; };
+    gOpenGl.attachWindow = [](os::Window*, const os::GlContextCalls&) { return true; };
+    // The settings are written where the program reads them.
+    gSettings.SetNames(setting::kCompany, setting::kProgram);
+    const os::DesktopInfo screens[] = {{480, 640, 16, {0, 0, 480, 640}, 60}, {320, 240, 16, {0, 0, 320, 240}, 60}};
+    const char* const choices[] = {nullptr, "0", "1"};
+    bool menuCovers = false;
+    Size menuSize{};
+    for (const os::DesktopInfo& screen : screens)
+        for (const char* choice : choices)
+            for (const int renderer : {0, 1}) {
+                SCOPED_TRACE(testing::Message() << screen.width << "x" << screen.height << ", \"Game In Window\" "
+                                                << (choice ? choice : "missing") << ", renderer " << renderer);
+                std::filesystem::remove(temp / "config/registry.reg");
+                if (choice) gSettings.WriteString("GameMode", "Game In Window", choice);
+                gSettings.WriteInt("GameMode", "Renderer", renderer);
+                display.SetDesktop(screen);
+                ResetStartupState();
+                gMenuRuns = gLevelRuns = 0;
+                menuCovers = gLevelCovers = false;
+                menuSize = gLevelSize = {};
+                gUnderTheMenu = [&] {
+                    menuCovers = window.IsFullscreenDesktop();
+                    menuSize = {gGame.GetWidth(), gGame.GetHeight()};
+                };
+                EXPECT_EQ(RunProgram(""), 1);
+                EXPECT_EQ(ProcessExitCode(1), 0) << gStatus.GetCode() << "\n" << ReportText();
+                EXPECT_TRUE(os::TakeRecordedMessageBoxes().empty());
+                EXPECT_EQ(gMenuRuns, 2);
+                EXPECT_TRUE(menuCovers);
+                EXPECT_EQ(menuSize, (Size{640, 480}));
+                EXPECT_EQ(gLevelRuns, 1);
+                EXPECT_TRUE(gLevelCovers);
+                EXPECT_EQ(gLevelSize, (Size{640, 480}));
+                EXPECT_EQ(gLevelWindowed, 0u);
+                EXPECT_EQ(gLevelOpenGl, renderer == 1);
+            }
+}
+
+// A display that truly offers no frame for the menu stops the program with
+// a box that says so, and exit code 1.
+TEST_F(MainLoop, ADisplayWithoutTheMenusFrameStopsWithItsBox) {
+    os::HeadlessDisplayConfig config;
+    config.modes = std::vector<os::VideoMode>{{800, 600, 16}};
+    os::HeadlessDisplay only800(config);
+    os::Backend changed = backend->Contract();
+    changed.display = &only800;
+    InstallBackend(changed);
+    gSettings.SetNames(setting::kCompany, setting::kProgram);
+    for (const char* choice : {"0", "1"}) {
+        SCOPED_TRACE(choice);
+        ResetStartupState();
+        gMenuRuns = 0;
+        gSettings.WriteString("GameMode", "Game In Window", choice);
+        // The window is refused by the desktop's depth, so full screen is asked.
+        only800.SetDesktop({1920, 1080, 32, {0, 0, 1920, 1040}, 60});
+        EXPECT_EQ(RunProgram(""), 1);
+        EXPECT_EQ(gMenuRuns, 0);
+        EXPECT_EQ(gStatus.GetCode(), ST_DD_NO_MODE);
+        const std::vector<os::RecordedBox> boxes = os::TakeRecordedMessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, GetUiText(2));
+        EXPECT_EQ(ProcessExitCode(1), 1);
+        EXPECT_NE(ReportText().find("\nDisplay Mode 640x480x16 is not offered.\n"), std::string::npos) << ReportText();
+    }
+    InstallBackend(backend->Contract());
+}
