@@ -936,6 +936,102 @@ frame_of() {
     END { split(e, b, ","); if (x == "" || y == "") exit 1; printf "%d %d", x - b[1], y - b[3] }'
 }
 
+# An X server of its own, of the size $1 and without a window manager:
+# $DISPLAY is it until nested_end stops it (at most 15 s to start).
+own_screen() {
+  : > "$work/own"
+  Xvfb -displayfd 4 -screen 0 "${1}x24" -nolisten tcp 4> "$work/own" 2> "$work/xvfb-$name.log" &
+  nestpid=$!
+  deadline=$(($(date +%s) + 15))
+  until [ -s "$work/own" ]; do
+    if [ "$(date +%s)" -ge "$deadline" ] || ! kill -0 "$nestpid" 2> /dev/null; then
+      fail "no X server of $1"
+      return 1
+    fi
+    sleep 0.1
+  done
+  DISPLAY=":$(cat "$work/own")"
+}
+# Waits (at most $1 s) while the program runs for a message box whose id
+# is $bid.
+status_box() {
+  deadline=$(($(date +%s) + $1))
+  until bid=$(xdotool search --onlyvisible --classname '^message-box$' 2> /dev/null | tail -n 1) && [ -n "$bid" ]; do
+    [ "$(date +%s)" -lt "$deadline" ] && kill -0 "$pid" 2> /dev/null || return 1
+    sleep 0.2
+  done
+}
+
+# A level that cannot be read, without a window manager, in each renderer,
+# in a window and full screen: Enter, Enter gives the read error's box,
+# Return answers it and the program ends with 1.
+read_error_each_way() {
+  for way in "0 1" "0 0" "1 1" "1 0"; do
+    set -- $way
+    name=read-error-$1-$2
+    full=$((1 - $2))
+    screen=$(screen_size)
+    fit=$(fit_frame "$screen")
+    write_settings "$1" "$2" 640 '"ZORBSPFile"="missing.bsp"'
+    start_program
+    if ! wait_menu "$work/$name-menu.png" || ! enter_level "$work/$name-menu.png"; then
+      give_up "no menu"
+      continue
+    fi
+    if status_box 60; then
+      timeout 5 import -window root "$out/$name.png" 2> /dev/null || true
+      xdotool key Return
+      wait_end "Return does not answer the box" KILL
+      [ "$rc" -eq 1 ] || { fail "exit code $rc, not 1"; tail -n 20 "$log"; }
+      grep -qF "Błąd odczytu drzewa BSP." "$log" || fail "standard error does not say \"Błąd odczytu drzewa BSP.\""
+    else
+      wait_end "no box, and still running" KILL
+      give_up "no box (exit code $rc)"
+      tail -n 5 "$ZOR_DRIVE_C/RAPORT_ZOR_PREZ.TXT"
+    fi
+  done
+  full=0
+}
+
+# Screens smaller than the 640x480 frame (a portrait 480x640, and 320x240),
+# without a window manager: with each renderer and with full-screen or
+# window settings the menu shows over the whole screen, the frame scaled
+# into it and black beside it, and a level starts and fills the frame.
+small_screen() {
+  for size in 480x640 320x240; do
+    name=small-$size
+    own_screen "$size" || continue
+    for way in "0 0" "0 1" "1 0" "1 1"; do
+      set -- $way
+      name=small-$size-$1-$2
+      full=1
+      screen=$size
+      fit=$(fit_frame "$size")
+      write_settings "$1" "$2" 640
+      start_program
+      if ! wait_menu "$out/$name-menu.png"; then
+        kill -0 "$pid" 2> /dev/null || tail -n 5 "$log"
+        give_up "no menu on the $size screen"
+        continue
+      fi
+      geometry=$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' ')
+      [ "$geometry" = "X=0 Y=0 WIDTH=${size%x*} HEIGHT=${size#*x} " ] || fail "the menu's window is at $geometry, not over the $size screen"
+      cp "$work/screen.png" "$out/$name-screen.png"
+      bars=$(convert "$work/screen.png" -fill black -draw "rectangle $(echo "$screen $fit" |
+        awk '{ split($1, s, "x"); split($2, f, "x"); l = int((s[1] - f[1]) / 2); t = int((s[2] - f[2]) / 2);
+               printf "%d,%d %d,%d", l, t, l + f[1] - 1, t + f[2] - 1 }')" -format '%[fx:int(maxima*100)]' info:)
+      [ "$bars" -eq 0 ] || fail "beside the menu's frame the $size screen is not black"
+      enter_level "$out/$name-menu.png" || { give_up "Enter leaves the menu as it was"; continue; }
+      wait_report "Level initialization ..." || { give_up "no level"; continue; }
+      wait_level "$out/$name-menu.png" "$out/$name-level.png" -1 95 ||
+        fail "no level filling the frame (the last shot is $(lit "$out/$name-level.png")% lit)"
+      close_window
+    done
+    nested_end
+  done
+  full=0
+}
+
 start=$(date +%s)
 # The full-window cases without a window manager, then under one.
 run software 0 0
@@ -976,5 +1072,7 @@ run_resize software-resize 0
 run_resize opengl-resize 1
 screen_changes_bare software-screen 0
 screen_changes_bare opengl-screen 1
+read_error_each_way
+small_screen
 echo "window check: $failures failure(s) in $(($(date +%s) - start)) s; shots in $out"
 [ "$failures" -eq 0 ]

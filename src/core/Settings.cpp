@@ -111,9 +111,14 @@ void Settings::ReadString(const SettingsKey& key, const char* name, char* out, s
     std::memcpy(out, value, length + 1);
 }
 
+// A stored text that is no number is replaced by the default with a line
+// as the ranged reads give, the text quoted from `value`.
 int32_t Settings::ReadInt(const SettingsKey& key, const char* name, int32_t def) {
     bool noNumber = false;
-    return ReadInt(key, name, def, &noNumber);
+    const int32_t read = ReadInt(key, name, def, &noNumber);
+    if (noNumber)
+        Report("Settings: value \"%s\" in %s is \"%s\", no number; %d is used", name, key.path_.c_str(), value, read);
+    return read;
 }
 
 int32_t Settings::ReadInt(const SettingsKey& key, const char* name, int32_t def, bool* noNumber) {
@@ -130,7 +135,11 @@ int32_t Settings::ReadInt(const SettingsKey& key, const char* name, int32_t def,
 
 float Settings::ReadFloat(const SettingsKey& key, const char* name, float def) {
     bool noNumber = false;
-    return ReadFloat(key, name, def, &noNumber);
+    const float read = ReadFloat(key, name, def, &noNumber);
+    if (noNumber)
+        Report("Settings: value \"%s\" in %s is \"%s\", no number; %g is used", name, key.path_.c_str(), value,
+               double(read));
+    return read;
 }
 
 float Settings::ReadFloat(const SettingsKey& key, const char* name, float def, bool* noNumber) {

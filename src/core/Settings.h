@@ -79,6 +79,8 @@ public:
     // out receives the text, or the default when the value is missing, not
     // text, longer than 255 characters or longer than out can hold.
     void ReadString(const SettingsKey& key, const char* name, char* out, size_t outSize, const char* def);
+    // A stored text that is no number (or one too large for its type)
+    // gives the default and one report line naming it; the file keeps it.
     int32_t ReadInt(const SettingsKey& key, const char* name, int32_t def);
     float ReadFloat(const SettingsKey& key, const char* name, float def);
     // The same, brought into [min, max]: a value outside, or a text that is

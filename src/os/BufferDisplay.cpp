@@ -22,6 +22,19 @@ enum ChainKind { kFlipChain, kWindowPrimary, kSoftBuffer };
 
 constexpr int32_t kMaxSurfaceSide = 8192;
 
+// The frame every start shows first (the menu's). A screen smaller than it
+// still gets it, and the sizes below it, as full screen: the window covers
+// the screen and the frame is scaled down into it, as when the screen
+// shrinks under a running program.
+constexpr FrameSize kFirstFrame = {640, 480};
+
+// The frame sizes full screen offers: those that fit the desktop, and at
+// least the first frame's.
+bool Offered(const FrameSize& s, const DesktopInfo& desktop) {
+    return int32_t(s.width) <= std::max(desktop.width, int32_t(kFirstFrame.width)) &&
+           int32_t(s.height) <= std::max(desktop.height, int32_t(kFirstFrame.height));
+}
+
 } // namespace
 
 class Surface {
@@ -120,8 +133,7 @@ DisplayResult BufferDisplay::EnumDisplayModes(std::vector<VideoMode>* modes) {
     const DesktopInfo desktop = Desktop();
     modes->clear();
     for (const FrameSize& s : kFrameSizes)
-        if (int32_t(s.width) <= desktop.width && int32_t(s.height) <= desktop.height)
-            modes->push_back({s.width, s.height, 16});
+        if (Offered(s, desktop)) modes->push_back({s.width, s.height, 16});
     return DisplayResult::Ok;
 }
 
@@ -131,7 +143,7 @@ bool BufferDisplay::EnumDisplaySettings(uint32_t index, DisplaySetting* setting)
     const uint32_t depth = format_.greenMask == 0x03E0 ? 15 : 16;
     uint32_t n = 0;
     for (const FrameSize& s : kFrameSizes) {
-        if (int32_t(s.width) > desktop.width || int32_t(s.height) > desktop.height) continue;
+        if (!Offered(s, desktop)) continue;
         if (n++ == index) {
             *setting = {s.width, s.height, depth, 0, desktop.frequency};
             return true;

@@ -179,6 +179,14 @@ int Game::SetModeWindowedOrFull(int32_t w, int32_t h, ScreenResult* result, Mode
     }
     if (!(w == 640 && h == 480) && !(this->*hasMode)(w, h, 16)) ReplaceStoredResolution("full screen", &w, &h);
     if ((this->*setMode)(w, h, 16, 1)) return 1;
+    // The program stops here, and its stop must say why: a failure that
+    // left no status is a size the display does not offer, or a display
+    // that could not be had.
+    if (!gStatus.IsError()) {
+        const bool offered = (this->*hasMode)(w, h, 16);
+        gStatus.SetCode(offered ? ST_SET_DISPLAY_MODE : ST_DD_NO_MODE);
+        Report("Display Mode %dx%dx16 %s.", int(w), int(h), offered ? "cannot be set" : "is not offered");
+    }
     ReleaseSurfaces();
     result->SetCode(ST_DISPLAY_MODE);
     return 0;

@@ -87,8 +87,12 @@ public:
     // window (1), so a stored 2 is the same choice as a stored 1.
     static uint32_t StoredWindowChoice(int32_t def);
     // Full screen selected on the display made for a window: its exclusive
-    // level. 1, or 0 with status 11 (or without a display).
+    // level. 1, or 0 with status 11 (or without a display). It clears the
+    // status of the refused window it stands in for, and no other.
     int SelectFullScreen();
+    // A window that the display refused: the status says why (11 or 15)
+    // until a full screen takes the window's place.
+    void RefuseWindow(uint32_t code);
     // The desktop as it is now: from the display, or, with the display
     // released (an OpenGL level), from the backend.
     os::DesktopInfo ReadDesktop();
@@ -213,6 +217,9 @@ public:
     // no icon granted): the person's choice of a window stays stored, and
     // the window comes back once the desktop holds it again.
     uint32_t fullScreenForDesktop = 0;
+    // The status the last refused window set (0: none since), which only
+    // the full screen in its place clears.
+    uint32_t windowRefusal = 0;
     // The OpenGL renderer took the window at the last display change.
     uint32_t openGlAttached = 0;
     os::Display* directDraw = nullptr;

@@ -63,6 +63,7 @@ void StartOnNewSurfaces(Game& game, uint32_t softBuffer) {
 
 int Game::InitDirectDraw() {
     Report("DirectDraw initialization ...");
+    windowRefusal = 0;
     // A display left from an earlier start is not reused.
     if (directDraw) ReleaseSurfaces();
     directDraw = nullptr;
@@ -106,7 +107,7 @@ int Game::InitDirectDraw() {
         if (directDraw->SetCooperativeLevel(os::CooperativeLevel::Normal) == DisplayResult::Ok) {
             done = true;
         } else {
-            gStatus.SetCode(ST_DD_COOPERATIVE);
+            RefuseWindow(ST_DD_COOPERATIVE);
             Report("DirectDraw set cooperative level error.");
         }
     }
@@ -122,14 +123,22 @@ int Game::SelectFullScreen() {
     Report("DirectDraw fullscreen mode selected.");
     windowed = 0;
     if (!directDraw) return 0;
+    const uint32_t refusal = windowRefusal;
+    windowRefusal = 0;
     if (directDraw->SetCooperativeLevel(os::CooperativeLevel::Exclusive) != DisplayResult::Ok) {
         gStatus.SetCode(ST_DD_COOPERATIVE);
         Report("DirectDraw set cooperative level error.");
         return 0;
     }
-    // A refused window (status 11 or 15) is behind us once full screen can be had.
-    gStatus.SetCode(ST_OK);
+    // A refused window is behind us once full screen can be had; any other
+    // status (a screen's failure, on the way back from it) stays to be shown.
+    if (refusal && gStatus.GetCode() == refusal) gStatus.SetCode(ST_OK);
     return 1;
+}
+
+void Game::RefuseWindow(uint32_t code) {
+    gStatus.SetCode(code);
+    windowRefusal = code;
 }
 
 void Game::ReleaseDirectDraw() {
@@ -279,8 +288,8 @@ int Game::SetDisplayModeInWindow(int32_t w, int32_t h, int32_t bpp, int reload) 
     PlaceMainWindow(work);
     RefreshWindowRects(*this);
     if (!gRendererChoice.OpenGlChosen() && directDraw) {
-        auto failed = [](uint32_t code) {
-            gStatus.SetCode(code);
+        auto failed = [this](uint32_t code) {
+            RefuseWindow(code);
             Report("Window Mode setting error.");
             return 0;
         };
@@ -426,7 +435,7 @@ int Game::ToggleWindowMode() {
             windowed = 0;
             ReleaseSurfaces();
         } else {
-            gStatus.SetCode(ST_DD_COOPERATIVE);
+            RefuseWindow(ST_DD_COOPERATIVE);
             Report("DirectDraw set cooperative level error.");
         }
         fullScreen = true;
@@ -509,7 +518,7 @@ int Game::OnDisplayChange() {
     ReleaseSurfaces();
     bool ok = true;
     if (directDraw && directDraw->SetCooperativeLevel(os::CooperativeLevel::Normal) != DisplayResult::Ok) {
-        gStatus.SetCode(ST_DD_COOPERATIVE);
+        RefuseWindow(ST_DD_COOPERATIVE);
         Report("DirectDraw set cooperative level error.");
         ok = false;
     }

@@ -277,6 +277,74 @@ TEST(Settings, RangedValuesThatAreNoNumberAreReplacedWithOneLineEach) {
     }
 }
 
+// The plain reads replace a text that is no number as the ranged reads do,
+// and say so in the same words, once for each read: the number "%d" reads
+// from the text's start is none. The file keeps what it holds.
+TEST(Settings, PlainValuesThatAreNoNumberAreReplacedWithOneLineEach) {
+    const struct {
+        setting::Value value;
+        const char* stored;
+        int32_t def;
+        int32_t used;
+        const char* line; // after "is ", empty for none
+    } ints[] = {
+            {setting::kGameInWindow, "99999999999999999999999", 1, 1,
+             "\"99999999999999999999999\", no number; 1 is used"},
+            {setting::kRenderer, "inf", 0, 0, "\"inf\", no number; 0 is used"},
+            {setting::kUse3DSound, "abc", 0, 0, "\"abc\", no number; 0 is used"},
+            {setting::kPlayerType, "", 0, 0, "\"\", no number; 0 is used"},
+            {setting::kPlayerType, "-2147483649", 0, 0, "\"-2147483649\", no number; 0 is used"},
+            {setting::kPlayerType, "1e400", 0, 1, ""},
+            {setting::kRenderer, " 1", 0, 1, ""},
+    };
+    const struct {
+        const char* stored;
+        float used;
+        const char* line;
+    } floats[] = {
+            {"inf", 1.0f, "\"inf\", no number; 1 is used"},
+            {"1e400", 1.0f, "\"1e400\", no number; 1 is used"},
+            {"nan", 1.0f, "\"nan\", no number; 1 is used"},
+            {"x1", 1.0f, "\"x1\", no number; 1 is used"},
+            {"1.5x", 1.5f, ""},
+    };
+    const std::string in = "\" in HKEY_CURRENT_USER\\Software\\Tessaron\\ZOR Presentation\\";
+    for (const auto& c : ints) {
+        SCOPED_TRACE(std::string(c.value.name) + " = " + c.stored);
+        TempDir dir;
+        ReportRedirect((dir / "report.txt").c_str());
+        const std::string file =
+                File("[HKEY_CURRENT_USER\\Software\\Tessaron\\ZOR Presentation\\" + std::string(c.value.section) + "]",
+                     "\"" + std::string(c.value.name) + "\"=\"" + c.stored + "\"\n");
+        dir.Write("registry.reg", file);
+        Settings s = MakeStore(dir / "registry.reg");
+        EXPECT_EQ(s.ReadInt(c.value, c.def), c.used);
+        EXPECT_EQ(s.ReadInt(c.value, c.def), c.used);
+        ReportRedirect(nullptr);
+        const std::string report = dir.Read("report.txt");
+        const std::string prefix = "Settings: value \"" + std::string(c.value.name) + in + c.value.section + " is ";
+        EXPECT_EQ(CountOccurrences(report, "Settings: value \""), *c.line ? 2 : 0) << report;
+        if (*c.line) EXPECT_EQ(CountOccurrences(report, prefix + c.line + "\n"), 2) << report;
+        EXPECT_EQ(dir.Read("registry.reg"), file);
+    }
+    for (const auto& c : floats) {
+        SCOPED_TRACE(c.stored);
+        TempDir dir;
+        ReportRedirect((dir / "report.txt").c_str());
+        const std::string file = File(kGameMode, "\"Speed\"=\"" + std::string(c.stored) + "\"\n");
+        dir.Write("registry.reg", file);
+        Settings s = MakeStore(dir / "registry.reg");
+        EXPECT_EQ(s.ReadFloat("GameMode", "Speed", 1.0f), c.used);
+        ReportRedirect(nullptr);
+        const std::string report = dir.Read("report.txt");
+        EXPECT_EQ(CountOccurrences(report, "Settings: value \""), *c.line ? 1 : 0) << report;
+        if (*c.line)
+            EXPECT_EQ(CountOccurrences(report, "Settings: value \"Speed" + in + "GameMode is " + c.line + "\n"), 1)
+                    << report;
+        EXPECT_EQ(dir.Read("registry.reg"), file);
+    }
+}
+
 TEST(Settings, SubKeysEnumerateInCaseInsensitiveOrder) {
     TempDir dir;
     const std::string base = "[HKEY_CURRENT_USER\\Software\\Tessaron\\ZOR Presentation\\Renderer Status";

@@ -252,7 +252,10 @@ TEST(HeadlessDisplay, ModeListsFollowTheDesktop) {
         int32_t width, height;
         size_t sizes;
     };
-    const Case cases[] = {{1920, 1200, 8}, {1280, 1024, 7}, {1024, 768, 5}, {800, 599, 3}};
+    // A screen smaller than the first frame (640x480) still offers it, and
+    // the sizes below it, scaled down into the screen.
+    const Case cases[] = {{1920, 1200, 8}, {1280, 1024, 7}, {1024, 768, 5}, {800, 599, 3},
+                          {480, 640, 3},   {320, 240, 3},   {639, 479, 3},  {1024, 479, 3}};
     for (const Case& c : cases) {
         for (const os::PixelFormat& format : {os::PixelFormat565(), os::PixelFormat555()}) {
             os::HeadlessDisplayConfig config;

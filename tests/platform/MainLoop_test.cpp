@@ -6,6 +6,7 @@
 #include "core/Geometry.h"
 #include "core/UiText.h"
 #include "os/headless/SyntheticEvents.h"
+#include "platform/RendererChoice.h"
 
 namespace {
 
@@ -14,6 +15,10 @@ int gMenuRuns = 0;
 int gLevelRuns = 0;
 // What changes under the first menu, before the level is chosen.
 std::function<void()> gUnderTheMenu;
+// A status the level, or the menu after it, fails with (0: none), as a
+// screen that cannot go on leaves one.
+uint32_t gLevelFailure = 0;
+uint32_t gSecondMenuFailure = 0;
 
 // The menu's stand-in: the first visit starts a level, the second quits.
 class MenuDouble : public Screen {
@@ -23,6 +28,10 @@ public:
     int Run() override {
         Screen::Run();
         ++gMenuRuns;
+        if (gMenuRuns == 2 && gSecondMenuFailure) {
+            gStatus.SetCode(gSecondMenuFailure);
+            return 0;
+        }
         if (gMenuRuns == 1 && gUnderTheMenu) gUnderTheMenu();
         if (gMenuRuns == 1) {
             result->SetCode(ST_START_LEVEL);
@@ -36,6 +45,8 @@ public:
 
 Size gLevelSize{};
 uint32_t gLevelWindowed = 0;
+bool gLevelOpenGl = false;
+bool gLevelCovers = false;
 
 // The level's stand-in: runs until Escape, which it answers as the level
 // does, keeping the result code.
@@ -55,6 +66,13 @@ public:
         ++gLevelRuns;
         gLevelSize = {gGame.GetWidth(), gGame.GetHeight()};
         gLevelWindowed = gGame.windowed;
+        gLevelOpenGl = gRendererChoice.OpenGlChosen();
+        gLevelCovers = gMainWindow && gMainWindow->IsFullscreenDesktop();
+        if (gLevelFailure) {
+            gStatus.SetCode(gLevelFailure);
+            result->SetCode(ST_OK);
+            return 0;
+        }
         source.PushKeyPress(SDL_SCANCODE_ESCAPE);
         int turns = 0;
         RunScreenTurns(TurnLoop::kEveryMessage, nullptr, [this, &turns] {
@@ -73,6 +91,7 @@ class MainLoop : public HeadlessPlatform {
 protected:
     void TearDown() override {
         gUnderTheMenu = nullptr;
+        gLevelFailure = gSecondMenuFailure = 0;
         HeadlessPlatform::TearDown();
     }
     void SetUp() override {
@@ -80,6 +99,7 @@ protected:
         gTables.clear();
         gMenuRuns = gLevelRuns = 0;
         gUnderTheMenu = nullptr;
+        gLevelFailure = gSecondMenuFailure = 0;
         gSource = &source;
         gAcceleratorsChanged = [](uint32_t id) { gTables.push_back(id); };
         gPlatformServices.makeMenuScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
@@ -168,6 +188,44 @@ TEST_F(MainLoop, ShutdownTwiceReportsTwiceAndReleasesOnce) {
          at = report.find("Game destruction ...", at + 1))
         ++lines;
     EXPECT_EQ(lines, 2u);
+}
+
+// The status a screen fails with is the one the stop shows, in either
+// renderer, in a window and in full screen: the display made again after an
+// OpenGL level (full screen asked of it) clears only a refused window's.
+TEST_F(MainLoop, AScreensFailureStatusOutlivesTheDisplayMadeAgainAfterIt) {
+    const SavedGlobal<OpenGlServices> savedGl{gOpenGl};
+    const SavedGlobal<RendererChoice> savedChoice{gRendererChoice};
+    gOpenGl = OpenGlServices{};
+    gOpenGl.loadLibrary = [](const char*) { return true; };
+    gOpenGl.attachWindow = [](os::Window*, const os::GlContextCalls&) { return true; };
+    // The settings are written where the program reads them.
+    gSettings.SetNames(setting::kCompany, setting::kProgram);
+    const uint32_t statuses[] = {ST_BSP_READ, ST_SCREEN_GRAPHICS, ST_DINPUT, ST_SURFACES, ST_DD_COOPERATIVE};
+    for (const bool levelFails : {true, false})
+        for (const uint32_t status : statuses)
+            for (const int renderer : {0, 1})
+                for (const int inWindow : {0, 1}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << (levelFails ? "the level" : "the menu after the level") << " fails with " << status
+                                 << ", renderer " << renderer << ", in window " << inWindow);
+                    ResetStartupState();
+                    gMenuRuns = gLevelRuns = 0;
+                    gLevelFailure = levelFails ? status : 0;
+                    gSecondMenuFailure = levelFails ? 0 : status;
+                    gSettings.WriteInt("GameMode", "Renderer", renderer);
+                    gSettings.WriteInt("GameMode", "Game In Window", inWindow);
+                    EXPECT_EQ(RunProgram(""), 1);
+                    EXPECT_EQ(gLevelRuns, 1);
+                    EXPECT_EQ(gLevelOpenGl, renderer == 1);
+                    EXPECT_EQ(gLevelWindowed, uint32_t(inWindow));
+                    EXPECT_EQ(gMenuRuns, levelFails ? 1 : 2);
+                    EXPECT_EQ(gStatus.GetCode(), status) << ReportText();
+                    const std::vector<os::RecordedBox> boxes = os::TakeRecordedMessageBoxes();
+                    ASSERT_EQ(boxes.size(), 1u);
+                    EXPECT_EQ(boxes[0].text, gStatus.GetMessage());
+                    EXPECT_EQ(ProcessExitCode(1), 1);
+                }
 }
 
 TEST_F(MainLoop, AScreenThatFailsLeavesAStatusToShow) {
@@ -297,4 +355,80 @@ TEST_F(MainLoop, ALevelAskedForInAWindowRunsWhenTheWindowCannotBeHad) {
         }
         EXPECT_TRUE(os::TakeRecordedMessageBoxes().empty());
     }
+}
+
+// A screen smaller than the 640x480 frame (a portrait one, or one smaller
+// every way) takes the menu and the level in full screen, the window over
+// the whole screen and the frame scaled into it, whatever the stored
+// choice of a window and the renderer: nothing ends before the person does.
+TEST_F(MainLoop, AScreenSmallerThanTheFrameShowsTheMenuAndTheLevelInFullScreen) {
+    const SavedGlobal<OpenGlServices> savedGl{gOpenGl};
+    const SavedGlobal<RendererChoice> savedChoice{gRendererChoice};
+    gOpenGl = OpenGlServices{};
+    gOpenGl.loadLibrary = [](const char*) { return true; };
+    gOpenGl.attachWindow = [](os::Window*, const os::GlContextCalls&) { return true; };
+    // The settings are written where the program reads them.
+    gSettings.SetNames(setting::kCompany, setting::kProgram);
+    const os::DesktopInfo screens[] = {{480, 640, 16, {0, 0, 480, 640}, 60}, {320, 240, 16, {0, 0, 320, 240}, 60}};
+    const char* const choices[] = {nullptr, "0", "1"};
+    bool menuCovers = false;
+    Size menuSize{};
+    for (const os::DesktopInfo& screen : screens)
+        for (const char* choice : choices)
+            for (const int renderer : {0, 1}) {
+                SCOPED_TRACE(testing::Message() << screen.width << "x" << screen.height << ", \"Game In Window\" "
+                                                << (choice ? choice : "missing") << ", renderer " << renderer);
+                std::filesystem::remove(temp / "config/registry.reg");
+                if (choice) gSettings.WriteString("GameMode", "Game In Window", choice);
+                gSettings.WriteInt("GameMode", "Renderer", renderer);
+                display.SetDesktop(screen);
+                ResetStartupState();
+                gMenuRuns = gLevelRuns = 0;
+                menuCovers = gLevelCovers = false;
+                menuSize = gLevelSize = {};
+                gUnderTheMenu = [&] {
+                    menuCovers = window.IsFullscreenDesktop();
+                    menuSize = {gGame.GetWidth(), gGame.GetHeight()};
+                };
+                EXPECT_EQ(RunProgram(""), 1);
+                EXPECT_EQ(ProcessExitCode(1), 0) << gStatus.GetCode() << "\n" << ReportText();
+                EXPECT_TRUE(os::TakeRecordedMessageBoxes().empty());
+                EXPECT_EQ(gMenuRuns, 2);
+                EXPECT_TRUE(menuCovers);
+                EXPECT_EQ(menuSize, (Size{640, 480}));
+                EXPECT_EQ(gLevelRuns, 1);
+                EXPECT_TRUE(gLevelCovers);
+                EXPECT_EQ(gLevelSize, (Size{640, 480}));
+                EXPECT_EQ(gLevelWindowed, 0u);
+                EXPECT_EQ(gLevelOpenGl, renderer == 1);
+            }
+}
+
+// A display that truly offers no frame for the menu stops the program with
+// a box that says so, and exit code 1.
+TEST_F(MainLoop, ADisplayWithoutTheMenusFrameStopsWithItsBox) {
+    os::HeadlessDisplayConfig config;
+    config.modes = std::vector<os::VideoMode>{{800, 600, 16}};
+    os::HeadlessDisplay only800(config);
+    os::Backend changed = backend->Contract();
+    changed.display = &only800;
+    InstallBackend(changed);
+    gSettings.SetNames(setting::kCompany, setting::kProgram);
+    for (const char* choice : {"0", "1"}) {
+        SCOPED_TRACE(choice);
+        ResetStartupState();
+        gMenuRuns = 0;
+        gSettings.WriteString("GameMode", "Game In Window", choice);
+        // The window is refused by the desktop's depth, so full screen is asked.
+        only800.SetDesktop({1920, 1080, 32, {0, 0, 1920, 1040}, 60});
+        EXPECT_EQ(RunProgram(""), 1);
+        EXPECT_EQ(gMenuRuns, 0);
+        EXPECT_EQ(gStatus.GetCode(), ST_DD_NO_MODE);
+        const std::vector<os::RecordedBox> boxes = os::TakeRecordedMessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, GetUiText(2));
+        EXPECT_EQ(ProcessExitCode(1), 1);
+        EXPECT_NE(ReportText().find("\nDisplay Mode 640x480x16 is not offered.\n"), std::string::npos) << ReportText();
+    }
+    InstallBackend(backend->Contract());
 }
