@@ -30,6 +30,9 @@ int main(int argc, char** argv) {
     const std::string line = JoinCommandLine(ExecutablePath(argc > 0 ? argv[0] : nullptr), argc, argv, &argumentOffset);
     SetProcessCommandLine(line, argumentOffset);
     JoinSubsystems();
+    // A second start stops before the display is opened or the OpenGL
+    // library is loaded, which take seconds.
+    if (!TakeInstanceLock()) return ProcessExitCode(0);
 
     // SDL's video comes up here and stays, with the GL library, to the end
     // of the process; the backend outlives the audio outputs made over it.

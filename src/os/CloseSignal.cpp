@@ -32,6 +32,9 @@ void SetAction(void (*handler)(int)) {
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // The terminal the program was started from went away: a close too,
+    // so the settings and the report are kept whole.
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-// SIGINT and SIGTERM as close requests: the handler sets a flag, which the
-// event translator turns into a close message. Before the translator first
-// asks (a start that may be blocked) and while a request is still untaken
+// SIGINT, SIGTERM and SIGHUP as close requests: the handler sets a flag,
+// which the event translator turns into a close message. Before the translator
+// first asks (a start that may be blocked) and while a request is still untaken
 // (a program that hangs), a close signal ends the process at once.
 #pragma once
 

@@ -1,6 +1,7 @@
 #include "os/Path.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,9 @@ namespace fs = std::filesystem;
 
 namespace os {
 namespace {
+
+// The drive a path rooted without a drive letter is on.
+constexpr char kCurrentDrive = 'C';
 
 std::string EnvOr(const char* name, const std::string& fallback) {
     const char* v = std::getenv(name);
@@ -83,12 +87,18 @@ std::string WithinDrive(const std::string& rest) {
 
 } // namespace
 
+std::string HomeDirectory() {
+    const char* home = std::getenv("HOME");
+    if (home && *home) return home;
+    const passwd* account = ::getpwuid(::getuid());
+    return account && account->pw_dir ? account->pw_dir : "";
+}
+
 std::string DriveRoot(char letter) {
     char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
     char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
     std::string var = std::string("ZOR_DRIVE_") + upper;
-    std::string home = EnvOr("HOME", "/tmp");
-    std::string dataHome = EnvOr("XDG_DATA_HOME", home + "/.local/share");
+    std::string dataHome = EnvOr("XDG_DATA_HOME", HomeDirectory() + "/.local/share");
     std::string fallback = dataHome + "/zor/drive_" + lower + "/";
     return WithSlash(EnvOr(var.c_str(), fallback));
 }
@@ -98,6 +108,10 @@ std::string ResolvePath(const std::string& enginePath) {
     std::replace(p.begin(), p.end(), '\\', '/');
     if (p.size() >= 2 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':') {
         p = DriveRoot(p[0]) + WithinDrive(p.substr(2));
+    } else if (!enginePath.empty() && enginePath[0] == '\\') {
+        // Rooted without a drive letter: the root of the current drive,
+        // which is the program's drive C. A leading '/' stays a Linux path.
+        p = DriveRoot(kCurrentDrive) + WithinDrive(p.substr(1));
     }
     std::error_code ec;
     if (p.empty() || fs::exists(p, ec)) return p;
@@ -153,8 +167,13 @@ int OpenRegularFile(const std::string& linuxPath, int flags, unsigned mode) {
     const int fd = ::open(linuxPath.c_str(), (flags & ~O_TRUNC) | O_NONBLOCK | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0) {
         // A FIFO without a reader (or a device without its hardware) answers
-        // a write open that does not wait so: no regular file either.
-        if (errno == ENXIO) errno = EINVAL;
+        // a write open that does not wait so: no regular file either; nor is
+        // a link at the name when links are not followed.
+        const int err = errno;
+        struct stat at;
+        const bool link =
+                err == ELOOP && (flags & O_NOFOLLOW) && ::lstat(linuxPath.c_str(), &at) == 0 && S_ISLNK(at.st_mode);
+        errno = err == ENXIO || link ? EINVAL : err;
         return -1;
     }
     struct stat st;
@@ -194,6 +213,9 @@ FILE* OpenFile(const std::string& enginePath, const char* mode) {
             flags = update ? O_RDWR : O_RDONLY;
             break;
     }
+    // A write never goes through a link at the name: it would empty or
+    // change whatever file the link points to.
+    if (m.find_first_of("wa+") != std::string::npos) flags |= O_NOFOLLOW;
     if ((flags & O_CREAT) && !CreateParentDirectories(path)) return nullptr;
     const int fd = OpenRegularFile(path, flags);
     if (fd < 0) return nullptr;

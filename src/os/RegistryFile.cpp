@@ -1,7 +1,6 @@
 #include "os/RegistryFile.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <dirent.h>
 #include <signal.h>
@@ -222,14 +221,7 @@ std::string RegistryFile::DefaultPath() {
     if (dir && *dir) return std::string(dir) + "/registry.reg";
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     if (xdg && *xdg) return std::string(xdg) + "/zor/registry.reg";
-    std::string home;
-    const char* h = std::getenv("HOME");
-    if (h && *h) {
-        home = h;
-    } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
-        home = pw->pw_dir;
-    }
-    return home + "/.config/zor/registry.reg";
+    return HomeDirectory() + "/.config/zor/registry.reg";
 }
 
 void RegistryFile::SetPath(std::string path) { path_ = std::move(path); }

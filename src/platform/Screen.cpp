@@ -191,6 +191,7 @@ int Screen::OnEvent(const Message* m) {
             if (pointer) {
                 pointer->MoveToScreen(m->a, m->b);
                 pointer->Show();
+                pointerPlaced_ = {m->a, m->b};
             }
             PostUrgentRedraw();
             gGame.FlushMouse();
@@ -306,13 +307,18 @@ int Screen::TranslateMenuCommandBase(uint32_t id) {
     return 0;
 }
 
-Point Screen::StoredPointerPosition(int32_t w, int32_t h) const {
+Point Screen::StoredPointerPosition(int32_t w, int32_t h) {
     const Point most = StoredPointerMost(w, h);
-    return {gSettings.ReadIntInRange(setting::kMenuPointerX, 100, 0, most.x),
-            gSettings.ReadIntInRange(setting::kMenuPointerY, 100, 0, most.y)};
+    pointerRead_ = {gSettings.ReadIntInRange(setting::kMenuPointerX, 100, 0, most.x),
+                    gSettings.ReadIntInRange(setting::kMenuPointerY, 100, 0, most.y)};
+    pointerPlaced_ = pointerRead_;
+    return pointerRead_;
 }
 
 void Screen::StorePointerPosition(Point at, int32_t w, int32_t h) const {
+    // The cursor rests wherever the last run's relative mode left it: a
+    // pointer that only started there was not moved by the user.
+    if (at == pointerPlaced_) at = pointerRead_;
     // The pointer may stand up to the margin past the edges; what is kept is
     // brought into the range the next screen reads, so it reads back as is.
     const Point most = StoredPointerMost(w, h);

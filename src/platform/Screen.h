@@ -115,10 +115,13 @@ public:
     int TranslateMenuCommandBase(uint32_t id);
     // The pointer position the last screen left ("MenuMousePosition"), kept
     // on a display of w by h pixels, pointerMargin inside its right and
-    // bottom edges.
-    Point StoredPointerPosition(int32_t w, int32_t h) const;
+    // bottom edges. The pointer starts there.
+    Point StoredPointerPosition(int32_t w, int32_t h);
     // Keeps the pointer position at the end of a screen on a display of w by
-    // h pixels, in the range StoredPointerPosition reads.
+    // h pixels, in the range StoredPointerPosition reads. A pointer that no
+    // input moved (it stands where it started, or where the resting cursor
+    // put it) keeps the position read: the program's own placing of the
+    // system cursor never changes what is stored.
     void StorePointerPosition(Point at, int32_t w, int32_t h) const;
     // The screen shot of EV_SCREENSHOT from the display's surface; 1 when a
     // file was written whole. It takes the first number from the counter at
@@ -142,6 +145,10 @@ public:
     char screenshotTemplate[kTemplateSize] = {};
 
 private:
+    // The position StoredPointerPosition read, and where the pointer was
+    // last put other than by input (there, or at the resting cursor).
+    Point pointerRead_{0, 0};
+    Point pointerPlaced_{0, 0};
     // The largest stored pointer position on a display of w by h pixels.
     Point StoredPointerMost(int32_t w, int32_t h) const;
     // Writes the next numbered shot file: from frame (an OpenGL read-back,

@@ -40,8 +40,14 @@ namespace {
 constexpr const char* kTitle = setting::kProgram;
 
 std::vector<char> gProcessLine(1, '\0');
+// The line as main joined it, before WinMain upper-cases its arguments.
+std::string gGivenLine;
 size_t gArgumentOffset = 0;
 bool gSecondInstance = false;
+// The single-instance lock of the run, and whether this process holds it
+// (or runs on without one that could not be made).
+os::InstanceLock gInstanceLock;
+bool gLockTaken = false;
 
 bool IsCommandSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -131,6 +137,7 @@ void OnOutOfMemory() { FatalOutOfMemory(); }
 } // namespace
 
 void SetProcessCommandLine(const std::string& line, size_t argumentOffset) {
+    gGivenLine = line;
     gProcessLine.assign(line.begin(), line.end());
     gProcessLine.push_back('\0');
     gArgumentOffset = std::min(argumentOffset, line.size());
@@ -163,20 +170,26 @@ std::string JoinCommandLine(const std::string& program, int argc, const char* co
     return line;
 }
 
-int WinMain(void* instance, void* previous, char* argumentText, int showCommand) {
-    os::InstanceLock lock;
-    const os::InstanceLock::Result locked = lock.Acquire();
+bool TakeInstanceLock() {
+    if (gLockTaken) return true;
+    const os::InstanceLock::Result locked = gInstanceLock.Acquire();
     if (locked == os::InstanceLock::Result::HeldByAnother) {
         // The report and the settings belong to the running one; without
         // this line a start that stops would show nothing at all.
         std::fprintf(stderr, "zor: another run of the program holds %s: this start stops\n",
                      os::InstanceLock::DefaultPath().c_str());
         gSecondInstance = true;
-        return 0;
+        return false;
     }
     gSecondInstance = false;
+    gLockTaken = true;
     if (locked == os::InstanceLock::Result::Failed)
-        Report("Single-instance lock not available (%s), running on", lock.Error().c_str());
+        Report("Single-instance lock not available (%s), running on", gInstanceLock.Error().c_str());
+    return true;
+}
+
+int WinMain(void* instance, void* previous, char* argumentText, int showCommand) {
+    if (!TakeInstanceLock()) return 0;
     UpperCaseAscii(argumentText);
     if (std::strstr(argumentText, "F3BM")) {
         gGame.forceThreeBuffers = 1;
@@ -193,13 +206,17 @@ int WinMain(void* instance, void* previous, char* argumentText, int showCommand)
         Report("Forcing None SoftBuffer Mode.");
     }
     const int result = AppMain(instance, previous, argumentText, showCommand);
-    lock.Release();
+    gInstanceLock.Release();
+    gLockTaken = false;
     return result;
 }
 
 int AppMain(void* instance, void*, char* argumentText, int showCommand) {
     const char* commandLine = GetProcessCommandLine();
-    SplitCommandLine(commandLine, &gArgc, gArgv);
+    // The options are found without regard to case; their values (the
+    // search paths' directories, the "-def" macros) keep the case they were
+    // given, so the search uses them, and its box shows them, as written.
+    SplitCommandLine(gGivenLine.c_str(), &gArgc, gArgv);
     // Arguments longer than the data model's 199 characters are cut.
     CutLongArguments(gArgv, kArgumentSize);
     std::vector<char*> owned(gArgv, gArgv + gArgc);
@@ -371,6 +388,8 @@ void ResetStartupState() {
     gBspFiles.Clear();
     for (const DataPathRow& row : kDataPaths) row.path[0] = '\0';
     gCommandLine = nullptr;
+    gInstanceLock.Release();
+    gLockTaken = false;
     gSecondInstance = false;
     gStatus.SetCode(ST_OK);
     gGame.quitRequested = 0;

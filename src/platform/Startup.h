@@ -30,7 +30,8 @@ extern char* gArgv[kMaxArgs];
 extern char* gCommandLine;
 
 // The process command line as main joined it, and where its argument text
-// starts. WinMain upper-cases that text in place.
+// starts. WinMain upper-cases that text in place; AppMain's arguments are
+// split from the line as it was given.
 void SetProcessCommandLine(const std::string& line, size_t argumentOffset);
 char* GetProcessCommandLine();
 char* GetArgumentText();
@@ -40,6 +41,12 @@ char* GetArgumentText();
 // be represented and is dropped (noted on stderr). argumentOffset gets the
 // start of the argument text.
 std::string JoinCommandLine(const std::string& program, int argc, const char* const* argv, size_t* argumentOffset);
+
+// Takes the single-instance lock for the run, before anything slow (the
+// display connection, the OpenGL library) is made; WinMain takes it when
+// this was not called. False when another run holds it, said on standard
+// error: the start stops, WinMain returning 0 at once. Kept to WinMain's end.
+bool TakeInstanceLock();
 
 // Results: WinMain 0 for a second instance, else AppMain's result; AppMain
 // 1 after a run (also after the usage text), 0 when the window cannot be made.

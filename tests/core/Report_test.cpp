@@ -64,6 +64,23 @@ TEST(Report, AFifoAtTheReportPathIsRefusedWithALineOnStandardError) {
     EXPECT_EQ(told, "Report file " + fifo + " cannot be opened: not a regular file; no report is written\n");
 }
 
+// A link at the report's path (to a file of the user's, planted or left)
+// would have that file emptied and overwritten: it is refused as a FIFO is,
+// and the file keeps what it holds.
+TEST(Report, ALinkAtTheReportPathIsRefusedWithALineOnStandardError) {
+    TempDir dir;
+    dir.Write("notes.txt", "the user's own\n");
+    const std::string link = dir / "RAPORT.TXT";
+    ASSERT_EQ(::symlink((dir / "notes.txt").c_str(), link.c_str()), 0);
+    ReportRedirect(link.c_str());
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) Report("line %d", i);
+    const std::string told = testing::internal::GetCapturedStderr();
+    ReportRedirect(nullptr);
+    EXPECT_EQ(dir.Read("notes.txt"), "the user's own\n");
+    EXPECT_EQ(told, "Report file " + link + " cannot be opened: not a regular file; no report is written\n");
+}
+
 // Standard error into a pipe while it lives (a capture into a file would
 // meet the file size limit of the test itself).
 class StderrPipe {

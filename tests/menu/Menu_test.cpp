@@ -178,6 +178,36 @@ TEST_F(MenuTest, APointerPastTheEdgeIsKeptAsTheNextStartReadsIt) {
     EXPECT_EQ(report.find("MenuMousePosition is "), std::string::npos) << report;
 }
 
+// The pointer starts at the resting cursor, which the last run's relative
+// mode may have left anywhere over the window: a start and quit with the
+// pointer untouched keeps the stored position as it was; a pointer moved is
+// stored where it was left.
+TEST_F(MenuTest, AnUntouchedPointerLeavesTheStoredPositionAsItWas) {
+    PresetSettings([] {
+        gSettings.WriteInt("MenuMousePosition", "XPosition", 539);
+        gSettings.WriteInt("MenuMousePosition", "YPosition", 442);
+    });
+    const auto cursorRestsAt = [](ScriptedMenu& menu, int32_t x, int32_t y) {
+        const Message at{EV_POINTER_AT, x, y};
+        menu.OnEvent(&at);
+        Point shown{};
+        menu.pointerWidget.GetScreenPos(&shown);
+        EXPECT_EQ(shown, (Point{x, y}));
+    };
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        RunMenu([&](ScriptedMenu& menu) { cursorRestsAt(menu, 320, 240); });
+        EXPECT_EQ(gSettings.ReadInt("MenuMousePosition", "XPosition", 0), 539);
+        EXPECT_EQ(gSettings.ReadInt("MenuMousePosition", "YPosition", 0), 442);
+    }
+    RunMenu([&](ScriptedMenu& menu) {
+        cursorRestsAt(menu, 320, 240);
+        menu.PointTo(330, 250);
+    });
+    EXPECT_EQ(gSettings.ReadInt("MenuMousePosition", "XPosition", 0), 330);
+    EXPECT_EQ(gSettings.ReadInt("MenuMousePosition", "YPosition", 0), 250);
+}
+
 // Every picture and font the menu and the level load is in the built file.
 TEST_F(MenuTest, TheDemoDataHoldsWhatTheMenuAndTheLevelLoad) {
     RunMenu([&](ScriptedMenu&) {

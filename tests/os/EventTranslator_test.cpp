@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <string>
 
 using namespace os;
@@ -469,4 +470,25 @@ TEST(CloseSignal, EndsABlockedStartAndAHungProgram) {
     SayGo(listening);
     EXPECT_EQ(Heard(listening, 2), "tr") << "each close signal became one close request";
     EXPECT_EQ(EndOf(listening), SIGTERM);
+}
+
+// The user's interrupt, a termination request and the hang-up of the
+// terminal the program was started from are each a close request while the
+// pump listens: the program ends as after a close, never by the signal.
+TEST(CloseSignal, InterruptTerminationAndHangUpAreCloseRequests) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        TellingChild child = StartChild([] {
+            InstallCloseSignalHandlers();
+            TakeCloseSignal();
+            Tell('l');
+            if (!WaitForGo()) _exit(21);
+            _exit(TakeCloseSignal() ? 0 : 4);
+        });
+        ASSERT_GT(child.pid, 0);
+        EXPECT_EQ(Heard(child, 1), "l");
+        kill(child.pid, signal);
+        SayGo(child);
+        EXPECT_EQ(EndOf(child), 1000) << "the signal became a close request";
+    }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "os/RegistryFile.h"
 #include "support/SavedGlobal.h"
 #include "support/TempDir.h"
 
@@ -55,6 +57,31 @@ TEST(Path, DriveLetterMapsToItsRoot) {
     EXPECT_TRUE(os::FileExists("c:\\program files\\screen\\s1.bmp"));
 }
 
+// Without HOME (unset or empty) drive C and the settings both lie in the
+// account's home from the password database, never in a folder of the
+// temporary directory that another user could have made first.
+TEST(Path, WithoutHomeDriveCAndTheSettingsAreInTheAccountsHome) {
+    SavedEnv savedHome{"HOME"}, savedData{"XDG_DATA_HOME"}, savedConfig{"XDG_CONFIG_HOME"},
+            savedConfigDir{"ZOR_CONFIG_DIR"}, savedDriveC{"ZOR_DRIVE_C"};
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "ZOR_CONFIG_DIR", "ZOR_DRIVE_C"}) unsetenv(name);
+    const passwd* account = ::getpwuid(::getuid());
+    ASSERT_NE(account, nullptr);
+    const std::string home = account->pw_dir;
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "HOME empty" : "HOME unset");
+        if (empty)
+            setenv("HOME", "", 1);
+        else
+            unsetenv("HOME");
+        EXPECT_EQ(os::HomeDirectory(), home);
+        EXPECT_EQ(os::DriveRoot('C'), home + "/.local/share/zor/drive_c/");
+        EXPECT_EQ(os::DriveRoot('d'), home + "/.local/share/zor/drive_d/");
+        EXPECT_EQ(os::RegistryFile::DefaultPath(), home + "/.config/zor/registry.reg");
+    }
+    setenv("HOME", "/somewhere/else", 1);
+    EXPECT_EQ(os::DriveRoot('C'), "/somewhere/else/.local/share/zor/drive_c/");
+}
+
 // The rest of a drive path takes "." and ".." by name, and ".." at the
 // drive's root stays there: no drive path reaches outside its folder.
 TEST(Path, ADrivePathNeverLeavesItsDrive) {
@@ -71,6 +98,11 @@ TEST(Path, ADrivePathNeverLeavesItsDrive) {
             {"C:..\\y", dir / "drive/c/y"},
             {"C:\\..\\", dir / "drive/c/"},
             {"C:\\Shots\\", dir / "drive/c/Shots/"},
+            // Rooted without a letter: the root of the current drive, C.
+            {"\\Screen1.BMP", dir / "drive/c/Screen1.BMP"},
+            {"\\Shots\\..\\..\\Screen2.BMP", dir / "drive/c/Screen2.BMP"},
+            // A Linux path stays one.
+            {dir / "drive/c/x", dir / "drive/c/x"},
     };
     for (const Case& c : cases) EXPECT_EQ(os::ResolvePath(c.in), c.out) << c.in;
     FILE* f = os::OpenFile("C:\\..\\..\\esc1.BMP", "wb");
@@ -176,4 +208,38 @@ TEST(Path, EveryModeOpensRegularFilesOnly) {
         std::fclose(f);
         EXPECT_EQ(dir.Read("plain.txt"), c.after);
     }
+}
+
+// A mode that writes refuses a link at the name, as it refuses a FIFO: the
+// file the link points to keeps what it holds. Reading follows the link,
+// and so does a write below a linked folder.
+TEST(Path, AWriteNeverGoesThroughALinkAtTheName) {
+    TempDir dir;
+    dir.Write("elsewhere/precious.txt", "kept");
+    std::filesystem::create_symlink(dir / "elsewhere/precious.txt", dir / "link.txt");
+    std::filesystem::create_symlink(dir / "elsewhere/none.txt", dir / "dangling.txt");
+    for (const char* name : {"link.txt", "dangling.txt"})
+        for (const char* mode : {"w", "wb", "w+", "a", "a+", "r+"}) {
+            SCOPED_TRACE(std::string(name) + " " + mode);
+            errno = 0;
+            FILE* f = os::OpenFile(dir / name, mode);
+            const int err = errno;
+            EXPECT_EQ(f, nullptr);
+            if (f) {
+                std::fputs("lost", f);
+                std::fclose(f);
+            }
+            EXPECT_EQ(os::OpenErrorText(err), "not a regular file");
+        }
+    EXPECT_EQ(dir.Read("elsewhere/precious.txt"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere/none.txt"));
+
+    FILE* f = os::OpenFile(dir / "link.txt", "rb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    std::filesystem::create_directory_symlink(dir / "elsewhere", dir / "folder");
+    f = os::OpenFile(dir / "folder/new.txt", "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "elsewhere/new.txt"));
 }

@@ -1,8 +1,11 @@
 #include "support/HeadlessPlatform.h"
 
 #include <SDL2/SDL.h>
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -111,8 +114,9 @@ TEST_F(Startup, TheDataPathsAndTheZorMacroAreBelowOneDataDirectory) {
              temp / "data/"},
             {"a stored one without a separator at its end", "", temp.path(), temp.path() + "\\data\\P_GAME.BMB",
              temp / "data/"},
-            // The argument text is upper-cased as the program reads it.
-            {"a -def", "-def zor=/opt/elsewhere", "", prog + "/data\\P_GAME.BMB", "/OPT/ELSEWHERE/data/"},
+            // An option is found in any case; its value keeps the case given.
+            {"a -def", "-def zor=/opt/elsewhere", "", prog + "/data\\P_GAME.BMB", "/opt/elsewhere/data/"},
+            {"a -DEF", "-DEF zor=/opt/Else", "", prog + "/data\\P_GAME.BMB", "/opt/Else/data/"},
             {"a -def without a value", "-def zor=", "", prog + "/data\\P_GAME.BMB", prog + "/data/"},
     };
     for (const auto& c : cases) {
@@ -302,13 +306,83 @@ int WaitForExit(pid_t pid) {
 
 std::string BuiltProgram() { return BuildFile("zor"); }
 
-TEST(StartupProcess, SigtermEndsTheProgramCleanly) {
+// A termination request, an interrupt and the hang-up of the terminal it
+// was started from each end the program as a close: exit 0, the report
+// whole to its last line.
+TEST(StartupProcess, CloseSignalsEndTheProgramCleanly) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        TempDir temp;
+        const pid_t pid = StartProgram(BuiltProgram(), temp.path(), temp);
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(WaitForMenu(temp, pid));
+        kill(pid, signal);
+        EXPECT_EQ(WaitForExit(pid), 0);
+        const std::string report = temp.Read("drive_c/RAPORT_ZOR_PREZ.TXT");
+        EXPECT_NE(report.find("Game destruction ..."), std::string::npos) << report;
+    }
+}
+
+// A second start while a run holds the lock stops before it opens the
+// display: the X server (a listening socket here) never hears from it.
+TEST(StartupProcess, ASecondStartStopsBeforeItOpensTheDisplay) {
     TempDir temp;
-    const pid_t pid = StartProgram(BuiltProgram(), temp.path(), temp);
+    os::InstanceLock first;
+    ASSERT_EQ(first.Acquire(temp / "ZOR.lock"), os::InstanceLock::Result::Acquired);
+    const int server = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    ASSERT_GE(server, 0);
+    int display = -1;
+    for (int n = 50; n < 200 && display < 0; ++n) {
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        at.sin_port = htons(static_cast<uint16_t>(6000 + n));
+        if (bind(server, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0) display = n;
+    }
+    ASSERT_GE(display, 0);
+    ASSERT_EQ(listen(server, 4), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("ZOR_DRIVE_C", (temp / "drive_c").c_str(), 1);
+        setenv("ZOR_LOCK_DIR", temp.path().c_str(), 1);
+        setenv("ZOR_CONFIG_DIR", (temp / "config").c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("DISPLAY", ("127.0.0.1:" + std::to_string(display)).c_str(), 1);
+        const int err = open((temp / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (err >= 0) dup2(err, 2);
+        const std::string exe = BuiltProgram();
+        execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
     ASSERT_GT(pid, 0);
-    ASSERT_TRUE(WaitForMenu(temp, pid));
-    kill(pid, SIGTERM);
-    EXPECT_EQ(WaitForExit(pid), 0);
+    // A connection is answered by closing it, so a start that opens the
+    // display goes on (without one) instead of waiting for the server.
+    int connections = 0;
+    int status = -1;
+    const auto deadline = std::chrono::steady_clock::now() + kProcessPatience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const int client = accept(server, nullptr, nullptr);
+        if (client >= 0) {
+            ++connections;
+            close(client);
+        }
+        int ended = 0;
+        if (waitpid(pid, &ended, WNOHANG) == pid) {
+            status = WIFEXITED(ended) ? WEXITSTATUS(ended) : 128;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (status < 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    close(server);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(connections, 0);
+    EXPECT_EQ(temp.Read("stderr.txt"),
+              "zor: another run of the program holds " + (temp / "ZOR.lock") + ": this start stops\n");
+    EXPECT_FALSE(std::filesystem::exists(temp / "drive_c/RAPORT_ZOR_PREZ.TXT"));
 }
 
 TEST(StartupProcess, StartedFromAnotherDirectoryItFindsTheDataBesideIt) {

@@ -320,6 +320,21 @@ TEST_F(LevelTest, NoReadableTextureFileShowsTheLoadersBoxThenTheStatusBox) {
     }
 }
 
+// The texture file's box names each place it was looked for as the search
+// took it: a directory given on the command line keeps its case there, as
+// it does in the search.
+TEST_F(LevelTest, TheTextureFilesBoxShowsADirectoryGivenAsItWasGiven) {
+    std::filesystem::create_directories(temp / "Textures");
+    gSettings.SetNames("Tessaron", "ZOR Presentation");
+    gSettings.WriteString("Path", "KELPath", "$(zor)/Data/");
+    gLevelScript = [](ScriptedLevel&) {};
+    const int result = RunDemo("-def zor=" + temp / "Textures/Missing");
+    EXPECT_NE(ProcessExitCode(result), 0);
+    const auto boxes = os::TakeRecordedMessageBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0].text, "Cannot initialize kel kel.kel\n" + temp / "Textures/Missing/Data/kel.kel");
+}
+
 // A level screen that starts without a mouse device to switch.
 class MouselessLevel : public LevelScreen {
 public:

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace os {
 
@@ -15,7 +16,41 @@ using SetHandler = int (*)(ErrorHandler);
 using CardNext = int (*)(int*);
 using StrError = const char* (*)(int);
 
+// What ALSA says on its way to finding no card: each line's "(function)
+// text" part starts with one of these. Any other line (a broken
+// configuration, a device that fails) is about something else.
+constexpr const char* kNoCardLines[] = {
+        "(parse_card) cannot find card ",
+        "(snd_config_get_card) Cannot get card index ",
+        "(_snd_config_evaluate) function snd_func_card_",
+        "(_snd_config_evaluate) function snd_func_concat returned error",
+        "(_snd_config_evaluate) function snd_func_refer returned error",
+        "(snd_func_concat) error evaluating strings",
+        "(snd_func_refer) error evaluating name",
+        "(snd_config_expand) Evaluate error",
+        "(snd_pcm_open_noupdate) Unknown PCM ",
+};
+
+constexpr const char kLinePrefix[] = "ALSA lib ";
+
 } // namespace
+
+bool AlsaMessages::AboutMissingCard(const std::string& line) {
+    if (line.compare(0, sizeof kLinePrefix - 1, kLinePrefix) != 0) return false;
+    // "ALSA lib file:line:(function) text": the file and line number vary
+    // with the library's version.
+    const size_t open = line.find(":(");
+    if (open == std::string::npos) return false;
+    const std::string rest = line.substr(open + 1);
+    for (const char* known : kNoCardLines)
+        if (rest.compare(0, std::strlen(known), known) == 0) return true;
+    return false;
+}
+
+std::vector<std::string> AlsaMessages::WithoutCardLines(std::vector<std::string> lines) {
+    lines.erase(std::remove_if(lines.begin(), lines.end(), AboutMissingCard), lines.end());
+    return lines;
+}
 
 std::mutex AlsaMessages::heldLock_;
 std::vector<std::string> AlsaMessages::held_;
@@ -40,7 +75,8 @@ AlsaMessages::~AlsaMessages() {
         std::lock_guard<std::mutex> lock(heldLock_);
         held.swap(held_);
     }
-    if (drop_) return;
+    if (drop_) held = WithoutCardLines(std::move(held));
+    if (held.empty()) return;
     for (const std::string& line : held) std::fputs(line.c_str(), stderr);
     std::fflush(stderr);
 }

@@ -1,8 +1,9 @@
 // While SDL opens its audio, the ALSA library's own messages are held back:
-// on a machine with no sound card at all they are only ALSA's way of saying
-// so, and one line of the program's own says it instead; in every other
-// case (a card that fails, a device that opens) they are written as ALSA
-// writes them, so no real error is hidden.
+// on a machine with no sound card at all most of them are only ALSA's way
+// of saying so, and one line of the program's own says it instead; every
+// other line, and every line in every other case (a card that fails, a
+// device that opens), is written as ALSA writes it, so no real error is
+// hidden.
 #pragma once
 #include <mutex>
 #include <string>
@@ -14,14 +15,21 @@ class AlsaMessages {
 public:
     // Starts holding ALSA's messages back (nothing without the library).
     AlsaMessages();
-    // Writes what is held, as ALSA would have, unless Settle dropped it.
+    // Writes what is held, as ALSA would have, but for what NoSoundCard
+    // dropped.
     ~AlsaMessages();
     AlsaMessages(const AlsaMessages&) = delete;
     AlsaMessages& operator=(const AlsaMessages&) = delete;
 
     // After a failed open: true when ALSA knows no sound card, and then the
-    // held messages are dropped (they only say that).
+    // held messages that only say that are dropped.
     bool NoSoundCard();
+
+    // Whether a line as the handler holds it is one of those ALSA writes
+    // when it finds no card.
+    static bool AboutMissingCard(const std::string& line);
+    // The lines without those about the missing card, in their order.
+    static std::vector<std::string> WithoutCardLines(std::vector<std::string> lines);
 
 private:
     static void Handler(const char* file, int line, const char* function, int err, const char* fmt, ...);

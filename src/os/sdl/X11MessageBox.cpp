@@ -354,6 +354,10 @@ bool ShowMessageBox(SDL_Window* owner, const std::string& title, const std::stri
     gOuterHandler = nullptr;
     gBoxDisplay = nullptr;
     XCloseDisplay(display);
+    // The font's set-up loaded the font configuration, which nothing else
+    // in the program uses: it goes with the box (a later box loads it
+    // again), so nothing of it is left at the end of the process.
+    FcFini();
     return shown;
 }
 
