@@ -53,10 +53,10 @@ done <"$out/folders"
 sed -n "s/^ *\"\(node[0-9]*\)\" \[ label = \"\([^\"]*\)\".*/\1$tab\2/p" "$out/deps.dot" | sort -u >"$out/names"
 sed -n 's/^ *"\(node[0-9]*\)" -> "\(node[0-9]*\)".*/\1 \2/p' "$out/deps.dot" | sort -u >"$out/idedges"
 if ! tsort "$out/idedges" >/dev/null 2>"$out/loops"; then
-  echo "layers: the target graph has a cycle:"
   awk -v names="$out/names" '
     BEGIN { while ((getline l < names) > 0) { split(l, p, "\t"); name[p[1]] = p[2] } }
-    { for (i = 1; i <= NF; i++) if ($i in name) $i = name[$i]; print }' "$out/loops"
+    $NF in name { loop = loop " " name[$NF] }
+    END { print "layers: the target graph has a cycle:" loop }' "$out/loops"
   failed=1
 fi
 
@@ -90,7 +90,7 @@ awk -v names="$out/names" -v libs="$out/libs" -v edges="$out/idedges" -v osdeps=
         if (name[at] in lib) { if (at != start) print name[start], name[at], via[at]; continue }
         dep = key(name[at])
         if (dep in osdep && name[start] != "zor_os" && !(dep in said)) {
-          said[dep] = 1; print name[start], dep, name[at] > osdeps
+          said[dep] = 1; print name[start], name[at], via[at] > osdeps
         }
         k = split(next_[at], to, " ")
         for (i = 1; i <= k; i++) if (!(to[i] in got)) {
@@ -101,7 +101,8 @@ awk -v names="$out/names" -v libs="$out/libs" -v edges="$out/idedges" -v osdeps=
   }' | sort -u >"$out/collapsed"
 awk '{ print $1, $2 }' "$out/collapsed" | sort -u >"$out/edges"
 if [ -s "$out/osdeps" ]; then
-  sort "$out/osdeps" | sed 's/^\([^ ]*\) \([^ ]*\) \(.*\)$/layers: \1 links \3, of \2, which only os may link/'
+  sort "$out/osdeps" | sed 's/ -$//; s/^\([^ ]*\) \([^ ]*\) \(.*\)$/\1 \2 (through \3)/' |
+    sed 's/^\([^ ]*\) \([^ ]*\)/layers: \1 links \2/; s/$/, one of os'"'"'s own dependencies, which only os links/'
   failed=1
 fi
 
@@ -191,20 +192,25 @@ else
       }
       if (lib == "os") next
       if (d == "" || !sub(/ -o [^ ]+ -c [^ ]+$/, " -M \"" f "\"", c)) {
+        print rel > (out "/held")
         print rel ": the check cannot read its compile command" > (out "/unread"); next
       }
       n++
-      print rel > (out "/compiled")
+      print rel > (out "/compiled"); print rel > (out "/held")
       dep = "\"" out "/dep." n "\""
       print "cd \"" d "\" && " c " >" dep " 2>&1 ||" > (out "/cmd/" n)
       print "  echo \"" rel ": the preprocessor failed: $(sed -n /error/p " dep " | head -n 1)\"" > (out "/cmd/" n)
       close(out "/cmd/" n)
     }' "$dir/compile_commands.json"
-  touch "$out/incdirs" "$out/compiled"
-  if [ -s "$out/unread" ]; then cat "$out/unread"; failed=1; fi
+  touch "$out/incdirs" "$out/compiled" "$out/held"
+  if [ -s "$out/unread" ]; then
+    cat "$out/unread"; echo "layers: the check cannot read the compile commands of the sources above"; failed=1
+  fi
   find src -path src/os -prune -o -type f \( -name '*.cpp' -o -name '*.cc' -o -name '*.c' \) -print | sort >"$out/sources"
-  sort -u "$out/compiled" | comm -23 "$out/sources" - | sed 's/$/: no compile command of the build holds it, so the check cannot examine it/' >"$out/uncompiled"
-  if [ -s "$out/uncompiled" ]; then cat "$out/uncompiled"; failed=1; fi
+  sort -u "$out/held" | comm -23 "$out/sources" - | sed 's/$/: no compile command of the build holds it/' >"$out/uncompiled"
+  if [ -s "$out/uncompiled" ]; then
+    cat "$out/uncompiled"; echo "layers: the check cannot examine the sources above (configure $dir afresh?)"; failed=1
+  fi
   if [ ! -s "$out/compiled" ]; then
     echo "layers: the check examined no source above src/os: $dir/compile_commands.json holds none it can read"; failed=1
   fi
@@ -264,14 +270,16 @@ find src -type f \( -name '*.cpp' -o -name '*.cc' -o -name '*.c' -o -name '*.h' 
     print FILENAME ":" FNR ": includes " hit ", a header of " used ", which the table'"'"'s row of " own " does not name"
   }' {} + | sort >"$out/includes"
 if [ -s "$out/includes" ]; then
-  cat "$out/includes"; echo "layers: the includes above reach a library outside their row of the table"; failed=1
+  cat "$out/includes"; echo "layers: the includes above reach a library outside their row of the table, or cannot be read"; failed=1
 fi
 
 # The compiler's header list of every source above os, run in parallel:
 # none may hold a header of os's own dependencies. A source that does not
 # even compile here (their include directories are os's alone) fails too.
 find "$out/cmd" -type f -print0 | xargs -0 -r -n1 -P "$(nproc)" sh >"$out/prepfail"
-if [ -s "$out/prepfail" ]; then cat "$out/prepfail"; failed=1; fi
+if [ -s "$out/prepfail" ]; then
+  sort "$out/prepfail"; echo "layers: the sources above do not compile from above src/os (os's own dependencies are not theirs)"; failed=1
+fi
 find "$out" -name 'dep.*' -type f -exec awk -v root="$root/" '
   BEGIN {
     pat["SDL"] = "(^|/)SDL2?/|(^|/)SDL[A-Za-z0-9_]*\\.h$"
