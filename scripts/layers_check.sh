@@ -63,8 +63,8 @@ fi
 # The links of each library of the table, collapsed to their library ends:
 # from the library, through every target that is none of the libraries, to
 # the first library on each path ("lib used via", via "-" for a direct link).
-# Besides, a library other than os that reaches one of os's own
-# dependencies so fails ("lib dependency target").
+# Besides, every one of os's own dependencies that a library other than os
+# reaches on such a path ("lib target via", one line for each dependency).
 awk '{ print "zor_" $1 }' "$out/table" >"$out/libs"
 awk -v names="$out/names" -v libs="$out/libs" -v edges="$out/idedges" -v osdeps="$out/osdeps" '
   function key(n) {
@@ -145,6 +145,20 @@ if grep -rn 'SDL_\|os/sdl\|os/headless' src --include=*.cpp --include=*.h | grep
   echo "layers: the lines above name SDL or a backend folder outside src/os"; failed=1
 fi
 
+# norm(path): the path with its "." and ".." steps taken, as awk code.
+norm='
+  function norm(p,   n, i, part, k, stack, s) {
+    n = split(p, part, "/"); k = 0
+    for (i = 1; i <= n; i++) {
+      if (part[i] == "" || part[i] == ".") continue
+      if (part[i] == ".." && k > 0 && stack[k] != "..") { k--; continue }
+      stack[++k] = part[i]
+    }
+    s = substr(p, 1, 1) == "/" ? "/" : ""
+    for (i = 1; i <= k; i++) s = s (i > 1 ? "/" : "") stack[i]
+    return s
+  }'
+
 # The build's compile commands: for each source of src/ its library's
 # include directories inside the tree ("lib dir", as paths from the top),
 # and for each source above os a command writing its header list (-M).
@@ -153,21 +167,10 @@ if [ ! -f "$dir/compile_commands.json" ]; then
   echo "layers: $dir/compile_commands.json is missing; configure the build first"; failed=1
   : >"$out/incdirs"; : >"$out/compiled"
 else
-  awk -v root="$root" -v out="$out" '
+  awk -v root="$root" -v out="$out" "$norm"'
     function value(s) {
       sub(/^[^:]*:[ \t]*"/, "", s); sub(/"[ \t]*,?[ \t]*$/, "", s)
       gsub(/\\"/, "\"", s); gsub(/\\\\/, "\\", s)
-      return s
-    }
-    function norm(p,   n, i, part, k, stack, s) {
-      n = split(p, part, "/"); k = 0
-      for (i = 1; i <= n; i++) {
-        if (part[i] == "" || part[i] == ".") continue
-        if (part[i] == ".." && k > 0 && stack[k] != "..") { k--; continue }
-        stack[++k] = part[i]
-      }
-      s = substr(p, 1, 1) == "/" ? "/" : ""
-      for (i = 1; i <= k; i++) s = s (i > 1 ? "/" : "") stack[i]
       return s
     }
     /^[ \t]*\{/ { d = ""; c = ""; f = "" }
@@ -224,18 +227,7 @@ fi
 find src -type f >"$out/files"
 find src -type f \( -name '*.cpp' -o -name '*.cc' -o -name '*.c' -o -name '*.h' -o -name '*.hh' -o -name '*.hpp' \
   -o -name '*.inc' -o -name '*.ipp' \) -exec awk -v table="$out/table" -v files="$out/files" \
-  -v incdirs="$out/incdirs" -v root="$root" '
-  function norm(p,   n, i, part, k, stack, s) {
-    n = split(p, part, "/"); k = 0
-    for (i = 1; i <= n; i++) {
-      if (part[i] == "" || part[i] == ".") continue
-      if (part[i] == ".." && k > 0 && stack[k] != "..") { k--; continue }
-      stack[++k] = part[i]
-    }
-    s = substr(p, 1, 1) == "/" ? "/" : ""
-    for (i = 1; i <= k; i++) s = s (i > 1 ? "/" : "") stack[i]
-    return s
-  }
+  -v incdirs="$out/incdirs" -v root="$root" "$norm"'
   function folder(p) { if (p !~ /^src\/[^\/]+\//) return ""; sub(/^src\//, "", p); sub(/\/.*/, "", p); return p }
   BEGIN {
     while ((getline l < table) > 0) { n = split(l, w, " "); lib[w[1]] = 1; for (i = 2; i <= n; i++) row[w[1], w[i]] = 1 }
