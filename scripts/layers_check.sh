@@ -5,8 +5,17 @@
 # link closure stays inside the closure of the table, and it includes
 # headers only of its own and of its row; the graph has no cycle; the
 # OpenGL renderer does not reach the software one; nothing above os names
-# SDL or a backend folder, and no source above os compiles an SDL header
-# (the compiler's own header list, from the build's compile commands).
+# SDL or a backend folder, links one of os's own dependencies (SDL,
+# libsndfile, X11, Xft, ALSA, fontconfig, FreeType) or compiles one of
+# their headers.
+# A link through any other target (an interface library, an imported one)
+# counts as a link to the libraries at its ends. An include counts however
+# it is written (quoted, angled, relative, absolute): it is resolved against
+# the including file's folder and the include directories of its library's
+# compile commands. The headers compiled are the compiler's own list (-M,
+# system headers too) of every source above os, from the build's compile
+# commands; a command the check cannot read, a source of src/ without one,
+# or no source examined at all fails it.
 # Needs a configured build directory.
 set -e
 cd "$(dirname "$0")/.."
@@ -14,6 +23,7 @@ root=$(pwd)
 dir="${1:-build-test}"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+tab=$(printf '\t')
 cmake --graphviz="$out/deps.dot" "$dir" >/dev/null
 failed=0
 
@@ -38,16 +48,62 @@ while read -r folder; do
     { echo "layers: src/$folder has no row in docs/architecture.md's table"; failed=1; }
 done <"$out/folders"
 
-# Node ids to names, then every edge between two of the project's libraries.
-sed -n 's/^ *"\(node[0-9]*\)" \[ label = "\([^"]*\)".*/\1 \2/p' "$out/deps.dot" | sort -u >"$out/names"
-sed -n 's/^ *"\(node[0-9]*\)" -> "\(node[0-9]*\)".*/\1 \2/p' "$out/deps.dot" |
+# Every target of the graph: node ids to names (a tab apart, as a name may
+# hold a space) and the edges between ids. A cycle through any target fails.
+sed -n "s/^ *\"\(node[0-9]*\)\" \[ label = \"\([^\"]*\)\".*/\1$tab\2/p" "$out/deps.dot" | sort -u >"$out/names"
+sed -n 's/^ *"\(node[0-9]*\)" -> "\(node[0-9]*\)".*/\1 \2/p' "$out/deps.dot" | sort -u >"$out/idedges"
+if ! tsort "$out/idedges" >/dev/null 2>"$out/loops"; then
   awk -v names="$out/names" '
-    BEGIN { while ((getline l < names) > 0) { split(l, p, " "); name[p[1]] = p[2] } }
-    { a = name[$1]; b = name[$2]
-      if (a ~ /_tests/ || b ~ /_tests/ || a !~ /^zor_/ || b !~ /^zor_/ || a == b) next
-      print a, b }' | sort -u >"$out/edges"
-if ! tsort "$out/edges" >/dev/null 2>"$out/loops"; then
-  echo "layers: the library graph has a cycle:"; cat "$out/loops"; failed=1
+    BEGIN { while ((getline l < names) > 0) { split(l, p, "\t"); name[p[1]] = p[2] } }
+    $NF in name { loop = loop " " name[$NF] }
+    END { print "layers: the target graph has a cycle:" loop }' "$out/loops"
+  failed=1
+fi
+
+# The links of each library of the table, collapsed to their library ends:
+# from the library, through every target that is none of the libraries, to
+# the first library on each path ("lib used via", via "-" for a direct link).
+# Besides, every one of os's own dependencies that a library other than os
+# reaches on such a path ("lib target via", one line for each dependency).
+awk '{ print "zor_" $1 }' "$out/table" >"$out/libs"
+awk -v names="$out/names" -v libs="$out/libs" -v edges="$out/idedges" -v osdeps="$out/osdeps" '
+  function key(n) {
+    n = tolower(n); sub(/.*\//, "", n); sub(/.*::/, "", n); sub(/^-l/, "", n); sub(/^lib/, "", n)
+    sub(/\.(so|a)(\.[0-9.]*)?$/, "", n)
+    return n
+  }
+  BEGIN {
+    split("sdl2 sdl2main sndfile x11 xft asound fontconfig freetype", d, " ")
+    for (i in d) osdep[d[i]] = 1
+    while ((getline l < names) > 0) { split(l, p, "\t"); name[p[1]] = p[2] }
+    while ((getline l < libs) > 0) lib[l] = 1
+    while ((getline l < edges) > 0) { split(l, p, " "); next_[p[1]] = next_[p[1]] " " p[2] }
+    for (start in name) {
+      if (!(name[start] in lib)) continue
+      split("", got); split("", via); split("", said); n = 0
+      k = split(next_[start], to, " ")
+      for (i = 1; i <= k; i++) { todo[++n] = to[i]; via[to[i]] = "-" }
+      while (n > 0) {
+        at = todo[n--]
+        if (at in got) continue
+        got[at] = 1
+        if (name[at] in lib) { if (at != start) print name[start], name[at], via[at]; continue }
+        dep = key(name[at])
+        if (dep in osdep && name[start] != "zor_os" && !(dep in said)) {
+          said[dep] = 1; print name[start], name[at], via[at] > osdeps
+        }
+        k = split(next_[at], to, " ")
+        for (i = 1; i <= k; i++) if (!(to[i] in got)) {
+          todo[++n] = to[i]; if (!(to[i] in via)) via[to[i]] = (via[at] == "-" ? name[at] : via[at])
+        }
+      }
+    }
+  }' | sort -u >"$out/collapsed"
+awk '{ print $1, $2 }' "$out/collapsed" | sort -u >"$out/edges"
+if [ -s "$out/osdeps" ]; then
+  sort "$out/osdeps" | sed 's/ -$//; s/^\([^ ]*\) \([^ ]*\) \(.*\)$/\1 \2 (through \3)/' |
+    sed 's/^\([^ ]*\) \([^ ]*\)/layers: \1 links \2/; s/$/, one of os'"'"'s own dependencies, which only os links/'
+  failed=1
 fi
 
 # closure FILE LIB: every library LIB reaches through the pairs of FILE.
@@ -63,13 +119,19 @@ closure() {
       for (l in got) if (l != start) print l
     }' "$1" | sort
 }
+# through LIB USED: how LIB links USED, for the messages.
+through() {
+  awk -v a="$1" -v b="$2" '$1 == a && $2 == b && $3 != "-" { print " (through " $3 ")"; exit }' "$out/collapsed"
+}
 awk '{ for (i = 2; i <= NF; i++) print "zor_" $1, "zor_" $i }' "$out/table" >"$out/allowed"
 while read -r lib uses; do
   target="zor_$lib"
-  grep -q " $target\$" "$out/names" || continue
+  grep -q "$tab$target\$" "$out/names" || continue
   awk -v t="$target" '$1 == t { print $2 }' "$out/edges" | sort >"$out/linked"
   for used in $uses; do echo "zor_$used"; done | sort >"$out/row"
-  comm -23 "$out/linked" "$out/row" | sed "s/^/layers: $target links /; s/\$/, which its row of the table does not name/"
+  comm -23 "$out/linked" "$out/row" | while read -r used; do
+    echo "layers: $target links $used$(through "$target" "$used"), which its row of the table does not name"
+  done
   comm -13 "$out/linked" "$out/row" | sed "s/^/layers: $target does not link /; s/\$/, which its row of the table names/"
   closure "$out/edges" "$target" >"$out/reached"
   closure "$out/allowed" "$target" >"$out/may"
@@ -83,48 +145,159 @@ if grep -rn 'SDL_\|os/sdl\|os/headless' src --include=*.cpp --include=*.h | grep
   echo "layers: the lines above name SDL or a backend folder outside src/os"; failed=1
 fi
 
-# Each library includes only its own headers and those of its row.
-while read -r lib uses; do
-  [ -d "src/$lib" ] || continue
-  grep -rnoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[A-Za-z0-9_]+/' "src/$lib" --include='*.cpp' --include='*.h' |
-    while IFS=: read -r file line text; do
-      used=$(printf '%s\n' "$text" | sed 's/.*"\([A-Za-z0-9_]*\)\/$/\1/')
-      [ "$used" = "$lib" ] || [ ! -f "src/$used/CMakeLists.txt" ] && continue
-      case " $uses " in *" $used "*) ;; *) echo "$file:$line: includes $used/, which the table's row of $lib does not name" ;; esac
-    done
-done <"$out/table" >"$out/includes"
-if [ -s "$out/includes" ]; then
-  cat "$out/includes"; echo "layers: the includes above reach a library outside their row of the table"; failed=1
-fi
+# norm(path): the path with its "." and ".." steps taken, as awk code.
+norm='
+  function norm(p,   n, i, part, k, stack, s) {
+    n = split(p, part, "/"); k = 0
+    for (i = 1; i <= n; i++) {
+      if (part[i] == "" || part[i] == ".") continue
+      if (part[i] == ".." && k > 0 && stack[k] != "..") { k--; continue }
+      stack[++k] = part[i]
+    }
+    s = substr(p, 1, 1) == "/" ? "/" : ""
+    for (i = 1; i <= k; i++) s = s (i > 1 ? "/" : "") stack[i]
+    return s
+  }'
 
-# The compiler's header list (-M, system headers too) of every source above
-# os, from the build's own compile commands, run in parallel.
+# The build's compile commands: for each source of src/ its library's
+# include directories inside the tree ("lib dir", as paths from the top),
+# and for each source above os a command writing its header list (-M).
+mkdir "$out/cmd"
 if [ ! -f "$dir/compile_commands.json" ]; then
   echo "layers: $dir/compile_commands.json is missing; configure the build first"; failed=1
+  : >"$out/incdirs"; : >"$out/compiled"
 else
-  awk -v root="$root/src/" -v out="$out" '
-    /^  "directory": / { d = $0; sub(/^  "directory": "/, "", d); sub(/",?$/, "", d) }
-    /^  "command": / { c = $0; sub(/^  "command": "/, "", c); sub(/",?$/, "", c)
-                       gsub(/\\"/, "\"", c); gsub(/\\\\/, "\\", c) }
-    /^  "file": / { f = $0; sub(/^  "file": "/, "", f); sub(/",?$/, "", f)
-      if (index(f, root) != 1 || index(f, root "os/") == 1) next
-      if (!sub(/ -o [^ ]+ -c [^ ]+$/, " -M " f, c)) { print "cannot read the command of " f > "/dev/stderr"; next }
+  awk -v root="$root" -v out="$out" "$norm"'
+    function value(s) {
+      sub(/^[^:]*:[ \t]*"/, "", s); sub(/"[ \t]*,?[ \t]*$/, "", s)
+      gsub(/\\"/, "\"", s); gsub(/\\\\/, "\\", s)
+      return s
+    }
+    /^[ \t]*\{/ { d = ""; c = ""; f = "" }
+    /^[ \t]*"directory"[ \t]*:/ { d = value($0) }
+    /^[ \t]*"command"[ \t]*:/ { c = value($0) }
+    /^[ \t]*"file"[ \t]*:/ { f = value($0) }
+    /^[ \t]*\}/ {
+      if (substr(f, 1, 1) != "/") f = d "/" f
+      f = norm(f)
+      if (index(f, root "/src/") != 1) next
+      rel = substr(f, length(root) + 2); lib = rel; sub(/^src\//, "", lib); sub(/\/.*/, "", lib)
+      m = split(c, w, " ")
+      for (i = 1; i < m; i++) {
+        at = w[i]
+        if (at == "-I" || at == "-isystem" || at == "-iquote" || at == "-idirafter") at = w[++i]
+        else if (at ~ /^-I./) at = substr(at, 3)
+        else continue
+        if (substr(at, 1, 1) != "/") at = d "/" at
+        at = norm(at)
+        if (at == root) print lib, "." > (out "/incdirs")
+        else if (index(at, root "/") == 1) print lib, substr(at, length(root) + 2) > (out "/incdirs")
+      }
+      if (lib == "os") next
+      if (d == "" || !sub(/ -o [^ ]+ -c [^ ]+$/, " -M \"" f "\"", c)) {
+        print rel > (out "/held")
+        print rel ": the check cannot read its compile command" > (out "/unread"); next
+      }
       n++
-      print "cd \"" d "\" && " c " >\"" out "/dep." n "\" 2>&1 || echo \"" f ": the preprocessor failed\"" > (out "/cmd." n)
-      close(out "/cmd." n)
+      print rel > (out "/compiled"); print rel > (out "/held")
+      dep = "\"" out "/dep." n "\""
+      print "cd \"" d "\" && " c " >" dep " 2>&1 ||" > (out "/cmd/" n)
+      print "  echo \"" rel ": the preprocessor failed: $(sed -n /error/p " dep " | head -n 1)\"" > (out "/cmd/" n)
+      close(out "/cmd/" n)
     }' "$dir/compile_commands.json"
-  find "$out" -name 'cmd.*' -print0 | xargs -0 -r -n1 -P "$(nproc)" sh >"$out/prepfail"
-  if [ -s "$out/prepfail" ]; then cat "$out/prepfail"; failed=1; fi
-  for dep in "$out"/dep.*; do
-    [ -f "$dep" ] || continue
-    sdl=$(tr -s ' \\' '\n' <"$dep" | grep -E '(^|/)SDL2?/|(^|/)SDL[A-Za-z0-9_]*\.h$' | head -n 1)
-    [ -z "$sdl" ] && continue
-    src=$(tr -s ' \\' '\n' <"$dep" | grep -E "^$root/src/.*\.cpp\$" | head -n 1)
-    echo "${src#"$root"/}: compiles the SDL header $sdl"
-  done >"$out/sdlheaders"
-  if [ -s "$out/sdlheaders" ]; then
-    cat "$out/sdlheaders"; echo "layers: the sources above reach an SDL header from above src/os"; failed=1
+  touch "$out/incdirs" "$out/compiled" "$out/held"
+  if [ -s "$out/unread" ]; then
+    cat "$out/unread"; echo "layers: the check cannot read the compile commands of the sources above"; failed=1
+  fi
+  find src -path src/os -prune -o -type f \( -name '*.cpp' -o -name '*.cc' -o -name '*.c' \) -print | sort >"$out/sources"
+  sort -u "$out/held" | comm -23 "$out/sources" - | sed 's/$/: no compile command of the build holds it/' >"$out/uncompiled"
+  if [ -s "$out/uncompiled" ]; then
+    cat "$out/uncompiled"; echo "layers: the check cannot examine the sources above (configure $dir afresh?)"; failed=1
+  fi
+  if [ ! -s "$out/compiled" ]; then
+    echo "layers: the check examined no source above src/os: $dir/compile_commands.json holds none it can read"; failed=1
   fi
 fi
-[ "$failed" = 0 ] && echo "layers: the table's layering kept (links, link closure, includes), no cycle, render_gl apart from render_sl, no SDL above src/os"
+
+# Each library includes only its own headers and those of its row: every
+# include line of its folder, quoted or angled, resolved as the compiler
+# would (a quoted one against the file's folder first, then against the
+# include directories of the library's commands; the top's src/ always),
+# and, where no file answers it, as written.
+find src -type f >"$out/files"
+find src -type f \( -name '*.cpp' -o -name '*.cc' -o -name '*.c' -o -name '*.h' -o -name '*.hh' -o -name '*.hpp' \
+  -o -name '*.inc' -o -name '*.ipp' \) -exec awk -v table="$out/table" -v files="$out/files" \
+  -v incdirs="$out/incdirs" -v root="$root" "$norm"'
+  function folder(p) { if (p !~ /^src\/[^\/]+\//) return ""; sub(/^src\//, "", p); sub(/\/.*/, "", p); return p }
+  BEGIN {
+    while ((getline l < table) > 0) { n = split(l, w, " "); lib[w[1]] = 1; for (i = 2; i <= n; i++) row[w[1], w[i]] = 1 }
+    while ((getline l < files) > 0) { have[l] = 1; f = folder(l); if (f != "") isfolder[f] = 1 }
+    while ((getline l < incdirs) > 0) { split(l, w, " "); if (!((w[1], w[2]) in gotdir)) { gotdir[w[1], w[2]] = 1; dirs[w[1]] = dirs[w[1]] " " w[2] } }
+  }
+  FNR == 1 { own = folder(FILENAME); here = FILENAME; sub(/\/[^\/]*$/, "", here) }
+  !(own in lib) { next }
+  /^[ \t]*#[ \t]*include(_next)?([^A-Za-z0-9_]|$)/ {
+    s = $0; sub(/^[ \t]*#[ \t]*include(_next)?[ \t]*/, "", s)
+    open = substr(s, 1, 1); shut = open == "<" ? ">" : "\""
+    k = index(substr(s, 2), shut)
+    if ((open != "<" && open != "\"") || k == 0) { print FILENAME ":" FNR ": an include the check cannot read: " $0; next }
+    name = substr(s, 2, k - 1)
+    m = 0; split("", cand)
+    if (substr(name, 1, 1) == "/") {
+      p = norm(name); cand[++m] = index(p, root "/") == 1 ? substr(p, length(root) + 2) : p
+    } else {
+      if (open == "\"") cand[++m] = norm(here "/" name)
+      k = split(dirs[own] " src", w, " ")
+      for (i = 1; i <= k; i++) cand[++m] = norm(w[i] "/" name)
+    }
+    hit = ""
+    for (i = 1; i <= m && hit == ""; i++) if (cand[i] in have) hit = cand[i]
+    if (hit == "") {
+      if (substr(name, 1, 1) == "/") hit = cand[1]
+      else if (name ~ /^\.\.?\//) hit = norm(here "/" name)
+      else if (name ~ /\//) hit = norm("src/" name)
+    }
+    used = folder(hit)
+    if (used == "" || used == own || !(used in isfolder) || ((own, used) in row)) next
+    print FILENAME ":" FNR ": includes " hit ", a header of " used ", which the table'"'"'s row of " own " does not name"
+  }' {} + | sort >"$out/includes"
+if [ -s "$out/includes" ]; then
+  cat "$out/includes"; echo "layers: the includes above reach a library outside their row of the table, or cannot be read"; failed=1
+fi
+
+# The compiler's header list of every source above os, run in parallel:
+# none may hold a header of os's own dependencies. A source that does not
+# even compile here (their include directories are os's alone) fails too.
+find "$out/cmd" -type f -print0 | xargs -0 -r -n1 -P "$(nproc)" sh >"$out/prepfail"
+if [ -s "$out/prepfail" ]; then
+  sort "$out/prepfail"; echo "layers: the sources above do not compile from above src/os (os's own dependencies are not theirs)"; failed=1
+fi
+find "$out" -name 'dep.*' -type f -exec awk -v root="$root/" '
+  BEGIN {
+    pat["SDL"] = "(^|/)SDL2?/|(^|/)SDL[A-Za-z0-9_]*\\.h$"
+    pat["Xft"] = "(^|/)X11/Xft/"
+    pat["X11"] = "(^|/)X11/"
+    pat["libsndfile"] = "(^|/)sndfile\\.hh?$"
+    pat["ALSA"] = "(^|/)alsa/|(^|/)asoundlib\\.h$"
+    pat["fontconfig"] = "(^|/)fontconfig/"
+    pat["FreeType"] = "(^|/)freetype2?/|(^|/)ft2build\\.h$"
+    split("SDL Xft X11 libsndfile ALSA fontconfig FreeType", order, " ")
+  }
+  FNR == 1 { src = ""; k = 0 }
+  {
+    n = split($0, w, " ")
+    for (i = 1; i <= n; i++) {
+      if (w[i] == "\\" || w[i] ~ /:$/) continue
+      if (++k == 1) { src = index(w[i], root) == 1 ? substr(w[i], length(root) + 1) : w[i]; continue }
+      if (index(w[i], root) == 1) continue
+      for (j = 1; j <= 7; j++) if (w[i] ~ pat[order[j]]) {
+        if (!((src, order[j]) in said)) { said[src, order[j]] = 1; print src ": compiles the " order[j] " header " w[i] }
+        break
+      }
+    }
+  }' {} + | sort >"$out/osheaders"
+if [ -s "$out/osheaders" ]; then
+  cat "$out/osheaders"; echo "layers: the sources above compile headers of os's own dependencies from above src/os"; failed=1
+fi
+[ "$failed" = 0 ] && echo "layers: the table's layering kept (links through any target, link closure, includes however written), no cycle, render_gl apart from render_sl, no SDL and none of os's dependencies above src/os ($(awk 'END { print NR }' "$out/compiled") sources examined)"
 exit "$failed"
