@@ -936,6 +936,68 @@ frame_of() {
     END { split(e, b, ","); if (x == "" || y == "") exit 1; printf "%d %d", x - b[1], y - b[3] }'
 }
 
+# A pointing device that gives absolute positions (XTest's absolute motion,
+# as remote desktops and virtual machines' pointers send it), with the
+# renderer $2 in a window ($3 = 1: the cursor rests over frame 200, 150,
+# where the menu takes the pointer at its first motion) or in full screen
+# (the pointer at the stored 100, 100): after a first absolute move of the
+# cursor by 10, 10 the menu's pointer goes as far as a second one, 150, 100
+# (it leaves its place and shows there); in the level an absolute move 200
+# to the left turns the view, and a relative one as far back turns it back.
+# A client of the case's own holds the X server, so that the cursor stays
+# where it is put.
+absolute_pointer() {
+  name=absolute-pointer-$1
+  renderer=$2
+  full=$((1 - $3))
+  screen=$(screen_size)
+  fit=$(fit_of "$screen")
+  write_settings "$renderer" "$3" 640
+  hold_server
+  xdotool mousemove 300 200
+  start_program
+  if ! wait_menu "$out/$name-menu.png"; then
+    give_up "no menu"
+    release_server
+    return
+  fi
+  # Moves the cursor absolutely by $1, $2 from where it stands.
+  cursor_by() {
+    xdotool mousemove $(($(cursor_at_x) + $1)) $(($(xdotool getmouselocation --shell | sed -n 's/^Y=//p') + $2))
+  }
+  if [ "$full" = 1 ]; then x=110 y=110; else x=210 y=160; fi
+  cursor_by 10 10
+  sleep 1
+  settle "$out/$name-menu.png" || true
+  cursor_by 150 100
+  wait_change "$out/$name-menu.png" "$out/$name-moved.png" 50 "[40x40+$((x + 142))+$((y + 92))]" ||
+    fail "the menu's pointer does not show as far on as the absolute move of the cursor went"
+  [ "$(differ "$out/$name-menu.png" "$out/$name-moved.png" "[40x40+$((x - 8))+$((y - 8))]")" -gt 50 ] ||
+    fail "the menu's pointer does not leave its place with the absolute move"
+  enter_level "$out/$name-moved.png" || { give_up "Enter leaves the menu as it was"; release_server; return; }
+  wait_level "$out/$name-moved.png" "$out/$name-level.png" 99999 95 || { give_up "no level"; release_server; return; }
+  # The cursor in the middle of the window first (leaving the relative
+  # mode may have put it at the window's corner).
+  if [ "$full" = 1 ]; then
+    xdotool mousemove $((${screen%x*} / 2)) $((${screen#*x} / 2))
+  else
+    left=$(xwininfo -id "$wid" | sed -n 's/^ *Absolute upper-left X: *//p')
+    top=$(xwininfo -id "$wid" | sed -n 's/^ *Absolute upper-left Y: *//p')
+    xdotool mousemove $((left + 320)) $((top + 240))
+  fi
+  sleep 1
+  settle "$out/$name-level.png" || fail "the level does not settle"
+  cursor_by -200 0
+  if wait_change "$out/$name-level.png" "$out/$name-turned.png" 20000; then
+    xdotool mousemove_relative -- 200 0
+    wait_back "$out/$name-level.png" || fail "a relative move as far back does not turn the view back"
+  else
+    fail "an absolute move does not turn the view"
+  fi
+  close_window
+  release_server
+}
+
 start=$(date +%s)
 # The full-window cases without a window manager, then under one.
 run software 0 0
@@ -968,6 +1030,18 @@ if start_wm host; then
   gone opengl-destroyed-in-menu-wm menu close 1
   gone opengl-destroyed-in-level-wm level close 1
   stays_put
+  stop_wm
+else
+  failures=$((failures + 1))
+fi
+# Absolute pointer motion, without a window manager and under one.
+absolute_pointer software 0 1
+absolute_pointer opengl 1 1
+absolute_pointer software-full 0 0
+absolute_pointer opengl-full 1 0
+if start_wm absolute; then
+  absolute_pointer software-full-wm 0 0
+  absolute_pointer opengl-full-wm 1 0
   stop_wm
 else
   failures=$((failures + 1))
