@@ -21,7 +21,10 @@
 # the program's window meanwhile from the level, and a SIGTERM while one
 # shows ends the program, leaving no process behind.
 # And under openbox an OpenGL window stays where it was put through three
-# runs and a level.
+# runs and a level. And a pointing device that gives absolute positions
+# (xdotool's absolute moves) moves the menu's pointer and turns the level's
+# view, with each renderer, in a window and full screen, with and without
+# a window manager.
 # Real key events (xdotool) start the level (Enter, Enter), open the console
 # (`), type a command, close it (Escape), show the recorder panel (Alt+R)
 # and a media page (F1), then close the window (Alt+F4). Each step waits for
@@ -938,14 +941,13 @@ frame_of() {
 
 # A pointing device that gives absolute positions (XTest's absolute motion,
 # as remote desktops and virtual machines' pointers send it), with the
-# renderer $2 in a window ($3 = 1: the cursor rests over frame 200, 150,
-# where the menu takes the pointer at its first motion) or in full screen
-# (the pointer at the stored 100, 100): after a first absolute move of the
-# cursor by 10, 10 the menu's pointer goes as far as a second one, 150, 100
-# (it leaves its place and shows there); in the level an absolute move 200
-# to the left turns the view, and a relative one as far back turns it back.
-# A client of the case's own holds the X server, so that the cursor stays
-# where it is put.
+# renderer $2 in a window ($3 = 1: the menu takes the pointer where the
+# cursor rests over the frame) or in full screen (the pointer at the stored
+# 100, 100): the menu's pointer goes as far as an absolute move of the
+# cursor by 150, 100, and comes back with a move back; in the level an
+# absolute move of 200 across turns the view, and a relative one as far
+# back turns it back. A client of the case's own holds the X server, so
+# that the cursor stays where it is put.
 absolute_pointer() {
   name=absolute-pointer-$1
   renderer=$2
@@ -961,36 +963,40 @@ absolute_pointer() {
     release_server
     return
   fi
+  # The window's drawing area on the screen, and the cursor on it.
+  left=0 top=0
+  if [ "$full" = 0 ]; then
+    left=$(xwininfo -id "$wid" | sed -n 's/^ *Absolute upper-left X: *//p')
+    top=$(xwininfo -id "$wid" | sed -n 's/^ *Absolute upper-left Y: *//p')
+  fi
+  cursor_y() { xdotool getmouselocation --shell | sed -n 's/^Y=//p'; }
   # Moves the cursor absolutely by $1, $2 from where it stands.
-  cursor_by() {
-    xdotool mousemove $(($(cursor_at_x) + $1)) $(($(xdotool getmouselocation --shell | sed -n 's/^Y=//p') + $2))
-  }
-  if [ "$full" = 1 ]; then x=110 y=110; else x=210 y=160; fi
-  cursor_by 10 10
-  sleep 1
-  settle "$out/$name-menu.png" || true
+  cursor_by() { xdotool mousemove $(($(cursor_at_x) + $1)) $(($(cursor_y) + $2)); }
+  if [ "$full" = 1 ]; then x=100 y=100; else x=$((300 - left)) y=$((200 - top)); fi
   cursor_by 150 100
   wait_change "$out/$name-menu.png" "$out/$name-moved.png" 50 "[40x40+$((x + 142))+$((y + 92))]" ||
     fail "the menu's pointer does not show as far on as the absolute move of the cursor went"
-  [ "$(differ "$out/$name-menu.png" "$out/$name-moved.png" "[40x40+$((x - 8))+$((y - 8))]")" -gt 50 ] ||
-    fail "the menu's pointer does not leave its place with the absolute move"
-  enter_level "$out/$name-moved.png" || { give_up "Enter leaves the menu as it was"; release_server; return; }
-  wait_level "$out/$name-moved.png" "$out/$name-level.png" 99999 95 || { give_up "no level"; release_server; return; }
-  # The cursor in the middle of the window first (leaving the relative
-  # mode may have put it at the window's corner).
-  if [ "$full" = 1 ]; then
-    xdotool mousemove $((${screen%x*} / 2)) $((${screen#*x} / 2))
-  else
-    left=$(xwininfo -id "$wid" | sed -n 's/^ *Absolute upper-left X: *//p')
-    top=$(xwininfo -id "$wid" | sed -n 's/^ *Absolute upper-left Y: *//p')
-    xdotool mousemove $((left + 320)) $((top + 240))
-  fi
-  sleep 1
+  cursor_by -150 -100
+  wait_change "$out/$name-moved.png" "$out/$name-back.png" 50 "[40x40+$((x - 8))+$((y - 8))]" ||
+    fail "the menu's pointer does not come back with the absolute move back"
+  enter_level "$out/$name-back.png" || { give_up "Enter leaves the menu as it was"; release_server; return; }
+  wait_level "$out/$name-back.png" "$out/$name-level.png" 99999 95 || { give_up "no level"; release_server; return; }
   settle "$out/$name-level.png" || fail "the level does not settle"
-  cursor_by -200 0
+  # Across the window from where the cursor stands (the window holds it).
+  step=-200
+  [ $(($(cursor_at_x) - left)) -ge 250 ] || step=200
+  cursor_by "$step" 0
   if wait_change "$out/$name-level.png" "$out/$name-turned.png" 20000; then
-    xdotool mousemove_relative -- 200 0
-    wait_back "$out/$name-level.png" || fail "a relative move as far back does not turn the view back"
+    # The view as it was, but for the turn's rounding, which the steps of a
+    # frame's time spread differently: at most a tenth of the turn's change.
+    turned=$(differ "$out/$name-level.png" "$out/$name-turned.png")
+    xdotool mousemove_relative -- $((-step)) 0
+    deadline=$(($(date +%s) + 15))
+    until wid=$(find_window) && [ -n "$wid" ] && shot "$out/$name-turned-back.png" &&
+          [ "$(differ "$out/$name-level.png" "$out/$name-turned-back.png")" -lt $((turned / 10)) ]; do
+      [ "$(date +%s)" -lt "$deadline" ] || { fail "a relative move as far back does not turn the view back"; break; }
+      sleep 0.2
+    done
   else
     fail "an absolute move does not turn the view"
   fi
