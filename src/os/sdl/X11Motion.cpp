@@ -41,8 +41,10 @@ int InputOpcode(::Display* display) {
 
 bool PointerMoved(const SDL_Event& event, SDL_Event& position) {
     if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
-    // Only XInput 2's motion: under it SDL's relative mode takes the raw
-    // steps (and nothing else), so no move is counted twice by SDL itself.
+    // Only XInput 2's reports: with them SDL's relative mode reads the raw
+    // steps and passes these over. Without them it makes its steps of the
+    // core reports itself, warping the cursor back to the window's middle:
+    // those reports, its warps among them, are no motion of their own.
     const XGenericEventCookie& cookie = event.syswm.msg->msg.x11.event.xcookie;
     if (cookie.type != GenericEvent || cookie.evtype != XI_Motion || !SDL_GetRelativeMouseMode()) return false;
     ::Display* display = cookie.display;
