@@ -21,7 +21,10 @@
 # the program's window meanwhile from the level, and a SIGTERM while one
 # shows ends the program, leaving no process behind.
 # And under openbox an OpenGL window stays where it was put through three
-# runs and a level.
+# runs and a level. And a pointing device that gives absolute positions
+# (xdotool's absolute moves) moves the menu's pointer and turns the level's
+# view, with each renderer, in a window and full screen, with and without
+# a window manager.
 # Real key events (xdotool) start the level (Enter, Enter), open the console
 # (`), type a command, close it (Escape), show the recorder panel (Alt+R)
 # and a media page (F1), then close the window (Alt+F4). Each step waits for
@@ -1032,6 +1035,71 @@ small_screen() {
   full=0
 }
 
+# A pointing device that gives absolute positions (XTest's absolute motion,
+# as remote desktops and virtual machines' pointers send it), with the
+# renderer $2 in a window ($3 = 1: the menu takes the pointer where the
+# cursor rests over the frame) or in full screen (the pointer at the stored
+# 100, 100): the menu's pointer goes as far as an absolute move of the
+# cursor by 150, 100, and comes back with a move back; in the level an
+# absolute move of 200 across turns the view, and a relative one as far
+# back turns it back. A client of the case's own holds the X server, so
+# that the cursor stays where it is put.
+absolute_pointer() {
+  name=absolute-pointer-$1
+  renderer=$2
+  full=$((1 - $3))
+  screen=$(screen_size)
+  fit=$(fit_of "$screen")
+  write_settings "$renderer" "$3" 640
+  hold_server
+  xdotool mousemove 300 200
+  start_program
+  if ! wait_menu "$out/$name-menu.png"; then
+    give_up "no menu"
+    release_server
+    return
+  fi
+  # The window's drawing area on the screen, and the cursor on it.
+  left=0 top=0
+  if [ "$full" = 0 ]; then
+    left=$(xwininfo -id "$wid" | sed -n 's/^ *Absolute upper-left X: *//p')
+    top=$(xwininfo -id "$wid" | sed -n 's/^ *Absolute upper-left Y: *//p')
+  fi
+  cursor_y() { xdotool getmouselocation --shell | sed -n 's/^Y=//p'; }
+  # Moves the cursor absolutely by $1, $2 from where it stands.
+  cursor_by() { xdotool mousemove $(($(cursor_at_x) + $1)) $(($(cursor_y) + $2)); }
+  if [ "$full" = 1 ]; then x=100 y=100; else x=$((300 - left)) y=$((200 - top)); fi
+  cursor_by 150 100
+  wait_change "$out/$name-menu.png" "$out/$name-moved.png" 50 "[40x40+$((x + 142))+$((y + 92))]" ||
+    fail "the menu's pointer does not show as far on as the absolute move of the cursor went"
+  cursor_by -150 -100
+  wait_change "$out/$name-moved.png" "$out/$name-back.png" 50 "[40x40+$((x - 8))+$((y - 8))]" ||
+    fail "the menu's pointer does not come back with the absolute move back"
+  enter_level "$out/$name-back.png" || { give_up "Enter leaves the menu as it was"; release_server; return; }
+  wait_level "$out/$name-back.png" "$out/$name-level.png" 99999 95 || { give_up "no level"; release_server; return; }
+  settle "$out/$name-level.png" || fail "the level does not settle"
+  # Across the window from where the cursor stands (the window holds it).
+  step=-200
+  [ $(($(cursor_at_x) - left)) -ge 250 ] || step=200
+  cursor_by "$step" 0
+  if wait_change "$out/$name-level.png" "$out/$name-turned.png" 20000; then
+    # The view as it was, but for the turn's rounding, which the steps of a
+    # frame's time spread differently: at most a tenth of the turn's change.
+    turned=$(differ "$out/$name-level.png" "$out/$name-turned.png")
+    xdotool mousemove_relative -- $((-step)) 0
+    deadline=$(($(date +%s) + 15))
+    until wid=$(find_window) && [ -n "$wid" ] && shot "$out/$name-turned-back.png" &&
+          [ "$(differ "$out/$name-level.png" "$out/$name-turned-back.png")" -lt $((turned / 10)) ]; do
+      [ "$(date +%s)" -lt "$deadline" ] || { fail "a relative move as far back does not turn the view back"; break; }
+      sleep 0.2
+    done
+  else
+    fail "an absolute move does not turn the view"
+  fi
+  close_window
+  release_server
+}
+
 start=$(date +%s)
 # The full-window cases without a window manager, then under one.
 run software 0 0
@@ -1064,6 +1132,18 @@ if start_wm host; then
   gone opengl-destroyed-in-menu-wm menu close 1
   gone opengl-destroyed-in-level-wm level close 1
   stays_put
+  stop_wm
+else
+  failures=$((failures + 1))
+fi
+# Absolute pointer motion, without a window manager and under one.
+absolute_pointer software 0 1
+absolute_pointer opengl 1 1
+absolute_pointer software-full 0 0
+absolute_pointer opengl-full 1 0
+if start_wm absolute; then
+  absolute_pointer software-full-wm 0 0
+  absolute_pointer opengl-full-wm 1 0
   stop_wm
 else
   failures=$((failures + 1))

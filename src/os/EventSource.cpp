@@ -1,5 +1,5 @@
-// The event type of a window destroyed under the program, registered with
-// SDL once on first use.
+// The event types of a window destroyed under the program and of the
+// pointer's place, registered with SDL once on first use.
 #include "os/EventSource.h"
 
 #include <SDL2/SDL_events.h>
@@ -14,6 +14,19 @@ uint32_t WindowDestroyedEventType() {
 SDL_Event WindowDestroyedEvent() {
     SDL_Event event{};
     event.type = WindowDestroyedEventType();
+    return event;
+}
+
+uint32_t PointerPositionEventType() {
+    static const uint32_t type = SDL_RegisterEvents(1);
+    return type;
+}
+
+SDL_Event PointerPositionEvent(int32_t x, int32_t y) {
+    SDL_Event event{};
+    event.type = PointerPositionEventType();
+    event.motion.x = x;
+    event.motion.y = y;
     return event;
 }
 

@@ -24,4 +24,12 @@ public:
 uint32_t WindowDestroyedEventType();
 SDL_Event WindowDestroyedEvent();
 
+// While SDL's relative mode holds the mouse, a pointing device that gives
+// absolute positions (a tablet, a remote desktop's or a virtual machine's
+// pointer) moves the cursor without any SDL motion: a source gives one of
+// this type of its own then, motion.x and motion.y the cursor's place on
+// the screen, xrel and yrel 0.
+uint32_t PointerPositionEventType();
+SDL_Event PointerPositionEvent(int32_t x, int32_t y);
+
 } // namespace os

@@ -2,7 +2,18 @@
 
 #include <SDL2/SDL_events.h>
 
+#include <algorithm>
+#include <climits>
+
+#include "os/EventSource.h"
+
 namespace os {
+
+namespace {
+
+int32_t ClampStep(int64_t step) { return static_cast<int32_t>(std::clamp<int64_t>(step, INT32_MIN, INT32_MAX)); }
+
+} // namespace
 
 bool MouseDevice::Acquire() {
     if (acquired_) return true;
@@ -10,6 +21,7 @@ bool MouseDevice::Acquire() {
     acquired_ = true;
     lost_ = false;
     relX_ = relY_ = relZ_ = 0;
+    placeKnown_ = steppedSincePlace_ = false;
     ApplyGrab(true);
     return true;
 }
@@ -80,6 +92,17 @@ void MouseDevice::AddMotion(int32_t dx, int32_t dy) {
     if (dy != 0) Push(MouseObject::Y, absolute_ ? absY_ : dy);
 }
 
+void MouseDevice::AddPosition(int32_t x, int32_t y) {
+    if (!acquired_) return;
+    const bool counts = placeKnown_ && !steppedSincePlace_;
+    const int64_t dx = static_cast<int64_t>(x) - placeX_, dy = static_cast<int64_t>(y) - placeY_;
+    placeKnown_ = true;
+    steppedSincePlace_ = false;
+    placeX_ = x;
+    placeY_ = y;
+    if (counts) AddMotion(ClampStep(dx), ClampStep(dy));
+}
+
 void MouseDevice::AddWheel(int32_t dz) {
     if (!acquired_ || dz == 0) return;
     relZ_ += dz;
@@ -102,8 +125,13 @@ void MouseDevice::OnFocusLost() {
 }
 
 void MouseDevice::Observe(const SDL_Event& event) {
+    if (event.type == PointerPositionEventType()) {
+        AddPosition(event.motion.x, event.motion.y);
+        return;
+    }
     switch (event.type) {
         case SDL_MOUSEMOTION:
+            if (event.motion.xrel != 0 || event.motion.yrel != 0) steppedSincePlace_ = true;
             AddMotion(event.motion.xrel, event.motion.yrel);
             break;
         case SDL_MOUSEBUTTONDOWN:

@@ -3,6 +3,8 @@
 // event order, an immediate state with relative or absolute axes, and lost
 // input when the focus goes while acquired. Backends feed it events and say
 // whether the window has the focus: os/sdl/SdlMouse, os/headless/HeadlessMouse.
+// A device that gives positions only moves it by as much as its positions
+// move (PointerPositionEvent), as a mouse's step would.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -57,6 +59,11 @@ public:
     // acquired; focus loss while acquired makes the input lost.
     void Observe(const SDL_Event& event);
     void AddMotion(int32_t dx, int32_t dy);
+    // The cursor's place on the screen: a step from the place before it is
+    // motion unless a relative step came in between (a mouse's own step
+    // moves the cursor too, and is counted once, as the step); the first
+    // place after an acquire only sets where the next step counts from.
+    void AddPosition(int32_t x, int32_t y);
     void AddWheel(int32_t dz);
     void AddButton(int button, bool pressed);
     void OnFocusLost();
@@ -77,6 +84,11 @@ private:
     bool absolute_ = false;
     int32_t absX_ = 0, absY_ = 0, absZ_ = 0; // running position, absolute mode only
     int32_t relX_ = 0, relY_ = 0, relZ_ = 0; // motion since the last state read
+    // The cursor's last place while acquired, and whether a relative step
+    // came since it was taken.
+    bool placeKnown_ = false;
+    bool steppedSincePlace_ = false;
+    int32_t placeX_ = 0, placeY_ = 0;
     uint8_t buttons_[4] = {};
 };
 

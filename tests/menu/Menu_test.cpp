@@ -15,6 +15,7 @@
 #include "menu/EndPages.h"
 #include "menu/PlainPages.h"
 #include "models/ModelList.h"
+#include "os/EventSource.h"
 #include "platform/Startup.h"
 #include "MenuFixture.h"
 
@@ -92,15 +93,27 @@ std::string Name() {
     return typeid(P).name();
 }
 
-TEST_F(MenuTest, MainToConfigurationAndBackWithTheMouse) {
+// The pointer goes the same way after a mouse's relative steps and after
+// the places of a device that gives positions only (which SDL's relative
+// mode has no step of): its first place says where it starts from.
+class MenuPointerTest : public MenuTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(MenuPointerTest, MainToConfigurationAndBackWithTheMouse) {
     using os::headless::ButtonEvent;
     using os::headless::RelativeMotionEvent;
+    const bool positions = GetParam();
+    Point cursor{500, 400};
+    if (positions) source.Push(os::PointerPositionEvent(cursor.x, cursor.y), 900);
+    const auto move = [&](int32_t dx, int32_t dy, uint32_t at) {
+        cursor = Point{cursor.x + dx, cursor.y + dy};
+        source.Push(positions ? os::PointerPositionEvent(cursor.x, cursor.y) : RelativeMotionEvent(dx, dy), at);
+    };
     // From (100, 100) onto the second button of the main page ...
-    source.Push(RelativeMotionEvent(220, 120), 1000);
+    move(220, 120, 1000);
     source.Push(ButtonEvent(SDL_BUTTON_LEFT, true), 1100);
     source.Push(ButtonEvent(SDL_BUTTON_LEFT, false), 1150);
     // ... then onto the last button of the configuration page.
-    source.Push(RelativeMotionEvent(0, 125), 2000);
+    move(0, 125, 2000);
     source.Push(ButtonEvent(SDL_BUTTON_LEFT, true), 2100);
     source.Push(ButtonEvent(SDL_BUTTON_LEFT, false), 2150);
     PushKeys({SDL_SCANCODE_ESCAPE, SDL_SCANCODE_RETURN, SDL_SCANCODE_A}, 2200);
@@ -113,6 +126,9 @@ TEST_F(MenuTest, MainToConfigurationAndBackWithTheMouse) {
     EXPECT_EQ(gSettings.ReadInt("MenuMousePosition", "XPosition", 0), 320);
     EXPECT_EQ(gSettings.ReadInt("MenuMousePosition", "YPosition", 0), 345);
 }
+
+INSTANTIATE_TEST_SUITE_P(MenuPointer, MenuPointerTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Positions" : "Steps"; });
 
 TEST_F(MenuTest, StoredPointerAndHiddenLogo) {
     struct Case {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
+#include "os/EventSource.h"
 #include "os/headless/HeadlessMouse.h"
 #include "os/headless/SyntheticEvents.h"
 
@@ -114,4 +116,81 @@ TEST(MouseDevice, AbsoluteAxesKeepARunningPositionRelativeAxesTheStepSinceTheLas
     ASSERT_TRUE(mouse.Acquire());
     ASSERT_EQ(mouse.GetState(state), MouseRead::Ok);
     EXPECT_EQ(state.x, 7);
+}
+
+// A device that gives positions only (a tablet, a remote desktop's or a
+// virtual machine's pointer: SDL's relative mode has no step of it) moves
+// the items and the state by as much as its positions move; a mouse's step,
+// which moves the cursor too (further with acceleration, not at all at the
+// window's edge), is counted once. The first place after an acquire only
+// says where the steps count from.
+TEST(MouseDevice, PositionsMoveByTheirStepsAndAMouseStepCountsOnce) {
+    struct Input {
+        bool position; // else a relative step
+        int32_t x, y;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Input> inputs;
+        std::vector<std::pair<MouseObject, int32_t>> items;
+        int32_t stateX, stateY;
+    } cases[] = {
+            {"positions only",
+             {{true, 300, 200}, {true, 320, 210}, {true, 310, 240}, {true, 310, 240}},
+             {{MouseObject::X, 20}, {MouseObject::Y, 10}, {MouseObject::X, -10}, {MouseObject::Y, 30}},
+             10,
+             40},
+            {"a mouse's steps, the cursor moving with them",
+             {{true, 300, 200}, {false, 5, 0}, {true, 312, 200}, {false, 0, -3}, {true, 312, 193}},
+             {{MouseObject::X, 5}, {MouseObject::Y, -3}},
+             5,
+             -3},
+            {"a mouse's step at the window's edge, then positions again",
+             {{true, 639, 200}, {false, 8, 0}, {true, 639, 200}, {true, 600, 200}},
+             {{MouseObject::X, 8}, {MouseObject::X, -39}},
+             -31,
+             0},
+            {"a first place only", {{true, 300, 200}}, {}, 0, 0},
+            {"extreme places",
+             {{true, INT32_MIN, INT32_MAX}, {true, INT32_MAX, INT32_MIN}},
+             {{MouseObject::X, INT32_MAX}, {MouseObject::Y, INT32_MIN}},
+             INT32_MAX,
+             INT32_MIN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessMouse mouse;
+        ASSERT_TRUE(mouse.Acquire());
+        for (const Input& in : c.inputs)
+            mouse.Observe(in.position ? os::PointerPositionEvent(in.x, in.y) : RelativeMotionEvent(in.x, in.y));
+        os::MouseState state;
+        ASSERT_EQ(mouse.GetState(state), MouseRead::Ok);
+        EXPECT_EQ(state.x, c.stateX);
+        EXPECT_EQ(state.y, c.stateY);
+        const std::vector<MouseItem> items = Drain(mouse);
+        ASSERT_EQ(items.size(), c.items.size());
+        for (size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(items[i].object, c.items[i].first) << i;
+            EXPECT_EQ(items[i].data, c.items[i].second) << i;
+        }
+    }
+}
+
+// Places seen while the mouse was not held, or before it was last taken,
+// are no start for a step: the cursor moved meanwhile as nobody counted.
+TEST(MouseDevice, APlaceBeforeTheAcquireIsNoStartForAStep) {
+    HeadlessMouse mouse;
+    mouse.Observe(os::PointerPositionEvent(10, 10));
+    ASSERT_TRUE(mouse.Acquire());
+    mouse.Observe(os::PointerPositionEvent(300, 200));
+    mouse.Observe(os::PointerPositionEvent(301, 200));
+    mouse.Unacquire();
+    mouse.Observe(os::PointerPositionEvent(500, 400));
+    ASSERT_TRUE(mouse.Acquire());
+    mouse.Observe(os::PointerPositionEvent(600, 450));
+    mouse.Observe(os::PointerPositionEvent(602, 451));
+    const std::vector<MouseItem> items = Drain(mouse);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].data, 2);
+    EXPECT_EQ(items[1].data, 1);
 }

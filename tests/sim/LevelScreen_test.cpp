@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/UiText.h"
+#include "os/EventSource.h"
 #include "os/MessageBox.h"
 #include "platform/SoundSystem.h"
 #include "sim/SoundEnvironment.h"
@@ -166,6 +167,27 @@ TEST_F(LevelTest, MouseMotionSpreadsOverTheStepsAndWaitsForATurnWithSteps) {
         mouse.Observe(os::headless::RelativeMotionEvent(0, 2));
         level.Simulate();
         EXPECT_EQ(level.control.dPitch, 150);
+    });
+}
+
+// A device that gives positions only (no relative step of it in SDL's
+// relative mode) turns the view as the same mouse step does.
+TEST_F(LevelTest, APointerOfPositionsTurnsTheViewAsAMouseStepDoes) {
+    RunScript([&](ScriptedLevel& level) {
+        AtOneHundredSteps(level, paced);
+        gControlParams.C_ANG_UD_MOUSE = 15.0f;
+        gGame.useMouseControl = 1;
+        gGame.reverseMouseUpDown = 0;
+        gGame.mouseSpeed = 1.0f;
+        DueIn(level, 0);
+        level.Simulate();
+        // The first place says where the cursor stands; 10 lower is a step
+        // of 10 (n = 4: 150 / 4 truncated).
+        mouse.Observe(os::PointerPositionEvent(320, 240));
+        mouse.Observe(os::PointerPositionEvent(320, 250));
+        os::Clock::Advance(40);
+        level.Simulate();
+        EXPECT_EQ(level.control.dPitch, 37);
     });
 }
 

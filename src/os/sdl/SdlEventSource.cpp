@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "os/sdl/X11Motion.h"
 #include "os/sdl/X11Watch.h"
 
 #include <climits>
@@ -11,9 +12,12 @@ namespace os {
 namespace {
 
 // The windowing system's notice that the window was destroyed under the
-// program becomes the event of that.
+// program becomes the event of that, and its report of the cursor moved
+// that SDL passes over becomes the cursor's place.
 void Recognise(SDL_Event& event) {
     if (x11::IsWindowDestroyed(event)) event = WindowDestroyedEvent();
+    SDL_Event position;
+    if (x11::PointerMoved(event, position)) event = position;
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <SDL2/SDL_mouse.h>
 #include <SDL2/SDL_video.h>
 
+#include "os/sdl/X11Motion.h"
+
 namespace os {
 
 bool SdlMouse::WindowHasFocus() const {
@@ -14,6 +16,10 @@ bool SdlMouse::WindowHasFocus() const {
 void SdlMouse::ApplyGrab(bool on) {
     // Refused on some systems; the device's data comes either way.
     SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+    // A device that gives positions only moves from where the cursor
+    // stands once held (the hold may have brought it into the window).
+    int x = 0, y = 0;
+    if (on && x11::PointerOnScreen(x, y)) AddPosition(x, y);
 }
 
 } // namespace os
