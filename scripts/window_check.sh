@@ -1,12 +1,13 @@
 #!/bin/sh
-# window_check.sh [BUILD_DIR]: the program as a person uses it, in a real X
-# window on an X server (Xvfb, Mesa's GLX), started by its path from another
-# directory than its own, from settings of its own: with each renderer in
-# full window ("Game In Window" = 0: the window covers the screen with the
-# frame scaled into it), both without a window manager (a kiosk, where the
-# program covers the screen itself) and under one (openbox); and with OpenGL
-# in a window ("Game In Window" = 1) with the system cursor over it, whose
-# level's first view must be the full-window one: no pointer left over it.
+# window_check.sh [BUILD_DIR] [--sanitizer]: the program as a person uses
+# it, in a real X window on an X server (Xvfb, Mesa's GLX), started by its
+# path from another directory than its own, from settings of its own: with
+# each renderer in full window ("Game In Window" = 0: the window covers the
+# screen with the frame scaled into it), both without a window manager (a
+# kiosk, where the program covers the screen itself) and under one
+# (openbox); and with OpenGL in a window ("Game In Window" = 1) with the
+# system cursor over it, whose level's first view must be the full-window
+# one: no pointer left over it.
 # Then, on a nested X server whose screen can change size (Xephyr under
 # openbox), a level of each renderer in an 800x600 window while the screen
 # shrinks: to 1024x768 the window stays, to 640x480 it goes to an icon and
@@ -24,7 +25,17 @@
 # runs and a level. And a pointing device that gives absolute positions
 # (xdotool's absolute moves) moves the menu's pointer and turns the level's
 # view, with each renderer, in a window and full screen, with and without
-# a window manager.
+# a window manager. And OpenGL levels started and left again and again
+# leave the X server holding no more of the program's colormaps (counted
+# through the X-Resource extension, with Python).
+# With --sanitizer the program is the sanitizer build's (BUILD_DIR,
+# build-asan unless given, built as ./scripts/test.sh --sanitize builds it),
+# and only the cases run that end it otherwise than by a plain close: the
+# window destroyed, the X server killed, the message boxes; each must end
+# with the sanitizer's checks passed (its leak check at exit too).
+# Every wait for a state polls with a generous limit (a busy machine is
+# slow), and every case ends within its own time on any fault: a program
+# that does not end is killed, and nothing is waited for without a limit.
 # Real key events (xdotool) start the level (Enter, Enter), open the console
 # (`), type a command, close it (Escape), show the recorder panel (Alt+R)
 # and a media page (F1), then close the window (Alt+F4). Each step waits for
@@ -34,16 +45,33 @@
 # the media page; and the program must end with 0. Shots are kept in
 # BUILD_DIR/window_check/ for a look.
 set -eu
-build="${1:-build-test}"
+build=""
+sanitizer=0
+for arg in "$@"; do
+  case "$arg" in
+    --sanitizer) sanitizer=1 ;;
+    *) build=$arg ;;
+  esac
+done
 cd "$(dirname "$0")/.."
 root=$(pwd)
-./scripts/deps.sh xvfb xdotool libglx-mesa0 x11-utils x11-xserver-utils openbox xserver-xephyr python3 libxfixes3
-./scripts/build.sh "$build" > /dev/null
+./scripts/deps.sh xvfb xdotool libglx-mesa0 x11-utils x11-xserver-utils openbox xserver-xephyr python3 libxfixes3 \
+  libxres1
+if [ "$sanitizer" = 1 ]; then
+  build=${build:-build-asan}
+  ./scripts/build.sh "$build" -DZOR_SANITIZE=ON -DZOR_BENCH=OFF > /dev/null
+else
+  build=${build:-build-test}
+  ./scripts/build.sh "$build" > /dev/null
+fi
 exe="$root/$build/zor"
 out="$root/$build/window_check"
 rm -rf "$out"
 mkdir -p "$out"
 work=$(mktemp -d)
+# How long any wait for a state may take, in seconds: on a busy machine
+# every step of the program and of the X server may be slow.
+patient=60
 xpid=""
 pid=""
 wmpid=""
@@ -59,16 +87,15 @@ trap cleanup EXIT
 
 # An X server of 1280x1024 whose pid goes into the variable $1: it picks a
 # free display and writes its number into the file $2 when it is ready (at
-# most 10 s); its errors go to $3.
+# most $patient s); its errors go to $3.
 start_xvfb() {
   rm -f "$2"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$2" 2> "$3" &
   started=$!
   eval "$1=\$started"
-  tries=0
+  ready_by=$(($(date +%s) + patient))
   until [ -s "$2" ]; do
-    tries=$((tries + 1))
-    [ "$tries" -le 100 ] && kill -0 "$started" 2> /dev/null || return 1
+    [ "$(date +%s)" -lt "$ready_by" ] && kill -0 "$started" 2> /dev/null || return 1
     sleep 0.1
   done
 }
@@ -86,28 +113,59 @@ fail() {
   failures=$((failures + 1))
 }
 
+# Waits (at most $2 s) until the process $1 is gone (the shell reaps its
+# children as they end, so a wait for one gone returns at once).
+ends_within() {
+  end_by=$(($(date +%s) + $2))
+  while kill -0 "$1" 2> /dev/null; do
+    [ "$(date +%s)" -lt "$end_by" ] || return 1
+    sleep 0.1
+  done
+}
+# Stops the process $1 with the signal $2 (TERM unless given), and its
+# children (a box of its own may be one): KILL for what is still there
+# after 15 s. Its exit code is $stopped_rc; one that will not go even then
+# is left unwaited for (fails), so that the check never hangs.
+stop_process() {
+  stop_children=$(pgrep -P "$1" 2> /dev/null || true)
+  kill -"${2:-TERM}" "$1" 2> /dev/null || true
+  if ! ends_within "$1" 15; then
+    kill -KILL "$1" 2> /dev/null || true
+    ends_within "$1" 15 || { stopped_rc=137; return 1; }
+  fi
+  stopped_rc=0
+  wait "$1" 2> /dev/null || stopped_rc=$?
+  for stop_child in $stop_children; do
+    kill -KILL "$stop_child" 2> /dev/null || true
+  done
+}
 # A failure after which the run cannot go on: the program is stopped.
 give_up() {
   fail "$@"
-  kill "$pid" 2> /dev/null || true
-  wait "$pid" 2> /dev/null || true
+  [ -z "$pid" ] || stop_process "$pid" || fail "process $pid does not end even on SIGKILL"
   pid=""
 }
 
-# Waits (at most 15 s) for the program to end: still running then, it
-# fails with $1 and is killed (with the signal $2, TERM unless given). Its
-# exit code is $rc.
+# Waits (at most $patient s) for the program to end: still running then,
+# it fails with $1 and is stopped (with the signal $2, TERM unless given).
+# Its exit code is $rc. What its sanitizer reports (the sanitizer build's)
+# is a failure too.
 wait_end() {
-  deadline=$(($(date +%s) + 15))
-  while kill -0 "$pid" 2> /dev/null; do
-    [ "$(date +%s)" -lt "$deadline" ] || { fail "$1"; kill -"${2:-TERM}" "$pid"; break; }
-    sleep 0.1
-  done
-  rc=0
-  wait "$pid" || rc=$?
+  if ends_within "$pid" "$patient"; then
+    rc=0
+    wait "$pid" || rc=$?
+  else
+    fail "$1"
+    stop_process "$pid" "${2:-TERM}" || fail "process $pid does not end even on SIGKILL"
+    rc=$stopped_rc
+  fi
   pid=""
+  if grep -qE '^(==[0-9]+==ERROR: [A-Za-z]+Sanitizer|SUMMARY: [A-Za-z]+Sanitizer)|runtime error:' "$log"; then
+    fail "the sanitizer reports: $(grep -m 1 -E 'ERROR: [A-Za-z]+Sanitizer|runtime error:' "$log")"
+    grep -E 'SUMMARY|#[0-9]+ 0x' "$log" | head -n 20
+  fi
 }
-# Closing the window (Alt+F4) ends the program with 0, within 15 s.
+# Closing the window (Alt+F4) ends the program with 0, within $patient s.
 close_window() {
   key alt+F4
   wait_end "still running after the window was closed"
@@ -126,10 +184,10 @@ find_window() {
 # must be black.
 shot() {
   if [ "$full" = 0 ]; then
-    timeout 5 import -window "$wid" "$1" 2> /dev/null
+    timeout 10 import -window "$wid" "$1" 2> /dev/null
     return
   fi
-  timeout 5 import -window "$wid" "$work/screen.png" 2> /dev/null &&
+  timeout 10 import -window "$wid" "$work/screen.png" 2> /dev/null &&
     convert "$work/screen.png" -gravity center -crop "$fit+0+0" +repage -scale '640x480!' "$1"
 }
 # Pixels that differ between two pictures (optionally within a crop such as
@@ -157,19 +215,23 @@ lit() {
 }
 # Shoots the window into $1 until two shots in a row agree (a console
 # slides in; the menu's spinner may turn; a busy machine may take a
-# shot across a blink): at most 15 s.
+# shot across a blink, or fail to take one): at most $patient s.
 settle() {
-  limit=$(($(date +%s) + 15))
-  while sleep 0.2 && shot "$work/settled.png" && [ "$(differ "$1" "$work/settled.png")" -gt 1000 ]; do
-    cp "$work/settled.png" "$1"
+  limit=$(($(date +%s) + patient))
+  while :; do
+    sleep 0.2
+    if shot "$work/settled.png"; then
+      [ "$(differ "$1" "$work/settled.png")" -gt 1000 ] || return 0
+      cp "$work/settled.png" "$1"
+    fi
     [ "$(date +%s)" -lt "$limit" ] || return 1
   done
 }
-# Waits (at most $patience s, 10 unless set) until a shot of the window
-# differs from the picture $1 in more than $3 pixels (of the crop $4), then
-# lets it settle: the shot is $2.
+# Waits (at most $patience s, $patient unless set) until a shot of the
+# window differs from the picture $1 in more than $3 pixels (of the crop
+# $4), then lets it settle: the shot is $2.
 wait_change() {
-  deadline=$(($(date +%s) + ${patience:-10}))
+  deadline=$(($(date +%s) + ${patience:-$patient}))
   while :; do
     wid=$(find_window)
     if [ -n "$wid" ] && shot "$2" && [ "$(differ "$1" "$2" "${4:-}")" -gt "$3" ]; then
@@ -180,10 +242,10 @@ wait_change() {
     sleep 0.1
   done
 }
-# Waits (at most 10 s) until a shot of the window is the picture $1 again
-# (within 2000 pixels).
+# Waits (at most $patient s) until a shot of the window is the picture $1
+# again (within 2000 pixels).
 wait_back() {
-  deadline=$(($(date +%s) + 10))
+  deadline=$(($(date +%s) + patient))
   until wid=$(find_window) && [ -n "$wid" ] && shot "$work/back.png" &&
         [ "$(differ "$1" "$work/back.png")" -lt 2000 ]; do
     [ "$(date +%s)" -lt "$deadline" ] || return 1
@@ -200,18 +262,18 @@ key() {
 cursor_x=300
 cursor_y=200
 
-# Waits (at most 10 s) for a window manager to run on the display.
+# Waits (at most $patient s) for a window manager to run on the display.
 start_wm() {
   openbox --sm-disable > "$work/openbox-$1.log" 2>&1 &
   wmpid=$!
-  deadline=$(($(date +%s) + 10))
+  deadline=$(($(date +%s) + patient))
   until xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id'; do
     [ "$(date +%s)" -lt "$deadline" ] || { echo "window check: no window manager"; return 1; }
     sleep 0.1
   done
 }
 stop_wm() {
-  [ -n "$wmpid" ] && kill "$wmpid" 2> /dev/null && wait "$wmpid" 2> /dev/null || true
+  [ -z "$wmpid" ] || stop_process "$wmpid" || fail "the window manager does not end"
   wmpid=""
 }
 
@@ -239,12 +301,12 @@ start_program() {
   pid=$!
   wid=""
 }
-# Waits (at most 60 s: a busy machine may take long to start the program)
-# for the menu of a frame of $2 (640x480 unless given) to show: its shot
-# is $1.
+# Waits (at most $patient s: a busy machine may take long to start the
+# program) for the menu of a frame of $2 (640x480 unless given) to show:
+# its shot is $1.
 wait_menu() {
   convert -size "${2:-640x480}" xc:black "$work/black.png"
-  patience=60 wait_change "$work/black.png" "$1" 100000
+  wait_change "$work/black.png" "$1" 100000
 }
 # Enter, Enter from the menu whose shot is $1: the level starts (fails
 # when the first Enter leaves the menu as it was).
@@ -253,11 +315,11 @@ enter_level() {
   wait_change "$1" "$work/page.png" 1000 || return 1
   key Return
 }
-# Waits (at most 60 s) until a shot $2 of the window differs from the
+# Waits (at most $patient s) until a shot $2 of the window differs from the
 # menu's $1 in more than $3 pixels (any, when $3 is -1) and is at least $4
 # per cent lit.
 wait_level() {
-  deadline=$(($(date +%s) + 60))
+  deadline=$(($(date +%s) + patient))
   until wid=$(find_window) && [ -n "$wid" ] && shot "$2" &&
         { [ "$3" -lt 0 ] || [ "$(differ "$1" "$2")" -gt "$3" ]; } && [ "$(lit "$2")" -ge "$4" ]; do
     [ "$(date +%s)" -lt "$deadline" ] || return 1
@@ -268,6 +330,15 @@ wait_level() {
 wait_size() {
   deadline=$(($(date +%s) + $2))
   until wid=$(find_window) && [ -n "$wid" ] && [ "$(geometry_of "$wid")" = "WIDTH=${1%x*} HEIGHT=${1#*x} " ]; do
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
+# Waits (at most $patient s) until a shot $1 of the program's window is at
+# least 95 per cent lit (a level).
+wait_lit() {
+  deadline=$(($(date +%s) + patient))
+  until wid=$(find_window) && [ -n "$wid" ] && shot "$1" && [ "$(lit "$1")" -ge 95 ]; do
     [ "$(date +%s)" -lt "$deadline" ] || return 1
     sleep 0.2
   done
@@ -283,20 +354,20 @@ hold_server() {
   holder=$!
 }
 release_server() {
-  kill "$holder" 2> /dev/null || true
-  wait "$holder" 2> /dev/null || true
+  stop_process "$holder" || true
 }
-# Waits (at most 15 s) until the report holds a line with this text.
+# Waits (at most $patient s) until the report holds a line with this text.
 wait_report() {
-  deadline=$(($(date +%s) + 15))
+  deadline=$(($(date +%s) + patient))
   until grep -qF "$1" "$ZOR_DRIVE_C/RAPORT_ZOR_PREZ.TXT" 2> /dev/null; do
     [ "$(date +%s)" -lt "$deadline" ] || return 1
     sleep 0.2
   done
 }
-# Waits (at most 15 s) until the report holds at least $2 lines with the text $1.
+# Waits (at most $patient s) until the report holds at least $2 lines with
+# the text $1.
 wait_report_count() {
-  deadline=$(($(date +%s) + 15))
+  deadline=$(($(date +%s) + patient))
   until [ "$(grep -cF "$1" "$ZOR_DRIVE_C/RAPORT_ZOR_PREZ.TXT" 2> /dev/null)" -ge "$2" ]; do
     [ "$(date +%s)" -lt "$deadline" ] || return 1
     sleep 0.2
@@ -308,7 +379,7 @@ nested_screen() {
   : > "$work/nested"
   Xephyr -displayfd 4 -screen 1280x1024 -nolisten tcp 4> "$work/nested" 2> "$work/xephyr-$1.log" &
   nestpid=$!
-  deadline=$(($(date +%s) + 10))
+  deadline=$(($(date +%s) + patient))
   until [ -s "$work/nested" ]; do
     if [ "$(date +%s)" -ge "$deadline" ] || ! kill -0 "$nestpid" 2> /dev/null; then
       fail "no nested X server"
@@ -320,8 +391,7 @@ nested_screen() {
 }
 nested_end() {
   stop_wm
-  kill "$nestpid" 2> /dev/null || true
-  wait "$nestpid" 2> /dev/null || true
+  [ -z "$nestpid" ] || stop_process "$nestpid" || fail "the nested X server does not end"
   nestpid=""
   DISPLAY=$host_display
 }
@@ -380,7 +450,7 @@ run() {
   fi
   # The window shows the whole frame, one to one, as the program's own shot.
   key F4
-  deadline=$(($(date +%s) + 10))
+  deadline=$(($(date +%s) + patient))
   until frame=$(ls "$ZOR_DRIVE_C"/shots/*.BMP 2> /dev/null | head -n 1) && [ -n "$frame" ] &&
         convert "$frame" "$out/$name-frame.png" 2> /dev/null; do
     [ "$(date +%s)" -lt "$deadline" ] || break
@@ -436,7 +506,7 @@ run_resize() {
   wait_menu "$out/$name-menu.png" 800x600 || { give_up "no menu"; nested_end; return; }
   enter_level "$out/$name-menu.png" || { give_up "Enter leaves the menu as it was"; nested_end; return; }
   wait_report "Level initialization ..." || { give_up "no level"; nested_end; return; }
-  wait_size 800x600 60 || { give_up "no 800x600 window ($(geometry_of "$wid"))"; nested_end; return; }
+  wait_size 800x600 "$patient" || { give_up "no 800x600 window ($(geometry_of "$wid"))"; nested_end; return; }
   sleep 1
   shot "$out/$name-level.png" || true
 
@@ -458,11 +528,8 @@ run_resize() {
   minimised_by_screen 2
   all=$(xdotool search --name '^ZOR Presentation$' 2> /dev/null | tail -n 1)
   [ -n "$all" ] && xdotool windowactivate "$all" 2> /dev/null || true
-  wait_size 640x480 15 || fail "the activation does not take it to full screen over the screen"
-  sleep 1
-  shot "$out/$name-full.png" || true
-  [ -s "$out/$name-full.png" ] && [ "$(lit "$out/$name-full.png")" -ge 95 ] ||
-    fail "the full screen is not filled by the level"
+  wait_size 640x480 "$patient" || fail "the activation does not take it to full screen over the screen"
+  wait_lit "$out/$name-full.png" || fail "the full screen is not filled by the level"
   grep -q '^"Game In Window"="1"' "$ZOR_CONFIG_DIR/registry.reg" ||
     fail "the full screen the screen forced is stored as the person's choice"
   xrandr -s 1280x1024
@@ -477,7 +544,7 @@ run_resize() {
 minimised_by_screen() {
   xrandr -s 640x480
   wait_report_count "A 800x600 window is not possible on the desktop now" "$1" || fail "a screen of 640x480 is not seen"
-  deadline=$(($(date +%s) + 10))
+  deadline=$(($(date +%s) + patient))
   while [ -n "$(find_window)" ]; do
     [ "$(date +%s)" -lt "$deadline" ] || { fail "the window is not minimised"; break; }
     sleep 0.2
@@ -487,12 +554,9 @@ minimised_by_screen() {
 # time), showing the level, "Game In Window" still 1.
 comes_back() {
   wait_report_count "A 800x600 window fits the desktop again" "$1" || fail "the screen grown back is not seen"
-  wait_size 800x600 15 || fail "the window does not come back as an 800x600 window"
-  sleep 1
+  wait_size 800x600 "$patient" || fail "the window does not come back as an 800x600 window"
   full=0
-  shot "$out/$name-back$1.png" || true
-  [ -s "$out/$name-back$1.png" ] && [ "$(lit "$out/$name-back$1.png")" -ge 95 ] ||
-    fail "the window that came back does not show the level"
+  wait_lit "$out/$name-back$1.png" || fail "the window that came back does not show the level"
   grep -q '^"Game In Window"="1"' "$ZOR_CONFIG_DIR/registry.reg" || fail "the person's choice of a window is lost"
 }
 
@@ -559,9 +623,10 @@ else:
     print(sum(1 for k in range(i.width * i.height) if i.pixels[k] >> 24))
 ' 2> /dev/null || echo -1
 }
-# Waits (at most 5 s) until the system cursor is hidden ($1 = 0) or shows.
+# Waits (at most $patient s) until the system cursor is hidden ($1 = 0) or
+# shows.
 wait_cursor() {
-  deadline=$(($(date +%s) + 5))
+  deadline=$(($(date +%s) + patient))
   while n=$(cursor_pixels); if [ "$1" = 0 ]; then [ "$n" -ne 0 ]; else [ "$n" -le 0 ]; fi; do
     [ "$(date +%s)" -lt "$deadline" ] || return 1
     sleep 0.1
@@ -613,7 +678,7 @@ pointer_at_start() {
 # destroyed together with a window it was put into (reparented, then that
 # one's client killed), or its X server killed while the menu shows (on a
 # second X server, so this one lives on): the program ends without a signal
-# within 15 s, with 0 when its window went (it ends as on a close), and its
+# within 60 s, with 0 when its window went (it ends as on a close), and its
 # settings file is whole. A case that cannot reach its state fails.
 gone() {
   name=$1
@@ -625,12 +690,12 @@ gone() {
   display=$DISPLAY
   spid=""
   if [ "$how" = server ]; then
-    start_xvfb spid "$work/display2" /dev/null || { fail "no second X server"; kill "$spid" 2> /dev/null || true; return; }
+    start_xvfb spid "$work/display2" /dev/null || { fail "no second X server"; stop_process "$spid" || true; return; }
     DISPLAY=":$(cat "$work/display2")"
   fi
   start_program
   gone_ready "$name" "$where" && gone_now "$how"
-  [ -n "$spid" ] && { kill "$spid" 2> /dev/null; wait "$spid" 2> /dev/null; } || true
+  [ -z "$spid" ] || stop_process "$spid" || fail "the second X server does not end"
   DISPLAY=$display
 }
 
@@ -673,7 +738,7 @@ screen_changes_bare() {
   wait_menu "$work/$name-window-menu.png" 800x600 || { give_up "no windowed menu"; tail -n 5 "$log"; nested_end; return; }
   enter_level "$work/$name-window-menu.png" || { give_up "Enter leaves the menu as it was"; nested_end; return; }
   wait_report "Level initialization ..." || { give_up "no level"; nested_end; return; }
-  wait_size 800x600 60 || { give_up "no 800x600 window"; nested_end; return; }
+  wait_size 800x600 "$patient" || { give_up "no 800x600 window"; nested_end; return; }
   full=1
   covers_screen 640x480 window && [ "$(lit "$out/$name-window-640x480.png")" -ge 95 ] ||
     fail "the window the screen no longer holds does not go full screen over it"
@@ -694,27 +759,59 @@ screen_changes_bare() {
 fit_frame() {
   echo "$1" | awk -Fx '{ w = $1; h = int($1 * 3 / 4); if (h > $2) { h = $2; w = int($2 * 4 / 3) } printf "%dx%d", w, h }'
 }
-# Gives the screen the size $1 and waits (at most 15 s) until the program's
-# window covers it, black beside the frame; the frame's shot is
-# $out/$name-$2-$1.png.
+# Gives the screen the size $1 and waits (at most $patient s) until the
+# program's window covers it, then until it shows black beside the frame
+# and two shots in a row agree (it is drawn anew for the new size); the
+# frame's shot is $out/$name-$2-$1.png.
 covers_screen() {
   xrandr -s "$1"
   screen=$1
   fit=$(fit_frame "$1")
   want="X=0 Y=0 WIDTH=${1%x*} HEIGHT=${1#*x} "
-  deadline=$(($(date +%s) + 15))
+  deadline=$(($(date +%s) + patient))
   until wid=$(find_window) && [ -n "$wid" ] &&
         [ "$(xdotool getwindowgeometry --shell "$wid" | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '
 ' ' ')" = "$want" ]; do
     [ "$(date +%s)" -lt "$deadline" ] || { fail "the window does not cover the $1 screen"; return 1; }
     sleep 0.2
   done
-  sleep 1
-  shot "$out/$name-$2-$1.png" || return 1
-  bars=$(convert "$work/screen.png" -fill black -draw "rectangle $(echo "$screen $fit" |
-    awk '{ split($1, s, "x"); split($2, f, "x"); l = int((s[1] - f[1]) / 2); t = int((s[2] - f[2]) / 2);
-           printf "%d,%d %d,%d", l, t, l + f[1] - 1, t + f[2] - 1 }')" -format '%[fx:int(maxima*100)]' info:)
-  [ "$bars" -eq 0 ] || { fail "beside the frame the $1 screen is not black"; return 1; }
+  covered="$out/$name-$2-$1.png"
+  rm -f "$covered"
+  deadline=$(($(date +%s) + patient))
+  while :; do
+    if shot "$work/covered.png"; then
+      bars=$(convert "$work/screen.png" -fill black -draw "rectangle $(echo "$screen $fit" |
+        awk '{ split($1, s, "x"); split($2, f, "x"); l = int((s[1] - f[1]) / 2); t = int((s[2] - f[2]) / 2);
+               printf "%d,%d %d,%d", l, t, l + f[1] - 1, t + f[2] - 1 }')" -format '%[fx:int(maxima*100)]' info:)
+      [ "$bars" -ne 0 ] || ! [ -s "$covered" ] || [ "$(differ "$covered" "$work/covered.png")" -gt 1000 ] || return 0
+      cp "$work/covered.png" "$covered"
+    fi
+    if [ "$(date +%s)" -ge "$deadline" ]; then
+      [ -s "$covered" ] || return 1
+      [ "$bars" -eq 0 ] || { fail "beside the frame the $1 screen is not black"; return 1; }
+      return 0
+    fi
+    sleep 0.2
+  done
+}
+
+# A box: a window shown on the screen that is a dialog (the program's
+# own box, or SDL's, whichever shows: xdotool does not find SDL's by its
+# name) or of the program's own box's class.
+box_id() {
+  for window in $(xwininfo -root -children 2> /dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'); do
+    xprop -id "$window" WM_CLASS _NET_WM_WINDOW_TYPE 2> /dev/null |
+      grep -qE '"message-box"|_NET_WM_WINDOW_TYPE_DIALOG' &&
+      xwininfo -id "$window" 2> /dev/null | grep -q 'Map State: IsViewable' && echo "$window"
+  done | tail -n 1
+}
+# Waits (at most $1 s) for a box while the program runs.
+wait_box() {
+  deadline=$(($(date +%s) + $1))
+  until bid=$(box_id) && [ -n "$bid" ]; do
+    [ "$(date +%s)" -lt "$deadline" ] && kill -0 "$pid" 2> /dev/null || return 1
+    sleep 0.2
+  done
 }
 
 # Every message box of the program in a kiosk (no window manager): it has
@@ -724,17 +821,8 @@ covers_screen() {
 # does not reach the level behind it, and a SIGTERM while one shows ends
 # the program as a close does, leaving no process and no box behind.
 kiosk_boxes() {
-  box_id() { xdotool search --onlyvisible --classname '^message-box$' 2> /dev/null | tail -n 1; }
-  # Waits (at most $1 s) for a box while the program runs.
-  wait_box() {
-    deadline=$(($(date +%s) + $1))
-    until bid=$(box_id) && [ -n "$bid" ]; do
-      [ "$(date +%s)" -lt "$deadline" ] && kill -0 "$pid" 2> /dev/null || return 1
-      sleep 0.2
-    done
-  }
-  # Waits (at most 15 s) for the program to end with the exit code $1,
-  # its box gone.
+  # Waits (at most $patient s) for the program to end with the exit code
+  # $1, its box gone.
   box_end() {
     wait_end "still running: $2" KILL
     [ "$rc" -eq "$1" ] || { fail "exit code $rc, not $1"; tail -n 20 "$log"; }
@@ -761,7 +849,7 @@ kiosk_boxes() {
   name=box-status
   write_settings 0 1 640 "\"ZORDataDir\"=\"$work/empty-data\""
   start_program
-  if wait_box 60; then
+  if wait_box "$patient"; then
     timeout 5 import -window root "$out/$name.png" 2> /dev/null || true
     xdotool key Return
     box_end 1 "Return does not answer the box"
@@ -773,7 +861,7 @@ kiosk_boxes() {
   # The same box ended by a SIGTERM: no process of it stays.
   name=box-signal
   start_program
-  if wait_box 60; then
+  if wait_box "$patient"; then
     children=$(pgrep -P "$pid" || true)
     kill -TERM "$pid"
     box_end 1 "a SIGTERM does not end the program while its box shows"
@@ -790,7 +878,7 @@ kiosk_boxes() {
   start_program
   if ! start_level; then
     give_up "no menu"
-  elif wait_box 60; then
+  elif wait_box "$patient"; then
     timeout 5 import -window root "$out/$name.png" 2> /dev/null || true
     xdotool key Return
     box_end 1 "Return does not answer the box"
@@ -816,7 +904,7 @@ kiosk_boxes() {
   settle "$work/$name-level.png" || true
   before=$(menus)
   alt_enter
-  if ! wait_box 10; then
+  if ! wait_box "$patient"; then
     give_up "Alt+Enter shows no box"
     return
   fi
@@ -826,7 +914,7 @@ kiosk_boxes() {
   sleep 1
   [ -n "$(box_id)" ] || fail "Tab answers the box"
   xdotool key Return
-  deadline=$(($(date +%s) + 10))
+  deadline=$(($(date +%s) + patient))
   while [ -n "$(box_id)" ]; do
     [ "$(date +%s)" -lt "$deadline" ] || { give_up "Return does not answer the box"; return; }
     sleep 0.1
@@ -835,7 +923,7 @@ kiosk_boxes() {
   [ "$(menus)" = "$before" ] || fail "a key sent while the box showed left the level"
   wid=$(find_window)
   key Escape
-  deadline=$(($(date +%s) + 15))
+  deadline=$(($(date +%s) + patient))
   until [ "$(menus)" != "$before" ]; do
     [ "$(date +%s)" -lt "$deadline" ] || { fail "the level does not take Escape after the box"; break; }
     sleep 0.2
@@ -866,19 +954,18 @@ gone_now() {
       # window, which goes when its client is killed.
       xmessage -name zor-parent -geometry 800x600+0+0 parent > /dev/null 2>&1 &
       mpid=$!
-      deadline=$(($(date +%s) + 15))
+      deadline=$(($(date +%s) + patient))
       until parent=$(xdotool search --classname '^zor-parent$' 2> /dev/null | head -n 1) && [ -n "$parent" ]; do
-        [ "$(date +%s)" -lt "$deadline" ] || { kill "$mpid"; give_up "no parent window"; return; }
+        [ "$(date +%s)" -lt "$deadline" ] || { stop_process "$mpid" || true; give_up "no parent window"; return; }
         sleep 0.1
       done
       xdotool windowreparent "$wid" "$parent"
-      deadline=$(($(date +%s) + 15))
+      deadline=$(($(date +%s) + patient))
       until xwininfo -tree -id "$wid" 2> /dev/null | grep -q "Parent window id: $(printf '0x%x' "$parent")"; do
-        [ "$(date +%s)" -lt "$deadline" ] || { kill "$mpid"; give_up "the window is not put into the other one"; return; }
+        [ "$(date +%s)" -lt "$deadline" ] || { stop_process "$mpid" || true; give_up "the window is not put into the other one"; return; }
         sleep 0.1
       done
-      kill "$mpid"
-      wait "$mpid" 2> /dev/null || true
+      stop_process "$mpid" || fail "the other client does not end"
       ;;
   esac
   wait_end "still running after its window went" KILL
@@ -905,10 +992,10 @@ stays_put() {
     if [ "$turn" = 2 ]; then
       enter_level "$work/$name-menu.png" || { give_up "Enter leaves the menu as it was"; return; }
       wait_report "Level initialization ..." || { give_up "no level"; return; }
-      patience=60 wait_change "$work/page.png" "$work/$name-level.png" 100000 || { give_up "no level shows"; return; }
+      wait_change "$work/page.png" "$work/$name-level.png" 100000 || { give_up "no level shows"; return; }
       frame_stays "the level"
       key Escape
-      deadline=$(($(date +%s) + 60))
+      deadline=$(($(date +%s) + patient))
       until [ "$(grep -c 'Menu initialization \.\.\.' "$ZOR_DRIVE_C/RAPORT_ZOR_PREZ.TXT")" -ge 2 ] &&
             wid=$(find_window) && [ -n "$wid" ] && shot "$work/$name-back.png" &&
             [ "$(differ "$work/$name-level.png" "$work/$name-back.png")" -gt 100000 ]; do
@@ -922,10 +1009,10 @@ stays_put() {
     [ "$stored" = '"XPosition"="100" "YPosition"="50" ' ] || fail "after run $turn the stored position is $stored"
   done
 }
-# Waits (at most 10 s) for the window's frame to stand at 100, 50 (the
-# client area as far inside as the manager's frame extents say).
+# Waits (at most $patient s) for the window's frame to stand at 100, 50
+# (the client area as far inside as the manager's frame extents say).
 frame_stays() {
-  deadline=$(($(date +%s) + 10))
+  deadline=$(($(date +%s) + patient))
   at=""
   until wid=$(find_window) && [ -n "$wid" ] && at=$(frame_of "$wid") && [ "$at" = "100 50" ]; do
     [ "$(date +%s)" -lt "$deadline" ] || { fail "in $1 the frame is at ${at:-nothing}, not at 100 50"; return; }
@@ -940,12 +1027,12 @@ frame_of() {
 }
 
 # An X server of its own, of the size $1 and without a window manager:
-# $DISPLAY is it until nested_end stops it (at most 15 s to start).
+# $DISPLAY is it until nested_end stops it (at most $patient s to start).
 own_screen() {
   : > "$work/own"
   Xvfb -displayfd 4 -screen 0 "${1}x24" -nolisten tcp 4> "$work/own" 2> "$work/xvfb-$name.log" &
   nestpid=$!
-  deadline=$(($(date +%s) + 15))
+  deadline=$(($(date +%s) + patient))
   until [ -s "$work/own" ]; do
     if [ "$(date +%s)" -ge "$deadline" ] || ! kill -0 "$nestpid" 2> /dev/null; then
       fail "no X server of $1"
@@ -955,16 +1042,6 @@ own_screen() {
   done
   DISPLAY=":$(cat "$work/own")"
 }
-# Waits (at most $1 s) while the program runs for a message box whose id
-# is $bid.
-status_box() {
-  deadline=$(($(date +%s) + $1))
-  until bid=$(xdotool search --onlyvisible --classname '^message-box$' 2> /dev/null | tail -n 1) && [ -n "$bid" ]; do
-    [ "$(date +%s)" -lt "$deadline" ] && kill -0 "$pid" 2> /dev/null || return 1
-    sleep 0.2
-  done
-}
-
 # A level that cannot be read, without a window manager, in each renderer,
 # in a window and full screen: Enter, Enter gives the read error's box,
 # Return answers it and the program ends with 1.
@@ -981,7 +1058,7 @@ read_error_each_way() {
       give_up "no menu"
       continue
     fi
-    if status_box 60; then
+    if wait_box "$patient"; then
       timeout 5 import -window root "$out/$name.png" 2> /dev/null || true
       xdotool key Return
       wait_end "Return does not answer the box" KILL
@@ -1087,7 +1164,7 @@ absolute_pointer() {
     # frame's time spread differently: at most a tenth of the turn's change.
     turned=$(differ "$out/$name-level.png" "$out/$name-turned.png")
     xdotool mousemove_relative -- $((-step)) 0
-    deadline=$(($(date +%s) + 15))
+    deadline=$(($(date +%s) + patient))
     until wid=$(find_window) && [ -n "$wid" ] && shot "$out/$name-turned-back.png" &&
           [ "$(differ "$out/$name-level.png" "$out/$name-turned-back.png")" -lt $((turned / 10)) ]; do
       [ "$(date +%s)" -lt "$deadline" ] || { fail "a relative move as far back does not turn the view back"; break; }
@@ -1100,7 +1177,90 @@ absolute_pointer() {
   release_server
 }
 
+# The program's colormaps in the menu after OpenGL levels started and left
+# again and again, each level in a window of its own: after the fourth as
+# many as after the first.
+colormaps_kept() {
+  name=colormaps-kept
+  full=0
+  write_settings 1 1 640
+  start_program
+  wait_menu "$work/$name-menu.png" || { give_up "no menu"; return; }
+  first=""
+  for turn in 1 2 3 4; do
+    enter_level "$work/$name-menu.png" || { give_up "Enter leaves the menu as it was in turn $turn"; return; }
+    wait_report_count "Level initialization ..." "$turn" || { give_up "no level in turn $turn"; return; }
+    wait_change "$work/page.png" "$work/$name-level.png" 100000 || { give_up "no level shows in turn $turn"; return; }
+    key Escape
+    deadline=$(($(date +%s) + patient))
+    until [ "$(grep -c 'Menu initialization \.\.\.' "$ZOR_DRIVE_C/RAPORT_ZOR_PREZ.TXT")" -gt "$turn" ] &&
+          wid=$(find_window) && [ -n "$wid" ] && shot "$work/$name-menu.png" &&
+          [ "$(differ "$work/$name-level.png" "$work/$name-menu.png")" -gt 100000 ]; do
+      [ "$(date +%s)" -lt "$deadline" ] || { give_up "Escape does not bring the menu back in turn $turn"; return; }
+      sleep 0.2
+    done
+    settle "$work/$name-menu.png" || true
+    count=$(colormaps_of "$wid")
+    [ "$count" -ge 0 ] || { give_up "the X server does not count the program's colormaps"; return; }
+    echo "window check ($name): $count colormaps after level $turn"
+    first=${first:-$count}
+  done
+  [ "$count" -le "$first" ] || fail "the program holds $count colormaps after four levels, $first after one"
+  close_window
+}
+# How many colormaps the X server holds for the client that made the
+# window $1 (X-Resource), -1 when it cannot tell.
+colormaps_of() {
+  python3 -c '
+import ctypes, sys
+x11 = ctypes.CDLL("libX11.so.6")
+xres = ctypes.CDLL("libXRes.so.1")
+class Type(ctypes.Structure):
+    _fields_ = [("resource_type", ctypes.c_ulong), ("count", ctypes.c_uint)]
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XInternAtom.restype = ctypes.c_ulong
+xres.XResQueryClientResources.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_int),
+                                          ctypes.POINTER(ctypes.POINTER(Type))]
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit(1)
+colormap = x11.XInternAtom(display, b"COLORMAP", 0)
+n = ctypes.c_int(0)
+types = ctypes.POINTER(Type)()
+if not colormap or not xres.XResQueryClientResources(display, int(sys.argv[1]), ctypes.byref(n), ctypes.byref(types)):
+    sys.exit(1)
+print(sum(types[i].count for i in range(n.value) if types[i].resource_type == colormap))
+' "$1" 2> /dev/null || echo -1
+}
+
 start=$(date +%s)
+finish() {
+  echo "window check: $failures failure(s) in $(($(date +%s) - start)) s; shots in $out"
+  exit $((failures > 0))
+}
+# The sanitizer build's program: the window destroyed and the X server
+# killed, the message boxes, the window destroyed under openbox.
+if [ "$sanitizer" = 1 ]; then
+  gone destroyed-in-menu menu close 0
+  gone destroyed-in-level level close 0
+  gone opengl-destroyed-in-menu menu close 1
+  gone opengl-destroyed-in-level level close 1
+  gone destroyed-with-parent-in-menu menu reparent 0
+  gone opengl-destroyed-with-parent-in-level level reparent 1
+  gone server-killed menu server
+  kiosk_boxes
+  if start_wm host; then
+    gone destroyed-in-menu-wm menu close 0
+    gone destroyed-in-level-wm level close 0
+    gone opengl-destroyed-in-menu-wm menu close 1
+    gone opengl-destroyed-in-level-wm level close 1
+    stop_wm
+  else
+    failures=$((failures + 1))
+  fi
+  finish
+fi
 # The full-window cases without a window manager, then under one.
 run software 0 0
 run opengl 1 0
@@ -1123,6 +1283,7 @@ gone opengl-destroyed-in-level level close 1
 gone destroyed-with-parent-in-menu menu reparent 0
 gone opengl-destroyed-with-parent-in-level level reparent 1
 gone server-killed menu server
+colormaps_kept
 kiosk_boxes
 if start_wm host; then
   run software-wm 0 0
@@ -1154,5 +1315,4 @@ screen_changes_bare software-screen 0
 screen_changes_bare opengl-screen 1
 read_error_each_way
 small_screen
-echo "window check: $failures failure(s) in $(($(date +%s) - start)) s; shots in $out"
-[ "$failures" -eq 0 ]
+finish
