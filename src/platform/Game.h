@@ -78,6 +78,9 @@ public:
     int InitDirectDraw();
     void ReleaseDirectDraw();
     void ReleaseSurfaces();
+    // A window's "XPosition"/"YPosition": its frame's corner now, or, for a
+    // window gone under the program, the last place it was seen standing at.
+    void StoreWindowPlace();
     int DetectPixelFormat();
     int DetectVideoModes();
     // The one rule for a window of either renderer: the frame strictly

@@ -21,8 +21,10 @@ namespace {
 
 using os::DisplayResult;
 
+// The rectangles are the last place the window was seen at: a window gone
+// has none to give.
 void RefreshWindowRects(Game& game) {
-    if (!gMainWindow) return;
+    if (!gMainWindow || gMainWindow->IsGone()) return;
     game.windowRect = gMainWindow->FrameRect();
     game.clientRect = gMainWindow->ClientRect();
 }
@@ -144,11 +146,7 @@ void Game::ReleaseDirectDraw() {
 void Game::ReleaseSurfaces() {
     ClearAllBuffers();
     if (!directDraw) return;
-    if (windowed && gMainWindow && gMainWindow->IsOpen()) {
-        const os::WindowRect frame = gMainWindow->FrameRect();
-        gSettings.WriteInt(setting::kWindowX, frame.left);
-        gSettings.WriteInt(setting::kWindowY, frame.top);
-    }
+    StoreWindowPlace();
     if (lockedSurface) directDraw->Unlock(lockedSurface);
     lockedSurface = nullptr;
     directDraw->Release(primary);
@@ -157,6 +155,17 @@ void Game::ReleaseSurfaces() {
     directDraw->Release(softBuffer);
     softBuffer = nullptr;
     clipper = 0;
+}
+
+void Game::StoreWindowPlace() {
+    if (!windowed || !gMainWindow || !gMainWindow->IsOpen()) return;
+    // What the system still holds of a gone window (its client area's
+    // corner, no frame around it) would move the next one by the frame.
+    const bool gone = gMainWindow->IsGone();
+    if (gone && windowRect.right <= windowRect.left) return;
+    const os::WindowRect frame = gone ? windowRect : gMainWindow->FrameRect();
+    gSettings.WriteInt(setting::kWindowX, frame.left);
+    gSettings.WriteInt(setting::kWindowY, frame.top);
 }
 
 int Game::RestoreDisplaySurfaces() {
@@ -494,9 +503,7 @@ int Game::OnDisplayChange() {
         return 1;
     }
     if (gMainWindow) {
-        const os::WindowRect frame = gMainWindow->FrameRect();
-        gSettings.WriteInt(setting::kWindowX, frame.left);
-        gSettings.WriteInt(setting::kWindowY, frame.top);
+        StoreWindowPlace();
         // Still on the work area, which may have shrunk under it.
         PlaceMainWindow(workArea);
         RefreshWindowRects(*this);

@@ -134,7 +134,7 @@ void PostQuitMessage(uint32_t code) {
 int32_t MainWindowProc(const WindowMessage& msg) {
     switch (msg.id) {
         case Msg::Move:
-            if (!gGame.windowed || !gMainWindow) break;
+            if (!gGame.windowed || !gMainWindow || gMainWindow->IsGone()) break;
             gGame.windowRect = gMainWindow->FrameRect();
             gGame.clientRect = gMainWindow->ClientRect();
             gMessageQueue.PostCode(EV_REFRESH);

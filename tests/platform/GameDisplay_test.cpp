@@ -414,6 +414,34 @@ TEST_F(GameDisplay, AWindowMadeAnewStandsWhereTheLastStoodAndSavesItsStoredPosit
     }
 }
 
+// A window another client destroyed keeps the place it was last seen
+// standing at, through a move notice after it went and the release that
+// stores the place: not what the system still holds of it, the client
+// area's corner with no frame around it (a frame's height further down at
+// each such end).
+TEST_F(GameDisplay, AGoneWindowKeepsThePlaceItWasLastSeenStandingAt) {
+    os::HeadlessDisplayConfig config;
+    config.desktop = kLargeDesktop;
+    Use(config);
+    window.border = 1;
+    window.titleBar = 20;
+    ASSERT_TRUE(window.Create({}));
+    gSettings.WriteInt("GameMode", "XPosition", 100);
+    gSettings.WriteInt("GameMode", "YPosition", 50);
+    SetUpPresentation(1, 1, true);
+    ASSERT_EQ(gGame.windowRect.left, 100);
+    ASSERT_EQ(gGame.windowRect.top, 50);
+    window.gone = true;
+    uint32_t idle = 0;
+    source.Push(os::headless::WindowEvent(SDL_WINDOWEVENT_MOVED, 101, 70));
+    PumpMessages(&idle);
+    EXPECT_EQ(gGame.windowRect.left, 100);
+    EXPECT_EQ(gGame.windowRect.top, 50);
+    gGame.ReleaseSurfaces();
+    EXPECT_EQ(gSettings.ReadInt("GameMode", "XPosition", -1), 100);
+    EXPECT_EQ(gSettings.ReadInt("GameMode", "YPosition", -1), 50);
+}
+
 // A change of the displays while windowed: a desktop the window still
 // fits keeps it (its position stored), one it no longer fits sends it to an
 // icon, and the next activation takes it to full screen, which a change the

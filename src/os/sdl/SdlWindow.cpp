@@ -188,6 +188,8 @@ WindowRect SdlWindow::FrameRect() const {
     return r;
 }
 
+bool SdlWindow::IsGone() const { return window_ && x11::CheckGone(window_); }
+
 bool SdlWindow::GetCursorPos(int& x, int& y) const {
     if (!window_) return false;
     // SDL's own position is only the last motion it saw: once the cursor
