@@ -51,7 +51,8 @@ public:
     // Shown as an icon, without taking the focus. False when the system does
     // not grant it (no window manager to keep icons): the window stays shown.
     virtual bool Minimize() = 0;
-    // An icon shown as a window again.
+    // An icon shown as a window again; returns once it is back in its place
+    // (bounded: a system that does not grant it does not hold the program).
     virtual void Restore() = 0;
     virtual WindowRect ClientRect() const = 0; // screen coordinates
     virtual WindowRect FrameRect() const = 0;  // with the decorations

@@ -79,7 +79,8 @@ public:
     void ReleaseDirectDraw();
     void ReleaseSurfaces();
     // A window's "XPosition"/"YPosition": its frame's corner now, or, for a
-    // window gone under the program, the last place it was seen standing at.
+    // window gone under the program, the last place it was seen standing at;
+    // an icon's place is not stored.
     void StoreWindowPlace();
     int DetectPixelFormat();
     int DetectVideoModes();

@@ -633,8 +633,9 @@ TEST_F(GameDisplay, FullScreenFollowsTheScreenAsItShrinksAndGrows) {
 // full screen over the small screen), or at once as that full screen where
 // no minimise is granted (no window manager): the picture is never cut off,
 // "Game In Window" stays the person's 1, and the window comes back where it
-// was once the screen grows back. The person's own switch to full screen
-// afterwards is stored again.
+// was once the screen grows back, its stored place kept, though the manager
+// brings the icon back at a place of its own. The person's own switch to
+// full screen afterwards is stored again.
 TEST_F(GameDisplay, AWindowTheScreenPushedOutComesBackWhenTheScreenGrowsBack) {
     const EitherRenderer eitherRenderer;
     struct Case {
@@ -675,6 +676,7 @@ TEST_F(GameDisplay, AWindowTheScreenPushedOutComesBackWhenTheScreenGrowsBack) {
             } else {
                 EXPECT_EQ(gGame.minimisedForDepth, 1u);
                 EXPECT_EQ(gGame.windowed, 1u);
+                window.SetPosition(454, 544);
             }
             if (c.activateOnTheSmallScreen) {
                 source.Push(os::headless::WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
@@ -693,6 +695,9 @@ TEST_F(GameDisplay, AWindowTheScreenPushedOutComesBackWhenTheScreenGrowsBack) {
             EXPECT_EQ(window.restoreCount, c.refuseMinimize || c.activateOnTheSmallScreen ? 0 : 1);
             EXPECT_EQ(gGame.windowRect.left, placed.left);
             EXPECT_EQ(gGame.windowRect.top, placed.top);
+            gGame.StoreWindowPlace();
+            EXPECT_EQ(gSettings.ReadInt("GameMode", "XPosition", -1), 400);
+            EXPECT_EQ(gSettings.ReadInt("GameMode", "YPosition", -1), 300);
             EXPECT_EQ(gGame.width, 800);
             EXPECT_EQ(Count(ReportText(), back), backBefore + 1) << ReportText();
             EXPECT_EQ(gSettings.ReadInt("GameMode", "Game In Window", -1), 1);

@@ -159,8 +159,15 @@ void SdlWindow::Restore() {
     SDL_RestoreWindow(window_);
     // SDL restores only a window it has seen go to an icon (a manager that
     // does not say so leaves it none the wiser): such a one is asked for
-    // again here, without waiting for the answer.
+    // again here.
     if (!IsShownOnScreen(window_)) MapByHand(window_);
+    // Granted in the manager's own time, and it may move and size the
+    // frame about on the way back (from the icon's place): the window is
+    // back once it shows whole in its frame, and only then stands anywhere.
+    FrameExtents frame;
+    for (int waited = 0; waited < kGrantWaitMs && !(IsShownOnScreen(window_) && ReadFrameExtents(window_, &frame));
+         waited += kGrantPollMs)
+        SDL_Delay(kGrantPollMs);
 }
 
 WindowRect SdlWindow::ClientRect() const {
