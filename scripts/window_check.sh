@@ -21,7 +21,9 @@
 # the program's window meanwhile from the level, and a SIGTERM while one
 # shows ends the program, leaving no process behind.
 # And under openbox an OpenGL window stays where it was put through three
-# runs and a level.
+# runs and a level, and its level's window destroyed five runs over ends
+# each within 3 s, the stored place kept; and a window back from an icon
+# (a shrunk screen sent it there) stands where it was, its place kept.
 # Real key events (xdotool) start the level (Enter, Enter), open the console
 # (`), type a command, close it (Escape), show the recorder panel (Alt+R)
 # and a media page (F1), then close the window (Alt+F4). Each step waits for
@@ -481,7 +483,7 @@ minimised_by_screen() {
   done
 }
 # The 800x600 level window comes back on the screen grown back (the $1th
-# time), showing the level, "Game In Window" still 1.
+# time), showing the level, "Game In Window" still 1, where it stood.
 comes_back() {
   wait_report_count "A 800x600 window fits the desktop again" "$1" || fail "the screen grown back is not seen"
   wait_size 800x600 15 || fail "the window does not come back as an 800x600 window"
@@ -491,6 +493,48 @@ comes_back() {
   [ -s "$out/$name-back$1.png" ] && [ "$(lit "$out/$name-back$1.png")" -ge 95 ] ||
     fail "the window that came back does not show the level"
   grep -q '^"Game In Window"="1"' "$ZOR_CONFIG_DIR/registry.reg" || fail "the person's choice of a window is lost"
+  stands_where_it_was "the window back from the screen's shrinking ($1)" 800x600
+}
+# Waits (at most 10 s) for the window's frame to stand at the stored 100, 50
+# again, whole on the 1280x1024 screen (its client area $2 large), and the
+# stored "XPosition"/"YPosition" to be 100, 50 still.
+stands_where_it_was() {
+  frame_stays "$1"
+  wid=$(find_window)
+  bottom=$(xwininfo -id "$wid" 2> /dev/null | awk '/Absolute upper-left Y/ { y = $4 } END { print y }')
+  [ -n "$bottom" ] && [ $((bottom + ${2#*x})) -le 1024 ] || fail "in $1 the window is not whole on the screen"
+  stored_place_kept "$1"
+}
+stored_place_kept() {
+  stored=$(awk '/^\[/ { on = /\\GameMode]$/ } on && /^"[XY]Position"=/' "$ZOR_CONFIG_DIR/registry.reg" | tr '\n' ' ')
+  [ "$stored" = '"XPosition"="100" "YPosition"="50" ' ] || fail "after $1 the stored position is $stored"
+}
+
+# A windowed menu on a nested screen under a window manager: the screen
+# shrunk below the window sends it to an icon, and grown back it stands
+# where it stood, whole, its stored place unchanged.
+menu_back_from_icon() {
+  name=menu-back-from-icon
+  full=0
+  nested_screen "$name" || return
+  start_wm "$name" || { fail "no window manager"; nested_end; return; }
+  write_settings 0 1 640
+  start_program
+  wait_menu "$out/$name-menu.png" || { give_up "no menu"; nested_end; return; }
+  frame_stays "the menu"
+  xrandr -s 640x480
+  wait_report "A 640x480 window is not possible on the desktop now" || fail "a screen of 640x480 is not seen"
+  deadline=$(($(date +%s) + 10))
+  while [ -n "$(find_window)" ]; do
+    [ "$(date +%s)" -lt "$deadline" ] || { fail "the window is not minimised"; break; }
+    sleep 0.2
+  done
+  xrandr -s 1280x1024
+  wait_report "A 640x480 window fits the desktop again" || fail "the screen grown back is not seen"
+  stands_where_it_was "the menu back from an icon" 640x480
+  close_window
+  stored_place_kept "the close"
+  nested_end
 }
 
 # The window's x on the desktop where the system cursor stands.
@@ -887,6 +931,32 @@ gone_now() {
     grep -q "^\"Renderer\"=\"$renderer\"" "$settings"; } || fail "the settings file is not whole"
 }
 
+# Under a window manager an OpenGL level's window destroyed by another
+# client, five times over from the settings each run left: each run ends
+# within 3 s of the destroy (no frame is drawn for the gone window, no
+# window made anew), with 0, and the stored place stays 100, 50.
+gone_often() {
+  full=0
+  renderer=1
+  write_settings 1 1 640
+  for turn in 1 2 3 4 5; do
+    name=opengl-destroyed-often-$turn
+    start_program
+    gone_ready "$name" level || return
+    wid=$(find_window)
+    [ -n "$wid" ] || { give_up "no window to destroy"; return; }
+    xdotool windowclose "$wid" 2> /dev/null
+    began=$(date +%s%N)
+    while kill -0 "$pid" 2> /dev/null && [ $((($(date +%s%N) - began) / 1000000)) -lt 3000 ]; do
+      sleep 0.05
+    done
+    kill -0 "$pid" 2> /dev/null && fail "still running 3 s after its window went"
+    wait_end "still running after its window went" KILL
+    [ "$rc" -eq 0 ] || { fail "exit code $rc"; tail -n 20 "$log"; }
+    stored_place_kept "run $turn"
+  done
+}
+
 # Under a window manager an OpenGL window stands where it was put, through
 # three runs and a level started and left in the second (each a window made
 # anew): its frame stays at the stored 100, 50, and so do the stored
@@ -967,6 +1037,7 @@ if start_wm host; then
   gone destroyed-in-level-wm level close 0
   gone opengl-destroyed-in-menu-wm menu close 1
   gone opengl-destroyed-in-level-wm level close 1
+  gone_often
   stays_put
   stop_wm
 else
@@ -974,6 +1045,7 @@ else
 fi
 run_resize software-resize 0
 run_resize opengl-resize 1
+menu_back_from_icon
 screen_changes_bare software-screen 0
 screen_changes_bare opengl-screen 1
 echo "window check: $failures failure(s) in $(($(date +%s) - start)) s; shots in $out"
