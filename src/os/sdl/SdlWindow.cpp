@@ -110,7 +110,15 @@ bool SdlWindow::SetPosition(int x, int y) {
 
 bool SdlWindow::SetFullscreenDesktop(bool on) {
     if (!window_ || x11::IsGone(window_)) return false;
-    const WindowRect before = ClientRect();
+    WindowRect before = ClientRect();
+    // SDL may take the window for as large as the display already (the
+    // display's own full screen, asked before and granted by nobody): the
+    // size to go back to is the one the window really has.
+    const WindowSize real = DrawableSize();
+    if (!coveredByHand_ && real.width > 0 && real.height > 0) {
+        before.right = before.left + real.width;
+        before.bottom = before.top + real.height;
+    }
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         lastError_ = std::string("SDL full-screen switch error: ") + SDL_GetError();
         return false;
