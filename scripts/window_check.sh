@@ -798,12 +798,18 @@ kiosk_boxes() {
   mkdir -p "$work/empty-data"
   full=0
 
-  # The stop's status box: Return answers it and the program ends.
+  # The stop's status box: over the program's window where it stands as
+  # a window (the full screen the failed display tried given back), and
+  # Return answers it and the program ends.
   name=box-status
   write_settings 0 1 640 "\"ZORDataDir\"=\"$work/empty-data\""
   start_program
   if wait_box 60; then
     timeout 5 import -window root "$out/$name.png" 2> /dev/null || true
+    program=$(xdotool search --onlyvisible --classname '^zor$' 2> /dev/null | head -n 1)
+    [ "$(geometry_at "$program")" = "100 50 640 480" ] ||
+      fail "the program's window stands at $(geometry_at "$program") under the box, not at 100 50 640 480"
+    centre_over "$bid" 100 50 640 480 || fail "the box at $(geometry_at "$bid") is not over the program's window"
     xdotool key Return
     box_end 1 "Return does not answer the box"
     says "Błąd inicjalizacji grafiki."
@@ -883,6 +889,74 @@ kiosk_boxes() {
   done
   close_window
   full=0
+}
+
+# A window's place and size on the screen: x y width height.
+geometry_at() {
+  xwininfo -id "$1" 2> /dev/null | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+    /Width:/ { w = $2 } /Height:/ { h = $2 } END { if (w == "") exit 1; printf "%d %d %d %d", x, y, w, h }'
+}
+# The same of the window with a window manager's frame around it.
+outer_of() {
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2> /dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+  geometry_at "$1" | awk -v e="${extents:-0,0,0,0}" '{
+    split(e, b, ","); printf "%d %d %d %d", $1 - b[1], $2 - b[3], $3 + b[1] + b[2], $4 + b[3] + b[4] }'
+}
+# Whether the window $1, frame and all, is centred (within 2 px) over the
+# rectangle x y width height.
+centre_over() {
+  outer_of "$1" | awk -v x="$2" -v y="$3" -v w="$4" -v h="$5" '{
+    dx = ($1 + $3 / 2) - (x + w / 2); dy = ($2 + $4 / 2) - (y + h / 2)
+    exit !(dx * dx <= 4 && dy * dy <= 4) }'
+}
+
+# The stop's box on a nested screen that shrinks to 640x480 while it shows,
+# without a window manager and under one: first over the program's window
+# (at 600, 500, near the screen's corner), then whole on the small screen,
+# the manager's frame included.
+box_follows_screen() {
+  box_id() { xdotool search --onlyvisible --classname '^message-box$' 2> /dev/null | tail -n 1; }
+  mkdir -p "$work/empty-data"
+  full=0
+  for manager in none openbox; do
+    name=box-follows-screen-$manager
+    nested_screen "$name" || return
+    if [ "$manager" = openbox ]; then start_wm "$name" || { fail "no window manager"; nested_end; return; }; fi
+    write_settings 0 1 640 "\"ZORDataDir\"=\"$work/empty-data\""
+    sed -i 's/^"XPosition"="100"$/"XPosition"="600"/; s/^"YPosition"="50"$/"YPosition"="500"/' "$ZOR_CONFIG_DIR/registry.reg"
+    start_program
+    deadline=$(($(date +%s) + 60))
+    until bid=$(box_id) && [ -n "$bid" ]; do
+      [ "$(date +%s)" -lt "$deadline" ] && kill -0 "$pid" 2> /dev/null || break
+      sleep 0.2
+    done
+    if [ -z "$bid" ]; then
+      give_up "no box"
+      nested_end
+      continue
+    fi
+    program=$(xdotool search --onlyvisible --classname '^zor$' 2> /dev/null | head -n 1)
+    # Asked for at 600, 500: the client area inside the manager's frame.
+    read -r px py pw ph <<EOT
+$(geometry_at "$program")
+EOT
+    deadline=$(($(date +%s) + 10))
+    until centre_over "$bid" "$px" "$py" "$pw" "$ph"; do
+      [ "$(date +%s)" -lt "$deadline" ] || { fail "the box at $(outer_of "$bid") (frame and all) is not over the window at $px $py $pw $ph"; break; }
+      sleep 0.2
+    done
+    xrandr -s 640x480
+    deadline=$(($(date +%s) + 10))
+    until outer=$(outer_of "$bid") && echo "$outer" | awk '{ exit !($1 >= 0 && $2 >= 0 && $1 + $3 <= 640 && $2 + $4 <= 480) }'; do
+      [ "$(date +%s)" -lt "$deadline" ] || { fail "the box is not whole on the 640x480 screen: at ${outer:-nothing}"; break; }
+      sleep 0.2
+    done
+    timeout 5 import -window root "$out/$name.png" 2> /dev/null || true
+    xdotool key Return
+    wait_end "still running: Return does not answer the box" KILL
+    [ "$rc" -eq 1 ] || fail "exit code $rc, not 1"
+    nested_end
+  done
 }
 
 # The program of a gone case brought to its place: the menu, or the level
@@ -1046,6 +1120,7 @@ fi
 run_resize software-resize 0
 run_resize opengl-resize 1
 menu_back_from_icon
+box_follows_screen
 screen_changes_bare software-screen 0
 screen_changes_bare opengl-screen 1
 echo "window check: $failures failure(s) in $(($(date +%s) - start)) s; shots in $out"
