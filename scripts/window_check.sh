@@ -612,10 +612,10 @@ wait_cursor() {
 # A windowed start with the system cursor resting over where the window
 # comes (the screen's middle, where a server just started puts it) or
 # beside it ($2, $3), with the renderer $4 chosen: the start leaves the
-# cursor where it rests; over the window it is hidden at once; the menu's
-# pointer follows the mouse's first move (a hand's relative one, into the
-# frame at 340, 260), and the system cursor stays hidden while the pointer
-# is in use. A client of the case's own holds the X server, which would
+# cursor where it rests; over the window it is hidden at once, and the
+# window moved under it takes the pointer along; the menu's pointer follows
+# the mouse's first move (a hand's relative one, into the frame at 340,
+# 260), and the system cursor stays hidden while the pointer is in use. A client of the case's own holds the X server, which would
 # otherwise reset, cursor and all, each time its last client goes.
 pointer_at_start() {
   name=pointer-at-start-$1
@@ -635,6 +635,19 @@ pointer_at_start() {
     if [ "$rest_x" -gt "$left" ] && [ "$rest_x" -lt $((left + 640)) ] &&
        [ "$rest_y" -gt "$top" ] && [ "$rest_y" -lt $((top + 480)) ]; then
       wait_cursor 0 || fail "the system cursor shows over the window at the start, beside the menu's pointer"
+      # The window moved under the resting cursor, as a window manager
+      # that places it late does: the pointer goes along to where the
+      # cursor now stands over it.
+      xdotool windowmove "$wid" $((left + 60)) $((top + 40)) 2> /dev/null
+      deadline=$(($(date +%s) + 10))
+      until [ "$(xwininfo -id "$wid" | sed -n 's/^ *Absolute upper-left X: *//p')" != "$left" ]; do
+        [ "$(date +%s)" -lt "$deadline" ] || { fail "the window does not move"; break; }
+        sleep 0.1
+      done
+      sleep 1
+      left=$(xwininfo -id "$wid" | sed -n 's/^ *Absolute upper-left X: *//p')
+      top=$(xwininfo -id "$wid" | sed -n 's/^ *Absolute upper-left Y: *//p')
+      shot "$out/$name-menu.png"
     else
       [ "$(cursor_pixels)" -gt 0 ] || fail "the system cursor beside the window is hidden at the start"
     fi
@@ -1092,6 +1105,7 @@ pointer_at_start middle-opengl 640 512 1
 if start_wm pointer; then
   pointer_at_start middle-wm 640 512 0
   pointer_at_start beside-wm 1000 900 1
+  pointer_at_start middle-opengl-wm 640 512 1
   stop_wm
 else
   failures=$((failures + 1))

@@ -10,6 +10,7 @@
 #include "os/Display.h"
 #include "os/Window.h"
 #include "platform/KeyTables.h"
+#include "platform/RestingCursor.h"
 
 namespace os {
 class MouseDevice;
@@ -276,6 +277,8 @@ public:
     uint32_t directInput = 0;               // the input layer is set up
     os::MouseDevice* mouseDevice = nullptr; // null: no mouse
     uint32_t mouseAcquired = 1;
+    // Where the pointer was last put at the system cursor over the window.
+    RestingCursor restingCursor;
     uint32_t keyboardAcquired = 0;
     uint8_t keyState[256] = {};
     std::bitset<256> keysTaken; // see OnKeyTaken
