@@ -307,6 +307,7 @@ TEST_F(WindowProc, AWindowMovedUnderARestingCursorTakesThePointerAlong) {
         }
     }
     gGame.mouseAcquired = 0;
+    gGame.restingCursor.Moved();
 }
 
 } // namespace
