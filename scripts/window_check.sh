@@ -22,7 +22,10 @@
 # the program's window meanwhile from the level, and a SIGTERM while one
 # shows ends the program, leaving no process behind.
 # And under openbox an OpenGL window stays where it was put through three
-# runs and a level. And a pointing device that gives absolute positions
+# runs and a level, and its level's window destroyed five runs over ends
+# each within 3 s, the stored place kept; and a window back from an icon
+# (a shrunk screen sent it there) stands where it was, its place kept.
+# And a pointing device that gives absolute positions
 # (xdotool's absolute moves) moves the menu's pointer and turns the level's
 # view, with each renderer, in a window and full screen, with and without
 # a window manager. And OpenGL levels started and left again and again
@@ -551,13 +554,55 @@ minimised_by_screen() {
   done
 }
 # The 800x600 level window comes back on the screen grown back (the $1th
-# time), showing the level, "Game In Window" still 1.
+# time), showing the level, "Game In Window" still 1, where it stood.
 comes_back() {
   wait_report_count "A 800x600 window fits the desktop again" "$1" || fail "the screen grown back is not seen"
   wait_size 800x600 "$patient" || fail "the window does not come back as an 800x600 window"
   full=0
   wait_lit "$out/$name-back$1.png" || fail "the window that came back does not show the level"
   grep -q '^"Game In Window"="1"' "$ZOR_CONFIG_DIR/registry.reg" || fail "the person's choice of a window is lost"
+  stands_where_it_was "the window back from the screen's shrinking ($1)" 800x600
+}
+# Waits (at most 10 s) for the window's frame to stand at the stored 100, 50
+# again, whole on the 1280x1024 screen (its client area $2 large), and the
+# stored "XPosition"/"YPosition" to be 100, 50 still.
+stands_where_it_was() {
+  frame_stays "$1"
+  wid=$(find_window)
+  bottom=$(xwininfo -id "$wid" 2> /dev/null | awk '/Absolute upper-left Y/ { y = $4 } END { print y }')
+  [ -n "$bottom" ] && [ $((bottom + ${2#*x})) -le 1024 ] || fail "in $1 the window is not whole on the screen"
+  stored_place_kept "$1"
+}
+stored_place_kept() {
+  stored=$(awk '/^\[/ { on = /\\GameMode]$/ } on && /^"[XY]Position"=/' "$ZOR_CONFIG_DIR/registry.reg" | tr '\n' ' ')
+  [ "$stored" = '"XPosition"="100" "YPosition"="50" ' ] || fail "after $1 the stored position is $stored"
+}
+
+# A windowed menu on a nested screen under a window manager: the screen
+# shrunk below the window sends it to an icon, and grown back it stands
+# where it stood, whole, its stored place unchanged.
+menu_back_from_icon() {
+  name=menu-back-from-icon
+  full=0
+  nested_screen "$name" || return
+  start_wm "$name" || { fail "no window manager"; nested_end; return; }
+  write_settings 0 1 640
+  start_program
+  wait_menu "$out/$name-menu.png" || { give_up "no menu"; nested_end; return; }
+  frame_stays "the menu"
+  xrandr -s 640x480
+  wait_report "A 640x480 window is not possible on the desktop now" || fail "a screen of 640x480 is not seen"
+  deadline=$(($(date +%s) + patient))
+  while [ -n "$(find_window)" ]; do
+    [ "$(date +%s)" -lt "$deadline" ] || { fail "the window is not minimised"; break; }
+    sleep 0.2
+  done
+  xrandr -s 1280x1024
+  wait_report "A 640x480 window fits the desktop again" || fail "the screen grown back is not seen"
+  stands_where_it_was "the menu back from an icon" 640x480
+  close_window
+  stored_place_kept "the close"
+  nested_end
 }
 
 # The window's x on the desktop where the system cursor stands.
@@ -636,10 +681,10 @@ wait_cursor() {
 # A windowed start with the system cursor resting over where the window
 # comes (the screen's middle, where a server just started puts it) or
 # beside it ($2, $3), with the renderer $4 chosen: the start leaves the
-# cursor where it rests; over the window it is hidden at once; the menu's
-# pointer follows the mouse's first move (a hand's relative one, into the
-# frame at 340, 260), and the system cursor stays hidden while the pointer
-# is in use. A client of the case's own holds the X server, which would
+# cursor where it rests; over the window it is hidden at once, and the
+# window moved under it takes the pointer along; the menu's pointer follows
+# the mouse's first move (a hand's relative one, into the frame at 340,
+# 260), and the system cursor stays hidden while the pointer is in use. A client of the case's own holds the X server, which would
 # otherwise reset, cursor and all, each time its last client goes.
 pointer_at_start() {
   name=pointer-at-start-$1
@@ -659,6 +704,19 @@ pointer_at_start() {
     if [ "$rest_x" -gt "$left" ] && [ "$rest_x" -lt $((left + 640)) ] &&
        [ "$rest_y" -gt "$top" ] && [ "$rest_y" -lt $((top + 480)) ]; then
       wait_cursor 0 || fail "the system cursor shows over the window at the start, beside the menu's pointer"
+      # The window moved under the resting cursor, as a window manager
+      # that places it late does: the pointer goes along to where the
+      # cursor now stands over it.
+      xdotool windowmove "$wid" $((left + 60)) $((top + 40)) 2> /dev/null
+      deadline=$(($(date +%s) + patient))
+      until [ "$(xwininfo -id "$wid" | sed -n 's/^ *Absolute upper-left X: *//p')" != "$left" ]; do
+        [ "$(date +%s)" -lt "$deadline" ] || { fail "the window does not move"; break; }
+        sleep 0.1
+      done
+      sleep 1
+      left=$(xwininfo -id "$wid" | sed -n 's/^ *Absolute upper-left X: *//p')
+      top=$(xwininfo -id "$wid" | sed -n 's/^ *Absolute upper-left Y: *//p')
+      shot "$out/$name-menu.png"
     else
       [ "$(cursor_pixels)" -gt 0 ] || fail "the system cursor beside the window is hidden at the start"
     fi
@@ -845,12 +903,18 @@ kiosk_boxes() {
   mkdir -p "$work/empty-data"
   full=0
 
-  # The stop's status box: Return answers it and the program ends.
+  # The stop's status box: over the program's window where it stands as
+  # a window (the full screen the failed display tried given back), and
+  # Return answers it and the program ends.
   name=box-status
   write_settings 0 1 640 "\"ZORDataDir\"=\"$work/empty-data\""
   start_program
   if wait_box "$patient"; then
     timeout 5 import -window root "$out/$name.png" 2> /dev/null || true
+    program=$(xdotool search --onlyvisible --classname '^zor$' 2> /dev/null | head -n 1)
+    [ "$(geometry_at "$program")" = "100 50 640 480" ] ||
+      fail "the program's window stands at $(geometry_at "$program") under the box, not at 100 50 640 480"
+    centre_over "$bid" 100 50 640 480 || fail "the box at $(geometry_at "$bid") is not over the program's window"
     xdotool key Return
     box_end 1 "Return does not answer the box"
     says "Błąd inicjalizacji grafiki."
@@ -932,6 +996,74 @@ kiosk_boxes() {
   full=0
 }
 
+# A window's place and size on the screen: x y width height.
+geometry_at() {
+  xwininfo -id "$1" 2> /dev/null | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+    /Width:/ { w = $2 } /Height:/ { h = $2 } END { if (w == "") exit 1; printf "%d %d %d %d", x, y, w, h }'
+}
+# The same of the window with a window manager's frame around it.
+outer_of() {
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2> /dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+  geometry_at "$1" | awk -v e="${extents:-0,0,0,0}" '{
+    split(e, b, ","); printf "%d %d %d %d", $1 - b[1], $2 - b[3], $3 + b[1] + b[2], $4 + b[3] + b[4] }'
+}
+# Whether the window $1, frame and all, is centred (within 2 px) over the
+# rectangle x y width height.
+centre_over() {
+  outer_of "$1" | awk -v x="$2" -v y="$3" -v w="$4" -v h="$5" '{
+    dx = ($1 + $3 / 2) - (x + w / 2); dy = ($2 + $4 / 2) - (y + h / 2)
+    exit !(dx * dx <= 4 && dy * dy <= 4) }'
+}
+
+# The stop's box on a nested screen that shrinks to 640x480 while it shows,
+# without a window manager and under one: first over the program's window
+# (at 600, 500, near the screen's corner), then whole on the small screen,
+# the manager's frame included.
+box_follows_screen() {
+  box_id() { xdotool search --onlyvisible --classname '^message-box$' 2> /dev/null | tail -n 1; }
+  mkdir -p "$work/empty-data"
+  full=0
+  for manager in none openbox; do
+    name=box-follows-screen-$manager
+    nested_screen "$name" || return
+    if [ "$manager" = openbox ]; then start_wm "$name" || { fail "no window manager"; nested_end; return; }; fi
+    write_settings 0 1 640 "\"ZORDataDir\"=\"$work/empty-data\""
+    sed -i 's/^"XPosition"="100"$/"XPosition"="600"/; s/^"YPosition"="50"$/"YPosition"="500"/' "$ZOR_CONFIG_DIR/registry.reg"
+    start_program
+    deadline=$(($(date +%s) + patient))
+    until bid=$(box_id) && [ -n "$bid" ]; do
+      [ "$(date +%s)" -lt "$deadline" ] && kill -0 "$pid" 2> /dev/null || break
+      sleep 0.2
+    done
+    if [ -z "$bid" ]; then
+      give_up "no box"
+      nested_end
+      continue
+    fi
+    program=$(xdotool search --onlyvisible --classname '^zor$' 2> /dev/null | head -n 1)
+    # Asked for at 600, 500: the client area inside the manager's frame.
+    read -r px py pw ph <<EOT
+$(geometry_at "$program")
+EOT
+    deadline=$(($(date +%s) + patient))
+    until centre_over "$bid" "$px" "$py" "$pw" "$ph"; do
+      [ "$(date +%s)" -lt "$deadline" ] || { fail "the box at $(outer_of "$bid") (frame and all) is not over the window at $px $py $pw $ph"; break; }
+      sleep 0.2
+    done
+    xrandr -s 640x480
+    deadline=$(($(date +%s) + patient))
+    until outer=$(outer_of "$bid") && echo "$outer" | awk '{ exit !($1 >= 0 && $2 >= 0 && $1 + $3 <= 640 && $2 + $4 <= 480) }'; do
+      [ "$(date +%s)" -lt "$deadline" ] || { fail "the box is not whole on the 640x480 screen: at ${outer:-nothing}"; break; }
+      sleep 0.2
+    done
+    timeout 5 import -window root "$out/$name.png" 2> /dev/null || true
+    xdotool key Return
+    wait_end "still running: Return does not answer the box" KILL
+    [ "$rc" -eq 1 ] || fail "exit code $rc, not 1"
+    nested_end
+  done
+}
+
 # The program of a gone case brought to its place: the menu, or the level
 # filling the window (a level that never shows is a failure, not a pass).
 gone_ready() {
@@ -975,6 +1107,32 @@ gone_now() {
   settings="$ZOR_CONFIG_DIR/registry.reg"
   { [ "$(head -n 1 "$settings")" = REGEDIT4 ] && grep -q '^"Game In Window"="1"' "$settings" &&
     grep -q "^\"Renderer\"=\"$renderer\"" "$settings"; } || fail "the settings file is not whole"
+}
+
+# Under a window manager an OpenGL level's window destroyed by another
+# client, five times over from the settings each run left: each run ends
+# within 3 s of the destroy (no frame is drawn for the gone window, no
+# window made anew), with 0, and the stored place stays 100, 50.
+gone_often() {
+  full=0
+  renderer=1
+  write_settings 1 1 640
+  for turn in 1 2 3 4 5; do
+    name=opengl-destroyed-often-$turn
+    start_program
+    gone_ready "$name" level || return
+    wid=$(find_window)
+    [ -n "$wid" ] || { give_up "no window to destroy"; return; }
+    xdotool windowclose "$wid" 2> /dev/null
+    began=$(date +%s%N)
+    while kill -0 "$pid" 2> /dev/null && [ $((($(date +%s%N) - began) / 1000000)) -lt 3000 ]; do
+      sleep 0.05
+    done
+    kill -0 "$pid" 2> /dev/null && fail "still running 3 s after its window went"
+    wait_end "still running after its window went" KILL
+    [ "$rc" -eq 0 ] || { fail "exit code $rc"; tail -n 20 "$log"; }
+    stored_place_kept "run $turn"
+  done
 }
 
 # Under a window manager an OpenGL window stands where it was put, through
@@ -1240,7 +1398,8 @@ finish() {
   exit $((failures > 0))
 }
 # The sanitizer build's program: the window destroyed and the X server
-# killed, the message boxes, the window destroyed under openbox.
+# killed, the message boxes, the window destroyed under openbox (five runs
+# over too), a box on a shrinking screen, the read error's box.
 if [ "$sanitizer" = 1 ]; then
   gone destroyed-in-menu menu close 0
   gone destroyed-in-level level close 0
@@ -1255,10 +1414,13 @@ if [ "$sanitizer" = 1 ]; then
     gone destroyed-in-level-wm level close 0
     gone opengl-destroyed-in-menu-wm menu close 1
     gone opengl-destroyed-in-level-wm level close 1
+    gone_often
     stop_wm
   else
     failures=$((failures + 1))
   fi
+  box_follows_screen
+  read_error_each_way
   finish
 fi
 # The full-window cases without a window manager, then under one.
@@ -1272,6 +1434,7 @@ pointer_at_start middle-opengl 640 512 1
 if start_wm pointer; then
   pointer_at_start middle-wm 640 512 0
   pointer_at_start beside-wm 1000 900 1
+  pointer_at_start middle-opengl-wm 640 512 1
   stop_wm
 else
   failures=$((failures + 1))
@@ -1292,6 +1455,7 @@ if start_wm host; then
   gone destroyed-in-level-wm level close 0
   gone opengl-destroyed-in-menu-wm menu close 1
   gone opengl-destroyed-in-level-wm level close 1
+  gone_often
   stays_put
   stop_wm
 else
@@ -1311,6 +1475,8 @@ else
 fi
 run_resize software-resize 0
 run_resize opengl-resize 1
+menu_back_from_icon
+box_follows_screen
 screen_changes_bare software-screen 0
 screen_changes_bare opengl-screen 1
 read_error_each_way

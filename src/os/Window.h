@@ -51,10 +51,15 @@ public:
     // Shown as an icon, without taking the focus. False when the system does
     // not grant it (no window manager to keep icons): the window stays shown.
     virtual bool Minimize() = 0;
-    // An icon shown as a window again.
+    // An icon shown as a window again; returns once it is back in its place
+    // (bounded: a system that does not grant it does not hold the program).
     virtual void Restore() = 0;
     virtual WindowRect ClientRect() const = 0; // screen coordinates
     virtual WindowRect FrameRect() const = 0;  // with the decorations
+    // Destroyed under the program (by another client, or a session that
+    // ended): nothing of it can be read or changed any more, and what its
+    // rectangles still say is no place it ever stood at.
+    virtual bool IsGone() const = 0;
     // The drawing area's size in pixels as the windowing system has it now,
     // which is not always the size asked for (a full screen may be refused,
     // a user may resize); {0, 0} without a window.

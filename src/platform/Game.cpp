@@ -261,10 +261,17 @@ int Game::RunMainLoop() {
         if (openGl && gRendererChoice.OpenGlChosen()) {
             LeaveOpenGlMode();
             if (gOpenGl.freeLevelObjects) gOpenGl.freeLevelObjects();
-            RecreateMainWindow(false);
-            if (!InitDirectDraw()) {
-                gStatus.SetCode(ST_DD_CREATE);
-                ran = 0;
+            if (gMainWindow && gMainWindow->IsGone()) {
+                // A window gone under the program ends it: no window is
+                // made anew for the menu, and the place kept is the gone one's.
+                StoreWindowPlace();
+                quitRequested = 1;
+            } else {
+                RecreateMainWindow(false);
+                if (!InitDirectDraw()) {
+                    gStatus.SetCode(ST_DD_CREATE);
+                    ran = 0;
+                }
             }
         }
         gRendererChoice.SetOpenGlChosen(false);

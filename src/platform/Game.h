@@ -10,6 +10,7 @@
 #include "os/Display.h"
 #include "os/Window.h"
 #include "platform/KeyTables.h"
+#include "platform/RestingCursor.h"
 
 namespace os {
 class MouseDevice;
@@ -78,6 +79,10 @@ public:
     int InitDirectDraw();
     void ReleaseDirectDraw();
     void ReleaseSurfaces();
+    // A window's "XPosition"/"YPosition": its frame's corner now, or, for a
+    // window gone under the program, the last place it was seen standing at;
+    // an icon's place is not stored.
+    void StoreWindowPlace();
     int DetectPixelFormat();
     int DetectVideoModes();
     // The one rule for a window of either renderer: the frame strictly
@@ -279,6 +284,8 @@ public:
     uint32_t directInput = 0;               // the input layer is set up
     os::MouseDevice* mouseDevice = nullptr; // null: no mouse
     uint32_t mouseAcquired = 1;
+    // Where the pointer was last put at the system cursor over the window.
+    RestingCursor restingCursor;
     uint32_t keyboardAcquired = 0;
     uint8_t keyState[256] = {};
     std::bitset<256> keysTaken; // see OnKeyTaken

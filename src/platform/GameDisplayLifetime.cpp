@@ -21,8 +21,10 @@ namespace {
 
 using os::DisplayResult;
 
+// The rectangles are the last place the window was seen at: a window gone
+// has none to give.
 void RefreshWindowRects(Game& game) {
-    if (!gMainWindow) return;
+    if (!gMainWindow || gMainWindow->IsGone()) return;
     game.windowRect = gMainWindow->FrameRect();
     game.clientRect = gMainWindow->ClientRect();
 }
@@ -153,11 +155,7 @@ void Game::ReleaseDirectDraw() {
 void Game::ReleaseSurfaces() {
     ClearAllBuffers();
     if (!directDraw) return;
-    if (windowed && gMainWindow && gMainWindow->IsOpen()) {
-        const os::WindowRect frame = gMainWindow->FrameRect();
-        gSettings.WriteInt(setting::kWindowX, frame.left);
-        gSettings.WriteInt(setting::kWindowY, frame.top);
-    }
+    StoreWindowPlace();
     if (lockedSurface) directDraw->Unlock(lockedSurface);
     lockedSurface = nullptr;
     directDraw->Release(primary);
@@ -166,6 +164,20 @@ void Game::ReleaseSurfaces() {
     directDraw->Release(softBuffer);
     softBuffer = nullptr;
     clipper = 0;
+}
+
+void Game::StoreWindowPlace() {
+    // An icon, or a window over the whole screen, stands nowhere as the
+    // window: its place was stored as it went there.
+    if (!windowed || minimisedForDepth || !gMainWindow || !gMainWindow->IsOpen() || gMainWindow->IsFullscreenDesktop())
+        return;
+    // What the system still holds of a gone window (its client area's
+    // corner, no frame around it) would move the next one by the frame.
+    const bool gone = gMainWindow->IsGone();
+    if (gone && windowRect.right <= windowRect.left) return;
+    const os::WindowRect frame = gone ? windowRect : gMainWindow->FrameRect();
+    gSettings.WriteInt(setting::kWindowX, frame.left);
+    gSettings.WriteInt(setting::kWindowY, frame.top);
 }
 
 int Game::RestoreDisplaySurfaces() {
@@ -475,9 +487,10 @@ int Game::OnDisplayChange() {
         if (gCurrentScreen) gCurrentScreen->OnDisplayEvent(DISPLAY_REFRESH);
         return 1;
     }
-    if (minimisedForDepth) {
-        // An icon that waits for its activation, unless the desktop holds
-        // the window again: then it comes back as it was left.
+    // An icon that waits for its activation, unless the desktop holds the
+    // window again: then it comes back as it was left.
+    const bool backFromIcon = minimisedForDepth != 0;
+    if (backFromIcon) {
         if (!CanUseWindowMode(&depth)) return 1;
         comesBack();
         minimisedForDepth = 0;
@@ -488,6 +501,8 @@ int Game::OnDisplayChange() {
     // screen; where no icon is granted, to that full screen at once, so the
     // picture is never cut off by the screen's edge.
     auto iconify = [this] {
+        // Where it stands now is where it comes back to.
+        StoreWindowPlace();
         if (!gMainWindow || !gMainWindow->Minimize()) return false;
         minimisedForDepth = 1;
         return true;
@@ -503,9 +518,10 @@ int Game::OnDisplayChange() {
         return 1;
     }
     if (gMainWindow) {
-        const os::WindowRect frame = gMainWindow->FrameRect();
-        gSettings.WriteInt(setting::kWindowX, frame.left);
-        gSettings.WriteInt(setting::kWindowY, frame.top);
+        // A window back from an icon goes where it stood before (stored as
+        // it went), not where the window manager brings it back, which may
+        // be partly off the screen.
+        if (!backFromIcon) StoreWindowPlace();
         // Still on the work area, which may have shrunk under it.
         PlaceMainWindow(workArea);
         RefreshWindowRects(*this);
@@ -536,9 +552,10 @@ int Game::OnDisplayChange() {
 }
 
 int Game::LeaveWindowForDesktop() {
-    minimisedForDepth = 0;
     fullScreenForDesktop = 1;
+    // An icon's place is stored as none of the window's on the way.
     const int done = ToggleWindowMode();
+    minimisedForDepth = 0;
     if (windowed) fullScreenForDesktop = 0;
     return done;
 }

@@ -51,12 +51,44 @@ bool CursorInClient(int& x, int& y) {
     return x > 0 && x < gGame.width && y > 0 && y < gGame.height;
 }
 
+// The cursor's place on the screen.
+bool CursorOnScreen(int& x, int& y) {
+    int overX = 0, overY = 0;
+    if (!gMainWindow || !gMainWindow->GetCursorPos(overX, overY)) return false;
+    const os::WindowRect client = gMainWindow->ClientRect();
+    x = client.left + overX;
+    y = client.top + overY;
+    return true;
+}
+
+// The pointer goes to x, y of the frame, where the cursor stands: ahead of
+// queued input, or after it.
+void PutPointerAtCursor(int x, int y, bool ahead) {
+    if (ahead)
+        PostAheadMessage(EV_POINTER_AT, x, y);
+    else
+        PostMessage(EV_POINTER_AT, x, y);
+    int screenX = 0, screenY = 0;
+    if (CursorOnScreen(screenX, screenY)) gGame.restingCursor.PutAt(screenX, screenY);
+}
+
+// The window moved under a cursor that rests where the pointer was put at
+// it (a window manager places a new window in its own time, after the
+// pointer may have started from where the window stood before): the
+// pointer goes to where the cursor stands over the window now.
+void FollowRestingCursor() {
+    int screenX = 0, screenY = 0, x = 0, y = 0;
+    if (gAppActive && CursorOnScreen(screenX, screenY) && gGame.restingCursor.RestsAt(screenX, screenY) &&
+        CursorInClient(x, y))
+        PostAheadMessage(EV_POINTER_AT, x, y);
+}
+
 // Takes the mouse for the pointer, which then starts at x, y of the frame.
 // A window without the focus refuses it, and the pointer stays as it was.
 void TakeMouseAt(int x, int y) {
     gGame.SetMouseAcquired(1);
     gGame.SetKeyboardAcquired(1);
-    if (gGame.MouseHeld()) PostMessage(EV_POINTER_AT, x, y);
+    if (gGame.MouseHeld()) PutPointerAtCursor(x, y, false);
 }
 
 // In a window, a mouse wished for that the device refused (the window had
@@ -79,6 +111,7 @@ void Activate(uint32_t state) {
     }
     if (gGame.windowed) {
         if (!active) {
+            gGame.restingCursor.Moved();
             SendDisplayEvent(DISPLAY_DEACTIVATED);
             gGame.SetMouseAcquired(0);
             gGame.SetKeyboardAcquired(0);
@@ -86,7 +119,7 @@ void Activate(uint32_t state) {
             SendDisplayEvent(DISPLAY_EXPOSED);
             int x = 0, y = 0;
             if (CursorInClient(x, y)) {
-                PostAheadMessage(EV_POINTER_AT, x, y);
+                PutPointerAtCursor(x, y, true);
                 gGame.SetMouseAcquired(1);
                 gGame.SetKeyboardAcquired(1);
             }
@@ -134,9 +167,10 @@ void PostQuitMessage(uint32_t code) {
 int32_t MainWindowProc(const WindowMessage& msg) {
     switch (msg.id) {
         case Msg::Move:
-            if (!gGame.windowed || !gMainWindow) break;
+            if (!gGame.windowed || !gMainWindow || gMainWindow->IsGone()) break;
             gGame.windowRect = gMainWindow->FrameRect();
             gGame.clientRect = gMainWindow->ClientRect();
+            FollowRestingCursor();
             gMessageQueue.PostCode(EV_REFRESH);
             return 0;
         case Msg::Activate:
@@ -189,6 +223,7 @@ int32_t MainWindowProc(const WindowMessage& msg) {
             if (gCurrentScreen && gCurrentScreen->TranslateMenuCommand(msg.wParam & 0xFFFFu)) return 0;
             break;
         case Msg::MouseMove: {
+            gGame.restingCursor.Moved();
             // Not held is also a wish the device refused: the move takes it.
             int x = 0, y = 0;
             if (gAppActive && !gGame.MouseHeld() && CursorInClient(x, y)) TakeMouseAt(x, y);

@@ -268,6 +268,10 @@ int AppMain(void* instance, void*, char* argumentText, int showCommand) {
     // release at static destruction, when other globals are gone.
     gGame.Shutdown();
 
+    // The stop's box stands over the window where it stands as a window: a
+    // full screen left from the display that failed is given back first
+    // (in a kiosk the program's own cover would hide the window's place).
+    if (gStatus.IsError() && gMainWindow) gMainWindow->SetFullscreenDesktop(false);
     if (gStatus.IsError() && gGame.graphicsSetFailure) {
         // Without the graphics metaset every display mode fails after it;
         // the message names the file that is missing or damaged.

@@ -386,6 +386,34 @@ TEST_F(GameDisplay, AWindowMadeAnewStandsWhereTheLastStoodAndSavesItsStoredPosit
     }
 }
 
+// A window another client destroyed keeps the place it was last seen
+// standing at, through a move notice after it went and the release that
+// stores the place: not what the system still holds of it, the client
+// area's corner with no frame around it (a frame's height further down at
+// each such end).
+TEST_F(GameDisplay, AGoneWindowKeepsThePlaceItWasLastSeenStandingAt) {
+    os::HeadlessDisplayConfig config;
+    config.desktop = kLargeDesktop;
+    Use(config);
+    window.border = 1;
+    window.titleBar = 20;
+    ASSERT_TRUE(window.Create({}));
+    gSettings.WriteInt("GameMode", "XPosition", 100);
+    gSettings.WriteInt("GameMode", "YPosition", 50);
+    SetUpPresentation(1, 1, true);
+    ASSERT_EQ(gGame.windowRect.left, 100);
+    ASSERT_EQ(gGame.windowRect.top, 50);
+    window.gone = true;
+    uint32_t idle = 0;
+    source.Push(os::headless::WindowEvent(SDL_WINDOWEVENT_MOVED, 101, 70));
+    PumpMessages(&idle);
+    EXPECT_EQ(gGame.windowRect.left, 100);
+    EXPECT_EQ(gGame.windowRect.top, 50);
+    gGame.ReleaseSurfaces();
+    EXPECT_EQ(gSettings.ReadInt("GameMode", "XPosition", -1), 100);
+    EXPECT_EQ(gSettings.ReadInt("GameMode", "YPosition", -1), 50);
+}
+
 // A change of the displays while windowed: a desktop the window still
 // fits keeps it (its position stored), one it no longer fits sends it to an
 // icon, and the next activation takes it to full screen, which a change the
@@ -577,8 +605,9 @@ TEST_F(GameDisplay, FullScreenFollowsTheScreenAsItShrinksAndGrows) {
 // full screen over the small screen), or at once as that full screen where
 // no minimise is granted (no window manager): the picture is never cut off,
 // "Game In Window" stays the person's 1, and the window comes back where it
-// was once the screen grows back. The person's own switch to full screen
-// afterwards is stored again.
+// was once the screen grows back, its stored place kept, though the manager
+// brings the icon back at a place of its own. The person's own switch to
+// full screen afterwards is stored again.
 TEST_F(GameDisplay, AWindowTheScreenPushedOutComesBackWhenTheScreenGrowsBack) {
     const EitherRenderer eitherRenderer;
     struct Case {
@@ -619,6 +648,7 @@ TEST_F(GameDisplay, AWindowTheScreenPushedOutComesBackWhenTheScreenGrowsBack) {
             } else {
                 EXPECT_EQ(gGame.minimisedForDepth, 1u);
                 EXPECT_EQ(gGame.windowed, 1u);
+                window.SetPosition(454, 544);
             }
             if (c.activateOnTheSmallScreen) {
                 source.Push(os::headless::WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
@@ -637,6 +667,9 @@ TEST_F(GameDisplay, AWindowTheScreenPushedOutComesBackWhenTheScreenGrowsBack) {
             EXPECT_EQ(window.restoreCount, c.refuseMinimize || c.activateOnTheSmallScreen ? 0 : 1);
             EXPECT_EQ(gGame.windowRect.left, placed.left);
             EXPECT_EQ(gGame.windowRect.top, placed.top);
+            gGame.StoreWindowPlace();
+            EXPECT_EQ(gSettings.ReadInt("GameMode", "XPosition", -1), 400);
+            EXPECT_EQ(gSettings.ReadInt("GameMode", "YPosition", -1), 300);
             EXPECT_EQ(gGame.width, 800);
             EXPECT_EQ(Count(ReportText(), back), backBefore + 1) << ReportText();
             EXPECT_EQ(gSettings.ReadInt("GameMode", "Game In Window", -1), 1);

@@ -138,6 +138,23 @@ TEST_F(Startup, TheDataPathsAndTheZorMacroAreBelowOneDataDirectory) {
     }
 }
 
+// A windowed start whose display fails for want of the graphics (the full
+// screen tried after the window fails too) ends with its box over the
+// window where it stands as a window: no full screen is left over it.
+TEST_F(Startup, TheStopsBoxFindsTheWindowOutOfFullScreen) {
+    std::filesystem::create_directories(temp / "empty/data");
+    gSettings.SetNames("Tessaron", "ZOR Presentation");
+    gSettings.WriteString("Path", "ZORDataDir", (temp / "empty").c_str());
+    gSettings.WriteInt("GameMode", "Game In Window", 1);
+    EXPECT_EQ(RunProgram(""), 1);
+    const auto boxes = os::TakeRecordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u) << ReportText();
+    EXPECT_NE(boxes[0].text.find("d inicjalizacji grafiki."), std::string::npos) << boxes[0].text;
+    EXPECT_GT(window.coverRequests, 0) << ReportText();
+    EXPECT_FALSE(window.Spec().fullscreenDesktop);
+    ResetStartupState();
+}
+
 TEST_F(Startup, ASecondInstanceReturnsAtOnceLeavingTheReportAlone) {
     temp.Write("drive_c/RAPORT_ZOR_PREZ.TXT", "first instance\n");
     os::InstanceLock first;

@@ -1,6 +1,8 @@
 #include "support/HeadlessPlatform.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "os/headless/SyntheticEvents.h"
@@ -250,6 +252,56 @@ TEST_F(WindowProc, APointerEnteringTheWindowLandsWhereTheFrameShowsIt) {
     window.drawable = {};
     gGame.windowed = 0;
     gGame.mouseAcquired = 0;
+}
+
+// The pointer starts where the cursor rests over a window that a window
+// manager moves only afterwards: each move under the resting cursor takes
+// the pointer to where the cursor stands over the window now; once the
+// cursor stands elsewhere on the screen, a move leaves the pointer alone.
+TEST_F(WindowProc, AWindowMovedUnderARestingCursorTakesThePointerAlong) {
+    struct Step {
+        const char* what;
+        int windowX, windowY; // the client area's corner
+        int cursorX, cursorY; // on the screen
+        bool posted;
+    };
+    const Step steps[] = {
+            {"placed at last", 400, 250, 700, 400, true},
+            {"moved again", 100, 50, 700, 400, true},
+            {"moved with the cursor elsewhere", 120, 60, 650, 300, false},
+    };
+    ASSERT_TRUE(window.Create({}));
+    SavedGlobal<uint32_t> savedWindowed{gGame.windowed};
+    SavedGlobal<int32_t> savedWidth{gGame.width}, savedHeight{gGame.height};
+    gGame.windowed = 1;
+    gGame.width = 640;
+    gGame.height = 480;
+    const auto pointerAt = [] {
+        const std::vector<Message> queued = TakeQueued();
+        const auto at =
+                std::find_if(queued.begin(), queued.end(), [](const Message& m) { return m.type == EV_POINTER_AT; });
+        return at == queued.end() ? std::optional<std::pair<int32_t, int32_t>>() : std::make_pair(at->a, at->b);
+    };
+    // The window shows at the screen's centre first, under the cursor.
+    const os::WindowRect first = window.ClientRect();
+    window.PlaceCursor(700 - first.left, 400 - first.top);
+    source.Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    Pump();
+    ASSERT_EQ(pointerAt(), std::make_pair(700 - first.left, 400 - first.top));
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        window.SetPosition(s.windowX, s.windowY);
+        window.PlaceCursor(s.cursorX - s.windowX, s.cursorY - s.windowY);
+        source.Push(WindowEvent(SDL_WINDOWEVENT_MOVED, s.windowX, s.windowY));
+        Pump();
+        const auto at = pointerAt();
+        ASSERT_EQ(at.has_value(), s.posted);
+        if (s.posted) {
+            EXPECT_EQ(*at, std::make_pair(s.cursorX - s.windowX, s.cursorY - s.windowY));
+        }
+    }
+    gGame.mouseAcquired = 0;
+    gGame.restingCursor.Moved();
 }
 
 } // namespace

@@ -36,6 +36,21 @@ public:
     }
 };
 
+// The level's window is destroyed under it by another client: the level
+// ends as on a close.
+class LevelLosesItsWindow : public Screen {
+public:
+    explicit LevelLosesItsWindow(ScreenResult* r) : Screen(r) {}
+    int TranslateMenuCommand(uint32_t id) override { return TranslateMenuCommandBase(id); }
+    int Run() override {
+        ++gLevelRuns;
+        gOpenGlDuringLevel = gRendererChoice.OpenGlChosen();
+        static_cast<os::headless::HeadlessWindow*>(gMainWindow)->gone = true;
+        result->SetCode(ST_OK);
+        return 1;
+    }
+};
+
 class MainLoopOpenGl : public HeadlessPlatform {
 protected:
     void SetUp() override {
@@ -86,6 +101,33 @@ TEST_F(MainLoopOpenGl, NoContextOnTheWindowRunsTheLevelInSoftware) {
               std::string::npos);
     EXPECT_EQ(gOpenGlLibrary.Module(), nullptr);
     EXPECT_FALSE(gStatus.IsError()) << report;
+}
+
+// An OpenGL level in a window whose window another client destroyed ends
+// the program: no window is made anew for the menu (it would show after
+// the close, and stand a frame off), and the stored place is where the
+// gone window stood.
+TEST_F(MainLoopOpenGl, AnOpenGlLevelWhoseWindowWentEndsWithNoWindowMadeAnew) {
+    gOpenGl.attachWindow = [](os::Window*, const os::GlContextCalls&) { return true; };
+    gPlatformServices.makeLevelScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
+        return std::make_unique<LevelLosesItsWindow>(r);
+    };
+    gSettings.WriteInt("GameMode", "Renderer", 1);
+    gSettings.WriteString("Renderer Status\\OpenGL", "dll", "opengl.dll");
+    gSettings.WriteInt("GameMode", "Game In Window", 1);
+    gSettings.WriteInt("GameMode", "XPosition", 100);
+    gSettings.WriteInt("GameMode", "YPosition", 50);
+    ASSERT_EQ(gGame.Init(), 1);
+    const int made = window.createCount;
+    EXPECT_EQ(gGame.RunMainLoop(), 1);
+    gGame.Shutdown();
+    EXPECT_EQ(gLevelRuns, 1);
+    ASSERT_TRUE(gOpenGlDuringLevel) << ReportText();
+    EXPECT_EQ(window.createCount, made + 1);
+    EXPECT_TRUE(window.IsOpenGL());
+    EXPECT_EQ(gSettings.ReadInt("GameMode", "XPosition", -1), 100);
+    EXPECT_EQ(gSettings.ReadInt("GameMode", "YPosition", -1), 50);
+    EXPECT_FALSE(gStatus.IsError()) << ReportText();
 }
 
 } // namespace

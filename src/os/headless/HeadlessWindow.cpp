@@ -12,6 +12,7 @@ bool HeadlessWindow::Create(const WindowSpec& spec) {
         return false;
     }
     spec_ = spec;
+    gone = false;
     if (spec_.x == WindowSpec::kCentered) spec_.x = (kDesktopWidth - spec_.width) / 2;
     if (spec_.y == WindowSpec::kCentered) spec_.y = (kDesktopHeight - spec_.height) / 2;
     open_ = true;
@@ -50,7 +51,7 @@ WindowRect HeadlessWindow::ClientRect() const {
 
 WindowRect HeadlessWindow::FrameRect() const {
     WindowRect r = ClientRect();
-    if (open_ && !spec_.fullscreenDesktop) {
+    if (open_ && !spec_.fullscreenDesktop && !gone) {
         r.left -= border;
         r.right += border;
         r.top -= titleBar;

@@ -25,6 +25,7 @@ public:
     void Restore() override { ++restoreCount; }
     WindowRect ClientRect() const override;
     WindowRect FrameRect() const override;
+    bool IsGone() const override { return open_ && gone; }
     // The client area's size, unless a test set another drawable size.
     WindowSize DrawableSize() const override;
 
@@ -36,6 +37,9 @@ public:
     bool refuseWarp = false;
     // No window manager: a minimise is not granted.
     bool refuseMinimize = false;
+    // Destroyed under the program: its rectangles say what the system
+    // still holds of it, the client area's corner and no frame.
+    bool gone = false;
     int createCount = 0;
     int fullscreenToggles = 0;
     int minimizeCount = 0;

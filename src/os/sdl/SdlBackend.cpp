@@ -42,9 +42,16 @@ GlContext* CreateContext(Window& window) {
 }
 
 bool MakeCurrent(Window& window, GlContext* context) {
-    // A window gone under the program is drawn in no more.
-    return context && !x11::GoneBeforeDrawing(window.Handle()) &&
-           SDL_GL_MakeCurrent(window.Handle(), context->context) == 0;
+    if (!context) return false;
+    // A window gone under the program is drawn in no more. The context is
+    // let go too: what the renderer still issues for the frame then goes
+    // nowhere, where the library would draw it into a drawable of whatever
+    // size it takes the gone one to have, for seconds a frame.
+    if (x11::GoneBeforeDrawing(window.Handle())) {
+        if (SDL_GL_GetCurrentContext() == context->context) SDL_GL_MakeCurrent(window.Handle(), nullptr);
+        return false;
+    }
+    return SDL_GL_MakeCurrent(window.Handle(), context->context) == 0;
 }
 
 bool IsCurrent(const GlContext* context) { return context && SDL_GL_GetCurrentContext() == context->context; }

@@ -110,7 +110,15 @@ bool SdlWindow::SetPosition(int x, int y) {
 
 bool SdlWindow::SetFullscreenDesktop(bool on) {
     if (!window_ || x11::IsGone(window_)) return false;
-    const WindowRect before = ClientRect();
+    WindowRect before = ClientRect();
+    // SDL may take the window for as large as the display already (the
+    // display's own full screen, asked before and granted by nobody): the
+    // size to go back to is the one the window really has.
+    const WindowSize real = DrawableSize();
+    if (!coveredByHand_ && real.width > 0 && real.height > 0) {
+        before.right = before.left + real.width;
+        before.bottom = before.top + real.height;
+    }
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         lastError_ = std::string("SDL full-screen switch error: ") + SDL_GetError();
         return false;
@@ -159,8 +167,15 @@ void SdlWindow::Restore() {
     SDL_RestoreWindow(window_);
     // SDL restores only a window it has seen go to an icon (a manager that
     // does not say so leaves it none the wiser): such a one is asked for
-    // again here, without waiting for the answer.
+    // again here.
     if (!IsShownOnScreen(window_)) MapByHand(window_);
+    // Granted in the manager's own time, and it may move and size the
+    // frame about on the way back (from the icon's place): the window is
+    // back once it shows whole in its frame, and only then stands anywhere.
+    FrameExtents frame;
+    for (int waited = 0; waited < kGrantWaitMs && !(IsShownOnScreen(window_) && ReadFrameExtents(window_, &frame));
+         waited += kGrantPollMs)
+        SDL_Delay(kGrantPollMs);
 }
 
 WindowRect SdlWindow::ClientRect() const {
@@ -187,6 +202,8 @@ WindowRect SdlWindow::FrameRect() const {
     r.bottom += e.bottom;
     return r;
 }
+
+bool SdlWindow::IsGone() const { return window_ && x11::CheckGone(window_); }
 
 bool SdlWindow::GetCursorPos(int& x, int& y) const {
     if (!window_) return false;

@@ -29,6 +29,7 @@ public:
     void Restore() override;
     WindowRect ClientRect() const override;
     WindowRect FrameRect() const override;
+    bool IsGone() const override;
     WindowSize DrawableSize() const override { return RealDrawableSize(window_); }
 
     bool GetCursorPos(int& x, int& y) const override;

@@ -36,24 +36,29 @@ bool ClientOrigin(const x11::Target& t, int* x, int* y) {
     return t.window;
 }
 
-FrameExtents Extents(const x11::Target& t) {
-    FrameExtents e;
+// False (extents 0) when the frame does not hold the window whole: a read
+// that failed, or a manager that moves and sizes the frame about on its own
+// (from or to an icon), the window in it standing nowhere yet.
+bool Extents(const x11::Target& t, FrameExtents* out) {
+    *out = {};
     const ::Window top = TopLevel(t);
-    if (top == t.window) return e;
+    if (top == t.window) return true;
     ::Window root = 0;
     int fx = 0, fy = 0, cx = 0, cy = 0, ix = 0, iy = 0;
     unsigned int fw = 0, fh = 0, fb = 0, cw = 0, ch = 0, cb = 0, depth = 0;
     if (!XGetGeometry(t.display, top, &root, &fx, &fy, &fw, &fh, &fb, &depth) ||
         !XGetGeometry(t.display, t.window, &root, &ix, &iy, &cw, &ch, &cb, &depth) || !ClientOrigin(t, &cx, &cy))
-        return e;
+        return false;
     // The frame's outer corner, border included, against the client area's.
     const int outerW = int(fw + 2 * fb), outerH = int(fh + 2 * fb);
+    FrameExtents e;
     e.left = cx - fx;
     e.top = cy - fy;
     e.right = fx + outerW - (cx + int(cw));
     e.bottom = fy + outerH - (cy + int(ch));
-    if (e.left < 0 || e.top < 0 || e.right < 0 || e.bottom < 0) return {};
-    return e;
+    if (e.left < 0 || e.top < 0 || e.right < 0 || e.bottom < 0) return false;
+    *out = e;
+    return true;
 }
 
 } // namespace
@@ -69,8 +74,7 @@ bool ReadFrameExtents(SDL_Window* window, FrameExtents* extents) {
     x11::Target t;
     if (!x11::GetTarget(window, &t)) return false;
     x11::ErrorTrap trap(t.display);
-    *extents = Extents(t);
-    return true;
+    return Extents(t, extents);
 }
 
 bool MoveClientTo(SDL_Window* window, int x, int y) {
@@ -79,7 +83,8 @@ bool MoveClientTo(SDL_Window* window, int x, int y) {
     x11::ErrorTrap trap(t.display);
     // A manager takes the position asked of a window it framed for its
     // frame's corner: the frame goes there and the client area inside it.
-    const FrameExtents e = Extents(t);
+    FrameExtents e;
+    Extents(t, &e);
     XMoveWindow(t.display, t.window, x - e.left, y - e.top);
     XSync(t.display, False);
     int nowX = 0, nowY = 0;

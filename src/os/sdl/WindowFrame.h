@@ -20,7 +20,9 @@ struct FrameExtents {
 
 // The client area's top left corner on the screen; false off X11.
 bool ReadClientOrigin(SDL_Window* window, int* x, int* y);
-// The frame around the window now; false off X11.
+// The frame around the window now (all 0 with none); false off X11, and
+// while the frame does not hold the window whole (a manager that moves and
+// sizes it about on its own, from or to an icon), extents 0 then.
 bool ReadFrameExtents(SDL_Window* window, FrameExtents* extents);
 // Moves the window so that its client area's corner comes to x, y, and
 // waits (bounded) for the window manager to do it; false off X11.

@@ -1,5 +1,6 @@
 #include "os/sdl/X11MessageBox.h"
 
+#include "os/BoxPlacement.h"
 #include "os/CloseSignal.h"
 
 #include <SDL.h>
@@ -66,7 +67,11 @@ size_t Utf8Step(const std::string& s, size_t i) {
 
 class Box {
 public:
-    Box(::Display* display, XftFont* font) : display_(display), font_(font), screen_(DefaultScreen(display)) {}
+    Box(::Display* display, XftFont* font)
+        : display_(display),
+          font_(font),
+          screen_(DefaultScreen(display)),
+          screenSize_{DisplayWidth(display, screen_), DisplayHeight(display, screen_)} {}
     ~Box();
 
     void Lay(const std::string& text);
@@ -75,6 +80,15 @@ public:
 
 private:
     int Width(const std::string& s) const;
+    // Where the box's frame stands on the screen as it is now, over the
+    // owner's window when it has one there.
+    BoxSpot Place() const;
+    // Placed again when that changed (the screen's size, the window
+    // manager's frame around it), resized too when laid out anew.
+    void Refit(bool resized);
+    // The box laid out and placed again for a screen of a new size.
+    void FollowScreen(int width, int height);
+    void SetSizeHints(const BoxSpot& at);
     void Draw();
     void Handle(const XEvent& event);
     bool InButton(int x, int y) const;
@@ -82,7 +96,12 @@ private:
     ::Display* display_;
     XftFont* font_;
     int screen_;
+    WindowSize screenSize_;
+    std::string text_;
+    ::Window owner_ = 0;
     ::Window window_ = 0;
+    BoxSpot placed_;
+    Atom frameExtents_ = 0;
     ::Window focusBefore_ = 0;
     XftDraw* draw_ = nullptr;
     XftColor ink_{};
@@ -115,7 +134,9 @@ int Box::Width(const std::string& s) const {
 // The text's lines, broken at spaces to fit the box (a word too long for a
 // line, such as a path, is broken where it must).
 void Box::Lay(const std::string& text) {
-    const int widest = std::min(kMaxTextWidth, std::max(kMinTextWidth, DisplayWidth(display_, screen_) - 4 * kMargin));
+    text_ = text;
+    lines_.clear();
+    const int widest = std::min(kMaxTextWidth, std::max(kMinTextWidth, screenSize_.width - 4 * kMargin));
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
@@ -163,33 +184,76 @@ unsigned long Colour(::Display* display, int screen, const char* name, unsigned 
     return otherwise;
 }
 
-bool Box::Open(::Window owner, const std::string& title) {
+BoxSpot Box::Place() const {
     const ::Window root = RootWindow(display_, screen_);
-    const int screenWidth = DisplayWidth(display_, screen_);
-    const int screenHeight = DisplayHeight(display_, screen_);
-    // Over the owner's window when it has one on this screen, else at the
-    // screen's centre.
-    int x = (screenWidth - width_) / 2;
-    int y = (screenHeight - height_) / 2;
     XWindowAttributes ownerAttributes;
     ::Window child;
     int ownerX = 0;
     int ownerY = 0;
-    if (owner && XGetWindowAttributes(display_, owner, &ownerAttributes) &&
-        XTranslateCoordinates(display_, owner, root, 0, 0, &ownerX, &ownerY, &child)) {
-        x = ownerX + (ownerAttributes.width - width_) / 2;
-        y = ownerY + (ownerAttributes.height - height_) / 2;
+    WindowRect owner;
+    const bool hasOwner = owner_ && XGetWindowAttributes(display_, owner_, &ownerAttributes) &&
+                          XTranslateCoordinates(display_, owner_, root, 0, 0, &ownerX, &ownerY, &child);
+    if (hasOwner) owner = {ownerX, ownerY, ownerX + ownerAttributes.width, ownerY + ownerAttributes.height};
+    // A window manager's frame (left, right, top, bottom), whole on the
+    // screen too; it takes the position asked for as its corner.
+    long frame[4] = {0, 0, 0, 0};
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (window_ && frameExtents_ &&
+        XGetWindowProperty(display_, window_, frameExtents_, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 32 && count == 4) {
+        const long* read = reinterpret_cast<const long*>(data);
+        for (int i = 0; i < 4; ++i) frame[i] = std::clamp(read[i], 0L, 256L);
     }
-    x = std::clamp(x, 0, std::max(0, screenWidth - width_));
-    y = std::clamp(y, 0, std::max(0, screenHeight - height_));
+    if (data) XFree(data);
+    const WindowSize outer{width_ + int(frame[0] + frame[1]), height_ + int(frame[2] + frame[3])};
+    return PlaceBox(screenSize_, outer, hasOwner ? &owner : nullptr);
+}
+
+void Box::Refit(bool resized) {
+    const BoxSpot at = Place();
+    if (!resized && at.x == placed_.x && at.y == placed_.y) return;
+    placed_ = at;
+    SetSizeHints(at);
+    XMoveResizeWindow(display_, window_, at.x, at.y, static_cast<unsigned>(width_), static_cast<unsigned>(height_));
+}
+
+void Box::SetSizeHints(const BoxSpot& at) {
+    XSizeHints sizes{};
+    sizes.flags = USPosition | PPosition | PMinSize | PMaxSize;
+    sizes.x = at.x;
+    sizes.y = at.y;
+    sizes.min_width = sizes.max_width = width_;
+    sizes.min_height = sizes.max_height = height_;
+    XSetWMNormalHints(display_, window_, &sizes);
+}
+
+void Box::FollowScreen(int width, int height) {
+    if (width == screenSize_.width && height == screenSize_.height) return;
+    screenSize_ = {width, height};
+    Lay(text_);
+    Refit(true);
+    Draw();
+}
+
+bool Box::Open(::Window owner, const std::string& title) {
+    const ::Window root = RootWindow(display_, screen_);
+    owner_ = owner;
+    frameExtents_ = XInternAtom(display_, "_NET_FRAME_EXTENTS", False);
+    placed_ = Place();
+    const int x = placed_.x;
+    const int y = placed_.y;
 
     paper_ = Colour(display_, screen_, "gray92", WhitePixel(display_, screen_));
     buttonFace_ = Colour(display_, screen_, "gray82", WhitePixel(display_, screen_));
     buttonEdge_ = Colour(display_, screen_, "gray35", BlackPixel(display_, screen_));
     XSetWindowAttributes attributes{};
     attributes.background_pixel = paper_;
-    attributes.event_mask =
-            ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask;
+    attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                            StructureNotifyMask | PropertyChangeMask;
     window_ = XCreateWindow(display_, root, x, y, static_cast<unsigned>(width_), static_cast<unsigned>(height_), 0,
                             CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
     if (!window_) return false;
@@ -206,13 +270,7 @@ bool Box::Open(::Window owner, const std::string& title) {
     XClassHint classHint{resName, resClass};
     XSetClassHint(display_, window_, &classHint);
     if (owner) XSetTransientForHint(display_, window_, owner);
-    XSizeHints sizes{};
-    sizes.flags = USPosition | PPosition | PMinSize | PMaxSize;
-    sizes.x = x;
-    sizes.y = y;
-    sizes.min_width = sizes.max_width = width_;
-    sizes.min_height = sizes.max_height = height_;
-    XSetWMNormalHints(display_, window_, &sizes);
+    SetSizeHints(placed_);
     XWMHints hints{};
     hints.flags = InputHint;
     hints.input = True;
@@ -226,6 +284,8 @@ bool Box::Open(::Window owner, const std::string& title) {
     gc_ = XCreateGC(display_, window_, 0, nullptr);
     if (!draw_ || !inkAllocated_ || !gc_) return false;
 
+    // The screen may change size while the box shows: it follows.
+    XSelectInput(display_, root, StructureNotifyMask);
     int revert = 0;
     XGetInputFocus(display_, &focusBefore_, &revert);
     XMapRaised(display_, window_);
@@ -307,6 +367,14 @@ void Box::Handle(const XEvent& event) {
             break;
         case ClientMessage:
             if (static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow_) answered_ = true;
+            break;
+        case ConfigureNotify:
+            if (event.xconfigure.window == RootWindow(display_, screen_))
+                FollowScreen(event.xconfigure.width, event.xconfigure.height);
+            break;
+        case PropertyNotify:
+            // The window manager's frame, known once it took the box.
+            if (event.xproperty.atom == frameExtents_) Refit(false);
             break;
         default:
             break;

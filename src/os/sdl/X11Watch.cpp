@@ -1,5 +1,7 @@
 #include "os/sdl/X11Watch.h"
 
+#include "os/sdl/X11ErrorFilter.h"
+
 #include <SDL.h>
 #include <unistd.h>
 
@@ -21,25 +23,17 @@ namespace {
 // needs), and the old one's destruction is no loss of the program's.
 SDL_Window* gSdlWindow = nullptr;
 ::Window gWindow = 0;
-// The window was destroyed: every later error belongs to the close, which
-// still makes requests on it (and on what hangs on it) until it is done.
-bool gWindowLost = false;
-// The X window found gone last, and the one asked about now.
-::Window gLostWindow = 0;
-::Window gProbed = 0;
+// The errors about it, about the one asked after now and about the one
+// found gone last belong to the close, which still makes requests on it
+// until it is done; any other error goes on.
+ErrorFilter gErrors;
 // An OpenGL frame was shown since the server was last asked.
 bool gFrameShown = true;
 bool gWatching = false;
 XErrorHandler gPrevious = nullptr;
 
 int OnError(Display* display, XErrorEvent* error) {
-    const bool aboutWindow =
-            (gWindow != 0 && error->resourceid == gWindow) || (gProbed != 0 && error->resourceid == gProbed);
-    if (aboutWindow && (error->error_code == BadWindow || error->error_code == BadDrawable)) {
-        gWindowLost = true;
-        gLostWindow = error->resourceid;
-    }
-    if (aboutWindow || gWindowLost) return 0;
+    if (gErrors.PassOver(error->resourceid, error->error_code)) return 0;
     return gPrevious ? gPrevious(display, error) : 0;
 }
 
@@ -66,6 +60,7 @@ void SetWindow(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) gWindow = info.info.x11.window;
+    gErrors.Watch(gWindow);
 }
 
 bool IsWindowDestroyed(const SDL_Event& event) {
@@ -76,8 +71,7 @@ bool IsWindowDestroyed(const SDL_Event& event) {
     // stood on when it was made.
     SetWindow(gSdlWindow);
     if (gWindow == 0 || x.xdestroywindow.window != gWindow) return false;
-    gWindowLost = true;
-    gLostWindow = gWindow;
+    gErrors.Lost(gWindow);
     return true;
 }
 
@@ -86,14 +80,11 @@ namespace {
 // Whether the X window is still there, from the server itself; a window
 // gone is noted by the error handler.
 bool StillThere(Display* display, ::Window window) {
-    gProbed = window;
+    gErrors.Probe(window);
     XWindowAttributes attributes;
     const bool there = XGetWindowAttributes(display, window, &attributes) != 0;
-    gProbed = 0;
-    if (!there) {
-        gWindowLost = true;
-        gLostWindow = window;
-    }
+    gErrors.Probe(0);
+    if (!there) gErrors.Lost(window);
     return there;
 }
 
@@ -125,7 +116,7 @@ bool XWindowOf(SDL_Window* window, Display** display, ::Window* xwindow) {
 bool IsGone(SDL_Window* window) {
     Display* display = nullptr;
     ::Window xwindow = 0;
-    return XWindowOf(window, &display, &xwindow) && xwindow == gLostWindow;
+    return XWindowOf(window, &display, &xwindow) && xwindow == gErrors.LostWindow();
 }
 
 bool CheckGone(SDL_Window* window) {
@@ -133,7 +124,7 @@ bool CheckGone(SDL_Window* window) {
     ::Window xwindow = 0;
     if (!XWindowOf(window, &display, &xwindow)) return false;
     // Nothing more is asked of a window known gone.
-    return xwindow == gLostWindow || !StillThere(display, xwindow);
+    return xwindow == gErrors.LostWindow() || !StillThere(display, xwindow);
 }
 
 void FrameShown() { gFrameShown = true; }
