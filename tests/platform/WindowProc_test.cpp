@@ -277,7 +277,7 @@ TEST_F(WindowProc, AWindowMovedUnderARestingCursorTakesThePointerAlong) {
     gGame.width = 640;
     gGame.height = 480;
     const auto pointerAt = [] {
-        const std::vector<Message> queued = TakeQueued();
+        const std::vector<Message> queued = TakeQueuedMessages();
         const auto at =
                 std::find_if(queued.begin(), queued.end(), [](const Message& m) { return m.type == EV_POINTER_AT; });
         return at == queued.end() ? std::optional<std::pair<int32_t, int32_t>>() : std::make_pair(at->a, at->b);
