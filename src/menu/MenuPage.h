@@ -27,7 +27,8 @@ public:
 
     // Nonzero when the page handled the message.
     virtual int HandleEvent(const struct Message* m);
-    // Centres the union of the widgets in the menu's 480 lines.
+    // Centres the union of the widgets in the menu's lines (the first
+    // frame's height).
     virtual void CenterVertically();
 
     MenuScreen* owner;

@@ -64,7 +64,7 @@ VideoPage::VideoPage(MenuScreen* o) : MenuPage(o) {
         gSettings.WriteInt(setting::kGameInWindow, 0);
         inWindow = 0;
     }
-    const int32_t resolution = gSettings.ReadInt(setting::kGameResolution, 640);
+    const int32_t resolution = gSettings.ReadInt(setting::kGameResolution, int32_t(os::kFirstFrame.width));
     bool found = false;
     const uint32_t fullCount = std::min(gFullScreenModes.count, kMaxDisplayModes);
     line = AddModes(fullScreenButtons, MEV_FULL_SCREEN_FIRST, fullCount, &Game::GetFullScreenMode, line, inWindow == 0,

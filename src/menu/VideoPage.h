@@ -1,7 +1,7 @@
 // Page 6: the display mode of the next level, one button per full-screen
 // and (where the desktop allows) windowed mode, and the triple-buffer and
 // soft-buffer switches. Every choice is stored at once; the menu itself
-// stays at 640 x 480.
+// stays at the first frame (os::kFirstFrame).
 #pragma once
 #include "menu/MenuPage.h"
 #include "os/Display.h"

@@ -22,14 +22,11 @@ enum ChainKind { kFlipChain, kWindowPrimary, kSoftBuffer };
 
 constexpr int32_t kMaxSurfaceSide = 8192;
 
-// The frame every start shows first (the menu's). A screen smaller than it
-// still gets it, and the sizes below it, as full screen: the window covers
-// the screen and the frame is scaled down into it, as when the screen
-// shrinks under a running program.
-constexpr FrameSize kFirstFrame = {640, 480};
-
 // The frame sizes full screen offers: those that fit the desktop, and at
-// least the first frame's.
+// least the first frame's. A screen smaller than the first frame still gets
+// it, and the sizes below it, as full screen: the window covers the screen
+// and the frame is scaled down into it, as when the screen shrinks under a
+// running program.
 bool Offered(const FrameSize& s, const DesktopInfo& desktop) {
     return int32_t(s.width) <= std::max(desktop.width, int32_t(kFirstFrame.width)) &&
            int32_t(s.height) <= std::max(desktop.height, int32_t(kFirstFrame.height));

@@ -112,5 +112,8 @@ struct FrameSize {
 };
 inline constexpr FrameSize kFrameSizes[8] = {{320, 240},  {512, 384},  {640, 480},   {800, 600},
                                              {1024, 768}, {1152, 864}, {1280, 1024}, {1600, 1200}};
+// The frame every start shows first (the menu's), and the size that stands
+// in for a stored one the display cannot give.
+inline constexpr FrameSize kFirstFrame = {640, 480};
 
 } // namespace os

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "os/Display.h"
+
 struct SDL_Window;
 
 namespace os {
@@ -22,7 +24,7 @@ struct WindowSpec {
     static constexpr int kCentered = -0x10000;
     std::string title; // Windows-1250
     int x = kCentered, y = kCentered;
-    int width = 640, height = 480; // client area
+    int width = int(kFirstFrame.width), height = int(kFirstFrame.height); // client area
     bool opengl = false;
     bool fullscreenDesktop = false;
 };

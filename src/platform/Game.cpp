@@ -30,14 +30,19 @@ int32_t HeightOf(int32_t width) {
 
 bool IsKnownWidth(int32_t width) { return HeightOf(width) != 0; }
 
-// A stored size the display cannot give is replaced by 640x480, which is
-// stored, and the report says so.
+constexpr int32_t kFirstWidth = int32_t(os::kFirstFrame.width);
+constexpr int32_t kFirstHeight = int32_t(os::kFirstFrame.height);
+
+bool IsFirstFrame(int32_t w, int32_t h) { return w == kFirstWidth && h == kFirstHeight; }
+
+// A stored size the display cannot give is replaced by the first frame's,
+// which is stored, and the report says so.
 void ReplaceStoredResolution(const char* presentation, int32_t* w, int32_t* h) {
-    Report("A %s of %dx%d is not available: 640x480 is used and stored as \"Game Resolution\".", presentation, int(*w),
-           int(*h));
-    gSettings.WriteInt(setting::kGameResolution, 640);
-    *w = 640;
-    *h = 480;
+    Report("A %s of %dx%d is not available: %dx%d is used and stored as \"Game Resolution\".", presentation, int(*w),
+           int(*h), int(kFirstWidth), int(kFirstHeight));
+    gSettings.WriteInt(setting::kGameResolution, kFirstWidth);
+    *w = kFirstWidth;
+    *h = kFirstHeight;
 }
 
 // Builds, runs and destroys one screen; 0 when it could not run.
@@ -152,7 +157,8 @@ int Game::ChangeOpenGlDisplayMode(int32_t w, int32_t h, ScreenResult* result) {
 
 // Window mode when it is asked for and possible, else the full mode that
 // hasMode and setMode stand for; a size the display lacks falls back to
-// 640x480 and is written back, as is a window mode the desktop refuses.
+// the first frame and is written back, as is a window mode the desktop
+// refuses.
 int Game::SetModeWindowedOrFull(int32_t w, int32_t h, ScreenResult* result, ModeQuery hasMode, ModeSetter setMode) {
     if (windowed) {
         // One rule for both renderers (the OpenGL window is made with the
@@ -165,7 +171,7 @@ int Game::SetModeWindowedOrFull(int32_t w, int32_t h, ScreenResult* result, Mode
                    unsigned(desktop.bitsPerPixel));
             gSettings.WriteInt(setting::kGameInWindow, 0);
         } else {
-            if (!(w == 640 && h == 480) && !HasWindowMode(w, h, 16)) ReplaceStoredResolution("window", &w, &h);
+            if (!IsFirstFrame(w, h) && !HasWindowMode(w, h, 16)) ReplaceStoredResolution("window", &w, &h);
             if (SetDisplayModeInWindow(w, h, 16, 1)) return 1;
             ReleaseSurfaces();
         }
@@ -177,7 +183,7 @@ int Game::SetModeWindowedOrFull(int32_t w, int32_t h, ScreenResult* result, Mode
             return 0;
         }
     }
-    if (!(w == 640 && h == 480) && !(this->*hasMode)(w, h, 16)) ReplaceStoredResolution("full screen", &w, &h);
+    if (!IsFirstFrame(w, h) && !(this->*hasMode)(w, h, 16)) ReplaceStoredResolution("full screen", &w, &h);
     if ((this->*setMode)(w, h, 16, 1)) return 1;
     // The program stops here, and its stop must say why: a failure that
     // left no status is a size the display does not offer, or a display
@@ -222,7 +228,7 @@ int Game::RunMainLoop() {
         if (!PumpMessages(&idle)) break;
         result.SetCode(0);
         Report("Menu initialization ...");
-        if (!ChangeDisplayMode(640, 480, 0, &result)) return 0;
+        if (!ChangeDisplayMode(kFirstWidth, kFirstHeight, 0, &result)) return 0;
         SetAccelerators(kAccelMenu);
         if (!RunScreen(gPlatformServices.makeMenuScreen, &result)) {
             NoteFailedRun();
@@ -234,8 +240,10 @@ int Game::RunMainLoop() {
         if (quitRequested || result.GetCode() != ST_START_LEVEL) continue;
 
         const uint32_t windowMode = StoredWindowChoice(0);
-        // A width of no known size gives 640x480 with a line; the file keeps it.
-        const int32_t levelWidth = gSettings.ReadIntAccepted(setting::kGameResolution, 640, IsKnownWidth, 640);
+        // A width of no known size gives the first frame with a line; the
+        // file keeps it.
+        const int32_t levelWidth =
+                gSettings.ReadIntAccepted(setting::kGameResolution, kFirstWidth, IsKnownWidth, kFirstWidth);
         const int32_t levelHeight = HeightOf(levelWidth);
         const uint32_t wasWindowed = windowed;
         windowed = windowMode;

@@ -2,6 +2,15 @@
 // table in use, the renderer and display mode chosen for a level, and the
 // main loop that alternates the menu and the level. The display members
 // live in the GameDisplay*.cpp files, the input members in GameInput.cpp.
+// Some display names are the ones the engine's design gives these steps,
+// kept from the display system it was written for. Here:
+// - InitDirectDraw takes the installed backend's display, reads its modes
+//   and the desktop, and readies it for the window or the full screen;
+//   ReleaseDirectDraw lets it go;
+// - directDraw is that display, an os::Display;
+// - CreateFlipChain makes the full-screen primary with its back buffers;
+// - clipper marks that the window primary exists: written, never read,
+//   as nothing clips by it.
 #pragma once
 #include <bitset>
 #include <cstdint>

@@ -61,6 +61,17 @@ void StartOnNewSurfaces(Game& game, uint32_t softBuffer) {
     game.realBitsPerPixel = game.DetectPixelFormat();
 }
 
+// The end every mode setting shares: the graphics set is loaded again when
+// reload asks for it, and the report says how the setting went.
+int FinishModeSetting(Game& game, int reload, const char* mode) {
+    if (reload && !game.LoadGraphicsSet()) {
+        Report("%s setting error.", mode);
+        return 0;
+    }
+    Report("%s set correctly.", mode);
+    return 1;
+}
+
 } // namespace
 
 int Game::InitDirectDraw() {
@@ -275,12 +286,7 @@ int Game::SetDisplayMode(int32_t w, int32_t h, int32_t bpp, int reload) {
     if (softBufferMode && !CreateSoftBuffer()) return surfacesFailed();
     StartOnNewSurfaces(*this, softBufferMode);
     RefreshWindowRects(*this);
-    if (reload && !LoadGraphicsSet()) {
-        Report("Display Mode setting error.");
-        return 0;
-    }
-    Report("Display Mode set correctly.");
-    return 1;
+    return FinishModeSetting(*this, reload, "Display Mode");
 }
 
 int Game::SetDisplayModeInWindow(int32_t w, int32_t h, int32_t bpp, int reload) {
@@ -318,12 +324,7 @@ int Game::SetDisplayModeInWindow(int32_t w, int32_t h, int32_t bpp, int reload) 
         bitsPerPixel = realBitsPerPixel = 16;
         if (gRendererChoice.OpenGlChosen()) AttachOpenGl(*this);
     }
-    if (reload && !LoadGraphicsSet()) {
-        Report("Window Mode setting error.");
-        return 0;
-    }
-    Report("Window Mode set correctly.");
-    return 1;
+    return FinishModeSetting(*this, reload, "Window Mode");
 }
 
 int Game::SetDisplayModeInFullWindow(int32_t w, int32_t h, int32_t bpp, int reload) {
@@ -347,12 +348,7 @@ int Game::SetDisplayModeInFullWindow(int32_t w, int32_t h, int32_t bpp, int relo
     }
     RefreshWindowRects(*this);
     if (gRendererChoice.OpenGlChosen()) AttachOpenGl(*this);
-    if (reload && !LoadGraphicsSet()) {
-        Report("Window Mode setting error.");
-        return 0;
-    }
-    Report("Window Mode set correctly.");
-    return 1;
+    return FinishModeSetting(*this, reload, "Window Mode");
 }
 
 int Game::RestoreDisplaySettings() {

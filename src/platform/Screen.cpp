@@ -2,10 +2,12 @@
 #include "platform/Screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "core/MessageTypes.h"
@@ -41,7 +43,20 @@ ScreenShotCounter gScreenShotCounter;
 
 namespace {
 
-constexpr const char* kDefaultShotTemplate = "C:\\Program Files\\Tessaron\\ZOR Presentation\\Screen\\Screen%d.BMP";
+// Literals joined while compiling, into one text with its terminator.
+template <size_t... N>
+consteval auto JoinLiterals(const char (&... parts)[N]) {
+    std::array<char, (N + ...) - sizeof...(N) + 1> joined{};
+    size_t at = 0;
+    for (std::string_view part : {std::string_view(parts, N - 1)...})
+        for (char c : part) joined[at++] = c;
+    return joined;
+}
+
+// The shots' default folder is below the program's own, which the company
+// and the program name as they name the store's place.
+constexpr auto kDefaultShotTemplate =
+        JoinLiterals("C:\\Program Files\\", setting::kCompany, "\\", setting::kProgram, "\\Screen\\Screen%d.BMP");
 
 void PostUrgentRedraw() { gMessageQueue.PostCode(EV_REDRAW_URGENT); }
 
@@ -91,10 +106,10 @@ Screen::~Screen() {
 
 int Screen::Init() {
     Report("Game initialization ...");
-    gSettings.ReadString(setting::kScreenShotDir, screenshotTemplate, kDefaultShotTemplate);
+    gSettings.ReadString(setting::kScreenShotDir, screenshotTemplate, kDefaultShotTemplate.data());
     if (!IsScreenShotTemplate(screenshotTemplate)) {
         Report("ScreenShotDir \"%s\" is not a usable template, the default is used", screenshotTemplate);
-        std::snprintf(screenshotTemplate, sizeof screenshotTemplate, "%s", kDefaultShotTemplate);
+        std::snprintf(screenshotTemplate, sizeof screenshotTemplate, "%s", kDefaultShotTemplate.data());
     }
     return 1;
 }

@@ -6,19 +6,20 @@
 #include <cstdint>
 
 // One row of the variable table. Float rows use the float range and
-// pointer, integer rows the integer ones; the other set stays zero.
+// pointer, integer rows the integer ones; the other set stays zero, so a
+// row names only its own set.
 struct ConsoleVariable {
     const char* name;
     int32_t id; // marks the row as valid only: both integer rows share id 8
-    bool isInteger;
-    float minFloat;
-    float maxFloat;
-    float defaultFloat;
-    int32_t minInt;
-    int32_t maxInt;
-    int32_t defaultInt;
-    float* floatValue;
-    int32_t* intValue;
+    bool isInteger = false;
+    float minFloat = 0.0f;
+    float maxFloat = 0.0f;
+    float defaultFloat = 0.0f;
+    int32_t minInt = 0;
+    int32_t maxInt = 0;
+    int32_t defaultInt = 0;
+    float* floatValue = nullptr;
+    int32_t* intValue = nullptr;
 };
 
 // The ids of the state rows, which are also the ids of the console commands

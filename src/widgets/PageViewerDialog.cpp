@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gfx2d/GraphicServer.h"
+#include "os/Display.h"
 #include "platform/Game.h"
 #include "widgets/ColorBoxWidget.h"
 #include "widgets/PictureWidget.h"
@@ -84,11 +85,11 @@ int PageViewerDialog::Build() {
 
 int32_t PageViewerDialog::PostSlide(uint32_t type, int32_t direction) {
     const int32_t distance = gGame.height + 20;
-    // A 480-line display slides in 50 steps of kStep pixels, each kStep
-    // lines more one step more; the last step takes up what the steps miss
-    // or overshoot where the height is not a multiple of kStep, so the page
-    // comes to rest where it was laid out.
-    constexpr int32_t kBaseHeight = 480, kBaseSteps = 50;
+    // A display of the first frame's height slides in 50 steps of kStep
+    // pixels, each kStep lines more one step more; the last step takes up
+    // what the steps miss or overshoot where the height is not a multiple of
+    // kStep, so the page comes to rest where it was laid out.
+    constexpr int32_t kBaseHeight = int32_t(os::kFirstFrame.height), kBaseSteps = 50;
     const int32_t steps = std::max((gGame.height - kBaseHeight) / kStep + kBaseSteps, 1);
     for (int32_t i = 0; i < steps; ++i) {
         const int32_t step = i + 1 < steps ? kStep : distance - kStep * (steps - 1);

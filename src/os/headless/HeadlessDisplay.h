@@ -14,7 +14,8 @@ struct HeadlessDisplayConfig {
     DesktopInfo desktop{1920, 1080, 16, {0, 0, 1920, 1040}, 60};
     PixelFormat format = PixelFormatFromEnvironment();
     // Raw lists as a display driver would give them; unset: the accepted
-    // sizes that fit the desktop, and 640x480 and below on a smaller one.
+    // sizes that fit the desktop, and the first frame and below on a
+    // smaller one.
     std::optional<std::vector<VideoMode>> modes;
     std::optional<std::vector<DisplaySetting>> settings;
     // Bytes added to each row, so code that assumes pitch = width × 2 shows.

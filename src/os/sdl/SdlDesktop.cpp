@@ -29,7 +29,7 @@ int DisplayIndex(SDL_Window* window) {
 
 // What SDL has: the sizes it found when video started.
 DisplayArea SdlDisplayArea(int index) {
-    SDL_Rect bounds{0, 0, 640, 480};
+    SDL_Rect bounds{0, 0, int(kFirstFrame.width), int(kFirstFrame.height)};
     SDL_GetDisplayBounds(index, &bounds);
     SDL_Rect usable = bounds;
     SDL_GetDisplayUsableBounds(index, &usable);
