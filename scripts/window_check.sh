@@ -379,18 +379,26 @@ wait_report_count() {
 # A nested X server of 1280x1024 (without a window manager): $DISPLAY is
 # it until nested_end, which stops it and a window manager started on it.
 nested_screen() {
-  : > "$work/nested"
-  Xephyr -displayfd 4 -screen 1280x1024 -nolisten tcp 4> "$work/nested" 2> "$work/xephyr-$1.log" &
+  second_server "no nested X server" Xephyr -displayfd 4 -screen 1280x1024 -nolisten tcp 2> "$work/xephyr-$1.log"
+}
+# Starts the X server of the command after $1, which writes its display's
+# number to descriptor 4, as the second one ($nestpid): $DISPLAY is it once
+# it is ready (at most $patient s), else the case fails with $1.
+second_server() {
+  failure=$1
+  shift
+  : > "$work/second"
+  "$@" 4> "$work/second" &
   nestpid=$!
   deadline=$(($(date +%s) + patient))
-  until [ -s "$work/nested" ]; do
+  until [ -s "$work/second" ]; do
     if [ "$(date +%s)" -ge "$deadline" ] || ! kill -0 "$nestpid" 2> /dev/null; then
-      fail "no nested X server"
+      fail "$failure"
       return 1
     fi
     sleep 0.1
   done
-  DISPLAY=":$(cat "$work/nested")"
+  DISPLAY=":$(cat "$work/second")"
 }
 nested_end() {
   stop_wm
@@ -1187,18 +1195,7 @@ frame_of() {
 # An X server of its own, of the size $1 and without a window manager:
 # $DISPLAY is it until nested_end stops it (at most $patient s to start).
 own_screen() {
-  : > "$work/own"
-  Xvfb -displayfd 4 -screen 0 "${1}x24" -nolisten tcp 4> "$work/own" 2> "$work/xvfb-$name.log" &
-  nestpid=$!
-  deadline=$(($(date +%s) + patient))
-  until [ -s "$work/own" ]; do
-    if [ "$(date +%s)" -ge "$deadline" ] || ! kill -0 "$nestpid" 2> /dev/null; then
-      fail "no X server of $1"
-      return 1
-    fi
-    sleep 0.1
-  done
-  DISPLAY=":$(cat "$work/own")"
+  second_server "no X server of $1" Xvfb -displayfd 4 -screen 0 "${1}x24" -nolisten tcp 2> "$work/xvfb-$name.log"
 }
 # A level that cannot be read, without a window manager, in each renderer,
 # in a window and full screen: Enter, Enter gives the read error's box,

@@ -16,6 +16,24 @@
 #include "support/SavedGlobal.h"
 #include "support/TempDir.h"
 
+namespace {
+
+// Opens path in mode, which must be refused: the error the open left. A
+// file opened anyway is written to, so that what it reaches shows.
+int RefusedOpen(const std::filesystem::path& path, const char* mode) {
+    errno = 0;
+    FILE* f = os::OpenFile(path, mode);
+    const int err = errno;
+    EXPECT_EQ(f, nullptr);
+    if (f) {
+        std::fputs("lost", f);
+        std::fclose(f);
+    }
+    return err;
+}
+
+} // namespace
+
 TEST(Path, ResolvesBackslashesAndCase) {
     TempDir dir;
     dir.Write("Data/Kel.KEL", "x");
@@ -176,14 +194,7 @@ TEST(Path, EveryModeOpensRegularFilesOnly) {
     for (const char* name : {"read.fifo", "lone.fifo", "folder"})
         for (const char* mode : {"w", "wb", "w+", "a", "a+", "r+", "r", "rb"}) {
             SCOPED_TRACE(std::string(name) + " " + mode);
-            errno = 0;
-            FILE* f = os::OpenFile(dir / name, mode);
-            const int err = errno;
-            EXPECT_EQ(f, nullptr);
-            if (f) {
-                std::fputs("lost", f);
-                std::fclose(f);
-            }
+            const int err = RefusedOpen(dir / name, mode);
             // A directory opened for writing is refused by the open itself.
             if (std::string(name) != "folder")
                 EXPECT_EQ(os::OpenErrorText(err), "not a regular file");
@@ -221,15 +232,7 @@ TEST(Path, AWriteNeverGoesThroughALinkAtTheName) {
     for (const char* name : {"link.txt", "dangling.txt"})
         for (const char* mode : {"w", "wb", "w+", "a", "a+", "r+"}) {
             SCOPED_TRACE(std::string(name) + " " + mode);
-            errno = 0;
-            FILE* f = os::OpenFile(dir / name, mode);
-            const int err = errno;
-            EXPECT_EQ(f, nullptr);
-            if (f) {
-                std::fputs("lost", f);
-                std::fclose(f);
-            }
-            EXPECT_EQ(os::OpenErrorText(err), "not a regular file");
+            EXPECT_EQ(os::OpenErrorText(RefusedOpen(dir / name, mode)), "not a regular file");
         }
     EXPECT_EQ(dir.Read("elsewhere/precious.txt"), "kept");
     EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere/none.txt"));

@@ -87,6 +87,19 @@ public:
 
 os::headless::ScriptedEventSource* gSource = nullptr;
 
+// An OpenGL library that loads and attaches to any window, and the settings
+// where the program reads them; the globals are given back at the end.
+struct OpenGlThatAttaches {
+    OpenGlThatAttaches() {
+        gOpenGl = OpenGlServices{};
+        gOpenGl.loadLibrary = [](const char*) { return true; };
+        gOpenGl.attachWindow = [](os::Window*, const os::GlContextCalls&) { return true; };
+        gSettings.SetNames(setting::kCompany, setting::kProgram);
+    }
+    const SavedGlobal<OpenGlServices> savedGl{gOpenGl};
+    const SavedGlobal<RendererChoice> savedChoice{gRendererChoice};
+};
+
 class MainLoop : public HeadlessPlatform {
 protected:
     void TearDown() override {
@@ -194,13 +207,7 @@ TEST_F(MainLoop, ShutdownTwiceReportsTwiceAndReleasesOnce) {
 // renderer, in a window and in full screen: the display made again after an
 // OpenGL level (full screen asked of it) clears only a refused window's.
 TEST_F(MainLoop, AScreensFailureStatusOutlivesTheDisplayMadeAgainAfterIt) {
-    const SavedGlobal<OpenGlServices> savedGl{gOpenGl};
-    const SavedGlobal<RendererChoice> savedChoice{gRendererChoice};
-    gOpenGl = OpenGlServices{};
-    gOpenGl.loadLibrary = [](const char*) { return true; };
-    gOpenGl.attachWindow = [](os::Window*, const os::GlContextCalls&) { return true; };
-    // The settings are written where the program reads them.
-    gSettings.SetNames(setting::kCompany, setting::kProgram);
+    const OpenGlThatAttaches openGl;
     const uint32_t statuses[] = {ST_BSP_READ, ST_SCREEN_GRAPHICS, ST_DINPUT, ST_SURFACES, ST_DD_COOPERATIVE};
     for (const bool levelFails : {true, false})
         for (const uint32_t status : statuses)
@@ -362,13 +369,7 @@ TEST_F(MainLoop, ALevelAskedForInAWindowRunsWhenTheWindowCannotBeHad) {
 // the whole screen and the frame scaled into it, whatever the stored
 // choice of a window and the renderer: nothing ends before the person does.
 TEST_F(MainLoop, AScreenSmallerThanTheFrameShowsTheMenuAndTheLevelInFullScreen) {
-    const SavedGlobal<OpenGlServices> savedGl{gOpenGl};
-    const SavedGlobal<RendererChoice> savedChoice{gRendererChoice};
-    gOpenGl = OpenGlServices{};
-    gOpenGl.loadLibrary = [](const char*) { return true; };
-    gOpenGl.attachWindow = [](os::Window*, const os::GlContextCalls&) { return true; };
-    // The settings are written where the program reads them.
-    gSettings.SetNames(setting::kCompany, setting::kProgram);
+    const OpenGlThatAttaches openGl;
     const os::DesktopInfo screens[] = {{480, 640, 16, {0, 0, 480, 640}, 60}, {320, 240, 16, {0, 0, 320, 240}, 60}};
     const char* const choices[] = {nullptr, "0", "1"};
     bool menuCovers = false;

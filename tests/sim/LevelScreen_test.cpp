@@ -49,6 +49,18 @@ void AtOneHundredSteps(ScriptedLevel& level, PacedDisplay& paced) {
     level.lastRate = 100;
 }
 
+// The mouse turns the view up and down, unreversed at speed 1, and the first
+// turn has run: the next motion is spread over the steps that follow.
+void MouseTurnsAtOneHundredSteps(ScriptedLevel& level, PacedDisplay& paced) {
+    AtOneHundredSteps(level, paced);
+    gControlParams.C_ANG_UD_MOUSE = 15.0f;
+    gGame.useMouseControl = 1;
+    gGame.reverseMouseUpDown = 0;
+    gGame.mouseSpeed = 1.0f;
+    DueIn(level, 0);
+    level.Simulate();
+}
+
 TEST_F(LevelTest, TheFirstTurnSimulatesAndStepsFollowTheClock) {
     bool ran = false;
     RunScript([&](ScriptedLevel& level) {
@@ -146,13 +158,7 @@ TEST_F(LevelTest, NoBurstAfterAReplayEnds) {
 
 TEST_F(LevelTest, MouseMotionSpreadsOverTheStepsAndWaitsForATurnWithSteps) {
     RunScript([&](ScriptedLevel& level) {
-        AtOneHundredSteps(level, paced);
-        gControlParams.C_ANG_UD_MOUSE = 15.0f;
-        gGame.useMouseControl = 1;
-        gGame.reverseMouseUpDown = 0;
-        gGame.mouseSpeed = 1.0f;
-        DueIn(level, 0);
-        level.Simulate();
+        MouseTurnsAtOneHundredSteps(level, paced);
         // n = 4, dy = 10: 150 / 4 truncated.
         mouse.Observe(os::headless::RelativeMotionEvent(0, 10));
         os::Clock::Advance(40);
@@ -174,13 +180,7 @@ TEST_F(LevelTest, MouseMotionSpreadsOverTheStepsAndWaitsForATurnWithSteps) {
 // relative mode) turns the view as the same mouse step does.
 TEST_F(LevelTest, APointerOfPositionsTurnsTheViewAsAMouseStepDoes) {
     RunScript([&](ScriptedLevel& level) {
-        AtOneHundredSteps(level, paced);
-        gControlParams.C_ANG_UD_MOUSE = 15.0f;
-        gGame.useMouseControl = 1;
-        gGame.reverseMouseUpDown = 0;
-        gGame.mouseSpeed = 1.0f;
-        DueIn(level, 0);
-        level.Simulate();
+        MouseTurnsAtOneHundredSteps(level, paced);
         // The first place says where the cursor stands; 10 lower is a step
         // of 10 (n = 4: 150 / 4 truncated).
         mouse.Observe(os::PointerPositionEvent(320, 240));
