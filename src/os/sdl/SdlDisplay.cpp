@@ -33,14 +33,19 @@ DesktopInfo SdlDisplay::Desktop() { return ReadSdlDesktop(window_); }
 
 void SdlDisplay::PresentFrame(const SurfaceDesc& frame) {
     // A window gone under the program is drawn in no more (the close it
-    // brings is on its way).
-    if (x11::CheckGone(window_)) return;
+    // brings is on its way). One there stays until the frame is drawn
+    // (queued drawing flushed), where the library takes its size; only the
+    // present, which waits for the picture, runs with the server let go.
+    if (!x11::HoldForDrawing(window_)) return;
     if (!texture_ || textureWidth_ != frame.width || textureHeight_ != frame.height) {
         if (texture_) SDL_DestroyTexture(texture_);
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         const Uint32 format = frame.format.greenMask == 0x03E0 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
         texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height);
-        if (!texture_) return;
+        if (!texture_) {
+            x11::ReleaseHold();
+            return;
+        }
         textureWidth_ = frame.width;
         textureHeight_ = frame.height;
     }
@@ -59,6 +64,8 @@ void SdlDisplay::PresentFrame(const SurfaceDesc& frame) {
         if (bottomOrigin_ && SDL_GetRendererOutputSize(renderer_, &outW, &outH) == 0) to.y += outH - real.height;
         SDL_RenderCopy(renderer_, texture_, nullptr, &to);
     }
+    SDL_RenderFlush(renderer_);
+    x11::ReleaseHold();
     SDL_RenderPresent(renderer_);
 }
 

@@ -30,6 +30,8 @@ ErrorFilter gErrors;
 // An OpenGL frame was shown since the server was last asked.
 bool gFrameShown = true;
 bool gWatching = false;
+// The connection that holds the server now, for HoldForDrawing (null: none).
+Display* gHolding = nullptr;
 XErrorHandler gPrevious = nullptr;
 
 int OnError(Display* display, XErrorEvent* error) {
@@ -127,6 +129,27 @@ bool CheckGone(SDL_Window* window) {
     return xwindow == gErrors.LostWindow() || !StillThere(display, xwindow);
 }
 
+bool HoldForDrawing(SDL_Window* window) {
+    Display* display = nullptr;
+    ::Window xwindow = 0;
+    if (!XWindowOf(window, &display, &xwindow)) return true;
+    if (xwindow == gErrors.LostWindow()) return false;
+    // The grab goes out before the ask, on the same connection the library
+    // draws through: from the answer on, the window stays.
+    XGrabServer(display);
+    gHolding = display;
+    if (StillThere(display, xwindow)) return true;
+    ReleaseHold();
+    return false;
+}
+
+void ReleaseHold() {
+    if (!gHolding) return;
+    XUngrabServer(gHolding);
+    XFlush(gHolding);
+    gHolding = nullptr;
+}
+
 void FrameShown() { gFrameShown = true; }
 
 bool GoneBeforeDrawing(SDL_Window* window) {
@@ -155,6 +178,8 @@ void SetWindow(SDL_Window*) {}
 bool IsWindowDestroyed(const SDL_Event&) { return false; }
 bool IsGone(SDL_Window*) { return false; }
 bool CheckGone(SDL_Window*) { return false; }
+bool HoldForDrawing(SDL_Window*) { return true; }
+void ReleaseHold() {}
 void FrameShown() {}
 bool GoneBeforeDrawing(SDL_Window*) { return false; }
 void BeforeDestroy(SDL_Window*) {}

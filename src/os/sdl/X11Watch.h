@@ -28,6 +28,15 @@ bool IsGone(SDL_Window* window);
 // library's software rasteriser takes the size of a drawable gone as
 // whatever it finds, and draws out of its buffers.
 bool CheckGone(SDL_Window* window);
+// Whether the window is there to draw a frame in, asking the server. When
+// it is, the server is held (grabbed) until ReleaseHold: no other client's
+// request, a destroy among them, is carried out meanwhile. The display
+// library's software rasteriser takes the size of its drawable at the
+// first drawing after a present, and of one gone by then it takes whatever
+// it finds, and draws out of its buffers. Other drivers hold nothing.
+bool HoldForDrawing(SDL_Window* window);
+// The server let go again after HoldForDrawing (nothing when not held).
+void ReleaseHold();
 // An OpenGL frame was shown: the library takes the drawable's size afresh
 // at the next drawing, so GoneBeforeDrawing asks the server first.
 void FrameShown();
