@@ -1,7 +1,7 @@
 #include "os/MessageBox.h"
 
 #include "os/Cp1250.h"
-#include "os/sdl/X11MessageBox.h"
+#include "os/x11/MessageBoxWindow.h"
 
 #include <SDL2/SDL.h>
 

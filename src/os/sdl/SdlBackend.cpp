@@ -5,7 +5,7 @@
 #include "os/sdl/DrawableSizeCache.h"
 #include "os/sdl/SdlDesktop.h"
 #include "os/sdl/SdlDisplay.h"
-#include "os/sdl/X11Watch.h"
+#include "os/x11/Watch.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZOR_LEAK_CHECKED 1

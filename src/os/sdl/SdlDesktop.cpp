@@ -9,7 +9,7 @@
 #include <X11/Xatom.h>
 #endif
 
-#include "os/sdl/X11Target.h"
+#include "os/x11/Target.h"
 
 namespace os {
 

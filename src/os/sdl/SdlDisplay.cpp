@@ -4,7 +4,7 @@
 
 #include "os/FramePlacement.h"
 #include "os/sdl/SdlDesktop.h"
-#include "os/sdl/X11Watch.h"
+#include "os/x11/Watch.h"
 
 namespace os {
 

@@ -2,8 +2,8 @@
 
 #include <SDL2/SDL.h>
 
-#include "os/sdl/X11Motion.h"
-#include "os/sdl/X11Watch.h"
+#include "os/x11/Motion.h"
+#include "os/x11/Watch.h"
 
 #include <climits>
 

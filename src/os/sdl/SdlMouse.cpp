@@ -4,7 +4,7 @@
 #include <SDL2/SDL_mouse.h>
 #include <SDL2/SDL_video.h>
 
-#include "os/sdl/X11Motion.h"
+#include "os/x11/Motion.h"
 
 namespace os {
 

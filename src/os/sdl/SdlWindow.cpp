@@ -2,9 +2,9 @@
 
 #include "os/Cp1250.h"
 #include "os/sdl/SdlDesktop.h"
-#include "os/sdl/X11Pointer.h"
-#include "os/sdl/WindowFrame.h"
-#include "os/sdl/X11Watch.h"
+#include "os/x11/Pointer.h"
+#include "os/x11/WindowFrame.h"
+#include "os/x11/Watch.h"
 
 #include <SDL2/SDL.h>
 

@@ -3,7 +3,7 @@
 #include "os/Display.h"
 #include "os/Window.h"
 #include "os/sdl/DrawableSize.h"
-#include "os/sdl/WindowColormaps.h"
+#include "os/x11/WindowColormaps.h"
 
 namespace os {
 

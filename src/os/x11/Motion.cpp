@@ -1,4 +1,4 @@
-#include "os/sdl/X11Motion.h"
+#include "os/x11/Motion.h"
 
 #include <SDL.h>
 

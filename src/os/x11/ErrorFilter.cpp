@@ -1,4 +1,4 @@
-#include "os/sdl/X11ErrorFilter.h"
+#include "os/x11/ErrorFilter.h"
 
 namespace os::x11 {
 

@@ -1,4 +1,4 @@
-#include "os/sdl/X11Target.h"
+#include "os/x11/Target.h"
 
 #if defined(ZOR_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
 

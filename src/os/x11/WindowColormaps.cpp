@@ -1,8 +1,8 @@
-#include "os/sdl/WindowColormaps.h"
+#include "os/x11/WindowColormaps.h"
 
 #include <algorithm>
 
-#include "os/sdl/X11Target.h"
+#include "os/x11/Target.h"
 
 namespace os {
 

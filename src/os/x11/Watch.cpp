@@ -1,6 +1,6 @@
-#include "os/sdl/X11Watch.h"
+#include "os/x11/Watch.h"
 
-#include "os/sdl/X11ErrorFilter.h"
+#include "os/x11/ErrorFilter.h"
 
 #include <SDL.h>
 #include <unistd.h>

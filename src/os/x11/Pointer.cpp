@@ -1,4 +1,4 @@
-#include "os/sdl/X11Pointer.h"
+#include "os/x11/Pointer.h"
 
 #include <SDL.h>
 

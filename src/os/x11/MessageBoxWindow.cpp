@@ -1,4 +1,4 @@
-#include "os/sdl/X11MessageBox.h"
+#include "os/x11/MessageBoxWindow.h"
 
 #include "os/BoxPlacement.h"
 #include "os/CloseSignal.h"

@@ -1,8 +1,8 @@
-#include "os/sdl/WindowFrame.h"
+#include "os/x11/WindowFrame.h"
 
 #include <SDL.h>
 
-#include "os/sdl/X11Target.h"
+#include "os/x11/Target.h"
 
 namespace os {
 
