@@ -1,35 +1,65 @@
-#include "os/x11/Pointer.h"
+// The pointer, asked of the server (os/x11/X11.h).
+#include <X11/extensions/XI2.h>
 
-#include <SDL.h>
-
-#ifdef ZOR_HAVE_X11
-#include <SDL_syswm.h>
-#endif
+#include "os/x11/Target.h"
+#include "os/x11/X11.h"
 
 namespace os::x11 {
 
-#if defined(ZOR_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+namespace {
 
-bool PointerOnWindow(SDL_Window* window, int& x, int& y) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+// The cursor's place relative to `window`: none only when the pointer is on
+// another screen of the display.
+std::optional<Point> QueryPointer(::Display* display, ::Window window, bool onRoot) {
     ::Window root = 0, child = 0;
     int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
     unsigned int buttons = 0;
-    // False only when the pointer is on another screen of the display.
-    if (!XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rootX, &rootY, &windowX, &windowY,
-                       &buttons))
-        return false;
-    x = windowX;
-    y = windowY;
-    return true;
+    if (!XQueryPointer(display, window, &root, &child, &rootX, &rootY, &windowX, &windowY, &buttons))
+        return std::nullopt;
+    return onRoot ? Point{rootX, rootY} : Point{windowX, windowY};
 }
 
-#else
+// The XInput extension's major opcode on the display (0: none); one
+// display in the program, asked once.
+int InputOpcode(::Display* display) {
+    static ::Display* asked = nullptr;
+    static int opcode = 0;
+    if (display != asked) {
+        asked = display;
+        int event = 0, error = 0;
+        if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error)) opcode = 0;
+    }
+    return opcode;
+}
 
-bool PointerOnWindow(SDL_Window*, int&, int&) { return false; }
+} // namespace
 
-#endif
+std::optional<Point> PointerOnWindow(SDL_Window* window) {
+    const std::optional<Target> t = GetTarget(window);
+    if (!t) return std::nullopt;
+    return QueryPointer(t->display, t->window, false);
+}
+
+std::optional<Point> PointerOnScreen() {
+    const std::optional<Target> t = GetTarget(SDL_GetKeyboardFocus());
+    if (!t) return std::nullopt;
+    return QueryPointer(t->display, t->root, true);
+}
+
+std::optional<Point> CursorMovedTo(const SDL_Event& event) {
+    if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11)
+        return std::nullopt;
+    // Only XInput 2's reports: with them SDL's relative mode reads the raw
+    // steps and passes these over. Without them it makes its steps of the
+    // core reports itself, warping the cursor back to the window's middle:
+    // those reports, its warps among them, are no motion of their own.
+    const XGenericEventCookie& cookie = event.syswm.msg->msg.x11.event.xcookie;
+    if (cookie.type != GenericEvent || cookie.evtype != XI_Motion || !SDL_GetRelativeMouseMode()) return std::nullopt;
+    ::Display* display = cookie.display;
+    if (!display || cookie.extension != InputOpcode(display)) return std::nullopt;
+    // The event's own data is gone by now (SDL frees it once it has seen
+    // it): the server says where the cursor is.
+    return QueryPointer(display, DefaultRootWindow(display), true);
+}
 
 } // namespace os::x11

@@ -1,13 +1,10 @@
-// The X window beneath an SDL window, for the requests SDL does not make
-// (or makes on what it believed some time ago), and a trap that keeps the
-// error of such a request from ending the program. Only under X11.
+// The X window beneath an SDL window, looked up in this one place. Only the
+// files of os/x11 include it: its types are Xlib's.
 #pragma once
-#if defined(ZOR_HAVE_X11)
 #include <SDL.h>
 #include <SDL_syswm.h>
-#endif
 
-#if defined(ZOR_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+#include <optional>
 
 namespace os::x11 {
 
@@ -17,23 +14,7 @@ struct Target {
     ::Window root = 0;
 };
 
-// False when the window is none or not on X11.
-bool GetTarget(SDL_Window* window, Target* out);
-
-// While it lives, a failing request (a window another client destroyed
-// between two requests) is only noted; the handler before it comes back.
-class ErrorTrap {
-public:
-    explicit ErrorTrap(::Display* display);
-    ~ErrorTrap();
-    ErrorTrap(const ErrorTrap&) = delete;
-    ErrorTrap& operator=(const ErrorTrap&) = delete;
-
-private:
-    ::Display* display_;
-    XErrorHandler old_;
-};
+// None without a window, or for one that is not an X window.
+std::optional<Target> GetTarget(SDL_Window* window);
 
 } // namespace os::x11
-
-#endif

@@ -1,144 +1,115 @@
-#include "os/x11/Watch.h"
-
-#include "os/x11/ErrorFilter.h"
-
-#include <SDL.h>
-#include <unistd.h>
-
+// The watch on the server and whether a window is gone (os/x11/X11.h).
 #include <cstring>
 
-#ifdef ZOR_HAVE_X11
-#include <SDL_syswm.h>
-#endif
+#include "os/x11/ErrorHandler.h"
+#include "os/x11/Target.h"
+#include "os/x11/Watch.h"
+#include "os/x11/X11.h"
 
 namespace os::x11 {
 
-#if defined(ZOR_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
-
 namespace {
 
-// The handlers are called by the display library with no context of ours.
-// The program's window, and the X window it stands on now: SDL replaces
-// that one by a new one of its own (to give a renderer the window it
-// needs), and the old one's destruction is no loss of the program's.
+// The program's window, and the X window it stands on now.
+// SDL replaces that one by one of its own to give a renderer the window it needs.
+// The old one's destruction is then no loss of the program's.
 SDL_Window* gSdlWindow = nullptr;
 ::Window gWindow = 0;
-// The errors about it, about the one asked after now and about the one
-// found gone last belong to the close, which still makes requests on it
-// until it is done; any other error goes on.
-ErrorFilter gErrors;
 // An OpenGL frame was shown since the server was last asked.
-bool gFrameShown = true;
+bool gSwapped = true;
 bool gWatching = false;
-// The connection that holds the server now, for HoldForDrawing (null: none).
-Display* gHolding = nullptr;
-XErrorHandler gPrevious = nullptr;
+// The connection that holds the server now (null: none).
+::Display* gHolding = nullptr;
 
-int OnError(Display* display, XErrorEvent* error) {
-    if (gErrors.PassOver(error->resourceid, error->error_code)) return 0;
-    return gPrevious ? gPrevious(display, error) : 0;
+// The X window of an SDL window, when the watch is on.
+std::optional<Target> WatchedTarget(SDL_Window* window) {
+    if (!gWatching) return std::nullopt;
+    const std::optional<Target> target = GetTarget(window);
+    if (!target || target->window == 0) return std::nullopt;
+    return target;
 }
 
-int OnConnectionLost(Display*) {
-    static const char kLine[] = "The connection to the X server is lost: the program ends.\n";
-    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kLine, sizeof kLine - 1);
-    _exit(1);
+// Whether the X window is still there, from the server itself.
+// The error handler notes one gone.
+bool StillThere(const Target& t) {
+    Errors().Probe(t.window);
+    XWindowAttributes attributes;
+    const bool there = XGetWindowAttributes(t.display, t.window, &attributes) != 0;
+    Errors().Probe(0);
+    if (!there) Errors().Lost(t.window);
+    return there;
+}
+
+// Nothing more is asked of a window known gone.
+bool AskServerIfGone(const Target& t) { return t.window == Errors().LostWindow() || !StillThere(t); }
+
+// The notice SDL takes as its window unmapped, and waits for when it hides it.
+void QueueUnmapNotice(const Target& t) {
+    XEvent unmap{};
+    unmap.xunmap.type = UnmapNotify;
+    unmap.xunmap.send_event = True;
+    unmap.xunmap.display = t.display;
+    unmap.xunmap.event = t.window;
+    unmap.xunmap.window = t.window;
+    XPutBackEvent(t.display, &unmap);
 }
 
 } // namespace
 
-void Watch() {
+void InstallWatch() {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (gWatching || !driver || std::strcmp(driver, "x11") != 0) return;
     gWatching = true;
-    gPrevious = XSetErrorHandler(OnError);
-    XSetIOErrorHandler(OnConnectionLost);
+    InstallWatchHandlers();
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
-void SetWindow(SDL_Window* window) {
+void WatchWindow(SDL_Window* window) {
     gSdlWindow = window;
-    gWindow = 0;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) gWindow = info.info.x11.window;
-    gErrors.Watch(gWindow);
+    const std::optional<Target> target = GetTarget(window);
+    gWindow = target ? target->window : 0;
+    Errors().Watch(gWindow);
 }
 
-bool IsWindowDestroyed(const SDL_Event& event) {
+bool NoteDestroyNotice(const SDL_Event& event) {
     if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
     const XEvent& x = event.syswm.msg->msg.x11.event;
     if (x.type != DestroyNotify) return false;
     // The X window the program's window stands on now, not the one it
     // stood on when it was made.
-    SetWindow(gSdlWindow);
+    WatchWindow(gSdlWindow);
     if (gWindow == 0 || x.xdestroywindow.window != gWindow) return false;
-    gErrors.Lost(gWindow);
+    Errors().Lost(gWindow);
     return true;
 }
 
-namespace {
-
-// Whether the X window is still there, from the server itself; a window
-// gone is noted by the error handler.
-bool StillThere(Display* display, ::Window window) {
-    gErrors.Probe(window);
-    XWindowAttributes attributes;
-    const bool there = XGetWindowAttributes(display, window, &attributes) != 0;
-    gErrors.Probe(0);
-    if (!there) gErrors.Lost(window);
-    return there;
+bool IsKnownGone(SDL_Window* window) {
+    const std::optional<Target> target = WatchedTarget(window);
+    return target && target->window == Errors().LostWindow();
 }
 
-// The notice SDL takes as its window unmapped, and waits for when it hides it.
-void QueueUnmapNotice(Display* display, ::Window window) {
-    XEvent unmap{};
-    unmap.xunmap.type = UnmapNotify;
-    unmap.xunmap.send_event = True;
-    unmap.xunmap.display = display;
-    unmap.xunmap.event = window;
-    unmap.xunmap.window = window;
-    XPutBackEvent(display, &unmap);
+bool AskIfGone(SDL_Window* window) {
+    const std::optional<Target> target = WatchedTarget(window);
+    return target && AskServerIfGone(*target);
 }
 
-// The X display and window of an SDL window, when it is one we watch.
-bool XWindowOf(SDL_Window* window, Display** display, ::Window* xwindow) {
-    if (!gWatching || !window) return false;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || info.info.x11.window == 0)
-        return false;
-    *display = info.info.x11.display;
-    *xwindow = info.info.x11.window;
-    return true;
-}
+void NoteSwap() { gSwapped = true; }
 
-} // namespace
-
-bool IsGone(SDL_Window* window) {
-    Display* display = nullptr;
-    ::Window xwindow = 0;
-    return XWindowOf(window, &display, &xwindow) && xwindow == gErrors.LostWindow();
-}
-
-bool CheckGone(SDL_Window* window) {
-    Display* display = nullptr;
-    ::Window xwindow = 0;
-    if (!XWindowOf(window, &display, &xwindow)) return false;
-    // Nothing more is asked of a window known gone.
-    return xwindow == gErrors.LostWindow() || !StillThere(display, xwindow);
+bool AskIfGoneAfterSwap(SDL_Window* window) {
+    if (!gSwapped) return IsKnownGone(window);
+    gSwapped = false;
+    return AskIfGone(window);
 }
 
 bool HoldForDrawing(SDL_Window* window) {
-    Display* display = nullptr;
-    ::Window xwindow = 0;
-    if (!XWindowOf(window, &display, &xwindow)) return true;
-    if (xwindow == gErrors.LostWindow()) return false;
-    // The grab goes out before the ask, on the same connection the library
-    // draws through: from the answer on, the window stays.
-    XGrabServer(display);
-    gHolding = display;
-    if (StillThere(display, xwindow)) return true;
+    const std::optional<Target> target = WatchedTarget(window);
+    if (!target) return true;
+    if (target->window == Errors().LostWindow()) return false;
+    // The grab goes out before the ask, on the connection the library draws
+    // through: from the answer on, the window stays.
+    XGrabServer(target->display);
+    gHolding = target->display;
+    if (StillThere(*target)) return true;
     ReleaseHold();
     return false;
 }
@@ -150,40 +121,16 @@ void ReleaseHold() {
     gHolding = nullptr;
 }
 
-void FrameShown() { gFrameShown = true; }
-
-bool GoneBeforeDrawing(SDL_Window* window) {
-    if (!gFrameShown) return IsGone(window);
-    gFrameShown = false;
-    return CheckGone(window);
-}
-
-void BeforeDestroy(SDL_Window* window) {
-    Display* display = nullptr;
-    ::Window xwindow = 0;
-    if (!XWindowOf(window, &display, &xwindow) || !CheckGone(window)) return;
+void BeforeSdlDestroys(SDL_Window* window) {
+    const std::optional<Target> target = WatchedTarget(window);
+    if (!target || !AskServerIfGone(*target)) return;
     if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN)) return;
     // SDL handles the notice as its own: the window is hidden for it, and
     // its destroy hides nothing. Should it not take it so, a second notice
     // is there for its hide's wait to find at once.
-    QueueUnmapNotice(display, xwindow);
+    QueueUnmapNotice(*target);
     SDL_PumpEvents();
-    if (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) QueueUnmapNotice(display, xwindow);
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) QueueUnmapNotice(*target);
 }
-
-#else
-
-void Watch() {}
-void SetWindow(SDL_Window*) {}
-bool IsWindowDestroyed(const SDL_Event&) { return false; }
-bool IsGone(SDL_Window*) { return false; }
-bool CheckGone(SDL_Window*) { return false; }
-bool HoldForDrawing(SDL_Window*) { return true; }
-void ReleaseHold() {}
-void FrameShown() {}
-bool GoneBeforeDrawing(SDL_Window*) { return false; }
-void BeforeDestroy(SDL_Window*) {}
-
-#endif
 
 } // namespace os::x11

@@ -1,6 +1,6 @@
 // The colormaps SDL makes for the X windows beneath an SDL window and does
-// not free when it destroys them: the X server would keep each until the
-// program ends (three more for each OpenGL level: SDL puts a window of its
+// not free when it destroys them: the server would keep each to the end of
+// the program (three more for each OpenGL level: SDL puts a window of its
 // own beneath the window when it makes a renderer for it). Noted while the
 // X windows stand, freed once the SDL window is gone.
 #pragma once
@@ -8,12 +8,12 @@
 
 struct SDL_Window;
 
-namespace os {
+namespace os::x11 {
 
 class WindowColormaps {
 public:
-    // Notes the colormap of the X window beneath the window now (none off
-    // X11, or when it is the screen's own).
+    // Notes the colormap of the X window beneath the window now (none for a
+    // window that is not an X window, or when it is the screen's own).
     void Note(SDL_Window* window);
     // After the window they were noted of is destroyed: frees them.
     void Free();
@@ -23,4 +23,4 @@ private:
     std::vector<unsigned long> colormaps_;
 };
 
-} // namespace os
+} // namespace os::x11
