@@ -11,9 +11,9 @@ size_t Utf8Step(std::string_view s, size_t i) {
     return next;
 }
 
-// The length of the longest start of text that fits, ending with a
-// character; 0 when not even the first character fits.
-// Starts only widen as they grow: the last one that fits is found by halving.
+// The length of the longest start of text that fits, ending with a character.
+// 0 when not even the first character fits.
+// A start only widens as it grows: the last one that fits is found by halving.
 // So a line costs a few measures, not one for each of its characters.
 size_t FittingStart(std::string_view text, int widest, const TextWidth& width) {
     std::vector<size_t> ends;
@@ -44,8 +44,8 @@ std::vector<std::string> BreakLines(std::string_view text, int widest, const Tex
                 break;
             }
             size_t fit = FittingStart(rest, widest, width);
-            // A space the part that fits holds, but for one it starts with,
-            // ends the line; the space goes.
+            // The last space in what fits ends the line, but for one it starts with.
+            // The space goes.
             const size_t space = rest.substr(0, fit).rfind(' ');
             if (fit == 0) fit = Utf8Step(rest, 0);
             size_t cut = fit;

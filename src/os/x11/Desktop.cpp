@@ -76,8 +76,7 @@ bool Covers(SDL_Window* window, const DisplayRect& bounds) {
     if (!XGetGeometry(x->display, x->window, &root, &gx, &gy, &w, &h, &border, &depth) ||
         !XTranslateCoordinates(x->display, x->window, x->root, 0, 0, &left, &top, &child))
         return true;
-    // Exactly: a window left as large as a screen that has shrunk since
-    // covers it no more than one that is too small.
+    // Exactly: a window larger than the screen (one that shrank since) does not cover it either.
     return left == bounds.left && top == bounds.top && left + int(w) == bounds.right && top + int(h) == bounds.bottom;
 }
 
@@ -92,8 +91,8 @@ bool IsShownOnScreen(SDL_Window* window) {
 bool HasWindowManager(SDL_Window* window) {
     const std::optional<Target> x = GetTarget(window);
     if (!x) return true;
-    // A running manager names a window of its own on the root, which names
-    // itself the same way; a name left by one that ended does not.
+    // A running manager names a window of its own on the root, which names itself the same way.
+    // A name left by one that ended does not.
     ErrorTrap trap(x->display);
     long check = 0, self = 0;
     if (ReadLongs(x->display, x->root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, &check, 1) != 1 || check == 0)

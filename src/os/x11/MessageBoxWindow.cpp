@@ -350,8 +350,8 @@ bool ShowMessageBox(SDL_Window* owner, const std::string& title, const std::stri
     if (!display) return false;
     bool shown = false;
     {
-        // The errors on it (a request on an owner that is gone) are the box's,
-        // which goes on without what failed.
+        // The errors on it (a request on an owner that is gone) are the box's.
+        // It goes on without what failed.
         const ErrorTrap trap(display);
         if (XftFont* font = XftFontOpenName(display, DefaultScreen(display), "DejaVu Sans:pixelsize=14")) {
             {
@@ -366,9 +366,8 @@ bool ShowMessageBox(SDL_Window* owner, const std::string& title, const std::stri
         }
     }
     XCloseDisplay(display);
-    // The font's set-up loaded the font configuration, which nothing else
-    // in the program uses: it goes with the box (a later box loads it
-    // again), so nothing of it is left at the end of the process.
+    // The font's set-up loaded the font configuration, used nowhere else.
+    // It goes with the box (a later box loads it again): none is left at the end.
     FcFini();
     return shown;
 }

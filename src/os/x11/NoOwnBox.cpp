@@ -1,6 +1,5 @@
-// The stand-in of the program's own message box (os/x11/X11.h) where it
-// cannot be built: without X11, or without Xft to draw its text. Another
-// box shows instead.
+// The stand-in of the program's own box (os/x11/X11.h) where it is not built.
+// That is without X11, or without Xft to draw its text: another box shows.
 #include "os/x11/X11.h"
 
 namespace os::x11 {

@@ -1,6 +1,6 @@
-// The stand-ins of the X11 work (os/x11/X11.h) in a build without X11, or
-// with an SDL built without its X11 driver: no window is an X window, so
-// none is ever gone, and each read says it cannot be asked.
+// The stand-ins of the X11 work (os/x11/X11.h) where it is not built.
+// That is without X11, or with an SDL built without its X11 driver.
+// No window is an X window: none is ever gone, no read can be asked.
 #include "os/x11/X11.h"
 
 namespace os::x11 {

@@ -49,16 +49,15 @@ std::optional<Point> PointerOnScreen() {
 std::optional<Point> CursorMovedTo(const SDL_Event& event) {
     if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11)
         return std::nullopt;
-    // Only XInput 2's reports: with them SDL's relative mode reads the raw
-    // steps and passes these over. Without them it makes its steps of the
-    // core reports itself, warping the cursor back to the window's middle:
-    // those reports, its warps among them, are no motion of their own.
+    // Only XInput 2's reports: with them SDL's relative mode reads raw steps and passes these over.
+    // Without them SDL makes its steps of the core reports, warping the cursor to the window's middle.
+    // Those reports, its warps among them, are no motion of their own.
     const XGenericEventCookie& cookie = event.syswm.msg->msg.x11.event.xcookie;
     if (cookie.type != GenericEvent || cookie.evtype != XI_Motion || !SDL_GetRelativeMouseMode()) return std::nullopt;
     ::Display* display = cookie.display;
     if (!display || cookie.extension != InputOpcode(display)) return std::nullopt;
-    // The event's own data is gone by now (SDL frees it once it has seen
-    // it): the server says where the cursor is.
+    // The event's own data is gone by now (SDL frees it once seen).
+    // The server says where the cursor is.
     return QueryPointer(display, DefaultRootWindow(display), true);
 }
 

@@ -75,8 +75,7 @@ bool NoteDestroyNotice(const SDL_Event& event) {
     if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
     const XEvent& x = event.syswm.msg->msg.x11.event;
     if (x.type != DestroyNotify) return false;
-    // The X window the program's window stands on now, not the one it
-    // stood on when it was made.
+    // The X window the program's window stands on now, not the one it was made on.
     WatchWindow(gSdlWindow);
     if (gWindow == 0 || x.xdestroywindow.window != gWindow) return false;
     Errors().Lost(gWindow);
@@ -105,8 +104,8 @@ bool HoldForDrawing(SDL_Window* window) {
     const std::optional<Target> target = WatchedTarget(window);
     if (!target) return true;
     if (target->window == Errors().LostWindow()) return false;
-    // The grab goes out before the ask, on the connection the library draws
-    // through: from the answer on, the window stays.
+    // The grab goes out before the ask, on the connection the library draws through.
+    // From the answer on, the window stays.
     XGrabServer(target->display);
     gHolding = target->display;
     if (StillThere(*target)) return true;
@@ -125,9 +124,8 @@ void BeforeSdlDestroys(SDL_Window* window) {
     const std::optional<Target> target = WatchedTarget(window);
     if (!target || !AskServerIfGone(*target)) return;
     if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN)) return;
-    // SDL handles the notice as its own: the window is hidden for it, and
-    // its destroy hides nothing. Should it not take it so, a second notice
-    // is there for its hide's wait to find at once.
+    // SDL handles the notice as its own: the window is hidden for it, its destroy hides nothing.
+    // Should it not take it so, a second notice is there for its hide's wait to find at once.
     QueueUnmapNotice(*target);
     SDL_PumpEvents();
     if (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) QueueUnmapNotice(*target);

@@ -1,8 +1,7 @@
-// The colormaps SDL makes for the X windows beneath an SDL window and does
-// not free when it destroys them: the server would keep each to the end of
-// the program (three more for each OpenGL level: SDL puts a window of its
-// own beneath the window when it makes a renderer for it). Noted while the
-// X windows stand, freed once the SDL window is gone.
+// The colormaps SDL makes for the X windows beneath an SDL window.
+// SDL does not free them when it destroys those: the server keeps each to the program's end.
+// An OpenGL level makes three more: SDL puts a window of its own beneath for its renderer.
+// Noted while the X windows stand, freed once the SDL window is gone.
 #pragma once
 #include <vector>
 
@@ -12,8 +11,8 @@ namespace os::x11 {
 
 class WindowColormaps {
 public:
-    // Notes the colormap of the X window beneath the window now (none for a
-    // window that is not an X window, or when it is the screen's own).
+    // Notes the colormap of the X window beneath the window now.
+    // None for a window that is not an X window, nor the screen's own.
     void Note(SDL_Window* window);
     // After the window they were noted of is destroyed: frees them.
     void Free();

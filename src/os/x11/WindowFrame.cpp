@@ -7,8 +7,8 @@ namespace os::x11 {
 
 namespace {
 
-// How long a window manager may take to move a window as asked: a move it
-// refuses must not hold the program.
+// How long a window manager may take to move a window as asked.
+// A move it refuses must not hold the program.
 constexpr int kMoveWaitMs = 250;
 constexpr int kMovePollMs = 5;
 
@@ -19,8 +19,8 @@ std::optional<Point> OriginOf(const Target& t) {
     return Point{x, y};
 }
 
-// The window's ancestor just below the root: the manager's frame when it
-// put the window into one, else the window itself.
+// The window's ancestor just below the root.
+// That is the manager's frame when it put the window into one, else the window.
 ::Window TopLevel(const Target& t) {
     ::Window at = t.window;
     for (int depth = 0; depth < 16; ++depth) {
@@ -35,9 +35,8 @@ std::optional<Point> OriginOf(const Target& t) {
     return t.window;
 }
 
-// None when the frame does not hold the window whole: a read that failed, or
-// a manager that moves and sizes the frame about on its own (from or to an
-// icon), the window in it standing nowhere yet.
+// None when a read failed, or the frame does not hold the window whole.
+// (A manager moves and sizes the frame about on its own, from or to an icon.)
 std::optional<FrameExtents> ExtentsOf(const Target& t) {
     const ::Window top = TopLevel(t);
     if (top == t.window) return FrameExtents{};
@@ -80,8 +79,8 @@ bool MoveClientTo(SDL_Window* window, int x, int y) {
     const std::optional<Target> t = GetTarget(window);
     if (!t) return false;
     ErrorTrap trap(t->display);
-    // A manager takes the position asked of a window it framed for its
-    // frame's corner: the frame goes there and the client area inside it.
+    // A manager takes the position asked of a window it framed for its frame's corner.
+    // The frame goes there, and the client area inside it.
     const FrameExtents e = ExtentsOf(*t).value_or(FrameExtents{});
     XMoveWindow(t->display, t->window, x - e.left, y - e.top);
     XSync(t->display, False);
