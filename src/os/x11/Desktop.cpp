@@ -2,6 +2,7 @@
 #include <X11/Xatom.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "os/x11/ErrorHandler.h"
 #include "os/x11/Target.h"
@@ -18,24 +19,24 @@ DisplayRect Intersect(const DisplayRect& a, const DisplayRect& b) {
     return r;
 }
 
-// Up to `max` values of a 32-bit property of type `type`; the count read.
-size_t ReadLongs(::Display* display, ::Window window, const char* name, Atom type, long* out, size_t max) {
+// Up to `max` values of a 32-bit property of type `type`.
+std::vector<long> ReadLongs(::Display* display, ::Window window, const char* name, Atom type, size_t max) {
     const Atom atom = XInternAtom(display, name, True);
-    if (atom == None) return 0;
+    if (atom == None) return {};
     Atom actual = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     if (XGetWindowProperty(display, window, atom, 0, long(max), False, type, &actual, &format, &count, &after, &data) !=
         Success)
-        return 0;
-    size_t n = 0;
+        return {};
+    std::vector<long> values;
     if (data && actual == type && format == 32) {
-        n = std::min<size_t>(count, max);
-        std::copy_n(reinterpret_cast<const long*>(data), n, out);
+        const long* read = reinterpret_cast<const long*>(data);
+        values.assign(read, read + std::min<size_t>(count, max));
     }
     if (data) XFree(data);
-    return n;
+    return values;
 }
 
 } // namespace
@@ -53,11 +54,11 @@ std::optional<DisplayArea> ScreenArea(SDL_Window* window) {
     area.bounds = {0, 0, int32_t(w), int32_t(h)};
     area.workArea = area.bounds;
     // The window manager's work area of the current desktop, if it keeps one.
-    long current = 0;
-    if (ReadLongs(x->display, x->root, "_NET_CURRENT_DESKTOP", XA_CARDINAL, &current, 1) != 1) current = 0;
+    const std::vector<long> desktop = ReadLongs(x->display, x->root, "_NET_CURRENT_DESKTOP", XA_CARDINAL, 1);
+    const long current = desktop.size() == 1 ? desktop[0] : 0;
     constexpr size_t kMaxDesktops = 32;
-    long areas[4 * kMaxDesktops] = {};
-    const size_t n = ReadLongs(x->display, x->root, "_NET_WORKAREA", XA_CARDINAL, areas, 4 * kMaxDesktops);
+    const std::vector<long> areas = ReadLongs(x->display, x->root, "_NET_WORKAREA", XA_CARDINAL, 4 * kMaxDesktops);
+    const size_t n = areas.size();
     const size_t at = current >= 0 && size_t(current) * 4 + 4 <= n ? size_t(current) * 4 : 0;
     if (n >= at + 4 && areas[at + 2] > 0 && areas[at + 3] > 0)
         area.workArea =
@@ -94,11 +95,10 @@ bool HasWindowManager(SDL_Window* window) {
     // A running manager names a window of its own on the root, which names itself the same way.
     // A name left by one that ended does not.
     ErrorTrap trap(x->display);
-    long check = 0, self = 0;
-    if (ReadLongs(x->display, x->root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, &check, 1) != 1 || check == 0)
-        return false;
-    return ReadLongs(x->display, ::Window(check), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, &self, 1) == 1 &&
-           self == check;
+    const std::vector<long> check = ReadLongs(x->display, x->root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1);
+    if (check.size() != 1 || check[0] == 0) return false;
+    const std::vector<long> self = ReadLongs(x->display, ::Window(check[0]), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1);
+    return self.size() == 1 && self[0] == check[0];
 }
 
 void MapByHand(SDL_Window* window) {
