@@ -5,9 +5,10 @@
 # link closure stays inside the closure of the table, and it includes
 # headers only of its own and of its row; the graph has no cycle; the
 # OpenGL renderer does not reach the software one; nothing above os names
-# SDL or a backend folder, links one of os's own dependencies (SDL,
+# SDL, a backend folder or os/x11, links one of os's own dependencies (SDL,
 # libsndfile, X11, Xft, ALSA, fontconfig, FreeType) or compiles one of
-# their headers.
+# their headers; within os, only the files of os/x11 include an X11 header
+# or SDL_syswm.h.
 # A link through any other target (an interface library, an imported one)
 # counts as a link to the libraries at its ends. An include counts however
 # it is written (quoted, angled, relative, absolute): it is resolved against
@@ -141,8 +142,11 @@ if [ -s "$out/links" ]; then cat "$out/links"; failed=1; fi
 closure "$out/edges" zor_render_gl | grep -qx zor_render_sl &&
   { echo "layers: zor_render_gl reaches zor_render_sl"; failed=1; }
 
-if grep -rn 'SDL_\|os/sdl\|os/headless' src --include=*.cpp --include=*.h | grep -v '^src/os/'; then
-  echo "layers: the lines above name SDL or a backend folder outside src/os"; failed=1
+if grep -rn 'SDL_\|os/sdl\|os/headless\|os/x11' src --include=*.cpp --include=*.h | grep -v '^src/os/'; then
+  echo "layers: the lines above name SDL, a backend folder or os/x11 outside src/os"; failed=1
+fi
+if grep -rn '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]\(X11/\|\(SDL2/\)\?SDL_syswm\.h\)' src | grep -v '^src/os/x11/'; then
+  echo "layers: the lines above include an X11 header or SDL_syswm.h outside src/os/x11"; failed=1
 fi
 
 # norm(path): the path with its "." and ".." steps taken, as awk code.
@@ -299,5 +303,5 @@ find "$out" -name 'dep.*' -type f -exec awk -v root="$root/" '
 if [ -s "$out/osheaders" ]; then
   cat "$out/osheaders"; echo "layers: the sources above compile headers of os's own dependencies from above src/os"; failed=1
 fi
-[ "$failed" = 0 ] && echo "layers: the table's layering kept (links through any target, link closure, includes however written), no cycle, render_gl apart from render_sl, no SDL and none of os's dependencies above src/os ($(awk 'END { print NR }' "$out/compiled") sources examined)"
+[ "$failed" = 0 ] && echo "layers: the table's layering kept (links through any target, link closure, includes however written), no cycle, render_gl apart from render_sl, no SDL and none of os's dependencies above src/os, X11 only in src/os/x11 ($(awk 'END { print NR }' "$out/compiled") sources examined)"
 exit "$failed"

@@ -11,6 +11,7 @@ const Backend& IdleBackend() {
         Backend b;
         b.mouse = &mouse;
         b.gl = headless::HeadlessGlContextCalls();
+        b.showBox = ShowSdlMessageBox;
         return b;
     }();
     return idle;

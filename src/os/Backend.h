@@ -1,6 +1,7 @@
 // The one contract a platform backend fills for the layers above it: the
 // program's window and the translator of its events, the mouse, the audio
-// device, the display over the window and the OpenGL context calls. Filled
+// device, the display over the window, the OpenGL context calls and the
+// message box. Filled
 // by CreateSdlBackend (os/sdl/SdlBackend.h) or CreateHeadlessBackend
 // (os/headless/HeadlessBackend.h); the platform installs one
 // (platform/InstalledBackend.h), and nothing above os knows which it is.
@@ -8,6 +9,7 @@
 #include <memory>
 
 #include "os/Display.h"
+#include "os/MessageBox.h"
 #include "os/Window.h"
 
 namespace os {
@@ -62,11 +64,13 @@ struct Backend {
     // made (an OpenGL level releases it); null: only a display can say.
     DesktopInfo (*desktop)(Window* window) = nullptr;
     GlContextCalls gl;
+    // The message box os::ShowMessageBox shows (null: none).
+    ShowBoxCall showBox = nullptr;
 };
 
 // What stands in before a backend is installed: no window, translator,
 // audio or display; a mouse that delivers nothing by itself; OpenGL calls
-// that make no context.
+// that make no context; SDL's own message box.
 const Backend& IdleBackend();
 
 } // namespace os

@@ -27,6 +27,12 @@ struct DisplayRect {
     int32_t left, top, right, bottom;
 };
 
+// A display's bounds and the work area on it, screen coordinates.
+struct DisplayArea {
+    DisplayRect bounds;
+    DisplayRect workArea;
+};
+
 // What a lock gives: memory, bytes from one row to the next (never assume
 // it is width × 2), size and format.
 struct SurfaceDesc {

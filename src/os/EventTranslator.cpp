@@ -3,7 +3,7 @@
 #include "os/Clock.h"
 #include "os/CloseSignal.h"
 #include "os/Cp1250.h"
-#include "os/sdl/KeyMap.h"
+#include "os/KeyMap.h"
 
 #include <SDL2/SDL_events.h>
 

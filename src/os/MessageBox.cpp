@@ -1,7 +1,7 @@
 #include "os/MessageBox.h"
 
 #include "os/Cp1250.h"
-#include "os/sdl/X11MessageBox.h"
+#include "os/Window.h"
 
 #include <SDL2/SDL.h>
 
@@ -27,7 +27,7 @@ Uint32 SdlFlags(BoxKind kind) {
 
 } // namespace
 
-int ShowMessageBox(SDL_Window* parent, const char* title, const char* text, BoxKind kind) {
+int ShowMessageBox(ShowBoxCall show, Window* parent, const char* title, const char* text, BoxKind kind) {
     const std::string utf8Title = cp1250::ToUtf8(title ? title : "");
     const std::string utf8Text = cp1250::ToUtf8(text ? text : "");
     std::fprintf(stderr, "%s: %s\n", utf8Title.c_str(), utf8Text.c_str());
@@ -36,12 +36,13 @@ int ShowMessageBox(SDL_Window* parent, const char* title, const char* text, BoxK
         gRecorded.push_back({title ? title : "", text ? text : "", kind});
         return kBoxOk;
     }
-    // On an X server the box is the program's own, which takes the keyboard
-    // even without a window manager; elsewhere SDL's. Without a display the
-    // box cannot be shown; stderr has the text.
-    if (!x11::ShowMessageBox(parent, utf8Title, utf8Text))
-        SDL_ShowSimpleMessageBox(SdlFlags(kind), utf8Title.c_str(), utf8Text.c_str(), parent);
+    if (show) show(parent, utf8Title, utf8Text, kind);
     return kBoxOk;
+}
+
+void ShowSdlMessageBox(Window* parent, const std::string& title, const std::string& text, BoxKind kind) {
+    // Without a display the box cannot be shown; stderr has the text.
+    SDL_ShowSimpleMessageBox(SdlFlags(kind), title.c_str(), text.c_str(), parent ? parent->Handle() : nullptr);
 }
 
 void RecordMessageBoxes(bool on) { gRecording = on; }

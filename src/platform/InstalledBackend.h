@@ -2,8 +2,9 @@
 // place: its window and translator become gMainWindow and
 // gEventTranslator, its mouse is the one Game::InitDirectInput takes, its
 // audio device the one PrepareAudio joins, its display (or display maker)
-// the one Game::InitDirectDraw uses, and its OpenGL context calls the ones
-// the OpenGL renderer is attached with.
+// the one Game::InitDirectDraw uses, its OpenGL context calls the ones the
+// OpenGL renderer is attached with, and its message box the one the
+// program's boxes show.
 #pragma once
 #include "os/Backend.h"
 

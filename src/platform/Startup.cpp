@@ -20,6 +20,7 @@
 #include "os/Path.h"
 #include "platform/CdPlayer.h"
 #include "platform/Game.h"
+#include "platform/InstalledBackend.h"
 #include "platform/MainWindow.h"
 #include "platform/PlatformServices.h"
 #include "platform/RendererChoice.h"
@@ -252,12 +253,14 @@ int AppMain(void* instance, void*, char* argumentText, int showCommand) {
 
     gInstance = instance;
     if (!RegisterMainWindowClass(instance)) {
-        os::ShowMessageBox(nullptr, kTitle, "Main window class initialization error", os::BoxKind::Information);
+        os::ShowMessageBox(InstalledBackend().showBox, nullptr, kTitle, "Main window class initialization error",
+                           os::BoxKind::Information);
         freeArguments();
         return 0;
     }
     if (!CreateMainWindow(instance, showCommand)) {
-        os::ShowMessageBox(nullptr, kTitle, "Main window initialization error", os::BoxKind::Information);
+        os::ShowMessageBox(InstalledBackend().showBox, nullptr, kTitle, "Main window initialization error",
+                           os::BoxKind::Information);
         freeArguments();
         return 0;
     }
@@ -370,7 +373,7 @@ int ShowMessageBox(const char* text, uint32_t flags) { return ShowCaptionedMessa
 int ShowCaptionedMessageBox(const char* caption, const char* text, uint32_t flags) {
     if (gMainWindow) gMainWindow->ShowCursor(true);
     const os::BoxKind kind = (flags & kBoxIconHand) ? os::BoxKind::Error : os::BoxKind::Information;
-    const int answer = os::ShowMessageBox(gMainWindow ? gMainWindow->Handle() : nullptr, caption, text, kind);
+    const int answer = os::ShowMessageBox(InstalledBackend().showBox, gMainWindow, caption, text, kind);
     if (gEventTranslator) gEventTranslator->DropKeyInput();
     if (gMainWindow) gMainWindow->ShowCursor(false);
     return answer;

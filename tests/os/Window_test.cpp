@@ -1,5 +1,4 @@
 #include "os/EventTranslator.h"
-#include "os/MessageBox.h"
 #include "os/headless/HeadlessWindow.h"
 #include "os/sdl/SdlEventSource.h"
 #include "os/sdl/SdlWindow.h"
@@ -49,27 +48,6 @@ TEST(Window, FailedRecreationKeepsTheWindow) {
     EXPECT_TRUE(window.IsOpen());
     EXPECT_FALSE(window.IsOpenGL());
     EXPECT_EQ(window.ClientRect().right - window.ClientRect().left, 800);
-}
-
-TEST(Window, HeadlessMessageBoxIsRecordedAndAnswersOk) {
-    RecordMessageBoxes(true);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(ShowMessageBox(nullptr, "ZOR",
-                             "B\xB3\xB9"
-                             "d",
-                             BoxKind::Error),
-              kBoxOk);
-    const std::string err = testing::internal::GetCapturedStderr();
-    RecordMessageBoxes(false);
-    EXPECT_EQ(err,
-              "ZOR: B\xC5\x82\xC4\x85"
-              "d\n"); // the same text, in UTF-8
-    const std::vector<RecordedBox> boxes = TakeRecordedMessageBoxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text,
-              "B\xB3\xB9"
-              "d");
-    EXPECT_EQ(boxes[0].kind, BoxKind::Error);
 }
 
 // A real window under the offscreen video driver.

@@ -29,6 +29,8 @@ HeadlessBackend::HeadlessBackend() {
     contract_.mouse = &mouse;
     contract_.display = &display;
     contract_.gl = HeadlessGlContextCalls();
+    // No box is shown: its text is on stderr.
+    contract_.showBox = [](Window*, const std::string&, const std::string&, BoxKind) {};
 }
 
 } // namespace os::headless

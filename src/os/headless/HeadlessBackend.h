@@ -1,7 +1,7 @@
 // The backend of tests and benchmarks: the headless window, scripted
 // events and their translator, the headless mouse and display, no audio
-// device (the program runs silent unless a test gives it one) and no
-// OpenGL. A test reaches each part directly; the parts' own switches make
+// device (the program runs silent unless a test gives it one), no OpenGL
+// and no message box shown. A test reaches each part directly; the parts' own switches make
 // calls fail. The mouse is fed by the test: it does not observe the
 // scripted events unless the test joins it to the translator.
 #pragma once

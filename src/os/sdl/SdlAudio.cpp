@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "os/sdl/AlsaMessages.h"
+#include "os/sdl/AlsaMessageGuard.h"
 
 namespace os {
 
@@ -26,9 +26,9 @@ bool SdlAudio::Open(uint32_t wantedRate) {
     if (device_) return true;
     bool noSoundCard = false;
     {
-        AlsaMessages alsa;
+        AlsaMessageGuard alsa;
         if (OpenDevice(wantedRate)) return true;
-        noSoundCard = alsa.NoSoundCard();
+        noSoundCard = alsa.DropIfNoSoundCard();
     } // what ALSA said is written by now, unless it only said there is no card
     // Once: the callers go on silent, and may ask again.
     if (!toldNoSound_) {

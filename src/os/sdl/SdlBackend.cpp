@@ -5,7 +5,7 @@
 #include "os/sdl/DrawableSizeCache.h"
 #include "os/sdl/SdlDesktop.h"
 #include "os/sdl/SdlDisplay.h"
-#include "os/sdl/X11Watch.h"
+#include "os/x11/X11.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZOR_LEAK_CHECKED 1
@@ -47,7 +47,7 @@ bool MakeCurrent(Window& window, GlContext* context) {
     // let go too: what the renderer still issues for the frame then goes
     // nowhere, where the library would draw it into a drawable of whatever
     // size it takes the gone one to have, for seconds a frame.
-    if (x11::GoneBeforeDrawing(window.Handle())) {
+    if (x11::AskIfGoneAfterSwap(window.Handle())) {
         if (SDL_GL_GetCurrentContext() == context->context) SDL_GL_MakeCurrent(window.Handle(), nullptr);
         return false;
     }
@@ -65,9 +65,16 @@ void DestroyContext(GlContext* context) {
 }
 
 void Swap(Window& window) {
-    if (x11::IsGone(window.Handle())) return;
+    if (x11::IsKnownGone(window.Handle())) return;
     SDL_GL_SwapWindow(window.Handle());
-    x11::FrameShown();
+    x11::NoteSwap();
+}
+
+// On an X server the box is the program's own, which takes the keyboard even
+// without a window manager; elsewhere SDL's.
+void ShowBox(Window* parent, const std::string& title, const std::string& text, BoxKind kind) {
+    if (!x11::ShowMessageBox(parent ? parent->Handle() : nullptr, title, text))
+        ShowSdlMessageBox(parent, title, text, kind);
 }
 
 WindowSize DrawableSize(GlContext* context) { return context ? context->drawableSize.Get() : WindowSize{}; }
@@ -113,6 +120,7 @@ SdlBackend::SdlBackend() {
     contract_.makeDisplay = MakeSdlDisplay;
     contract_.desktop = [](Window* w) { return ReadSdlDesktop(w ? w->Handle() : nullptr); };
     contract_.gl = SdlGlContextCalls();
+    contract_.showBox = ShowBox;
 }
 
 SdlBackend::~SdlBackend() { translator.SetEventObserver(nullptr); }

@@ -1,7 +1,7 @@
 // The program's backend on SDL: the SDL window, SDL's event queue and its
 // translator (the SDL mouse sees every event before it is translated), the
-// SDL audio device, the SDL display over the window, and the window's
-// OpenGL contexts.
+// SDL audio device, the SDL display over the window, the window's OpenGL
+// contexts, and the message box (on an X server the program's own).
 #pragma once
 #include <memory>
 

@@ -4,7 +4,7 @@
 
 #include "os/FramePlacement.h"
 #include "os/sdl/SdlDesktop.h"
-#include "os/sdl/X11Watch.h"
+#include "os/x11/X11.h"
 
 namespace os {
 
@@ -70,7 +70,7 @@ void SdlDisplay::PresentFrame(const SurfaceDesc& frame) {
 }
 
 void SdlDisplay::SetFullScreen(bool on) {
-    if (x11::IsGone(window_)) return;
+    if (x11::IsKnownGone(window_)) return;
     SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     drawableSize_.Invalidate();
 }

@@ -2,8 +2,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "os/sdl/X11Motion.h"
-#include "os/sdl/X11Watch.h"
+#include "os/x11/X11.h"
 
 #include <climits>
 
@@ -15,9 +14,8 @@ namespace {
 // program becomes the event of that, and its report of the cursor moved
 // that SDL passes over becomes the cursor's place.
 void Recognise(SDL_Event& event) {
-    if (x11::IsWindowDestroyed(event)) event = WindowDestroyedEvent();
-    SDL_Event position;
-    if (x11::PointerMoved(event, position)) event = position;
+    if (x11::NoteDestroyNotice(event)) event = WindowDestroyedEvent();
+    if (const std::optional<x11::Point> at = x11::CursorMovedTo(event)) event = PointerPositionEvent(at->x, at->y);
 }
 
 } // namespace

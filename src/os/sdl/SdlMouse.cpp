@@ -4,7 +4,7 @@
 #include <SDL2/SDL_mouse.h>
 #include <SDL2/SDL_video.h>
 
-#include "os/sdl/X11Motion.h"
+#include "os/x11/X11.h"
 
 namespace os {
 
@@ -18,8 +18,8 @@ void SdlMouse::ApplyGrab(bool on) {
     SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
     // A device that gives positions only moves from where the cursor
     // stands once held (the hold may have brought it into the window).
-    int x = 0, y = 0;
-    if (on && x11::PointerOnScreen(x, y)) AddPosition(x, y);
+    if (!on) return;
+    if (const std::optional<x11::Point> at = x11::PointerOnScreen()) AddPosition(at->x, at->y);
 }
 
 } // namespace os

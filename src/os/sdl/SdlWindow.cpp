@@ -2,13 +2,8 @@
 
 #include "os/Cp1250.h"
 #include "os/sdl/SdlDesktop.h"
-#include "os/sdl/X11Pointer.h"
-#include "os/sdl/WindowFrame.h"
-#include "os/sdl/X11Watch.h"
 
 #include <SDL2/SDL.h>
-
-#include <utility>
 
 namespace os {
 
@@ -34,7 +29,7 @@ bool SdlWindow::Create(const WindowSpec& spec) {
         }
         startedVideo_ = true;
     }
-    x11::Watch();
+    life_.Starting();
     Uint32 flags = SDL_WINDOW_SHOWN;
     if (spec.opengl) {
         // Depth bits are fixed when the window is made; every pass of the
@@ -50,8 +45,7 @@ bool SdlWindow::Create(const WindowSpec& spec) {
     int y = spec.y == WindowSpec::kCentered ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : spec.y;
     // A window manager puts a new window's frame where it is made: the old
     // window's frame is the new one's, so the client area comes to x, y.
-    FrameExtents frame;
-    ReadFrameExtents(window_, &frame);
+    const x11::FrameExtents frame = life_.FrameToCome(window_);
     if (spec.x != WindowSpec::kCentered) x -= frame.left;
     if (spec.y != WindowSpec::kCentered) y -= frame.top;
     const std::string title = cp1250::ToUtf8(spec.title);
@@ -60,22 +54,15 @@ bool SdlWindow::Create(const WindowSpec& spec) {
         lastError_ = std::string("SDL window creation error: ") + SDL_GetError();
         return false;
     }
-    WindowColormaps colormaps;
-    colormaps.Note(created);
-    // SDL may have put another X window beneath the old one since it was made.
-    colormaps_.Note(window_);
     // The old window goes only now, quietly: the engine sees no destroy.
+    life_.Made(created, window_);
     Destroy();
-    colormaps_.Free();
-    colormaps_ = std::move(colormaps);
+    life_.Replaced(created);
     window_ = created;
-    x11::SetWindow(window_);
     opengl_ = spec.opengl;
     // Another manager's frame, or none, for a window made without one.
-    int atX = 0, atY = 0;
-    if (!spec.fullscreenDesktop && spec.x != WindowSpec::kCentered && spec.y != WindowSpec::kCentered &&
-        ReadClientOrigin(window_, &atX, &atY) && (atX != spec.x || atY != spec.y))
-        MoveClientTo(window_, spec.x, spec.y);
+    if (!spec.fullscreenDesktop && spec.x != WindowSpec::kCentered && spec.y != WindowSpec::kCentered)
+        life_.KeepClientAt(window_, spec.x, spec.y);
     if (spec.fullscreenDesktop) CoverDisplay(ClientRect());
     ApplyCursor(CursorVisible());
     return true;
@@ -83,8 +70,7 @@ bool SdlWindow::Create(const WindowSpec& spec) {
 
 void SdlWindow::Destroy() {
     if (window_) {
-        x11::BeforeDestroy(window_);
-        x11::SetWindow(nullptr);
+        life_.Destroying(window_);
         SDL_DestroyWindow(window_);
         window_ = nullptr;
     }
@@ -94,22 +80,22 @@ void SdlWindow::Destroy() {
 uint32_t SdlWindow::Id() const { return window_ ? SDL_GetWindowID(window_) : 0; }
 
 bool SdlWindow::SetClientSize(int width, int height) {
-    if (!window_ || x11::IsGone(window_) || width <= 0 || height <= 0) return false;
+    if (!window_ || x11::IsKnownGone(window_) || width <= 0 || height <= 0) return false;
     SDL_SetWindowSize(window_, width, height);
     return true;
 }
 
 bool SdlWindow::SetPosition(int x, int y) {
-    if (!window_ || x11::IsGone(window_)) return false;
+    if (!window_ || x11::IsKnownGone(window_)) return false;
     // SDL would place it by the frame it knows, none yet for a new window.
     // A full-screen window stays over its display: SDL keeps the position
     // for the window it goes back to.
-    if (IsFullscreenDesktop() || !MoveClientTo(window_, x, y)) SDL_SetWindowPosition(window_, x, y);
+    if (IsFullscreenDesktop() || !x11::MoveClientTo(window_, x, y)) SDL_SetWindowPosition(window_, x, y);
     return true;
 }
 
 bool SdlWindow::SetFullscreenDesktop(bool on) {
-    if (!window_ || x11::IsGone(window_)) return false;
+    if (!window_ || x11::IsKnownGone(window_)) return false;
     WindowRect before = ClientRect();
     // SDL may take the window for as large as the display already (the
     // display's own full screen, asked before and granted by nobody): the
@@ -127,23 +113,24 @@ bool SdlWindow::SetFullscreenDesktop(bool on) {
         CoverDisplay(before);
     } else if (coveredByHand_) {
         coveredByHand_ = false;
-        PlaceWindowByHand(window_, windowedRect_);
+        x11::PlaceByHand(window_, windowedRect_);
     }
     return true;
 }
 
+bool SdlWindow::CoversDisplay() const { return x11::Covers(window_, ReadDisplayArea(window_).bounds); }
+
 void SdlWindow::CoverDisplay(const WindowRect& windowed) {
-    if (CoversDisplay(window_)) return;
+    if (CoversDisplay()) return;
     // A window manager answers the request in its own time; with none there
     // (a kiosk started without one) nobody ever will.
-    if (HasWindowManager(window_)) {
-        for (int waited = 0; waited < kGrantWaitMs && !CoversDisplay(window_); waited += kGrantPollMs)
-            SDL_Delay(kGrantPollMs);
-        if (CoversDisplay(window_)) return;
+    if (x11::HasWindowManager(window_)) {
+        for (int waited = 0; waited < kGrantWaitMs && !CoversDisplay(); waited += kGrantPollMs) SDL_Delay(kGrantPollMs);
+        if (CoversDisplay()) return;
     }
     // Where the window goes back to is where it was before the first cover.
     if (!coveredByHand_) windowedRect_ = {windowed.left, windowed.top, windowed.right, windowed.bottom};
-    coveredByHand_ = PlaceWindowByHand(window_, ReadDisplayArea(window_).bounds);
+    coveredByHand_ = x11::PlaceByHand(window_, ReadDisplayArea(window_).bounds);
 }
 
 bool SdlWindow::IsFullscreenDesktop() const {
@@ -151,29 +138,28 @@ bool SdlWindow::IsFullscreenDesktop() const {
 }
 
 bool SdlWindow::Minimize() {
-    if (!window_ || x11::IsGone(window_)) return false;
+    if (!window_ || x11::IsKnownGone(window_)) return false;
     // Icons are a window manager's: with none there the request would go
     // unanswered and the window stay as it is.
-    if (!HasWindowManager(window_)) return false;
+    if (!x11::HasWindowManager(window_)) return false;
     SDL_MinimizeWindow(window_);
     // Granted in the manager's own time, or not at all.
-    for (int waited = 0; waited < kGrantWaitMs && IsShownOnScreen(window_); waited += kGrantPollMs)
+    for (int waited = 0; waited < kGrantWaitMs && x11::IsShownOnScreen(window_); waited += kGrantPollMs)
         SDL_Delay(kGrantPollMs);
-    return !IsShownOnScreen(window_);
+    return !x11::IsShownOnScreen(window_);
 }
 
 void SdlWindow::Restore() {
-    if (!window_ || x11::IsGone(window_)) return;
+    if (!window_ || x11::IsKnownGone(window_)) return;
     SDL_RestoreWindow(window_);
     // SDL restores only a window it has seen go to an icon (a manager that
     // does not say so leaves it none the wiser): such a one is asked for
     // again here.
-    if (!IsShownOnScreen(window_)) MapByHand(window_);
+    if (!x11::IsShownOnScreen(window_)) x11::MapByHand(window_);
     // Granted in the manager's own time, and it may move and size the
     // frame about on the way back (from the icon's place): the window is
     // back once it shows whole in its frame, and only then stands anywhere.
-    FrameExtents frame;
-    for (int waited = 0; waited < kGrantWaitMs && !(IsShownOnScreen(window_) && ReadFrameExtents(window_, &frame));
+    for (int waited = 0; waited < kGrantWaitMs && !(x11::IsShownOnScreen(window_) && x11::FrameAround(window_));
          waited += kGrantPollMs)
         SDL_Delay(kGrantPollMs);
 }
@@ -183,7 +169,12 @@ WindowRect SdlWindow::ClientRect() const {
     if (!window_) return r;
     int x = 0, y = 0, w = 0, h = 0;
     // SDL's own position is the one its last event told.
-    if (!ReadClientOrigin(window_, &x, &y)) SDL_GetWindowPosition(window_, &x, &y);
+    if (const std::optional<x11::Point> origin = x11::ClientOrigin(window_)) {
+        x = origin->x;
+        y = origin->y;
+    } else {
+        SDL_GetWindowPosition(window_, &x, &y);
+    }
     SDL_GetWindowSize(window_, &w, &h);
     return {x, y, x + w, y + h};
 }
@@ -192,10 +183,10 @@ WindowRect SdlWindow::FrameRect() const {
     WindowRect r = ClientRect();
     if (!window_) return r;
     // SDL's borders are 0 until an event tells it the frame.
-    FrameExtents e;
+    const std::optional<x11::FrameExtents> frame = x11::FrameAround(window_);
+    x11::FrameExtents e = frame.value_or(x11::FrameExtents{});
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (!ReadFrameExtents(window_, &e) && SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0)
-        e = {left, top, right, bottom};
+    if (!frame && SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) e = {left, top, right, bottom};
     r.left -= e.left;
     r.top -= e.top;
     r.right += e.right;
@@ -203,7 +194,7 @@ WindowRect SdlWindow::FrameRect() const {
     return r;
 }
 
-bool SdlWindow::IsGone() const { return window_ && x11::CheckGone(window_); }
+bool SdlWindow::IsGone() const { return window_ && x11::AskIfGone(window_); }
 
 bool SdlWindow::GetCursorPos(int& x, int& y) const {
     if (!window_) return false;
@@ -213,7 +204,11 @@ bool SdlWindow::GetCursorPos(int& x, int& y) const {
     // keeps the one from where the window first stood (its desktop position
     // is as old, kept until a motion of the device). The X server knows
     // where the cursor is now; elsewhere SDL's own is all there is.
-    if (x11::PointerOnWindow(window_, x, y)) return true;
+    if (const std::optional<x11::Point> at = x11::PointerOnWindow(window_)) {
+        x = at->x;
+        y = at->y;
+        return true;
+    }
     if (SDL_GetMouseFocus() == window_) {
         SDL_GetMouseState(&x, &y);
         return true;
@@ -227,7 +222,7 @@ bool SdlWindow::GetCursorPos(int& x, int& y) const {
 }
 
 bool SdlWindow::SetCursorPos(int x, int y) {
-    if (!window_ || x11::IsGone(window_)) return false;
+    if (!window_ || x11::IsKnownGone(window_)) return false;
     SDL_WarpMouseInWindow(window_, x, y);
     // The warp may be refused silently: it worked only when the pointer is there now.
     int nowX = 0, nowY = 0;

@@ -3,7 +3,7 @@
 #include "os/Display.h"
 #include "os/Window.h"
 #include "os/sdl/DrawableSize.h"
-#include "os/sdl/WindowColormaps.h"
+#include "os/x11/X11.h"
 
 namespace os {
 
@@ -43,6 +43,9 @@ private:
     // display (no window manager granted it), it is put there by hand;
     // windowed is the client area to go back to.
     void CoverDisplay(const WindowRect& windowed);
+    // Whether the window covers its display now, as the X server has it;
+    // true where that cannot be asked.
+    bool CoversDisplay() const;
 
     SDL_Window* window_ = nullptr;
     // Put over the display by hand, and the client area it had before.
@@ -50,8 +53,8 @@ private:
     DisplayRect windowedRect_{};
     bool opengl_ = false;
     bool startedVideo_ = false;
-    // Of the window's X windows, to be freed once it is replaced.
-    WindowColormaps colormaps_;
+    // The X11 steps of the window's life, taken at its own.
+    x11::WindowLife life_;
 };
 
 } // namespace os

@@ -1,4 +1,4 @@
-#include "os/sdl/AlsaMessages.h"
+#include "os/sdl/AlsaMessageGuard.h"
 
 #include <dlfcn.h>
 
@@ -35,7 +35,7 @@ constexpr const char kLinePrefix[] = "ALSA lib ";
 
 } // namespace
 
-bool AlsaMessages::AboutMissingCard(const std::string& line) {
+bool AlsaMessageGuard::AboutMissingCard(const std::string& line) {
     if (line.compare(0, sizeof kLinePrefix - 1, kLinePrefix) != 0) return false;
     // "ALSA lib file:line:(function) text": the file and line number vary
     // with the library's version.
@@ -47,28 +47,28 @@ bool AlsaMessages::AboutMissingCard(const std::string& line) {
     return false;
 }
 
-std::vector<std::string> AlsaMessages::WithoutCardLines(std::vector<std::string> lines) {
+std::vector<std::string> AlsaMessageGuard::WithoutCardLines(std::vector<std::string> lines) {
     lines.erase(std::remove_if(lines.begin(), lines.end(), AboutMissingCard), lines.end());
     return lines;
 }
 
-std::mutex AlsaMessages::heldLock_;
-std::vector<std::string> AlsaMessages::held_;
-void* AlsaMessages::strError_ = nullptr;
+std::mutex AlsaMessageGuard::heldLock_;
+std::vector<std::string> AlsaMessageGuard::held_;
+void* AlsaMessageGuard::strError_ = nullptr;
 
-AlsaMessages::AlsaMessages() {
+AlsaMessageGuard::AlsaMessageGuard() {
     // The one the audio driver loads: the same library, counted twice.
     library_ = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
     if (!library_) return;
     auto set = reinterpret_cast<SetHandler>(::dlsym(library_, "snd_lib_error_set_handler"));
     strError_ = ::dlsym(library_, "snd_strerror");
-    if (!set || set(&AlsaMessages::Handler) != 0) {
+    if (!set || set(&AlsaMessageGuard::Handler) != 0) {
         ::dlclose(library_);
         library_ = nullptr;
     }
 }
 
-AlsaMessages::~AlsaMessages() {
+AlsaMessageGuard::~AlsaMessageGuard() {
     Release();
     std::vector<std::string> held;
     {
@@ -81,7 +81,7 @@ AlsaMessages::~AlsaMessages() {
     std::fflush(stderr);
 }
 
-bool AlsaMessages::NoSoundCard() {
+bool AlsaMessageGuard::DropIfNoSoundCard() {
     if (!library_) return false;
     auto next = reinterpret_cast<CardNext>(::dlsym(library_, "snd_card_next"));
     int card = -1;
@@ -89,7 +89,7 @@ bool AlsaMessages::NoSoundCard() {
     return drop_;
 }
 
-void AlsaMessages::Release() {
+void AlsaMessageGuard::Release() {
     if (!library_) return;
     // Null puts ALSA's own handler back.
     if (auto set = reinterpret_cast<SetHandler>(::dlsym(library_, "snd_lib_error_set_handler"))) set(nullptr);
@@ -97,7 +97,7 @@ void AlsaMessages::Release() {
     library_ = nullptr;
 }
 
-void AlsaMessages::Handler(const char* file, int line, const char* function, int err, const char* fmt, ...) {
+void AlsaMessageGuard::Handler(const char* file, int line, const char* function, int err, const char* fmt, ...) {
     // The line as ALSA's own handler writes it.
     char text[1024];
     int n = std::snprintf(text, sizeof text, "ALSA lib %s:%i:(%s) ", file ? file : "", line, function ? function : "");

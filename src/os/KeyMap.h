@@ -1,6 +1,7 @@
 // From SDL's physical keys to the key messages' contents: virtual-key code,
 // set-1 scan code and extended bit; and the character a key gives on a US
 // layout (for the characters typed with Alt held, where no text comes).
+// The translator's own table: both backends deliver SDL's key events.
 #pragma once
 #include <SDL2/SDL_keyboard.h>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "os/sdl/AlsaMessages.h"
+#include "os/sdl/AlsaMessageGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -44,16 +44,16 @@ const std::vector<std::string> kOther = {
 
 } // namespace
 
-TEST(AlsaMessages, OnlyTheLinesAboutTheMissingCardAreDropped) {
-    for (const std::string& line : kNoCard) EXPECT_TRUE(os::AlsaMessages::AboutMissingCard(line)) << line;
-    for (const std::string& line : kOther) EXPECT_FALSE(os::AlsaMessages::AboutMissingCard(line)) << line;
+TEST(AlsaMessageGuard, OnlyTheLinesAboutTheMissingCardAreDropped) {
+    for (const std::string& line : kNoCard) EXPECT_TRUE(os::AlsaMessageGuard::AboutMissingCard(line)) << line;
+    for (const std::string& line : kOther) EXPECT_FALSE(os::AlsaMessageGuard::AboutMissingCard(line)) << line;
     const std::vector<std::string> mixed = {kNoCard[0], kOther[0], kNoCard[1], kOther[2], kNoCard[7]};
-    EXPECT_EQ(os::AlsaMessages::WithoutCardLines(mixed), (std::vector<std::string>{kOther[0], kOther[2]}));
+    EXPECT_EQ(os::AlsaMessageGuard::WithoutCardLines(mixed), (std::vector<std::string>{kOther[0], kOther[2]}));
 }
 
 // On a machine without a card, a line the library writes that is not about
 // the card reaches standard error; the ones about the card do not.
-TEST(AlsaMessages, WithoutACardOnlyTheOtherLinesAreWritten) {
+TEST(AlsaMessageGuard, WithoutACardOnlyTheOtherLinesAreWritten) {
     void* library = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
     if (!library) SKIP_MISSING() << "no ALSA library";
     using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
@@ -65,12 +65,12 @@ TEST(AlsaMessages, WithoutACardOnlyTheOtherLinesAreWritten) {
     testing::internal::CaptureStderr();
     bool noCard = false;
     {
-        os::AlsaMessages messages;
+        os::AlsaMessageGuard messages;
         void* pcm = nullptr;
         const int opened = open(&pcm, "default", 0, 0);
         // The library's messages go through the handler held in snd_lib_error.
         (*current)("pcm_dmix.c", 1032, "snd_pcm_dmix_open", 0, "unable to open slave %d", 7);
-        noCard = opened < 0 && messages.NoSoundCard();
+        noCard = opened < 0 && messages.DropIfNoSoundCard();
         if (opened >= 0) {
             using Close = int (*)(void*);
             reinterpret_cast<Close>(::dlsym(library, "snd_pcm_close"))(pcm);

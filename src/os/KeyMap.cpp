@@ -1,4 +1,4 @@
-#include "os/sdl/KeyMap.h"
+#include "os/KeyMap.h"
 
 #include "os/WindowMessage.h"
 

@@ -1,9 +1,8 @@
-// While SDL opens its audio, the ALSA library's own messages are held back:
-// on a machine with no sound card at all most of them are only ALSA's way
-// of saying so, and one line of the program's own says it instead; every
-// other line, and every line in every other case (a card that fails, a
-// device that opens), is written as ALSA writes it, so no real error is
-// hidden.
+// While it lives (SDL opening its audio), the ALSA library's own messages
+// are held back. On a machine with no sound card at all most of them only
+// say so, and one line of the program's own says it instead. Every other
+// line, and every line in every other case (a card that fails, a device
+// that opens), is written as ALSA writes it: no real error is hidden.
 #pragma once
 #include <mutex>
 #include <string>
@@ -11,19 +10,19 @@
 
 namespace os {
 
-class AlsaMessages {
+class AlsaMessageGuard {
 public:
     // Starts holding ALSA's messages back (nothing without the library).
-    AlsaMessages();
-    // Writes what is held, as ALSA would have, but for what NoSoundCard
-    // dropped.
-    ~AlsaMessages();
-    AlsaMessages(const AlsaMessages&) = delete;
-    AlsaMessages& operator=(const AlsaMessages&) = delete;
+    AlsaMessageGuard();
+    // Writes what is held, as ALSA would have, but for what
+    // DropIfNoSoundCard dropped.
+    ~AlsaMessageGuard();
+    AlsaMessageGuard(const AlsaMessageGuard&) = delete;
+    AlsaMessageGuard& operator=(const AlsaMessageGuard&) = delete;
 
-    // After a failed open: true when ALSA knows no sound card, and then the
-    // held messages that only say that are dropped.
-    bool NoSoundCard();
+    // After a failed open: when ALSA knows no sound card, the held messages
+    // that only say so are to be dropped; true then.
+    bool DropIfNoSoundCard();
 
     // Whether a line as the handler holds it is one of those ALSA writes
     // when it finds no card.

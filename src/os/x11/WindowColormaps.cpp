@@ -1,41 +1,33 @@
-#include "os/sdl/WindowColormaps.h"
+#include "os/x11/WindowColormaps.h"
 
 #include <algorithm>
 
-#include "os/sdl/X11Target.h"
+#include "os/x11/ErrorHandler.h"
+#include "os/x11/Target.h"
 
-namespace os {
-
-#if defined(ZOR_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+namespace os::x11 {
 
 void WindowColormaps::Note(SDL_Window* window) {
-    x11::Target t;
-    if (!x11::GetTarget(window, &t)) return;
-    x11::ErrorTrap trap(t.display);
+    const std::optional<Target> t = GetTarget(window);
+    if (!t) return;
+    ErrorTrap trap(t->display);
     XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(t.display, t.window, &attributes) || attributes.colormap == None) return;
+    if (!XGetWindowAttributes(t->display, t->window, &attributes) || attributes.colormap == None) return;
     // The screen's own colormap is never the window's to free.
     if (attributes.colormap == DefaultColormapOfScreen(attributes.screen)) return;
     if (std::find(colormaps_.begin(), colormaps_.end(), attributes.colormap) != colormaps_.end()) return;
-    display_ = t.display;
+    display_ = t->display;
     colormaps_.push_back(attributes.colormap);
 }
 
 void WindowColormaps::Free() {
     if (display_ && !colormaps_.empty()) {
         auto* display = static_cast<::Display*>(display_);
-        x11::ErrorTrap trap(display);
+        ErrorTrap trap(display);
         for (const unsigned long colormap : colormaps_) XFreeColormap(display, colormap);
     }
     colormaps_.clear();
     display_ = nullptr;
 }
 
-#else
-
-void WindowColormaps::Note(SDL_Window*) {}
-void WindowColormaps::Free() {}
-
-#endif
-
-} // namespace os
+} // namespace os::x11

@@ -1,12 +1,5 @@
-#include "os/sdl/X11MessageBox.h"
-
-#include "os/BoxPlacement.h"
-#include "os/CloseSignal.h"
-
-#include <SDL.h>
-
-#if defined(ZOR_HAVE_XFT) && defined(SDL_VIDEO_DRIVER_X11)
-#include <SDL_syswm.h>
+// The program's own message box on an X server (os/x11/X11.h): Xlib and Xft
+// on a connection of its own.
 #include <X11/Xft/Xft.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -17,11 +10,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-#endif
+
+#include "os/BoxPlacement.h"
+#include "os/CloseSignal.h"
+#include "os/x11/BoxLines.h"
+#include "os/x11/ErrorHandler.h"
+#include "os/x11/Target.h"
+#include "os/x11/X11.h"
 
 namespace os::x11 {
-
-#if defined(ZOR_HAVE_XFT) && defined(SDL_VIDEO_DRIVER_X11)
 
 namespace {
 
@@ -30,17 +27,6 @@ constexpr int kButtonWidth = 88;
 constexpr int kButtonHeight = 28;
 constexpr int kMinTextWidth = 240;
 constexpr int kMaxTextWidth = 560;
-
-// The box's own connection: the errors on it (a request on an owner that
-// is gone) belong to the box, which goes on without what failed; every
-// other error goes to the handler that was there before.
-::Display* gBoxDisplay = nullptr;
-XErrorHandler gOuterHandler = nullptr;
-
-int OnBoxError(::Display* display, XErrorEvent* error) {
-    if (display == gBoxDisplay) return 0;
-    return gOuterHandler ? gOuterHandler(display, error) : 0;
-}
 
 // Whether the box belongs on an X server: SDL's video runs on one, or no
 // video is up yet and SDL would pick one.
@@ -52,17 +38,8 @@ bool OnX11() {
 }
 
 ::Window OwnerWindow(SDL_Window* owner) {
-    if (!owner) return 0;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(owner, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
-    return info.info.x11.window;
-}
-
-size_t Utf8Step(const std::string& s, size_t i) {
-    size_t next = i + 1;
-    while (next < s.size() && (static_cast<unsigned char>(s[next]) & 0xC0) == 0x80) ++next;
-    return next;
+    const std::optional<Target> target = GetTarget(owner);
+    return target ? target->window : 0;
 }
 
 class Box {
@@ -79,7 +56,7 @@ public:
     void Run();
 
 private:
-    int Width(const std::string& s) const;
+    int Width(std::string_view s) const;
     // Where the box's frame stands on the screen as it is now, over the
     // owner's window when it has one there.
     BoxSpot Place() const;
@@ -124,50 +101,17 @@ private:
     KeySym pressed_ = NoSymbol;
 };
 
-int Box::Width(const std::string& s) const {
+int Box::Width(std::string_view s) const {
     XGlyphInfo glyphs;
     XftTextExtentsUtf8(display_, font_, reinterpret_cast<const FcChar8*>(s.data()), static_cast<int>(s.size()),
                        &glyphs);
     return glyphs.xOff;
 }
 
-// The text's lines, broken at spaces to fit the box (a word too long for a
-// line, such as a path, is broken where it must).
 void Box::Lay(const std::string& text) {
     text_ = text;
-    lines_.clear();
     const int widest = std::min(kMaxTextWidth, std::max(kMinTextWidth, screenSize_.width - 4 * kMargin));
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string rest = text.substr(start, end - start);
-        do {
-            if (Width(rest) <= widest) {
-                lines_.push_back(rest);
-                break;
-            }
-            size_t fit = 0;
-            size_t lastSpace = std::string::npos;
-            for (size_t i = 0; i < rest.size();) {
-                const size_t next = Utf8Step(rest, i);
-                if (Width(rest.substr(0, next)) > widest) break;
-                if (rest[i] == ' ') lastSpace = i;
-                fit = next;
-                i = next;
-            }
-            if (fit == 0) fit = Utf8Step(rest, 0);
-            size_t cut = fit;
-            size_t skip = fit;
-            if (lastSpace != std::string::npos && lastSpace > 0) {
-                cut = lastSpace;
-                skip = lastSpace + 1;
-            }
-            lines_.push_back(rest.substr(0, cut));
-            rest = rest.substr(skip);
-        } while (!rest.empty());
-        start = end + 1;
-    }
+    lines_ = BreakLines(text, widest, [this](std::string_view s) { return Width(s); });
     lineHeight_ = font_->ascent + font_->descent + 2;
     int textWidth = kMinTextWidth;
     for (const std::string& line : lines_) textWidth = std::max(textWidth, Width(line));
@@ -404,35 +348,28 @@ bool ShowMessageBox(SDL_Window* owner, const std::string& title, const std::stri
     // SDL's own connection is left alone: its queue is the program's.
     ::Display* display = XOpenDisplay(nullptr);
     if (!display) return false;
-    gBoxDisplay = display;
-    gOuterHandler = XSetErrorHandler(OnBoxError);
     bool shown = false;
-    if (XftFont* font = XftFontOpenName(display, DefaultScreen(display), "DejaVu Sans:pixelsize=14")) {
-        {
-            Box box(display, font);
-            box.Lay(text);
-            if (box.Open(OwnerWindow(owner), title)) {
-                box.Run();
-                shown = true;
+    {
+        // The errors on it (a request on an owner that is gone) are the box's.
+        // It goes on without what failed.
+        const ErrorTrap trap(display);
+        if (XftFont* font = XftFontOpenName(display, DefaultScreen(display), "DejaVu Sans:pixelsize=14")) {
+            {
+                Box box(display, font);
+                box.Lay(text);
+                if (box.Open(OwnerWindow(owner), title)) {
+                    box.Run();
+                    shown = true;
+                }
             }
+            XftFontClose(display, font);
         }
-        XftFontClose(display, font);
     }
-    XSetErrorHandler(gOuterHandler);
-    gOuterHandler = nullptr;
-    gBoxDisplay = nullptr;
     XCloseDisplay(display);
-    // The font's set-up loaded the font configuration, which nothing else
-    // in the program uses: it goes with the box (a later box loads it
-    // again), so nothing of it is left at the end of the process.
+    // The font's set-up loaded the font configuration, used nowhere else.
+    // It goes with the box (a later box loads it again): none is left at the end.
     FcFini();
     return shown;
 }
-
-#else
-
-bool ShowMessageBox(SDL_Window*, const std::string&, const std::string&) { return false; }
-
-#endif
 
 } // namespace os::x11
