@@ -225,7 +225,7 @@ settle() {
   while :; do
     sleep 0.2
     if shot "$work/settled.png"; then
-      [ "$(differ "$1" "$work/settled.png")" -gt 1000 ] || return 0
+      [ "$(differ "$1" "$work/settled.png")" -gt "${settled_within:-1000}" ] || return 0
       cp "$work/settled.png" "$1"
     fi
     [ "$(date +%s)" -lt "$limit" ] || return 1
@@ -233,7 +233,8 @@ settle() {
 }
 # Waits (at most $patience s, $patient unless set) until a shot of the
 # window differs from the picture $1 in more than $3 pixels (of the crop
-# $4), then lets it settle: the shot is $2.
+# $4), then lets it settle (two shots within $settled_within pixels, 1000
+# unless set): the shot is $2.
 wait_change() {
   deadline=$(($(date +%s) + ${patience:-$patient}))
   while :; do
@@ -1234,6 +1235,9 @@ read_error_each_way() {
 # window settings the menu shows over the whole screen, the frame scaled
 # into it and black beside it, and a level starts and fills the frame.
 small_screen() {
+  # The frame scaled into a small screen blurs the menu's spinning dots
+  # over more pixels than the frame itself has them.
+  settled_within=3000
   for size in 480x640 320x240; do
     name=small-$size
     own_screen "$size" || continue
@@ -1266,6 +1270,7 @@ small_screen() {
     nested_end
   done
   full=0
+  settled_within=1000
 }
 
 # A pointing device that gives absolute positions (XTest's absolute motion,
