@@ -1400,6 +1400,12 @@ finish() {
   echo "window check: $failures failure(s) in $(($(date +%s) - start)) s; shots in $out"
   exit $((failures > 0))
 }
+# WINDOW_CHECK_ONLY, when set, is the list of cases to run instead of all
+# (shell commands, as below: 'gone destroyed-in-menu menu close 0; small_screen').
+if [ -n "${WINDOW_CHECK_ONLY:-}" ]; then
+  eval "$WINDOW_CHECK_ONLY"
+  finish
+fi
 # The sanitizer build's program: the window destroyed (without a window
 # manager and under openbox) and the X server killed, the message boxes, a
 # box on a shrinking screen, the read error's box. The window destroyed
