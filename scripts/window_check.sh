@@ -1230,6 +1230,37 @@ read_error_each_way() {
   full=0
 }
 
+# The root mean square difference of two pictures (within the crop $3,
+# such as [300x120+90+120]), in 1/10000 of the range.
+rmse() {
+  compare -metric RMSE "$1${3:-}" "$2${3:-}" null: 2>&1 | awk -F'[()]' '{ printf "%d", $2 * 10000 }'
+}
+# The menu's frame shown smaller than itself (at the size $1) is filtered,
+# no stroke of its text lost: in the menu's rows the screen's shot is
+# nearer the program's own shot of the frame (F4) scaled down with a
+# filter than a third of its distance from the same shot with rows and
+# columns dropped (as nearest sampling drops them). The rows, not the
+# whole frame: the spinning dots turn between the two shots. The pictures
+# are kept beside the case's shots.
+menu_filtered() {
+  key F4
+  deadline=$(($(date +%s) + patient))
+  until frame=$(ls "$ZOR_DRIVE_C"/shots/*.BMP 2> /dev/null | head -n 1) && [ -n "$frame" ] &&
+        convert "$frame" "$out/$name-frame.png" 2> /dev/null; do
+    [ "$(date +%s)" -lt "$deadline" ] || { fail "F4 in the menu wrote no screen shot"; return; }
+    sleep 0.1
+  done
+  timeout 10 import -window "$wid" "$work/filtered-screen.png" 2> /dev/null || { fail "no shot of the screen"; return; }
+  convert "$work/filtered-screen.png" -gravity center -crop "$1+0+0" +repage "$out/$name-shown.png"
+  convert "$out/$name-frame.png" -interpolate bilinear -interpolative-resize "$1!" "$out/$name-filtered.png"
+  convert "$out/$name-frame.png" -sample "$1!" "$out/$name-dropped.png"
+  rows=$(echo "$1" | awk -Fx '{ s = $1 / 640; printf "[%dx%d+%d+%d]", 400 * s, 160 * s, 120 * s, 160 * s }')
+  to_filtered=$(rmse "$out/$name-shown.png" "$out/$name-filtered.png" "$rows")
+  to_dropped=$(rmse "$out/$name-shown.png" "$out/$name-dropped.png" "$rows")
+  [ $((to_filtered * 3)) -lt "$to_dropped" ] ||
+    fail "the menu on the $screen screen is not filtered (in its rows $to_filtered from the frame filtered, $to_dropped from it with rows and columns dropped, in 1/10000)"
+}
+
 # Screens smaller than the 640x480 frame (a portrait 480x640, and 320x240),
 # without a window manager: with each renderer and with full-screen or
 # window settings the menu shows over the whole screen, the frame scaled
@@ -1261,6 +1292,7 @@ small_screen() {
         awk '{ split($1, s, "x"); split($2, f, "x"); l = int((s[1] - f[1]) / 2); t = int((s[2] - f[2]) / 2);
                printf "%d,%d %d,%d", l, t, l + f[1] - 1, t + f[2] - 1 }')" -format '%[fx:int(maxima*100)]' info:)
       [ "$bars" -eq 0 ] || fail "beside the menu's frame the $size screen is not black"
+      menu_filtered "$fit"
       enter_level "$out/$name-menu.png" || { give_up "Enter leaves the menu as it was"; continue; }
       wait_report "Level initialization ..." || { give_up "no level"; continue; }
       wait_level "$out/$name-menu.png" "$out/$name-level.png" -1 95 ||

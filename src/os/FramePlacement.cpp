@@ -52,4 +52,10 @@ void FramePlacement::ToDrawable(int32_t frameX, int32_t frameY, int32_t* x, int3
     *y = area.top + ScaleFloor(frameY, area.bottom - area.top, frameHeight);
 }
 
+FrameFilter FramePlacement::Filter() const {
+    if (Empty()) return FrameFilter::Nearest;
+    const bool whole = (area.right - area.left) % frameWidth == 0 && (area.bottom - area.top) % frameHeight == 0;
+    return whole ? FrameFilter::Nearest : FrameFilter::Linear;
+}
+
 } // namespace os

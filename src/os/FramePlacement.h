@@ -9,6 +9,9 @@
 
 namespace os {
 
+// How the frame's pixels are spread over the drawable pixels of its area.
+enum class FrameFilter { Nearest, Linear };
+
 struct FramePlacement {
     int32_t frameWidth = 0, frameHeight = 0;
     // In drawable pixels, y from the top; empty when a size is not positive.
@@ -26,6 +29,11 @@ struct FramePlacement {
     bool Shows(int32_t x, int32_t y) const {
         return x >= area.left && x < area.right && y >= area.top && y < area.bottom;
     }
+    // At a whole multiple of its size each frame pixel is repeated as it
+    // stands, sharp. At any other scale nearest sampling drops or doubles
+    // whole rows and columns (a thin stroke of the text goes), so the
+    // frame is filtered.
+    FrameFilter Filter() const;
 };
 
 } // namespace os

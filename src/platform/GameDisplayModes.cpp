@@ -31,8 +31,10 @@ bool IsAcceptedSize(uint32_t w, uint32_t h) {
                        [&](const os::FrameSize& s) { return s.width == w && s.height == h; });
 }
 
-// A window of this frame on the work area: strictly inside it, so the
-// window path and the window list offered to the user agree.
+// A window of this frame on the work area: strictly inside it. The window
+// path, the window list offered to the user and Alt+Enter from either full
+// presentation all take this one rule, so no window is offered that the
+// window path then refuses, and a refused Alt+Enter leaves nothing first.
 bool WindowFits(int32_t w, int32_t h, const os::DisplayRect& work) { return w < work.right && h < work.bottom; }
 
 bool ListHas(const DisplayMode* modes, uint32_t count, int32_t w, int32_t h, int32_t bpp) {

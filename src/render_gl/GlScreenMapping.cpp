@@ -2,11 +2,13 @@
 
 #include <cmath>
 
-#include "os/FramePlacement.h"
+os::FramePlacement GlScreenMapping::Placement() const {
+    return os::FramePlacement::Fit(gameWidth, gameHeight, drawableWidth, drawableHeight);
+}
 
 GlRect GlScreenMapping::Screen() const {
     // The presentation's own placement, turned to rows from the bottom.
-    const os::FramePlacement p = os::FramePlacement::Fit(gameWidth, gameHeight, drawableWidth, drawableHeight);
+    const os::FramePlacement p = Placement();
     GlRect r;
     if (p.Empty()) return r;
     r.x = p.area.left;

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "os/FramePlacement.h"
+
 struct GlRect {
     int32_t x = 0, y = 0, width = 0, height = 0; // drawable pixels, y from the bottom
 };
@@ -13,6 +15,8 @@ struct GlScreenMapping {
     int32_t gameWidth = 0, gameHeight = 0;
     int32_t drawableWidth = 0, drawableHeight = 0;
 
+    // The presentation's placement of the game screen, y from the top.
+    os::FramePlacement Placement() const;
     // The whole game screen on the drawable.
     GlRect Screen() const;
     // A rectangle of the game screen (y from the top) on the drawable.

@@ -268,8 +268,14 @@ void RendererGL::DrawLayers(const uint8_t* rgba, int32_t width, int32_t height, 
         if (!layerTexture_) gGl.glGenTextures(1, &layerTexture_);
         gGl.glBindTexture(GL_TEXTURE_2D, layerTexture_);
     }
-    gGl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gGl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Sharp at a whole multiple of the screen's size, filtered at any other
+    // scale (the same rule as the software frame's). Filtered, the edges
+    // are clamped, not blended with the far side.
+    const GLint filter = Mapping().Placement().Filter() == os::FrameFilter::Nearest ? GL_NEAREST : GL_LINEAR;
+    gGl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    gGl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    gGl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    gGl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
     if (!kept) {
         gGl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
         layerWidth_ = caps.textureObjects ? width : 0;
@@ -297,7 +303,13 @@ void RendererGL::DrawLayers(const uint8_t* rgba, int32_t width, int32_t height, 
     gGl.glVertex3f(float(width), 0, 0);
     gGl.glEnd();
     gGl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    if (caps.textureObjects) gGl.glBindTexture(GL_TEXTURE_2D, 0);
+    if (caps.textureObjects) {
+        gGl.glBindTexture(GL_TEXTURE_2D, 0);
+    } else {
+        // The one texture the level's share: theirs repeat.
+        gGl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        gGl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
 }
 
 void RendererGL::Present(FrameReadback* readback) {

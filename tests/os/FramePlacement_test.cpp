@@ -50,3 +50,28 @@ TEST(FramePlacement, PointsMapBothWaysAndBarsLieOutsideTheFrame) {
         EXPECT_EQ((std::vector<int32_t>{bx, by}), (std::vector<int32_t>{fx, fx % 480}));
     }
 }
+
+// Sharp pixels only where each is shown as a whole block; a frame shown
+// smaller than itself, or at any other scale, is filtered.
+TEST(FramePlacement, WholeMultiplesKeepSharpPixelsOtherScalesAreFiltered) {
+    using os::FrameFilter;
+    struct Case {
+        int32_t fw, fh, dw, dh;
+        FrameFilter filter;
+    };
+    const Case cases[] = {
+            {640, 480, 640, 480, FrameFilter::Nearest},   // one to one
+            {640, 480, 1280, 1024, FrameFilter::Nearest}, // twice, with bars
+            {640, 480, 1920, 1440, FrameFilter::Nearest}, // three times
+            {800, 600, 1600, 1200, FrameFilter::Nearest},
+            {640, 480, 480, 640, FrameFilter::Linear},   // 0.75 on a portrait screen
+            {640, 480, 320, 240, FrameFilter::Linear},   // a half: a whole fraction is no multiple
+            {640, 480, 1024, 768, FrameFilter::Linear},  // 1.6
+            {640, 480, 1279, 1024, FrameFilter::Linear}, // one pixel short of twice
+            {800, 600, 640, 480, FrameFilter::Linear},
+            {640, 480, 0, 480, FrameFilter::Nearest}, // nothing shown
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(os::FramePlacement::Fit(c.fw, c.fh, c.dw, c.dh).Filter(), c.filter)
+                << c.fw << "x" << c.fh << " in " << c.dw << "x" << c.dh;
+}

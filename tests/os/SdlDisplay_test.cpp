@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -139,6 +140,41 @@ TEST_F(SdlDisplayTest, AFrameFillsAWindowOfAnotherSizeWithItsAspectKept) {
                 wrong += read[size_t(y) * c.w + x] != want;
             }
         EXPECT_EQ(wrong, 0) << c.w << "x" << c.h;
+    }
+    SDL_SetWindowSize(window, kW, kH);
+}
+
+// A frame shown smaller than itself loses no stroke: one-pixel white lines,
+// at each place within four columns (one of which a drop loses), each
+// leave their mark. Shown at twice its size again, each pixel is a sharp
+// 2x2 block.
+TEST_F(SdlDisplayTest, AFrameShownSmallerIsFilteredAndAtAWholeMultipleSharp) {
+    if (!UseDisplay(os::PixelFormat565())) SKIP_MISSING() << "no renderer: " << SDL_GetError();
+    const auto stroke = [](int x) { return x % 4 == x / 8 % 4; };
+    ASSERT_NO_FATAL_FAILURE(OpenWindowMode([&](int x, int) { return uint16_t(stroke(x) ? 0xFFFF : 0); }));
+    const auto red = [](uint16_t p) { return p >> 11; };
+    struct Case {
+        int w, h;
+        bool sharp;
+    };
+    for (const Case& c : {Case{kW * 3 / 4, kH * 3 / 4, false}, Case{kW * 2, kH * 2, true}}) {
+        SDL_SetWindowSize(window, c.w, c.h);
+        std::vector<uint16_t> read;
+        ASSERT_NO_FATAL_FAILURE(PresentAndRead(c.w, c.h, SDL_PIXELFORMAT_RGB565, &read));
+        const uint16_t* row = &read[size_t(c.h / 2) * c.w];
+        for (int x = 0; x < kW; ++x) {
+            // The window's columns the frame's column x falls on.
+            const int from = x * c.w / kW, to = std::max(from + 1, ((x + 1) * c.w + kW - 1) / kW);
+            int brightest = 0, darkest = 31;
+            for (int d = from; d < to; ++d) {
+                brightest = std::max(brightest, red(row[d]));
+                darkest = std::min(darkest, red(row[d]));
+            }
+            if (c.sharp)
+                EXPECT_EQ(stroke(x) ? darkest : brightest, stroke(x) ? 31 : 0) << "column " << x << " at " << c.w;
+            else if (stroke(x))
+                EXPECT_GE(brightest, 12) << "the stroke at column " << x << " is lost at " << c.w;
+        }
     }
     SDL_SetWindowSize(window, kW, kH);
 }

@@ -1,5 +1,6 @@
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
@@ -303,6 +304,52 @@ TEST_F(RendererGLTest, TheViewAndTheLayersShareOneLetterbox) {
     const std::pair<int, Rgb> expected[] = {{59, {0, 0, 0}},     {60, {0, 255, 0}},   {99, {0, 255, 0}},
                                             {100, {76, 76, 76}}, {539, {76, 76, 76}}, {540, {0, 0, 0}}};
     for (const auto& [y, colour] : expected) EXPECT_TRUE(Near(row(y), colour, 0)) << "row " << y << " " << row(y);
+}
+
+// The layers on a screen smaller than the frame (a portrait 480x640, three
+// quarters of the frame) lose no stroke: one-pixel white lines, at each
+// place within four columns (one of which a drop loses), each leave their
+// mark. At twice the frame's size each pixel is a sharp block.
+TEST_F(RendererGLTest, LayersShownSmallerAreFilteredAndAtAWholeMultipleSharp) {
+    const auto stroke = [](int x) { return x % 4 == x / 8 % 4; };
+    std::vector<uint8_t> layers(size_t(kW) * kH * 4, 0);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (stroke(x)) std::fill_n(&layers[(size_t(y) * kW + size_t(x)) * 4], 4, uint8_t(255));
+    struct Case {
+        int width, height;
+        bool sharp;
+    };
+    for (const Case& c : {Case{480, 640, false}, Case{1280, 960, true}}) {
+        Attach(c.width, c.height);
+        View view;
+        Frame(view, 0, 0, kW, kH);
+        gRendererGL.Begin2D();
+        gRendererGL.DrawLayers(layers.data(), kW, kH, Rect{0, 0, kW, kH});
+        gRendererGL.End2D();
+        const GlRect s = gRendererGL.Mapping().Screen();
+        ASSERT_GT(s.width, 0);
+        std::vector<uint8_t> row(size_t(s.width) * 4);
+        gGl.glReadPixels(s.x, s.y + s.height / 2, s.width, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+        // The grey of the view's clear shows where the layers are clear.
+        const int grey = 76;
+        for (int x = 0; x < kW; ++x) {
+            // The drawable's columns the frame's column x falls on.
+            const int from = x * s.width / kW, to = std::max(from + 1, ((x + 1) * s.width + kW - 1) / kW);
+            int brightest = 0, darkest = 255;
+            for (int d = from; d < to; ++d) {
+                brightest = std::max(brightest, int(row[size_t(d) * 4]));
+                darkest = std::min(darkest, int(row[size_t(d) * 4]));
+            }
+            if (c.sharp)
+                EXPECT_EQ(stroke(x) ? darkest : brightest, stroke(x) ? 255 : grey)
+                        << "column " << x << " at " << c.width << "x" << c.height;
+            else if (stroke(x))
+                EXPECT_GE(brightest, grey + 60)
+                        << "the stroke at column " << x << " is lost at " << c.width << "x" << c.height;
+        }
+    }
+    Attach(kW, kH);
 }
 
 // The layers' picture is premultiplied: clear pixels show the frame, half

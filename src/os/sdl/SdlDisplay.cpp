@@ -39,7 +39,6 @@ void SdlDisplay::PresentFrame(const SurfaceDesc& frame) {
     if (!x11::HoldForDrawing(window_)) return;
     if (!texture_ || textureWidth_ != frame.width || textureHeight_ != frame.height) {
         if (texture_) SDL_DestroyTexture(texture_);
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         const Uint32 format = frame.format.greenMask == 0x03E0 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
         texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height);
         if (!texture_) {
@@ -48,6 +47,7 @@ void SdlDisplay::PresentFrame(const SurfaceDesc& frame) {
         }
         textureWidth_ = frame.width;
         textureHeight_ = frame.height;
+        textureFilter_.reset();
     }
     SDL_UpdateTexture(texture_, nullptr, frame.pixels, frame.pitch);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -55,6 +55,11 @@ void SdlDisplay::PresentFrame(const SurfaceDesc& frame) {
     // Placed in the window as it really is, not as SDL takes it to be.
     const WindowSize real = drawableSize_.Get();
     placement_ = FramePlacement::Fit(frame.width, frame.height, real.width, real.height);
+    if (placement_.Filter() != textureFilter_) {
+        textureFilter_ = placement_.Filter();
+        SDL_SetTextureScaleMode(texture_,
+                                *textureFilter_ == FrameFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    }
     if (!placement_.Empty()) {
         const DisplayRect& a = placement_.area;
         SDL_Rect to{a.left, a.top, a.right - a.left, a.bottom - a.top};

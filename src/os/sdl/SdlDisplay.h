@@ -1,10 +1,11 @@
 // The real display: the buffer chain presented in an SDL window through a
 // streaming texture in the display's 16-bit format. The frame is scaled
-// into the window's real drawing area with its aspect kept (nearest
-// neighbour, black bars); full screen covers the desktop, with no real
-// mode switch.
+// into the window's real drawing area with its aspect kept (sharp at a
+// whole multiple of its size, else filtered; black bars); full screen
+// covers the desktop, with no real mode switch.
 #pragma once
 #include <memory>
+#include <optional>
 
 #include <SDL.h>
 
@@ -44,6 +45,8 @@ private:
     bool bottomOrigin_ = false;
     DrawableSizeCache drawableSize_;
     FramePlacement placement_;
+    // The texture's scale mode, set when the placement asks for another.
+    std::optional<FrameFilter> textureFilter_;
 };
 
 } // namespace os
