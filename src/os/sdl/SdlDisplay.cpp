@@ -42,7 +42,9 @@ void SdlDisplay::PresentFrame(const SurfaceDesc& frame) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         const Uint32 format = frame.format.greenMask == 0x03E0 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
         texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height);
-        if (!texture_) return;
+        if (!texture_) {
+            return;
+        }
         textureWidth_ = frame.width;
         textureHeight_ = frame.height;
     }
