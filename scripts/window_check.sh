@@ -30,7 +30,10 @@
 # view, with each renderer, in a window and full screen, with and without
 # a window manager. And OpenGL levels started and left again and again
 # leave the X server holding no more of the program's colormaps (counted
-# through the X-Resource extension, with Python).
+# through the X-Resource extension, with Python). And the program never
+# grabs the X server (its requests seen through the RECORD extension), and
+# frames drawn into a window destroyed meanwhile stay within the GL
+# library's buffers.
 # With --sanitizer the program is the sanitizer build's (BUILD_DIR,
 # build-asan unless given, built as ./scripts/test.sh --sanitize builds it),
 # and only the cases run that end it otherwise than by a plain close: the
