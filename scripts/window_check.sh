@@ -82,11 +82,26 @@ work=$(mktemp -d)
 patient=60
 # Every X client the check runs (xdotool, xwininfo, xprop, xrandr, import,
 # the Python ones) is bounded: one waits for the server without a limit of
-# its own, so a program that stops while the server waits on it (or a
-# server that stops) fails the call within $tool_limit s, not the check.
+# its own (a program that holds the server, or a server that stops). A call
+# that takes longer than $tool_limit s is stopped and counts as a failure
+# (also from a command substitution: noted in a file, counted at the end);
+# it returns as one that found nothing, so its case goes on to its own
+# checks and ends within its own time.
 tool_limit=20
+bounded() {
+  bounded_rc=0
+  timeout -k 5 "$tool_limit" "$@" || bounded_rc=$?
+  case "$bounded_rc" in
+    124 | 137)
+      echo "window check (${name:-start}): $1 did not end within $tool_limit s: $*" >&2
+      echo "$*" >> "$work/timed-out"
+      return 0
+      ;;
+  esac
+  return "$bounded_rc"
+}
 for tool in xdotool xwininfo xprop xrandr import python3; do
-  eval "$tool() { timeout -k 5 \"\$tool_limit\" $tool \"\$@\"; }"
+  eval "$tool() { bounded $tool \"\$@\"; }"
 done
 xpid=""
 pid=""
@@ -1535,6 +1550,7 @@ print(sum(types[i].count for i in range(n.value) if types[i].resource_type == co
 
 start=$(date +%s)
 finish() {
+  [ ! -s "$work/timed-out" ] || failures=$((failures + $(wc -l < "$work/timed-out")))
   echo "window check: $failures failure(s) in $(($(date +%s) - start)) s; shots in $out"
   exit $((failures > 0))
 }
