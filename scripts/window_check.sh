@@ -30,16 +30,20 @@
 # view, with each renderer, in a window and full screen, with and without
 # a window manager. And OpenGL levels started and left again and again
 # leave the X server holding no more of the program's colormaps (counted
-# through the X-Resource extension, with Python).
+# through the X-Resource extension, with Python). And the program never
+# grabs the X server (its requests seen through the RECORD extension), and
+# frames drawn into a window destroyed meanwhile stay within the GL
+# library's buffers.
 # With --sanitizer the program is the sanitizer build's (BUILD_DIR,
 # build-asan unless given, built as ./scripts/test.sh --sanitize builds it),
 # and only the cases run that end it otherwise than by a plain close: the
-# window destroyed (with the software renderer), the X server killed, the
+# window destroyed (with either renderer), the X server killed, the
 # message boxes; each must end
 # with the sanitizer's checks passed (its leak check at exit too).
 # Every wait for a state polls with a generous limit (a busy machine is
 # slow), and every case ends within its own time on any fault: a program
-# that does not end is killed, and nothing is waited for without a limit.
+# that does not end is killed, every X client the check runs is bounded,
+# and nothing is waited for without a limit.
 # Real key events (xdotool) start the level (Enter, Enter), open the console
 # (`), type a command, close it (Escape), show the recorder panel (Alt+R)
 # and a media page (F1), then close the window (Alt+F4). Each step waits for
@@ -76,6 +80,29 @@ work=$(mktemp -d)
 # How long any wait for a state may take, in seconds: on a busy machine
 # every step of the program and of the X server may be slow.
 patient=60
+# Every X client the check runs (xdotool, xwininfo, xprop, xrandr, import,
+# the Python ones) is bounded: one waits for the server without a limit of
+# its own (a program that holds the server, or a server that stops). A call
+# that takes longer than $tool_limit s is stopped and counts as a failure
+# (also from a command substitution: noted in a file, counted at the end);
+# it returns as one that found nothing, so its case goes on to its own
+# checks and ends within its own time.
+tool_limit=20
+bounded() {
+  bounded_rc=0
+  timeout -k 5 "$tool_limit" "$@" || bounded_rc=$?
+  case "$bounded_rc" in
+    124 | 137)
+      echo "window check (${name:-start}): $1 did not end within $tool_limit s: $*" >&2
+      echo "$*" >> "$work/timed-out"
+      return 0
+      ;;
+  esac
+  return "$bounded_rc"
+}
+for tool in xdotool xwininfo xprop xrandr import python3; do
+  eval "$tool() { bounded $tool \"\$@\"; }"
+done
 xpid=""
 pid=""
 wmpid=""
@@ -355,7 +382,8 @@ geometry_of() {
 # reset, putting the cursor back in the screen's middle, when its last
 # client goes.
 hold_server() {
-  xprop -root -spy > /dev/null 2>&1 &
+  # The one X client meant to last: stopped by release_server.
+  command xprop -root -spy > /dev/null 2>&1 &
   holder=$!
 }
 release_server() {
@@ -865,9 +893,11 @@ covers_screen() {
 
 # A box: a window shown on the screen that is a dialog (the program's
 # own box, or SDL's, whichever shows: xdotool does not find SDL's by its
-# name) or of the program's own box's class.
+# name) or of the program's own box's class. Every case finds a box so,
+# with or without a window manager (whose frames hold the boxes: the whole
+# tree is looked through, its named windows).
 box_id() {
-  for window in $(xwininfo -root -children 2> /dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'); do
+  for window in $(xwininfo -root -tree 2> /dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "[^"]*".*/\1/p'); do
     xprop -id "$window" WM_CLASS _NET_WM_WINDOW_TYPE 2> /dev/null |
       grep -qE '"message-box"|_NET_WM_WINDOW_TYPE_DIALOG' &&
       xwininfo -id "$window" 2> /dev/null | grep -q 'Map State: IsViewable' && echo "$window"
@@ -1030,7 +1060,6 @@ centre_over() {
 # (at 600, 500, near the screen's corner), then whole on the small screen,
 # the manager's frame included.
 box_follows_screen() {
-  box_id() { xdotool search --onlyvisible --classname '^message-box$' 2> /dev/null | tail -n 1; }
   mkdir -p "$work/empty-data"
   full=0
   for manager in none openbox; do
@@ -1119,6 +1148,25 @@ gone_now() {
     grep -q "^\"Renderer\"=\"$renderer\"" "$settings"; } || fail "the settings file is not whole"
 }
 
+# Frames drawn into a window another client destroyed after the last look
+# at it (the instant between the software display's ask and its drawing,
+# which a grab of the server once closed), by a program of the build's
+# own (tests/window/GoneDrawing.cpp) that draws as the software display
+# does, with nothing asked in between: the GL library draws within its
+# buffers (the sanitizer build: nothing reported), the errors about the
+# window are passed over and tell it gone, and the program ends with 0.
+gone_while_drawing() {
+  name=gone-while-drawing
+  log="$work/$name.log"
+  # Its leaks are no program's: only what it draws is checked.
+  rc=0
+  ASAN_OPTIONS=detect_leaks=0 timeout -k 5 "$patient" "$root/$build/tests/zor_gone_drawing" > "$log" 2>&1 || rc=$?
+  [ "$rc" -eq 0 ] || { fail "exit code $rc"; tail -n 20 "$log"; }
+  if grep -qE '^(==[0-9]+==ERROR: [A-Za-z]+Sanitizer|SUMMARY: [A-Za-z]+Sanitizer)|runtime error:' "$log"; then
+    fail "the sanitizer reports: $(grep -m 1 -E 'ERROR: [A-Za-z]+Sanitizer|runtime error:' "$log")"
+  fi
+}
+
 # Under a window manager an OpenGL level's window destroyed by another
 # client, five times over from the settings each run left: each run ends
 # within 3 s of the destroy (no frame is drawn for the gone window, no
@@ -1199,31 +1247,52 @@ frame_of() {
 own_screen() {
   second_server "no X server of $1" Xvfb -displayfd 4 -screen 0 "${1}x24" -nolisten tcp 2> "$work/xvfb-$name.log"
 }
-# A level that cannot be read, without a window manager, in each renderer,
-# in a window and full screen: Enter, Enter gives the read error's box,
-# Return answers it and the program ends with 1.
+# A level that cannot be read, and one whose texture file is missing
+# (found in no directory of its search), without a window manager, in each
+# renderer, in a window and full screen: Enter, Enter gives the read
+# error's box (the texture file's own box before it, which names where it
+# was looked for), Return answers each and the program ends with 1.
 read_error_each_way() {
-  for way in "0 1" "0 0" "1 1" "1 0"; do
+  mkdir -p "$work/no-kel"
+  for way in "0 1 level" "0 0 level" "1 1 level" "1 0 level" "0 1 kel" "0 0 kel" "1 1 kel" "1 0 kel"; do
     set -- $way
-    name=read-error-$1-$2
+    name=read-error-$3-$1-$2
     full=$((1 - $2))
     screen=$(screen_size)
     fit=$(fit_frame "$screen")
-    write_settings "$1" "$2" 640 '"ZORBSPFile"="missing.bsp"'
+    if [ "$3" = level ]; then
+      write_settings "$1" "$2" 640 '"ZORBSPFile"="missing.bsp"'
+      boxes=1
+    else
+      write_settings "$1" "$2" 640 "\"KELPath\"=\"$work/no-kel/\""
+      boxes=2
+    fi
     start_program
     if ! wait_menu "$work/$name-menu.png" || ! enter_level "$work/$name-menu.png"; then
       give_up "no menu"
       continue
     fi
-    if wait_box "$patient"; then
-      timeout 5 import -window root "$out/$name.png" 2> /dev/null || true
+    answered=0
+    while [ "$answered" -lt "$boxes" ] && wait_box "$patient"; do
+      answered=$((answered + 1))
+      timeout 5 import -window root "$out/$name-$answered.png" 2> /dev/null || true
       xdotool key Return
+      # The box answered goes before the next is looked for.
+      deadline=$(($(date +%s) + patient))
+      while [ "$(box_id)" = "$bid" ] && kill -0 "$pid" 2> /dev/null; do
+        [ "$(date +%s)" -lt "$deadline" ] || break
+        sleep 0.2
+      done
+    done
+    if [ "$answered" -eq "$boxes" ]; then
       wait_end "Return does not answer the box" KILL
       [ "$rc" -eq 1 ] || { fail "exit code $rc, not 1"; tail -n 20 "$log"; }
       grep -qF "Błąd odczytu drzewa BSP." "$log" || fail "standard error does not say \"Błąd odczytu drzewa BSP.\""
+      [ "$3" = level ] || grep -qF "Cannot initialize kel kel.kel" "$log" ||
+        fail "standard error does not say \"Cannot initialize kel kel.kel\""
     else
-      wait_end "no box, and still running" KILL
-      give_up "no box (exit code $rc)"
+      wait_end "$answered of $boxes boxes, and still running" KILL
+      give_up "$answered of $boxes boxes (exit code $rc)"
       tail -n 5 "$ZOR_DRIVE_C/RAPORT_ZOR_PREZ.TXT"
     fi
   done
@@ -1370,6 +1439,90 @@ absolute_pointer() {
   release_server
 }
 
+# No grab of the X server by the program, which would keep every other
+# client waiting: the software renderer's full-screen menu (its dots spin)
+# and a windowed software level, each drawing for a while, as the server's
+# RECORD extension sees the program's requests (with Python).
+no_grab() {
+  for way in "menu 0" "level 1"; do
+    set -- $way
+    name=no-grab-$1
+    full=$((1 - $2))
+    screen=$(screen_size)
+    fit=$(fit_of "$screen")
+    write_settings 0 "$2" 640
+    start_program
+    wait_menu "$out/$name-menu.png" || { give_up "no menu"; continue; }
+    if [ "$1" = level ]; then
+      enter_level "$out/$name-menu.png" || { give_up "Enter leaves the menu as it was"; continue; }
+      wait_level "$out/$name-menu.png" "$out/$name-level.png" 99999 95 || { give_up "no level"; continue; }
+    fi
+    : > "$work/grabs"
+    grabs_of "$wid" > "$work/grabs" &
+    watcher=$!
+    deadline=$(($(date +%s) + patient))
+    until [ -s "$work/grabs" ]; do
+      [ "$(date +%s)" -lt "$deadline" ] && kill -0 "$watcher" 2> /dev/null || break
+      sleep 0.1
+    done
+    if [ "$(head -n 1 "$work/grabs")" != watching ]; then
+      fail "the server's requests cannot be watched"
+    else
+      # Frames drawn meanwhile: the menu's dots spin, the level's view turns.
+      [ "$1" = menu ] || xdotool keydown Left
+      sleep 3
+      [ "$1" = menu ] || xdotool keyup Left
+      n=$(grep -c grab "$work/grabs" || true)
+      [ "$n" -eq 0 ] || fail "the program grabbed the X server $n times in 3 s"
+    fi
+    stop_process "$watcher" || true
+    close_window
+  done
+  full=0
+}
+# Prints "watching", then "grab" for each GrabServer request from the
+# client that made the window $1, until it is stopped (RECORD extension).
+grabs_of() {
+  command python3 -c '
+import ctypes, sys
+x11 = ctypes.CDLL("libX11.so.6")
+xtst = ctypes.CDLL("libXtst.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XFlush.argtypes = [ctypes.c_void_p]
+class Intercept(ctypes.Structure):
+    _fields_ = [("id_base", ctypes.c_ulong), ("server_time", ctypes.c_ulong), ("client_seq", ctypes.c_ulong),
+                ("category", ctypes.c_int), ("client_swapped", ctypes.c_int),
+                ("data", ctypes.POINTER(ctypes.c_ubyte)), ("data_len", ctypes.c_ulong)]
+GRAB_SERVER, FROM_CLIENT, START_OF_DATA = 36, 1, 4
+xtst.XRecordAllocRange.restype = ctypes.POINTER(ctypes.c_ubyte * 64)
+xtst.XRecordCreateContext.restype = ctypes.c_ulong
+xtst.XRecordCreateContext.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.POINTER(ctypes.c_ulong), ctypes.c_int,
+                                      ctypes.POINTER(ctypes.c_void_p), ctypes.c_int]
+Callback = ctypes.CFUNCTYPE(None, ctypes.c_void_p, ctypes.POINTER(Intercept))
+xtst.XRecordEnableContext.argtypes = [ctypes.c_void_p, ctypes.c_ulong, Callback, ctypes.c_void_p]
+xtst.XRecordFreeData.argtypes = [ctypes.POINTER(Intercept)]
+control, data = x11.XOpenDisplay(None), x11.XOpenDisplay(None)
+if not control or not data:
+    sys.exit(1)
+client = ctypes.c_ulong(int(sys.argv[1]))
+grab = xtst.XRecordAllocRange()
+grab.contents[0] = grab.contents[1] = GRAB_SERVER
+ranges = (ctypes.c_void_p * 1)(ctypes.cast(grab, ctypes.c_void_p))
+context = xtst.XRecordCreateContext(control, 0, ctypes.byref(client), 1, ranges, 1)
+if not context:
+    sys.exit(1)
+x11.XFlush(control)
+def seen(closure, intercept):
+    i = intercept.contents
+    if i.category == START_OF_DATA:
+        print("watching", flush=True)
+    elif i.category == FROM_CLIENT and i.data_len and i.data[0] == GRAB_SERVER:
+        print("grab", flush=True)
+    xtst.XRecordFreeData(intercept)
+xtst.XRecordEnableContext(data, context, Callback(seen), None)
+' "$1" 2> /dev/null
+}
+
 # The program's colormaps in the menu after OpenGL levels started and left
 # again and again, each level in a window of its own: after the fourth as
 # many as after the first.
@@ -1429,6 +1582,7 @@ print(sum(types[i].count for i in range(n.value) if types[i].resource_type == co
 
 start=$(date +%s)
 finish() {
+  [ ! -s "$work/timed-out" ] || failures=$((failures + $(wc -l < "$work/timed-out")))
   echo "window check: $failures failure(s) in $(($(date +%s) - start)) s; shots in $out"
   exit $((failures > 0))
 }
@@ -1438,22 +1592,28 @@ if [ -n "${WINDOW_CHECK_ONLY:-}" ]; then
   eval "$WINDOW_CHECK_ONLY"
   finish
 fi
-# The sanitizer build's program: the window destroyed (without a window
-# manager and under openbox) and the X server killed, the message boxes, a
-# box on a shrinking screen, the read error's box. The window destroyed
-# under an OpenGL level is left to the plain build's run: the display
-# library's software rasteriser can still take a window destroyed between
-# the program's last ask and its first drawing for one of any size, and
-# write out of its buffers, which the sanitizer reports now and then.
+# The sanitizer build's program: the window destroyed with either
+# renderer, in the menu and in the level (without a window manager and
+# under openbox), and the X server killed, the message boxes, a box on a
+# shrinking screen, the read error's box. No case holds the X server: a
+# window destroyed between the program's last ask and its next drawing
+# leaves the display library's software rasteriser a 1x1 drawable to draw
+# in, never one of any size.
 if [ "$sanitizer" = 1 ]; then
   gone destroyed-in-menu menu close 0
   gone destroyed-in-level level close 0
+  gone opengl-destroyed-in-menu menu close 1
+  gone opengl-destroyed-in-level level close 1
   gone destroyed-with-parent-in-menu menu reparent 0
+  gone opengl-destroyed-with-parent-in-level level reparent 1
   gone server-killed menu server
+  gone_while_drawing
   kiosk_boxes
   if start_wm host; then
     gone destroyed-in-menu-wm menu close 0
     gone destroyed-in-level-wm level close 0
+    gone opengl-destroyed-in-menu-wm menu close 1
+    gone opengl-destroyed-in-level-wm level close 1
     stop_wm
   else
     failures=$((failures + 1))
@@ -1463,6 +1623,7 @@ if [ "$sanitizer" = 1 ]; then
   finish
 fi
 # The full-window cases without a window manager, then under one.
+no_grab
 run software 0 0
 run opengl 1 0
 run opengl-window 1 1
@@ -1485,6 +1646,7 @@ gone opengl-destroyed-in-level level close 1
 gone destroyed-with-parent-in-menu menu reparent 0
 gone opengl-destroyed-with-parent-in-level level reparent 1
 gone server-killed menu server
+gone_while_drawing
 colormaps_kept
 kiosk_boxes
 if start_wm host; then

@@ -687,6 +687,37 @@ TEST_F(GameDisplay, AWindowTheScreenPushedOutComesBackWhenTheScreenGrowsBack) {
         }
 }
 
+// A window the person moved since its place was last stored, then pushed
+// out by a shrinking screen: it comes back where it stood as it went to
+// the icon, not where it stood before the move, nor at the icon's place.
+TEST_F(GameDisplay, AWindowMovedBeforeTheScreenPushedItOutComesBackWhereItWasMovedTo) {
+    const EitherRenderer eitherRenderer;
+    for (const bool openGl : {false, true}) {
+        SCOPED_TRACE(openGl ? "OpenGL" : "software");
+        ASSERT_NO_FATAL_FAILURE(OpenAWindowOnALargeDesktop(openGl));
+        os::HeadlessDisplay& desktop = Display();
+        uint32_t idle = 0;
+        window.SetPosition(200, 150);
+
+        desktop.SetDesktop({640, 480, 16, {0, 0, 640, 480}, 60});
+        os::Clock::Advance(1000);
+        PumpMessages(&idle);
+        ASSERT_EQ(gGame.minimisedForDepth, 1u) << ReportText();
+        window.SetPosition(454, 544);
+        desktop.SetDesktop(kLargeDesktop);
+        os::Clock::Advance(1000);
+        PumpMessages(&idle);
+
+        EXPECT_EQ(gGame.minimisedForDepth, 0u) << ReportText();
+        EXPECT_EQ(window.ClientRect().left, 200);
+        EXPECT_EQ(window.ClientRect().top, 150);
+        EXPECT_EQ(gSettings.ReadInt("GameMode", "XPosition", -1), 200 - window.border);
+        EXPECT_EQ(gSettings.ReadInt("GameMode", "YPosition", -1), 150 - window.titleBar);
+        EndPresentation(openGl);
+        gGame.minimisedForDepth = gGame.fullScreenForDesktop = 0;
+    }
+}
+
 // One rule for what fits a window, whichever renderer: a frame as large as
 // the work area gets no window from full screen or full window (the toggle
 // is refused and the full presentation stays), one size below it does.

@@ -43,14 +43,10 @@ GlContext* CreateContext(Window& window) {
 
 bool MakeCurrent(Window& window, GlContext* context) {
     if (!context) return false;
-    // A window gone under the program is drawn in no more. The context is
-    // let go too: what the renderer still issues for the frame then goes
-    // nowhere, where the library would draw it into a drawable of whatever
-    // size it takes the gone one to have, for seconds a frame.
-    if (x11::AskIfGoneAfterSwap(window.Handle())) {
-        if (SDL_GL_GetCurrentContext() == context->context) SDL_GL_MakeCurrent(window.Handle(), nullptr);
-        return false;
-    }
+    // A window gone under the program is drawn in no more. What the
+    // renderer still issues for the frame on the context current goes to
+    // the 1x1 drawable the library takes a gone one for (x11/GoneGeometry.cpp).
+    if (x11::AskIfGoneAfterSwap(window.Handle())) return false;
     return SDL_GL_MakeCurrent(window.Handle(), context->context) == 0;
 }
 

@@ -33,16 +33,15 @@ DesktopInfo SdlDisplay::Desktop() { return ReadSdlDesktop(window_); }
 
 void SdlDisplay::PresentFrame(const SurfaceDesc& frame) {
     // A window gone under the program is drawn in no more (the close it
-    // brings is on its way). One there stays until the frame is drawn
-    // (queued drawing flushed), where the library takes its size; only the
-    // present, which waits for the picture, runs with the server let go.
-    if (!x11::HoldForDrawing(window_)) return;
+    // brings is on its way). The server is never held for it: a window
+    // destroyed while the frame is drawn takes the frame's requests as
+    // errors the program passes over.
+    if (x11::AskIfGone(window_)) return;
     if (!texture_ || textureWidth_ != frame.width || textureHeight_ != frame.height) {
         if (texture_) SDL_DestroyTexture(texture_);
         const Uint32 format = frame.format.greenMask == 0x03E0 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
         texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height);
         if (!texture_) {
-            x11::ReleaseHold();
             return;
         }
         textureWidth_ = frame.width;
@@ -70,7 +69,8 @@ void SdlDisplay::PresentFrame(const SurfaceDesc& frame) {
         SDL_RenderCopy(renderer_, texture_, nullptr, &to);
     }
     SDL_RenderFlush(renderer_);
-    x11::ReleaseHold();
+    // Found gone by the drawing's own requests: nothing is shown in it.
+    if (x11::IsKnownGone(window_)) return;
     SDL_RenderPresent(renderer_);
 }
 

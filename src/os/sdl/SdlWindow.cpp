@@ -156,12 +156,8 @@ void SdlWindow::Restore() {
     // does not say so leaves it none the wiser): such a one is asked for
     // again here.
     if (!x11::IsShownOnScreen(window_)) x11::MapByHand(window_);
-    // Granted in the manager's own time, and it may move and size the
-    // frame about on the way back (from the icon's place): the window is
-    // back once it shows whole in its frame, and only then stands anywhere.
-    for (int waited = 0; waited < kGrantWaitMs && !(x11::IsShownOnScreen(window_) && x11::FrameAround(window_));
-         waited += kGrantPollMs)
-        SDL_Delay(kGrantPollMs);
+    // Nothing is waited for here: the place it is put at next waits for
+    // the manager to carry the move out (x11::MoveClientTo).
 }
 
 WindowRect SdlWindow::ClientRect() const {

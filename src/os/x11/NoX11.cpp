@@ -12,8 +12,6 @@ bool IsKnownGone(SDL_Window*) { return false; }
 bool AskIfGone(SDL_Window*) { return false; }
 bool AskIfGoneAfterSwap(SDL_Window*) { return false; }
 void NoteSwap() {}
-bool HoldForDrawing(SDL_Window*) { return true; }
-void ReleaseHold() {}
 
 void WindowLife::Starting() {}
 FrameExtents WindowLife::FrameToCome(SDL_Window*) const { return {}; }

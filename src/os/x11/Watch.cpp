@@ -18,8 +18,6 @@ SDL_Window* gSdlWindow = nullptr;
 // An OpenGL frame was shown since the server was last asked.
 bool gSwapped = true;
 bool gWatching = false;
-// The connection that holds the server now (null: none).
-::Display* gHolding = nullptr;
 
 // The X window of an SDL window, when the watch is on.
 std::optional<Target> WatchedTarget(SDL_Window* window) {
@@ -98,26 +96,6 @@ bool AskIfGoneAfterSwap(SDL_Window* window) {
     if (!gSwapped) return IsKnownGone(window);
     gSwapped = false;
     return AskIfGone(window);
-}
-
-bool HoldForDrawing(SDL_Window* window) {
-    const std::optional<Target> target = WatchedTarget(window);
-    if (!target) return true;
-    if (target->window == Errors().LostWindow()) return false;
-    // The grab goes out before the ask, on the connection the library draws through.
-    // From the answer on, the window stays.
-    XGrabServer(target->display);
-    gHolding = target->display;
-    if (StillThere(*target)) return true;
-    ReleaseHold();
-    return false;
-}
-
-void ReleaseHold() {
-    if (!gHolding) return;
-    XUngrabServer(gHolding);
-    XFlush(gHolding);
-    gHolding = nullptr;
 }
 
 void BeforeSdlDestroys(SDL_Window* window) {

@@ -51,17 +51,11 @@ bool IsKnownGone(SDL_Window* window);
 bool AskIfGone(SDL_Window* window);
 // Before OpenGL draws: asks once after each swap (NoteSwap), else what is known.
 // The GL library takes the drawable's size afresh at the first drawing after a swap.
-// Of a drawable gone it takes whatever it finds, and draws out of its buffers.
 bool AskIfGoneAfterSwap(SDL_Window* window);
 void NoteSwap();
-// Before the software display draws: asks the server whether the window is there.
-// If so, the server is held (grabbed) until ReleaseHold.
-// No other client's request, a destroy among them, is carried out meanwhile.
-// The library takes the drawable's size at the first drawing after a present.
-// True with nothing held where there is no X window.
-bool HoldForDrawing(SDL_Window* window);
-// The server let go again (nothing when not held).
-void ReleaseHold();
+// The server is never held (grabbed): other clients are served all the time.
+// A window destroyed after the last ask fails its frame's requests quietly.
+// The GL library then takes it as 1x1 (GoneGeometry.cpp), and the rule notes it gone.
 
 // The window's life (WindowLife.cpp), taken at the SDL window's own steps.
 class WindowLife {

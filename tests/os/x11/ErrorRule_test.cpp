@@ -32,6 +32,8 @@ TEST(X11ErrorRule, OnlyErrorsAboutTheProgramsWindowAGoneOneOrOnATrappedConnectio
             {"a fault about another resource", kWindow, 0, nullptr, kSdl, kOther, kBadMatch, false, 0},
             {"no resource at all", kWindow, 0, nullptr, kSdl, 0, ErrorRule::kBadWindow, false, 0},
             {"any error about the program's window", kWindow, 0, nullptr, kSdl, kWindow, kBadMatch, true, 0},
+            {"the library's drawing meets the window destroyed meanwhile", kWindow, 0, nullptr, kSdl, kWindow,
+             ErrorRule::kBadDrawable, true, kWindow},
             {"the window destroyed under the program", kWindow, 0, nullptr, kSdl, kWindow, ErrorRule::kBadWindow, true,
              kWindow},
             {"a GC's fault after the loss", kWindow, 0, nullptr, kSdl, kGc, kBadGc, false, kWindow},
