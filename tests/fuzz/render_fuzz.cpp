@@ -16,6 +16,7 @@
 
 #include "FuzzFile.h"
 #include "core/Report.h"
+#include "os/Clock.h"
 #include "os/sdl/SdlBackend.h"
 #include "os/sdl/SdlWindow.h"
 #include "render/RenderLevel.h"
@@ -27,12 +28,16 @@
 #include "render_sl/RendererLoadHooks.h"
 #include "world/BspKey.h"
 #include "world/EntityDef.h"
+#include "world/KelFile.h"
 #include "world/WorldLoadHooks.h"
 #include "writers/KelWriter.h"
 
 namespace {
 
 constexpr int32_t kWidth = 64, kHeight = 48;
+// The clock moves this far before each frame, so that animated and warped
+// textures and light styles change within an input.
+constexpr uint64_t kFrameMillis = 150;
 
 // The OpenGL options a level is drawn with, picked by the input's last
 // byte: the defaults of a new settings key, and three others that between
@@ -143,6 +148,12 @@ std::string TextureFile() {
 
 void StartOpenGl() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // The software rasteriser draws on this thread alone and keeps no
+    // shader cache on disk: threads of its own would take from the heap at
+    // moments of their own, and the heap's addresses reach what the level
+    // code does, so a run of a fixed seed would not repeat.
+    setenv("LP_NUM_THREADS", "0", 0);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     // Never destroyed: the context lives as long as the process.
     static os::SdlWindow* window = new os::SdlWindow;
     os::WindowSpec spec;
@@ -162,18 +173,27 @@ void StartOpenGl() {
 
 } // namespace
 
+// The texture file is written once and must open: were it refused, no
+// level would open and nothing would be drawn by either renderer.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    ReportRedirect(FuzzPath("render_report.txt").c_str());
+    const std::string path = FuzzPath("kel.kel"), bytes = TextureFile();
+    if (!WriteFuzzFile(path, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()) ||
+        !OpenKelFile(path.c_str())) {
+        std::fprintf(stderr, "render_fuzz: its texture file %s is refused (see %s)\n", path.c_str(),
+                     FuzzPath("render_report.txt").c_str());
+        std::exit(1);
+    }
+    CloseKelFile();
     StartOpenGl();
+    // A clock of the input's own: the animations and light styles then
+    // draw the same for every run of an input.
+    os::Clock::UseFake();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string dir = [] {
-        ReportRedirect(FuzzPath("render_report.txt").c_str());
-        const std::string bytes = TextureFile();
-        WriteFuzzFile(FuzzPath("kel.kel"), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-        return FuzzPath("");
-    }();
+    static const std::string dir = FuzzPath("");
     static const std::string level = FuzzPath("level.bsp");
     if (!WriteFuzzFile(level, data, size)) return 0;
     static std::vector<uint16_t> pixels(kWidth * kHeight);
@@ -183,6 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         GetPlayerStart(origin, angles);
         const Vector3 places[] = {{origin[0], origin[1], origin[2]}, {0, 0, 0}, {100, -50, 40}};
         for (const Vector3& p : places) {
+            os::Clock::Advance(kFrameMillis);
             if (!gl) {
                 RenderLevelFrame(pixels.data(), kWidth, kHeight, p, angles);
                 continue;
@@ -191,6 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             gRendererGL.Present(nullptr);
         }
     };
+    os::Clock::SetFakeElapsed(0);
     FillRendererLoadHooks(&gWorldLoadHooks);
     InstallRenderHooks();
     RenderLevelOptions options;
