@@ -160,8 +160,13 @@ void StartOpenGl() {
     spec.width = kWidth;
     spec.height = kHeight;
     spec.opengl = true;
+    // The window keeps its size: answered without SDL's cache of it, which
+    // asks the driver again after a spell of real time, the frames of an
+    // input take the same way however fast the machine draws them.
+    os::GlContextCalls gl = os::SdlGlContextCalls();
+    gl.drawableSize = [](os::GlContext*) { return os::WindowSize{kWidth, kHeight}; };
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || !window->Create(spec) || !gOpenGlLibrary.Load("opengl.dll") ||
-        !gRendererGL.AttachWindow(window, os::SdlGlContextCalls())) {
+        !gRendererGL.AttachWindow(window, gl)) {
         std::fprintf(stderr, "render_fuzz: no OpenGL context on the offscreen video driver (%s; see %s)\n",
                      SDL_GetError(), FuzzPath("render_report.txt").c_str());
         std::exit(1);
