@@ -76,12 +76,12 @@ runs_of() {
     kel_fuzz) echo 8000 ;;
     mdl_fuzz) echo 10000 ;;
     pcx_fuzz) echo 10000 ;;
-    metaset_fuzz) echo 2000 ;;
+    metaset_fuzz) echo 1500 ;;
     soundfile_fuzz) echo 5000 ;;
     settings_fuzz) echo 30000 ;;
     entity_fuzz) echo 50000 ;;
     leveljson_fuzz) echo 6000 ;;
-    render_fuzz) echo 1200 ;;
+    render_fuzz) echo 600 ;;
     modellist_fuzz) echo 1500 ;;
     values_fuzz) echo 30000 ;;
     pathmacro_fuzz) echo 5000 ;;

@@ -1,6 +1,7 @@
 // Fuzzes the metaset reader with the input as the metaset file: opens every
-// record, loads every set, palette and font, draws every id at each colour
-// depth and draws text.
+// record, loads every set, palette and font, asks after every id's blocks
+// and every named page, draws every id at each colour depth, draws text in
+// a colour of its own, and unloads the sets again.
 #include "FuzzFile.h"
 #include "core/Report.h"
 #include "gfx2d/GraphicServer.h"
@@ -31,16 +32,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             for (uint32_t font = 1; font <= std::min<uint32_t>(h.fontCount, 8); ++font) {
                 if (!GraphicServer::LoadFont(int32_t(font))) continue;
-                GraphicServer::SelectFont(int32_t(font));
+                GraphicServer::SelectFontGetShadow(int32_t(font));
+                GraphicServer::SetFontColor(Rgb{uint8_t(bits), 90, 200}, int32_t(font));
                 int32_t w = 0, hgt = 0;
                 GraphicServer::MeasureText("Ag \xE9~", &w, &hgt);
+                GraphicServer::MeasureTextExact("Ag \xE9", &w, &hgt);
                 GraphicServer::DrawText("Ag \xE9~", 1, 1);
                 GraphicServer::UnloadFont(int32_t(font));
             }
             GraphicServer::SetTarget(nullptr);
             GraphicServer::ReleaseSurface(target);
         }
-        GraphicServer::FindName("page");
+        for (int32_t id = 0; id <= lastId; ++id) {
+            for (int which = 0; which < 3; ++which) {
+                Rect rect{};
+                Size pixmapSize{};
+                GraphicServer::GetPixmapRect(&rect, &pixmapSize, which, id, 1);
+            }
+            int32_t x = 0, y = 0, tag = 0;
+            GraphicServer::GetPixmapPosition(id, &x, &y, 0);
+            GraphicServer::GetPixmapTag(id, &tag, 0);
+        }
+        for (int32_t page = 1; page <= std::min(GraphicServer::GetNameCount(), 8); ++page) {
+            int32_t count = 0;
+            GraphicServer::GetNameHotSpots(page, &count);
+            GraphicServer::GetNameValueB(page);
+        }
+        GraphicServer::GetNamedPixmap("page");
+        for (uint32_t s = 1; s <= sets; ++s) GraphicServer::UnloadSet(int32_t(s));
         GraphicServer::CloseAll();
     }
     return 0;

@@ -7,6 +7,7 @@
 #include "core/MessageQueue.h"
 #include "core/Report.h"
 #include "gfx2d/SoundFile.h"
+#include "os/Clock.h"
 #include "os/headless/HeadlessAudio.h"
 #include "platform/MixerSoundBackend.h"
 #include "platform/SoundSystem.h"
@@ -14,8 +15,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string path = [] {
         ReportRedirect(FuzzPath("sound_report.txt").c_str());
+        // A clock of the input's own: the guard against a sound repeated
+        // within a few milliseconds then decides the same in every run.
+        os::Clock::UseFake();
         return FuzzPath("input.wad");
     }();
+    os::Clock::SetFakeElapsed(0);
     if (!WriteFuzzFile(path, data, size)) return 0;
     {
         SoundFile file;
