@@ -5,6 +5,7 @@
 #include "core/Report.h"
 #include "core/Settings.h"
 #include "core/StatusCode.h"
+#include "gfx2d/GraphicServer.h"
 #include "gfx2d/Surface.h"
 #include "os/Display.h"
 #include "platform/AcceleratorTables.h"
@@ -54,9 +55,11 @@ int RunScreen(ScreenFactory factory, ScreenResult* result) {
 }
 
 // A screen that fails must say why, or the program would end on an error
-// without a message box.
-void NoteFailedRun() {
+// without a message box; where the graphics file refused what it needed,
+// the message is to name the file.
+void NoteFailedRun(Game& game) {
     if (!gStatus.IsError()) gStatus.SetCode(ST_SCREEN_GRAPHICS);
+    if (GraphicServer::RefusedPartOfMetaset()) game.graphicsPartFailure = gStatus.GetCode();
 }
 
 } // namespace
@@ -74,6 +77,7 @@ int Game::Init() {
     // rewrite of the file instead of one per value.
     Settings::Batch batch(gSettings);
     graphicsSetFailure = 0;
+    graphicsPartFailure = 0;
     initEntered = 1;
     Report("Game initialization...");
     if (!InitDirectDraw()) return 0;
@@ -231,7 +235,7 @@ int Game::RunMainLoop() {
         if (!ChangeDisplayMode(kFirstWidth, kFirstHeight, 0, &result)) return 0;
         SetAccelerators(kAccelMenu);
         if (!RunScreen(gPlatformServices.makeMenuScreen, &result)) {
-            NoteFailedRun();
+            NoteFailedRun(*this);
             quitRequested = 1;
         }
         SetAccelerators(0);
@@ -264,7 +268,7 @@ int Game::RunMainLoop() {
         Report("Level initialization ...");
         SetAccelerators(kAccelLevel);
         int ran = RunScreen(gPlatformServices.makeLevelScreen, &result);
-        if (!ran) NoteFailedRun();
+        if (!ran) NoteFailedRun(*this);
         // The level may have gone over to the software renderer.
         if (openGl && gRendererChoice.OpenGlChosen()) {
             LeaveOpenGlMode();

@@ -255,6 +255,10 @@ public:
     // loaded or was never tried), so the message at exit can name the file
     // whatever a later fallback set.
     uint32_t graphicsSetFailure = 0;
+    // The status a screen stopped on because the graphics metaset refused a
+    // part of itself (a damaged set), 0 for none: that message names the
+    // file too.
+    uint32_t graphicsPartFailure = 0;
     os::DisplayRect workArea{};
     // The desktop at the last look of DesktopChanged or OnDisplayChange,
     // and when DesktopChanged last looked.
