@@ -119,7 +119,7 @@ void Game::SetAccelerators(uint32_t id) {
 
 void Game::ChooseRenderer() {
     // "GameMode"/"Renderer": 0 is the software renderer.
-    int32_t selected = gSettings.ReadInt(setting::kRenderer, 0);
+    int32_t selected = gSettings.ReadInt(setting::kRenderer);
     if (selected > 0) {
         bool loaded = false;
         SettingsKey sub = OpenRendererKey(selected);
@@ -223,7 +223,7 @@ int Game::SwitchLevelToSoftware(ScreenResult* result) {
     return ChangeDisplayMode(width, height, 1, result);
 }
 
-uint32_t Game::StoredWindowChoice(int32_t def) { return gSettings.ReadInt(setting::kGameInWindow, def) != 0 ? 1 : 0; }
+uint32_t Game::StoredWindowChoice() { return gSettings.ReadInt(setting::kGameInWindow) != 0 ? 1 : 0; }
 
 int Game::RunMainLoop() {
     ScreenResult result;
@@ -243,11 +243,10 @@ int Game::RunMainLoop() {
         if (result.GetCode() == ST_OK) quitRequested = 1;
         if (quitRequested || result.GetCode() != ST_START_LEVEL) continue;
 
-        const uint32_t windowMode = StoredWindowChoice(0);
+        const uint32_t windowMode = StoredWindowChoice();
         // A width of no known size gives the first frame with a line; the
         // file keeps it.
-        const int32_t levelWidth =
-                gSettings.ReadIntAccepted(setting::kGameResolution, kFirstWidth, IsKnownWidth, kFirstWidth);
+        const int32_t levelWidth = gSettings.ReadIntAccepted(setting::kGameResolution, IsKnownWidth, kFirstWidth);
         const int32_t levelHeight = HeightOf(levelWidth);
         const uint32_t wasWindowed = windowed;
         windowed = windowMode;
