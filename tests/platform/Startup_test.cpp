@@ -566,9 +566,12 @@ TEST(StartupProcess, AStandardErrorNobodyReadsEndsNothing) {
         TempDir temp;
         const pid_t pid = StartWithUnreadStandardError(BuiltProgram(), temp, "no-such-driver");
         ASSERT_GT(pid, 0);
-        ASSERT_TRUE(WaitForMenu(temp, pid));
-        kill(pid, SIGTERM);
-        EXPECT_EQ(WaitForExit(pid), 0);
+        const bool menu = WaitForMenu(temp, pid);
+        EXPECT_TRUE(menu) << temp.Read("drive_c/RAPORT_ZOR_PREZ.TXT");
+        if (menu) {
+            kill(pid, SIGTERM);
+            EXPECT_EQ(WaitForExit(pid), 0);
+        }
     }
     {
         SCOPED_TRACE("the stop's box");
