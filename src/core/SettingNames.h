@@ -68,8 +68,8 @@ inline constexpr IntValue kGameInWindow{{section::kGameMode, "Game In Window"}, 
 inline constexpr IntValue kGameResolution{{section::kGameMode, "Game Resolution"}, 640};
 inline constexpr Value kWindowX{section::kGameMode, name::kXPosition};
 inline constexpr Value kWindowY{section::kGameMode, name::kYPosition};
-inline constexpr IntValue kTripleBuffer{{section::kGameMode, "Variant 2:1"}, 1};
-inline constexpr IntValue kSoftBuffer{{section::kGameMode, "SoftBuffer Variant"}, 1};
+inline constexpr Value kTripleBuffer{section::kGameMode, "Variant 2:1"};
+inline constexpr Value kSoftBuffer{section::kGameMode, "SoftBuffer Variant"};
 inline constexpr IntValue kRenderer{{section::kGameMode, "Renderer"}, 0};
 inline constexpr IntValue kRendererSize{{section::kGameMode, "Renderer Size"}, 0};
 inline constexpr IntValue kRendererMode{{section::kGameMode, "Renderer Mode"}, 0};

@@ -34,8 +34,9 @@ void Settings::SetNames(const char* newCompany, const char* newGame) {
 void Settings::SetFilePath(const std::string& path) { file_.SetPath(path); }
 
 bool Settings::FirstReplacement(const SettingsKey& key, const char* name, const char* text) {
-    // Names compare without case, as the store's do; the store's file is
-    // looked up at each call, so it is part of what was told.
+    // Names compare without case, as the store's do. The store's file may
+    // change place (it is looked up at each call): each file's texts are
+    // told of their own.
     std::string entry = key.path_ + '\\' + name;
     for (char& c : entry)
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');

@@ -86,10 +86,10 @@ VideoPage::VideoPage(MenuScreen* o) : MenuPage(o) {
             }
     }
     tripleBufferButton = AddOption(RowRect(line), GetUiText(47), GetUiText2(48), MEV_TRIPLE_BUFFER);
-    tripleBufferButton->SetPressed(gSettings.ReadInt(setting::kTripleBuffer) ? 1 : 0);
+    tripleBufferButton->SetPressed(gSettings.ReadInt(setting::kTripleBuffer, 1) ? 1 : 0);
     line += kRowHeight;
     softBufferButton = AddOption(RowRect(line), GetUiText(49), GetUiText2(50), MEV_SOFT_BUFFER);
-    softBufferButton->SetPressed(gSettings.ReadInt(setting::kSoftBuffer) ? 1 : 0);
+    softBufferButton->SetPressed(gSettings.ReadInt(setting::kSoftBuffer, 1) ? 1 : 0);
     line += kRowHeight;
     AddBackButtons(line);
     Finish();

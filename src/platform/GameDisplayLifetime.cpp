@@ -242,7 +242,7 @@ int Game::SetDisplayMode(int32_t w, int32_t h, int32_t bpp, int reload) {
     Report("Display Mode setting ...");
     ApplySize(*this, w, h, bpp, &reload);
     realBitsPerPixel = bitsPerPixel;
-    tripleBuffer = gSettings.ReadInt(setting::kTripleBuffer) ? 1 : 0;
+    tripleBuffer = gSettings.ReadInt(setting::kTripleBuffer, 1) ? 1 : 0;
     if (forceTwoBuffers) {
         tripleBuffer = 0;
         Report("2Buffer Mode forced.");
@@ -251,7 +251,7 @@ int Game::SetDisplayMode(int32_t w, int32_t h, int32_t bpp, int reload) {
         tripleBuffer = 1;
         Report("3Buffer Mode forced.");
     }
-    softBufferMode = gSettings.ReadInt(setting::kSoftBuffer) ? 1 : 0;
+    softBufferMode = gSettings.ReadInt(setting::kSoftBuffer, 1) ? 1 : 0;
     if (forceSoftBuffer) {
         softBufferMode = 1;
         Report("SoftBuffer Mode forced.");
