@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <string>
 
 #include "join/JoinSubsystems.h"
@@ -26,6 +27,10 @@ std::string ExecutablePath(const char* argv0) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A standard error nobody reads (a pager quit early, a launcher's pipe
+    // closed) must not end the program: a line that cannot be delivered is
+    // dropped, and the run goes on to its boxes and its own exit status.
+    std::signal(SIGPIPE, SIG_IGN);
     size_t argumentOffset = 0;
     const std::string line = JoinCommandLine(ExecutablePath(argc > 0 ? argv[0] : nullptr), argc, argv, &argumentOffset);
     SetProcessCommandLine(line, argumentOffset);

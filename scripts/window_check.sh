@@ -20,7 +20,9 @@
 # ends without a signal, its settings whole. And in a kiosk (no window
 # manager) every kind of message box answers Return, keeps a key sent to
 # the program's window meanwhile from the level, and a SIGTERM while one
-# shows ends the program, leaving no process behind.
+# shows ends the program, leaving no process behind; a box destroyed by
+# another client counts as answered, with each renderer; and a standard
+# error nobody reads (a closed pipe) ends neither the menu nor a box.
 # And under openbox an OpenGL window stays where it was put through three
 # runs and a level, and its level's window destroyed five runs over ends
 # each within 3 s, the stored place kept; and a window back from an icon
@@ -1036,6 +1038,93 @@ kiosk_boxes() {
   full=0
 }
 
+# The window $1 destroyed as another client destroys it (XDestroyWindow on
+# a connection of its own).
+destroy_window() {
+  timeout 10 python3 -c '
+import ctypes, sys
+x11 = ctypes.CDLL("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit(1)
+x11.XDestroyWindow(display, int(sys.argv[1], 0))
+x11.XSync(display, 0)
+x11.XCloseDisplay(display)
+' "$1"
+}
+# A box destroyed by another client counts as answered: with each renderer
+# the level's read error's box, destroyed, ends the program's wait for it,
+# and the program ends with 1, as after Return.
+box_destroyed() {
+  full=0
+  for renderer in 0 1; do
+    name=box-destroyed-$renderer
+    write_settings "$renderer" 1 640 '"ZORBSPFile"="missing.bsp"'
+    start_program
+    if ! wait_menu "$work/$name-menu.png" || ! enter_level "$work/$name-menu.png"; then
+      give_up "no menu"
+      continue
+    fi
+    if wait_box "$patient"; then
+      destroy_window "$bid" || fail "the box $bid cannot be destroyed"
+      wait_end "still waiting for the box that was destroyed" KILL
+      [ "$rc" -eq 1 ] || { fail "exit code $rc, not 1"; tail -n 20 "$log"; }
+      grep -qF "Błąd odczytu drzewa BSP." "$log" || fail "standard error does not say \"Błąd odczytu drzewa BSP.\""
+    else
+      give_up "no box"
+    fi
+  done
+}
+
+# The program started as `zor 2>&1 | head -1` leaves it: its standard error
+# on a pipe whose reader is gone (one that opens it and leaves at once), the
+# sound driver $1 (dummy unless given). What goes there is lost.
+start_unread() {
+  log="$work/$name.log"
+  rm -f "$work/unread"
+  mkfifo "$work/unread"
+  (exec 3< "$work/unread") &
+  (cd / && export SDL_AUDIODRIVER="${1:-dummy}" && exec "$exe") > "$log" 2> "$work/unread" &
+  pid=$!
+  wid=""
+}
+# A standard error nobody reads ends nothing: the "No sound" line of a
+# sound driver that cannot be had is lost, the menu runs and Alt+Q ends it
+# with 0; the unread level's box shows, Return answers it and the program
+# ends with 1.
+unread_stderr() {
+  full=0
+  name=unread-stderr-menu
+  write_settings 0 1 640
+  start_unread no-such-driver
+  if wait_menu "$work/$name-menu.png"; then
+    key alt+q
+    wait_end "still running after Alt+Q"
+    [ "$rc" -eq 0 ] || fail "exit code $rc, not 0"
+  else
+    wait_end "no menu, and still running" KILL
+    fail "no menu (exit code $rc)"
+  fi
+  name=unread-stderr-box
+  write_settings 0 1 640 '"ZORBSPFile"="missing.bsp"'
+  start_unread
+  if ! wait_menu "$work/$name-menu.png" || ! enter_level "$work/$name-menu.png"; then
+    give_up "no menu"
+  elif wait_box "$patient"; then
+    timeout 5 import -window root "$out/$name.png" 2> /dev/null || true
+    xdotool key Return
+    wait_end "Return does not answer the box" KILL
+    [ "$rc" -eq 1 ] || fail "exit code $rc, not 1"
+  else
+    wait_end "no box, and still running" KILL
+    fail "no box (exit code $rc)"
+  fi
+}
+
 # A window's place and size on the screen: x y width height.
 geometry_at() {
   xwininfo -id "$1" 2> /dev/null | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
@@ -1649,6 +1738,8 @@ gone server-killed menu server
 gone_while_drawing
 colormaps_kept
 kiosk_boxes
+box_destroyed
+unread_stderr
 if start_wm host; then
   run software-wm 0 0
   run opengl-wm 1 0

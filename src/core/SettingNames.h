@@ -6,6 +6,7 @@
 // console's variables and the key bindings name their values in their own
 // tables.
 #pragma once
+#include <cstdint>
 
 namespace setting {
 
@@ -18,6 +19,13 @@ inline constexpr char kProgram[] = "ZOR Presentation";
 struct Value {
     const char* section;
     const char* name;
+};
+
+// A number read in more than one place, with the one default every read of
+// it gives (Settings takes no other), so no two readers can take a value
+// that is missing or no number for two different ones.
+struct IntValue : Value {
+    int32_t def;
 };
 
 namespace section {
@@ -53,15 +61,18 @@ inline constexpr char kCopyrightLineFormat[] = "Copyright %u";
 } // namespace name
 
 // "GameMode"
-inline constexpr Value kGameInWindow{section::kGameMode, "Game In Window"};
-inline constexpr Value kGameResolution{section::kGameMode, "Game Resolution"};
+// A fresh store gets a window: the display's set-up, the first to read it,
+// writes its default back.
+inline constexpr IntValue kGameInWindow{{section::kGameMode, "Game In Window"}, 1};
+// The first frame's width.
+inline constexpr IntValue kGameResolution{{section::kGameMode, "Game Resolution"}, 640};
 inline constexpr Value kWindowX{section::kGameMode, name::kXPosition};
 inline constexpr Value kWindowY{section::kGameMode, name::kYPosition};
 inline constexpr Value kTripleBuffer{section::kGameMode, "Variant 2:1"};
 inline constexpr Value kSoftBuffer{section::kGameMode, "SoftBuffer Variant"};
-inline constexpr Value kRenderer{section::kGameMode, "Renderer"};
-inline constexpr Value kRendererSize{section::kGameMode, "Renderer Size"};
-inline constexpr Value kRendererMode{section::kGameMode, "Renderer Mode"};
+inline constexpr IntValue kRenderer{{section::kGameMode, "Renderer"}, 0};
+inline constexpr IntValue kRendererSize{{section::kGameMode, "Renderer Size"}, 0};
+inline constexpr IntValue kRendererMode{{section::kGameMode, "Renderer Mode"}, 0};
 inline constexpr Value kPlayerType{section::kGameMode, "Player Type"};
 
 // "Sound Status"
@@ -77,7 +88,7 @@ inline constexpr Value kIntroTrack{section::kCdAudioStatus, "Intro Track"};
 inline constexpr Value kCreditsTrack{section::kCdAudioStatus, "Credits Track"};
 
 // "Mouse Status", "Joystick Status"
-inline constexpr Value kReverseMouseButtons{section::kMouseStatus, "Reverse Mouse Buttons"};
+inline constexpr IntValue kReverseMouseButtons{{section::kMouseStatus, "Reverse Mouse Buttons"}, 0};
 inline constexpr Value kMouseSpeed{section::kMouseStatus, "Mouse Speed"};
 inline constexpr Value kPlayWithJoystick{section::kJoystickStatus, "Play With Joystick"};
 

@@ -33,6 +33,16 @@ void Settings::SetNames(const char* newCompany, const char* newGame) {
 
 void Settings::SetFilePath(const std::string& path) { file_.SetPath(path); }
 
+bool Settings::FirstReplacement(const SettingsKey& key, const char* name, const char* text) {
+    // Names compare without case, as the store's do. The store's file may
+    // change place (it is looked up at each call): each file's texts are
+    // told of their own.
+    std::string entry = key.path_ + '\\' + name;
+    for (char& c : entry)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return replaced_.insert(key.file_->Path() + '\n' + entry + '=' + text).second;
+}
+
 SettingsKey Settings::OpenSection(const char* section) {
     if (!section || !*section || !root || !company || !game) return {};
     std::string path = std::string("HKEY_CURRENT_USER\\") + root + "\\" + company + "\\" + game + "\\" + section;
@@ -88,8 +98,9 @@ int Settings::Query(const SettingsKey& key, const char* name, const char* defaul
         return 0;
     }
     if (v.text.size() >= sizeof value) {
-        Report("Settings: value \"%s\" in %s is longer than %zu characters; its default is used", name,
-               key.path_.c_str(), sizeof value - 1);
+        if (FirstReplacement(key, name, v.text.c_str()))
+            Report("Settings: value \"%s\" in %s is longer than %zu characters; its default is used", name,
+                   key.path_.c_str(), sizeof value - 1);
         return -1;
     }
     std::memcpy(value, v.text.c_str(), v.text.size() + 1);
@@ -103,8 +114,9 @@ void Settings::ReadString(const SettingsKey& key, const char* name, char* out, s
     }
     size_t length = std::strlen(value);
     if (length >= outSize) {
-        Report("Settings: value \"%s\" in %s is longer than %zu characters; its default is used", name,
-               key.path_.c_str(), outSize ? outSize - 1 : 0);
+        if (FirstReplacement(key, name, value))
+            Report("Settings: value \"%s\" in %s is longer than %zu characters; its default is used", name,
+                   key.path_.c_str(), outSize ? outSize - 1 : 0);
         CopyBounded(out, outSize, def);
         return;
     }
@@ -116,7 +128,7 @@ void Settings::ReadString(const SettingsKey& key, const char* name, char* out, s
 int32_t Settings::ReadInt(const SettingsKey& key, const char* name, int32_t def) {
     bool noNumber = false;
     const int32_t read = ReadInt(key, name, def, &noNumber);
-    if (noNumber)
+    if (noNumber && FirstReplacement(key, name, value))
         Report("Settings: value \"%s\" in %s is \"%s\", no number; %d is used", name, key.path_.c_str(), value, read);
     return read;
 }
@@ -136,7 +148,7 @@ int32_t Settings::ReadInt(const SettingsKey& key, const char* name, int32_t def,
 float Settings::ReadFloat(const SettingsKey& key, const char* name, float def) {
     bool noNumber = false;
     const float read = ReadFloat(key, name, def, &noNumber);
-    if (noNumber)
+    if (noNumber && FirstReplacement(key, name, value))
         Report("Settings: value \"%s\" in %s is \"%s\", no number; %g is used", name, key.path_.c_str(), value,
                double(read));
     return read;
@@ -162,6 +174,7 @@ int32_t Settings::ReadIntInRange(const SettingsKey& key, const char* name, int32
     bool noNumber = false;
     const int32_t read = ReadInt(key, name, def, &noNumber);
     const int32_t used = ClampToRange(read, min, max);
+    if ((noNumber || used != read) && !FirstReplacement(key, name, value)) return used;
     if (noNumber)
         Report("Settings: value \"%s\" in %s is \"%s\", no number from %d to %d; %d is used", name, key.path_.c_str(),
                value, min, max, used);
@@ -175,6 +188,7 @@ float Settings::ReadFloatInRange(const SettingsKey& key, const char* name, float
     bool noNumber = false;
     const float read = ReadFloat(key, name, def, &noNumber);
     const float used = ClampToRange(read, min, max);
+    if ((noNumber || used != read) && !FirstReplacement(key, name, value)) return used;
     if (noNumber)
         Report("Settings: value \"%s\" in %s is \"%s\", no number from %g to %g; %g is used", name, key.path_.c_str(),
                value, double(min), double(max), double(used));
@@ -189,6 +203,7 @@ int32_t Settings::ReadIntAccepted(const SettingsKey& key, const char* name, int3
     bool noNumber = false;
     const int32_t read = ReadInt(key, name, def, &noNumber);
     const int32_t used = accepted(read) ? read : replacement;
+    if ((noNumber || used != read) && !FirstReplacement(key, name, value)) return used;
     if (noNumber)
         Report("Settings: value \"%s\" in %s is \"%s\", not one of its choices; %d is used", name, key.path_.c_str(),
                value, used);

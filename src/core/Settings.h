@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -77,7 +78,9 @@ public:
     int WriteInt(const SettingsKey& key, const char* name, int32_t number);
     int WriteFloat(const SettingsKey& key, const char* name, float number);
     // out receives the text, or the default when the value is missing, not
-    // text, longer than 255 characters or longer than out can hold.
+    // text, longer than 255 characters or longer than out can hold. Each
+    // read that replaces a stored text says so in the report, once for each
+    // text of each value.
     void ReadString(const SettingsKey& key, const char* name, char* out, size_t outSize, const char* def);
     // A stored text that is no number (or one too large for its type)
     // gives the default and one report line naming it; the file keeps it.
@@ -115,6 +118,17 @@ public:
     int32_t ReadIntAccepted(const setting::Value& v, int32_t def, bool (*accepted)(int32_t), int32_t replacement) {
         return ReadIntAccepted(OpenSection(v.section), v.name, def, accepted, replacement);
     }
+    // A value with its one default: no read gives it another.
+    int32_t ReadInt(const setting::IntValue& v) { return ReadInt(v.section, v.name, v.def); }
+    int32_t ReadIntInRange(const setting::IntValue& v, int32_t min, int32_t max) {
+        return ReadIntInRange(v.section, v.name, v.def, min, max);
+    }
+    int32_t ReadIntAccepted(const setting::IntValue& v, bool (*accepted)(int32_t), int32_t replacement) {
+        return ReadIntAccepted(OpenSection(v.section), v.name, v.def, accepted, replacement);
+    }
+    int32_t ReadInt(const setting::IntValue&, int32_t) = delete;
+    int32_t ReadIntInRange(const setting::IntValue&, int32_t, int32_t, int32_t) = delete;
+    int32_t ReadIntAccepted(const setting::IntValue&, int32_t, bool (*)(int32_t), int32_t) = delete;
     template <size_t N>
     void ReadString(const setting::Value& v, char (&out)[N], const char* def) {
         ReadString(v.section, v.name, out, N, def);
@@ -148,8 +162,14 @@ private:
     // is then given and `value` still holds the text).
     int32_t ReadInt(const SettingsKey& key, const char* name, int32_t def, bool* noNumber);
     float ReadFloat(const SettingsKey& key, const char* name, float def, bool* noNumber);
+    // Whether the stored text of a value that a read replaces is to be
+    // reported: once for each text of each value, however many places
+    // read it (the file keeps it, so every later read would replace it
+    // again).
+    bool FirstReplacement(const SettingsKey& key, const char* name, const char* text);
 
     os::RegistryFile file_;
+    std::set<std::string> replaced_; // the values and texts reported replaced
 };
 
 extern Settings gSettings;

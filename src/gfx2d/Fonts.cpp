@@ -67,7 +67,12 @@ int GraphicServer::LoadFont(int32_t n) {
         return 1;
     }
     const uint32_t set = GlyphSet(h);
-    if (set >= GS().setRecords.size() || !LoadSet(int32_t(set + 1))) return 0;
+    if (set >= GS().setRecords.size()) {
+        // A font whose glyphs are in no set of the file: the file's refusal.
+        GS().refusedPart = true;
+        return 0;
+    }
+    if (!LoadSet(int32_t(set + 1))) return 0;
     Put16(h + kFontRefCountOffset, 1);
     Put32(h + kFontFirstIdOffset, GS().setRecords[set].firstPlainId);
     return 1;

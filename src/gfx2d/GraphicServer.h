@@ -43,6 +43,10 @@ public:
     static int ReadNameDirectory(FILE* file, uint32_t nameCount, uint32_t blobSize);
 
     static int LoadSet(int32_t setNumber);
+    // Whether the open metaset's file refused a part of itself (a set, the
+    // palette of one, a font's set) since it was opened: the file is damaged
+    // or not the program's, not only the picture asked for.
+    static bool RefusedPartOfMetaset();
     static int UnloadSet(int32_t setNumber);
     static int FindSetOfPixmap(int32_t id);
     static int LoadPalette(int32_t paletteNumber);

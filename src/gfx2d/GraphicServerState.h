@@ -61,7 +61,8 @@ struct GraphicServer::State {
     int32_t selectedRecordNumber = 0;
     metaset::MetasetRecord selectedRecord{};
     metaset::MetasetRecord sourceRecord{};
-    bool converting = false; // the selected record converts its source's sets
+    bool converting = false;  // the selected record converts its source's sets
+    bool refusedPart = false; // GraphicServer::RefusedPartOfMetaset
     uint32_t paletteAreaOffset = 0;
     uint64_t fileSize = 0;
     FILE* metasetFile = nullptr;

@@ -38,6 +38,7 @@ void ReleaseMetaset() {
     s.sourceRecord = MetasetRecord{};
     s.selectedRecordNumber = 0;
     s.converting = false;
+    s.refusedPart = false;
     s.fileSize = 0;
 }
 
@@ -144,6 +145,7 @@ int GraphicServer::OpenMetaset(int32_t r, const char* fileName, int) {
     if (r < 1) return 0;
     CloseMetaset();
     State& s = GS();
+    s.refusedPart = false;
     if (!fileName) fileName = "";
     s.metasetFile = os::OpenFile(fileName, "rb");
     if (!s.metasetFile) return Refuse(fileName, errno == EINVAL ? "not a regular file" : strerror(errno));
@@ -263,6 +265,8 @@ int GraphicServer::CloseMetaset() {
 }
 
 int GraphicServer::IsMetasetOpen() { return GS().metasetOpen; }
+
+bool GraphicServer::RefusedPartOfMetaset() { return GS().metasetOpen && GS().refusedPart; }
 
 int GraphicServer::FindName(const char* name) {
     const State& s = GS();

@@ -53,11 +53,10 @@ bool ConvertSet(int n, const std::vector<uint8_t>& stored, SetLayout* layout, st
     return true;
 }
 
-} // namespace
-
-int GraphicServer::LoadSet(int32_t n) {
-    State& s = GS();
-    if (!s.metasetOpen) return 0;
+// Reads set n of the open metaset into its slot (the reference counted
+// once); 0, with a report line, when the file refuses it.
+int ReadSet(int32_t n) {
+    GraphicServer::State& s = GS();
     if (n < 1 || uint32_t(n) > s.setSlots.size()) {
         Report("[GraphicServer] No set %d in the metaset", n);
         return 0;
@@ -89,9 +88,9 @@ int GraphicServer::LoadSet(int32_t n) {
     for (uint32_t offset : layout.blocks) {
         const int p = data[offset + 5];
         if (!p) continue;
-        if (!LoadPalette(p)) {
+        if (!GraphicServer::LoadPalette(p)) {
             Report("[GraphicServer] Set %d refused: palette %d does not load", n, p);
-            for (int loaded : palettes) UnloadPalette(loaded);
+            for (int loaded : palettes) GraphicServer::UnloadPalette(loaded);
             return 0;
         }
         palettes.push_back(p);
@@ -106,6 +105,16 @@ int GraphicServer::LoadSet(int32_t n) {
     for (uint32_t offset : layout.blocks) slot.blocks.push_back(base + offset);
     slot.refCount = 1;
     return 1;
+}
+
+} // namespace
+
+int GraphicServer::LoadSet(int32_t n) {
+    State& s = GS();
+    if (!s.metasetOpen) return 0;
+    const int loaded = ReadSet(n);
+    if (!loaded) s.refusedPart = true;
+    return loaded;
 }
 
 int GraphicServer::UnloadSet(int32_t n) {

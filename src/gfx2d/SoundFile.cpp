@@ -1,5 +1,6 @@
 #include "gfx2d/SoundFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -118,6 +119,14 @@ bool SoundFile::ReadTables(uint64_t fileSize) {
         }
     }
     return true;
+}
+
+uint32_t SoundFile::RefusedSets() const {
+    return IsOpen() ? uint32_t(std::count(setUsable_.begin(), setUsable_.end(), 0)) : 0;
+}
+
+uint32_t SoundFile::RefusedSounds() const {
+    return IsOpen() ? uint32_t(std::count(soundUsable_.begin(), soundUsable_.end(), 0)) : 0;
 }
 
 int SoundFile::CloseSoundWad() {

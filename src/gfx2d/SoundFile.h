@@ -71,6 +71,10 @@ public:
     bool IsOpen() const { return file_ != nullptr; }
     uint32_t SoundCount() const { return IsOpen() ? header_.soundCount : 0; }
     uint32_t SoundSetCount() const { return IsOpen() ? header_.soundSetCount : 0; }
+    // The sets and sounds of the open file refused at opening (a range or a
+    // format that cannot be used, data outside the file).
+    uint32_t RefusedSets() const;
+    uint32_t RefusedSounds() const;
 
 private:
     bool ReadTables(uint64_t fileSize);

@@ -27,7 +27,7 @@ MousePage::MousePage(MenuScreen* o) : MenuPage(o) {
     speedSlider = AddTrackSlider(new SliderWidget(&r, asset::kThumbPixmap, MEV_MOUSE_SPEED), 319, 34, kSliderMax,
                                  SpeedToValue(gGame.mouseSpeed, trackWidth));
     reverseButtonsButton = AddOption(RowRect(68), GetUiText(63), GetUiText2(64), MEV_REVERSE_BUTTONS);
-    reverseButtonsButton->SetPressed(gSettings.ReadInt(setting::kReverseMouseButtons, 0) ? 1 : 0);
+    reverseButtonsButton->SetPressed(gSettings.ReadInt(setting::kReverseMouseButtons) ? 1 : 0);
     AddBackButtons(102);
     Finish();
 }

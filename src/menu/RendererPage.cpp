@@ -19,7 +19,7 @@ constexpr size_t kNameSize = kMaxRendererNameLength + 1;
 } // namespace
 
 RendererPage::RendererPage(MenuScreen* o) : MenuPage(o) {
-    const int32_t sizeValue = kSizeSteps - gSettings.ReadIntInRange(setting::kRendererSize, 0, 0, kSizeSteps);
+    const int32_t sizeValue = kSizeSteps - gSettings.ReadIntInRange(setting::kRendererSize, 0, kSizeSteps);
     AddOptionLabel(RowRect(0, 42), GetUiText(86));
     rendererButtons[0] = AddOption(RowRect(42), GetUiText(87), nullptr, MEV_SOFTWARE_RENDERER);
     int32_t line = 76;
@@ -41,7 +41,7 @@ RendererPage::RendererPage(MenuScreen* o) : MenuPage(o) {
     AddTrackSlider(sizeSlider, 314, line, kSizeSteps + 1, sizeValue);
     line += kRowHeight;
     AddBackButtons(line);
-    int32_t stored = gSettings.ReadInt(setting::kRenderer, 0);
+    int32_t stored = gSettings.ReadInt(setting::kRenderer);
     if (stored >= kEntries) stored = kEntries - 1;
     // An index naming no entry shows the software renderer, as the level
     // start will use it; nothing is written until the user chooses.

@@ -58,13 +58,13 @@ int32_t VideoPage::AddModes(TextButtonWidget* (&buttons)[kWidths], uint32_t firs
 VideoPage::VideoPage(MenuScreen* o) : MenuPage(o) {
     AddOptionLabel(RowRect(0), GetUiText(45));
     int32_t line = kRowHeight;
-    int32_t inWindow = int32_t(Game::StoredWindowChoice(0));
+    int32_t inWindow = int32_t(Game::StoredWindowChoice());
     const bool canWindow = gGame.CanUseWindowMode() != 0;
     if (inWindow != 0 && !canWindow) {
         gSettings.WriteInt(setting::kGameInWindow, 0);
         inWindow = 0;
     }
-    const int32_t resolution = gSettings.ReadInt(setting::kGameResolution, int32_t(os::kFirstFrame.width));
+    const int32_t resolution = gSettings.ReadInt(setting::kGameResolution);
     bool found = false;
     const uint32_t fullCount = std::min(gFullScreenModes.count, kMaxDisplayModes);
     line = AddModes(fullScreenButtons, MEV_FULL_SCREEN_FIRST, fullCount, &Game::GetFullScreenMode, line, inWindow == 0,

@@ -5,6 +5,7 @@
 #include "core/Report.h"
 #include "core/Settings.h"
 #include "core/StatusCode.h"
+#include "gfx2d/GraphicServer.h"
 #include "gfx2d/Surface.h"
 #include "os/Display.h"
 #include "platform/AcceleratorTables.h"
@@ -54,9 +55,11 @@ int RunScreen(ScreenFactory factory, ScreenResult* result) {
 }
 
 // A screen that fails must say why, or the program would end on an error
-// without a message box.
-void NoteFailedRun() {
+// without a message box; where the graphics file refused what it needed,
+// the message is to name the file.
+void NoteFailedRun(Game& game) {
     if (!gStatus.IsError()) gStatus.SetCode(ST_SCREEN_GRAPHICS);
+    if (GraphicServer::RefusedPartOfMetaset()) game.graphicsPartFailure = gStatus.GetCode();
 }
 
 } // namespace
@@ -74,6 +77,7 @@ int Game::Init() {
     // rewrite of the file instead of one per value.
     Settings::Batch batch(gSettings);
     graphicsSetFailure = 0;
+    graphicsPartFailure = 0;
     initEntered = 1;
     Report("Game initialization...");
     if (!InitDirectDraw()) return 0;
@@ -115,7 +119,7 @@ void Game::SetAccelerators(uint32_t id) {
 
 void Game::ChooseRenderer() {
     // "GameMode"/"Renderer": 0 is the software renderer.
-    int32_t selected = gSettings.ReadInt(setting::kRenderer, 0);
+    int32_t selected = gSettings.ReadInt(setting::kRenderer);
     if (selected > 0) {
         bool loaded = false;
         SettingsKey sub = OpenRendererKey(selected);
@@ -219,7 +223,7 @@ int Game::SwitchLevelToSoftware(ScreenResult* result) {
     return ChangeDisplayMode(width, height, 1, result);
 }
 
-uint32_t Game::StoredWindowChoice(int32_t def) { return gSettings.ReadInt(setting::kGameInWindow, def) != 0 ? 1 : 0; }
+uint32_t Game::StoredWindowChoice() { return gSettings.ReadInt(setting::kGameInWindow) != 0 ? 1 : 0; }
 
 int Game::RunMainLoop() {
     ScreenResult result;
@@ -231,7 +235,7 @@ int Game::RunMainLoop() {
         if (!ChangeDisplayMode(kFirstWidth, kFirstHeight, 0, &result)) return 0;
         SetAccelerators(kAccelMenu);
         if (!RunScreen(gPlatformServices.makeMenuScreen, &result)) {
-            NoteFailedRun();
+            NoteFailedRun(*this);
             quitRequested = 1;
         }
         SetAccelerators(0);
@@ -239,11 +243,10 @@ int Game::RunMainLoop() {
         if (result.GetCode() == ST_OK) quitRequested = 1;
         if (quitRequested || result.GetCode() != ST_START_LEVEL) continue;
 
-        const uint32_t windowMode = StoredWindowChoice(0);
+        const uint32_t windowMode = StoredWindowChoice();
         // A width of no known size gives the first frame with a line; the
         // file keeps it.
-        const int32_t levelWidth =
-                gSettings.ReadIntAccepted(setting::kGameResolution, kFirstWidth, IsKnownWidth, kFirstWidth);
+        const int32_t levelWidth = gSettings.ReadIntAccepted(setting::kGameResolution, IsKnownWidth, kFirstWidth);
         const int32_t levelHeight = HeightOf(levelWidth);
         const uint32_t wasWindowed = windowed;
         windowed = windowMode;
@@ -264,7 +267,7 @@ int Game::RunMainLoop() {
         Report("Level initialization ...");
         SetAccelerators(kAccelLevel);
         int ran = RunScreen(gPlatformServices.makeLevelScreen, &result);
-        if (!ran) NoteFailedRun();
+        if (!ran) NoteFailedRun(*this);
         // The level may have gone over to the software renderer.
         if (openGl && gRendererChoice.OpenGlChosen()) {
             LeaveOpenGlMode();

@@ -98,8 +98,9 @@ public:
     // inside the work area, on a 16-bit desktop.
     int CanUseWindowMode(uint32_t* desktopDepth = nullptr);
     // "Game In Window" as every reader takes it: any number but 0 is a
-    // window (1), so a stored 2 is the same choice as a stored 1.
-    static uint32_t StoredWindowChoice(int32_t def);
+    // window (1), so a stored 2 is the same choice as a stored 1; one that
+    // is missing or no number is its one default's.
+    static uint32_t StoredWindowChoice();
     // Full screen selected on the display made for a window: its exclusive
     // level. 1, or 0 with status 11 (or without a display). It clears the
     // status of the refused window it stands in for, and no other.
@@ -255,6 +256,10 @@ public:
     // loaded or was never tried), so the message at exit can name the file
     // whatever a later fallback set.
     uint32_t graphicsSetFailure = 0;
+    // The status a screen stopped on because the graphics metaset refused a
+    // part of itself (a damaged set), 0 for none: that message names the
+    // file too.
+    uint32_t graphicsPartFailure = 0;
     os::DisplayRect workArea{};
     // The desktop at the last look of DesktopChanged or OnDisplayChange,
     // and when DesktopChanged last looked.

@@ -106,7 +106,7 @@ int Game::InitDirectDraw() {
     desktopSeen = 1;
     desktopLookTime = os::Clock::TimeGetTime();
     workArea = seenDesktop.workArea;
-    windowed = StoredWindowChoice(1);
+    windowed = StoredWindowChoice();
     // Where the desktop cannot hold the window now, the full screen stands
     // in for it.
     fullScreenForDesktop = 0;

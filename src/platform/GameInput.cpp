@@ -61,7 +61,7 @@ int Game::InitDirectInput(int mouse, int keyboard, int joystick) {
         SetMouseAcquired(1);
     }
 
-    reverseMouseButtons = static_cast<uint32_t>(gSettings.ReadInt(setting::kReverseMouseButtons, 0));
+    reverseMouseButtons = static_cast<uint32_t>(gSettings.ReadInt(setting::kReverseMouseButtons));
     // A text that is not a finite number reads as the default.
     mouseSpeed = gSettings.ReadFloatInRange(setting::kMouseSpeed, 1.0f, kMinMouseSpeed, kMaxMouseSpeed);
     inputOptionsRead = 1;

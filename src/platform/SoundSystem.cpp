@@ -202,6 +202,10 @@ int SoundSystem::Init(uint32_t sampleRate) {
         // Nothing may read the tables of a sound file that did not open.
         if (file_ && file_->OpenSoundWad(soundFilePath_.c_str(), 0)) {
             fileOpen_ = true;
+            // The lines of the refused parts name no file: this one does.
+            if (file_->RefusedSets() || file_->RefusedSounds())
+                Report("Sound file %s: %u sound sets and %u sounds refused; they stay silent", soundFilePath_.c_str(),
+                       file_->RefusedSets(), file_->RefusedSounds());
             return 1;
         }
         Report("Sound file %s: %s", soundFilePath_.c_str(), file_ ? file_->Refusal().c_str() : "none given");

@@ -275,14 +275,15 @@ int AppMain(void* instance, void*, char* argumentText, int showCommand) {
     // full screen left from the display that failed is given back first
     // (in a kiosk the program's own cover would hide the window's place).
     if (gStatus.IsError() && gMainWindow) gMainWindow->SetFullscreenDesktop(false);
-    if (gStatus.IsError() && gGame.graphicsSetFailure) {
-        // Without the graphics metaset every display mode fails after it;
-        // the message names the file that is missing or damaged.
-        gStatus.SetCode(gGame.graphicsSetFailure);
-        const std::string text = std::string(gStatus.GetMessage()) + "\n" + os::ResolvePath(gBmpSetPath);
+    if (gStatus.IsError()) {
+        // Without the graphics metaset every display mode fails after it.
+        if (gGame.graphicsSetFailure) gStatus.SetCode(gGame.graphicsSetFailure);
+        // A stop the graphics file caused (missing, or damaged in its header
+        // or in a set) names the file.
+        std::string text = gStatus.GetMessage();
+        if (gGame.graphicsSetFailure || (gGame.graphicsPartFailure && gGame.graphicsPartFailure == gStatus.GetCode()))
+            text += "\n" + os::ResolvePath(gBmpSetPath);
         ShowMessageBox(text.c_str(), kBoxIconHand);
-    } else if (gStatus.IsError()) {
-        ShowMessageBox(gStatus.GetMessage(), kBoxIconHand);
     }
     if (gMainWindow) {
         gMainWindow->ShowCursor(true);

@@ -190,8 +190,8 @@ int LevelScreen::StartLevel() {
     gMessageQueue.PostCode(EV_LEVEL_START);
     gMessageQueue.PostTimedCode(EV_CD_START, kStartCdDelayMs);
     CreatePlayer();
-    gView->SetRenderMode(gSettings.ReadInt(setting::kRendererMode, 0));
-    rendererSize = gSettings.ReadIntInRange(setting::kRendererSize, 0, 0, kMaxRendererSize);
+    gView->SetRenderMode(gSettings.ReadInt(setting::kRendererMode));
+    rendererSize = gSettings.ReadIntInRange(setting::kRendererSize, 0, kMaxRendererSize);
     LayoutView();
     return 1;
 }

@@ -34,7 +34,7 @@ float Stepped(float value, float step) { return std::clamp(value + step, -0.9f, 
 int LevelScreen::OnViewOption(uint32_t type) {
     switch (type) {
         case EV_CYCLE_RENDERER_MODE: {
-            const int32_t m = gSettings.ReadInt(setting::kRendererMode, 0);
+            const int32_t m = gSettings.ReadInt(setting::kRendererMode);
             const int32_t next = m == 0 ? 1 : m == 1 ? 3 : 0;
             gView->SetRenderMode(next);
             gSettings.WriteInt(setting::kRendererMode, next);

@@ -278,8 +278,9 @@ TEST(Settings, RangedValuesThatAreNoNumberAreReplacedWithOneLineEach) {
 }
 
 // The plain reads replace a text that is no number as the ranged reads do,
-// and say so in the same words, once for each read: the number "%d" reads
-// from the text's start is none. The file keeps what it holds.
+// and say so in the same words, once however many reads replace it: the
+// number "%d" reads from the text's start is none. The file keeps what it
+// holds.
 TEST(Settings, PlainValuesThatAreNoNumberAreReplacedWithOneLineEach) {
     const struct {
         setting::Value value;
@@ -323,8 +324,8 @@ TEST(Settings, PlainValuesThatAreNoNumberAreReplacedWithOneLineEach) {
         ReportRedirect(nullptr);
         const std::string report = dir.Read("report.txt");
         const std::string prefix = "Settings: value \"" + std::string(c.value.name) + in + c.value.section + " is ";
-        EXPECT_EQ(CountOccurrences(report, "Settings: value \""), *c.line ? 2 : 0) << report;
-        if (*c.line) EXPECT_EQ(CountOccurrences(report, prefix + c.line + "\n"), 2) << report;
+        EXPECT_EQ(CountOccurrences(report, "Settings: value \""), *c.line ? 1 : 0) << report;
+        if (*c.line) EXPECT_EQ(CountOccurrences(report, prefix + c.line + "\n"), 1) << report;
         EXPECT_EQ(dir.Read("registry.reg"), file);
     }
     for (const auto& c : floats) {

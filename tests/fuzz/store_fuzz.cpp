@@ -112,13 +112,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // One write: it lands, or the store refused it and nothing changed.
     char before[Settings::kValueSize];
     store.ReadString(setting::kBspFile, before, "Prez.bsp");
-    const int32_t old = store.ReadInt(setting::kRenderer, 0);
+    const int32_t old = store.ReadInt(setting::kRenderer);
     const int32_t wanted = old == 7 ? 6 : 7;
     if (store.WriteInt(setting::kRenderer, wanted)) {
-        Check(store.ReadInt(setting::kRenderer, 0) == wanted);
+        Check(store.ReadInt(setting::kRenderer) == wanted);
         Settings fresh("Software", setting::kCompany, setting::kProgram);
         Open(fresh, path);
-        Check(fresh.ReadInt(setting::kRenderer, 0) == wanted);
+        Check(fresh.ReadInt(setting::kRenderer) == wanted);
         char after[Settings::kValueSize];
         fresh.ReadString(setting::kBspFile, after, "Prez.bsp");
         Check(std::strcmp(before, after) == 0);

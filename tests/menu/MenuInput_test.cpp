@@ -16,6 +16,7 @@
 #include "menu/SoundPage.h"
 #include "os/BufferDisplay.h"
 #include "os/MessageBox.h"
+#include "os/Path.h"
 #include "os/RegistryFile.h"
 #include "platform/RendererChoice.h"
 #include "widgets/SliderWidget.h"
@@ -195,14 +196,15 @@ TEST_F(RendererPageTest, StartUpListsOpenGlOnlyWhereNoRendererIsListed) {
 
 // --- Bad input -------------------------------------------------------
 
+// The graphics file lacks what the menu draws: the box names that file.
 TEST_F(MenuTest, WithoutItsPicturesTheMenuEndsTheProgramWithStatus34) {
     // The platform's small metaset has no set 7.
     RunProgram("");
     EXPECT_EQ(gStatus.GetCode(), ST_SCREEN_GRAPHICS);
     const std::vector<os::RecordedBox> boxes = os::TakeRecordedMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, std::string(gStatus.GetMessage()));
-    EXPECT_FALSE(boxes[0].text.empty());
+    EXPECT_FALSE(std::string(gStatus.GetMessage()).empty());
+    EXPECT_EQ(boxes[0].text, std::string(gStatus.GetMessage()) + "\n" + os::ResolvePath(gBmpSetPath));
 }
 
 TEST_F(MenuTest, AFailedLockAsksForAFullRefresh) {

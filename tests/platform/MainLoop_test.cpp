@@ -162,6 +162,38 @@ TEST_F(MainLoop, AStoredWindowChoiceOtherThanOneIsAWindowEverywhere) {
     }
 }
 
+// A stored window choice that is no number is replaced by the one default
+// of every read: the menu's display and the level's are windows, the store
+// ends with that window, and the report tells of the text once.
+TEST_F(MainLoop, AWindowChoiceThatIsNoNumberIsOneChoiceEverywhere) {
+    for (const char* stored : {"abc", " "}) {
+        SCOPED_TRACE(std::string("\"") + stored + "\"");
+        gMenuRuns = gLevelRuns = 0;
+        gLevelWindowed = 0;
+        uint32_t menuWindowed = 0;
+        gUnderTheMenu = [&menuWindowed] { menuWindowed = gGame.windowed; };
+        gSettings.WriteString("GameMode", "Game In Window", stored);
+        const size_t reported = ReportText().size();
+        ASSERT_EQ(gGame.Init(), 1);
+        EXPECT_EQ(gGame.RunMainLoop(), 1);
+        gGame.Shutdown();
+        gGame.shutDown = 0;
+        gGame.quitRequested = 0;
+        EXPECT_EQ(gLevelRuns, 1);
+        EXPECT_EQ(menuWindowed, 1u);
+        EXPECT_EQ(gLevelWindowed, 1u);
+        char kept[Settings::kValueSize];
+        gSettings.ReadString("GameMode", "Game In Window", kept, "");
+        EXPECT_STREQ(kept, "1");
+        const std::string report = ReportText().substr(reported);
+        size_t told = 0;
+        for (size_t p = report.find("\"Game In Window\""); p != std::string::npos;
+             p = report.find("\"Game In Window\"", p + 1))
+            ++told;
+        EXPECT_EQ(told, 1u) << report;
+    }
+}
+
 TEST_F(MainLoop, AFailedDisplayModeChangeEndsTheRunWithTheStatusBox) {
     // A 32-bit desktop leaves only full screen, whose mode is refused.
     display.SetDesktop({1920, 1080, 32, {0, 0, 1920, 1040}, 60});

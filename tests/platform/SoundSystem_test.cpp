@@ -258,3 +258,20 @@ TEST_F(SoundSystemTest, UnusableSoundFileIsReportedWithItsReason) {
         EXPECT_NE(report.find("cannot be used: the program runs without sound"), std::string::npos) << report;
     }
 }
+
+// A sound file whose header is whole but some of whose parts are refused (a
+// sound whose format cannot be played, a set reaching past the sounds)
+// still opens; those parts stay silent, and the report names the file with
+// them, which the parts' own lines do not.
+TEST_F(SoundSystemTest, RefusedPartsOfASoundFileAreReportedWithItsName) {
+    writers::SoundFileImage image = SmallSoundFile();
+    image.sets.push_back(SoundSetHeader{3, 9});
+    ASSERT_TRUE(writers::WriteSoundFile(dir / "parts.bmb", image));
+    sound.SetSoundFilePath(dir / "parts.bmb");
+    ASSERT_EQ(sound.Init(22050), 1);
+    const std::string report = dir.Read("report.txt");
+    EXPECT_NE(
+            report.find("Sound file " + (dir / "parts.bmb") + ": 1 sound sets and 1 sounds refused; they stay silent"),
+            std::string::npos)
+            << report;
+}

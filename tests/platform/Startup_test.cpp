@@ -10,15 +10,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/SearchPaths.h"
+#include "gfx2d/MetasetFormat.h"
 #include "os/InstanceLock.h"
 #include "os/headless/SyntheticEvents.h"
 #include "os/sdl/SdlBackend.h"
@@ -525,6 +530,119 @@ TEST(StartupProcess, UnusableGraphicsMetasetIsNamedInTheMessage) {
         EXPECT_NE(box.find(std::string(c.box) + "\n" + temp.path() + "/app/data/P_GAME.BMB"), std::string::npos) << box;
         EXPECT_NE(temp.Read("drive_c/RAPORT_ZOR_PREZ.TXT").find("PixServer initialization error."), std::string::npos);
     }
+}
+
+// The program run from the copy exe with its standard error on a pipe
+// whose reader is gone (a pager quit early, a launcher's closed pipe), the
+// sound driver named: every line it writes there is lost.
+pid_t StartWithUnreadStandardError(const std::string& exe, const TempDir& temp, const char* audioDriver) {
+    int ends[2];
+    if (pipe(ends) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("ZOR_DRIVE_C", (temp / "drive_c").c_str(), 1);
+        setenv("ZOR_LOCK_DIR", temp.path().c_str(), 1);
+        setenv("ZOR_CONFIG_DIR", (temp / "config").c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", audioDriver, 1);
+        dup2(ends[1], 2);
+        close(ends[0]);
+        close(ends[1]);
+        execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ends[0]);
+    close(ends[1]);
+    return pid;
+}
+
+// A standard error nobody reads ends nothing: the "No sound" line of a
+// sound driver that cannot be had is lost and the menu runs, a close ending
+// it with 0; the stop's box of a missing graphics file is lost on standard
+// error and the program ends with its own 1, not by the signal of the pipe.
+TEST(StartupProcess, AStandardErrorNobodyReadsEndsNothing) {
+    {
+        SCOPED_TRACE("the menu");
+        TempDir temp;
+        const pid_t pid = StartWithUnreadStandardError(BuiltProgram(), temp, "no-such-driver");
+        ASSERT_GT(pid, 0);
+        const bool menu = WaitForMenu(temp, pid);
+        EXPECT_TRUE(menu) << temp.Read("drive_c/RAPORT_ZOR_PREZ.TXT");
+        if (menu) {
+            kill(pid, SIGTERM);
+            EXPECT_EQ(WaitForExit(pid), 0);
+        }
+    }
+    {
+        SCOPED_TRACE("the stop's box");
+        TempDir temp;
+        const std::string exe = temp / "app/zor";
+        std::filesystem::create_directories(temp / "app");
+        std::filesystem::copy_file(BuiltProgram(), exe);
+        const pid_t pid = StartWithUnreadStandardError(exe, temp, "dummy");
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(WaitForExit(pid), 1);
+        EXPECT_NE(temp.Read("drive_c/RAPORT_ZOR_PREZ.TXT").find("PixServer initialization error."), std::string::npos);
+    }
+}
+
+// Every set of every record of the metaset file given its bytes replaced
+// by 0xFF: the header and its tables whole, every set refused.
+void DamageEverySet(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    ASSERT_GE(bytes.size(), metaset::kHeaderSize);
+    const metaset::MetasetHeader h = metaset::ReadHeader(bytes.data());
+    const uint64_t records = metaset::kHeaderSize + 4ull * h.nameCount + h.nameBlobSize;
+    int damaged = 0;
+    for (uint32_t r = 0; r < h.recordCount; ++r) {
+        ASSERT_LE(records + metaset::kRecordSize * (r + 1ull), bytes.size());
+        const metaset::MetasetRecord record = metaset::ReadRecord(&bytes[records + metaset::kRecordSize * r]);
+        for (uint32_t i = 0; i < h.setCount; ++i) {
+            const uint64_t at = record.setRecordsOffset + uint64_t(metaset::kSetRecordSize) * i;
+            ASSERT_LE(at + metaset::kSetRecordSize, bytes.size());
+            const metaset::SetRecord set = metaset::ReadSetRecord(&bytes[at]);
+            ASSERT_LE(uint64_t(set.dataOffset) + set.storedSize, bytes.size());
+            std::fill_n(bytes.begin() + set.dataOffset, set.storedSize, uint8_t(0xFF));
+            ++damaged;
+        }
+    }
+    ASSERT_GT(damaged, 0);
+    std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// A graphics file damaged inside its sets, its header whole: the menu's
+// sets are refused, and the stop's box names the file as a damaged header
+// does.
+TEST(StartupProcess, AGraphicsFileDamagedInASetIsNamedInTheMessage) {
+    TempDir temp;
+    const std::string exe = temp / "app/zor";
+    std::filesystem::create_directories(temp / "app/data");
+    std::filesystem::copy_file(BuiltProgram(), exe);
+    std::filesystem::copy_file(BuildFile("data/P_GAME.BMB"), temp / "app/data/P_GAME.BMB");
+    DamageEverySet(temp / "app/data/P_GAME.BMB");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("ZOR_DRIVE_C", (temp / "drive_c").c_str(), 1);
+        setenv("ZOR_LOCK_DIR", temp.path().c_str(), 1);
+        setenv("ZOR_CONFIG_DIR", (temp / "config").c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const int err = open((temp / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (err >= 0) dup2(err, 2);
+        execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(WaitForExit(pid), 1);
+    const std::string report = temp.Read("drive_c/RAPORT_ZOR_PREZ.TXT");
+    EXPECT_NE(report.find("refused"), std::string::npos) << report;
+    // The box's text is UTF-8 on stderr.
+    const std::string box = temp.Read("stderr.txt");
+    EXPECT_NE(box.find("Błąd inicjalizacji grafiki.\n" + temp.path() + "/app/data/P_GAME.BMB"), std::string::npos)
+            << box;
 }
 
 } // namespace

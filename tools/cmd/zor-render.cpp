@@ -289,7 +289,7 @@ int main(int argc, char** argv) {
         // The options the program reads when a level starts, from the same
         // sub-key (without one, those a new sub-key gets); read before the
         // context is made, as there.
-        const SettingsKey key = OpenRendererKey(gSettings.ReadInt(setting::kRenderer, 0));
+        const SettingsKey key = OpenRendererKey(gSettings.ReadInt(setting::kRenderer));
         if (key)
             gRendererGL.ReadOptions(key);
         else

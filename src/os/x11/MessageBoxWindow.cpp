@@ -95,6 +95,8 @@ private:
     int buttonX_ = 0;
     int buttonY_ = 0;
     bool answered_ = false;
+    // Another client destroyed the box: window_ is none from then on.
+    bool gone_ = false;
     bool buttonHeld_ = false;
     // A key answers on its release, and only when it was pressed in the
     // box: the release of the key that led to the box is not an answer.
@@ -237,14 +239,16 @@ bool Box::Open(::Window owner, const std::string& title) {
 }
 
 Box::~Box() {
-    if (window_) {
+    if (window_ || gone_) {
         ::Window focus = 0;
         int revert = 0;
         XGetInputFocus(display_, &focus, &revert);
-        XDestroyWindow(display_, window_);
+        if (window_) XDestroyWindow(display_, window_);
         // The keyboard goes back where it was (the owner, in a kiosk with no
-        // one else to hand it back); PointerRoot and None are no window.
-        if (focus == window_ && focusBefore_ != 0 && focusBefore_ != PointerRoot)
+        // one else to hand it back); PointerRoot and None are no window. A
+        // box destroyed by another client left it to its parent, the root.
+        const bool hadKeyboard = gone_ ? focus == RootWindow(display_, screen_) || focus == None : focus == window_;
+        if (hadKeyboard && focusBefore_ != 0 && focusBefore_ != PointerRoot)
             XSetInputFocus(display_, focusBefore_, RevertToParent, CurrentTime);
     }
     if (gc_) XFreeGC(display_, gc_);
@@ -311,6 +315,15 @@ void Box::Handle(const XEvent& event) {
             break;
         case ClientMessage:
             if (static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow_) answered_ = true;
+            break;
+        case DestroyNotify:
+            // Destroyed by another client: a box that is gone counts as
+            // answered with its one button, so the program goes on.
+            if (event.xdestroywindow.window == window_) {
+                window_ = 0;
+                gone_ = true;
+                answered_ = true;
+            }
             break;
         case ConfigureNotify:
             if (event.xconfigure.window == RootWindow(display_, screen_))
