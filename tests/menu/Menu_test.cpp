@@ -97,8 +97,8 @@ std::string Name() {
 // The pointer goes the same way after a mouse's relative steps and after
 // the places of a device that gives positions only (which SDL's relative
 // mode has no step of): its first place says where it starts from. A tap
-// (the move and the press read together, as a touch screen sends them)
-// presses where the move went.
+// (the move, the press and the release read together, as a touch screen
+// sends them) presses where the move went.
 struct MenuPointerCase {
     bool positions;
     bool tap;
@@ -110,7 +110,8 @@ TEST_P(MenuPointerTest, MainToConfigurationAndBackWithTheMouse) {
     using os::headless::ButtonEvent;
     using os::headless::RelativeMotionEvent;
     const bool positions = GetParam().positions;
-    const uint32_t pressAfter = GetParam().tap ? 0 : 100;
+    // A tap's move, press and release come at once.
+    const uint32_t pressAfter = GetParam().tap ? 0 : 100, releaseAfter = GetParam().tap ? 0 : 150;
     // A device's places are the screen's: where the frame shows on it is
     // seen in a run of the menu first.
     os::WindowRect client{};
@@ -136,12 +137,16 @@ TEST_P(MenuPointerTest, MainToConfigurationAndBackWithTheMouse) {
     // Onto the second button of the main page ...
     moveTo({320, 220}, 1000);
     source.Push(ButtonEvent(SDL_BUTTON_LEFT, true), 1000 + pressAfter);
-    source.Push(ButtonEvent(SDL_BUTTON_LEFT, false), 1150);
+    source.Push(ButtonEvent(SDL_BUTTON_LEFT, false), 1000 + releaseAfter);
     // ... then onto the last button of the configuration page.
     moveTo({320, 345}, 2000);
     source.Push(ButtonEvent(SDL_BUTTON_LEFT, true), 2000 + pressAfter);
-    source.Push(ButtonEvent(SDL_BUTTON_LEFT, false), 2150);
+    source.Push(ButtonEvent(SDL_BUTTON_LEFT, false), 2000 + releaseAfter);
     PushKeys({SDL_SCANCODE_ESCAPE, SDL_SCANCODE_RETURN, SDL_SCANCODE_A}, 2200);
+    // A click that missed leaves the run elsewhere: a level started ends at
+    // once, and a close request long after ends a menu left waiting.
+    gLevelScript = [](ScriptedLevel&) {};
+    source.Push(os::headless::QuitEvent(), 60000);
     const int result = RunAgain();
     EXPECT_EQ(ProcessExitCode(result), 0);
     EXPECT_EQ(gLevelsMade, 0);
