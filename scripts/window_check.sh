@@ -1390,7 +1390,7 @@ absolute_pointer() {
 # "Koniec", from a cursor resting elsewhere, with the renderer $2, in a
 # window ($3 = 1) or full screen: it opens the quit question (as Escape
 # does), at the start and again after a level left with the cursor moved
-# elsewhere in it.
+# elsewhere in it, where the menu's pointer then stands.
 absolute_tap() {
   name=absolute-tap-$1
   full=$((1 - $3))
@@ -1419,12 +1419,20 @@ absolute_tap() {
       enter_level "$out/$name-main.png" || { give_up "Enter leaves the menu as it was"; release_server; return; }
       wait_report_count "Level initialization ..." 1 || { give_up "no level"; release_server; return; }
       wait_level "$out/$name-main.png" "$out/$name-level.png" 99999 95 || { give_up "no level shows"; release_server; return; }
-      # The cursor moved away from the last row in the level, which then ends.
-      xdotool mousemove $((sx - 100)) $((sy - 150))
+      # The cursor moved away from the last row in the level, towards frame
+      # 120, 400, which then ends: the menu's pointer stands where it is.
+      screen_at 120 400
+      xdotool mousemove "$sx" "$sy"
       sleep 0.5
       key Escape
       wait_report_count "Menu initialization ..." 2 || { give_up "Escape does not leave the level"; release_server; return; }
       wait_change "$out/$name-level.png" "$out/$name-main.png" 100000 || { give_up "no menu after the level"; release_server; return; }
+      cp "$out/$name-main.png" "$out/$name-after-level.png"
+      # (The level may have held the cursor short of where it was sent.)
+      frame_at "$(cursor_at_x)" "$(xdotool getmouselocation --shell | sed -n 's/^Y=//p')"
+      [ "$(differ "$out/$name-menu.png" "$out/$name-main.png" "[40x40+$((fx - 8))+$((fy - 8))]")" -gt 50 ] ||
+        fail "after the level the menu's pointer is not where the cursor stands, at $fx, $fy of the frame"
+      screen_at 320 300
     else
       cp "$out/$name-menu.png" "$out/$name-main.png"
     fi
