@@ -1463,23 +1463,61 @@ small_screen() {
   settled_within=1000
 }
 
+# Holds the X server (hold_server) and reads its size into $screen and the
+# frame's scaled place into $fit: the server may be resetting, after the
+# last case's clients went, and refuse clients for a while (at most
+# $patient s).
+hold_sized_server() {
+  hold_server
+  deadline=$(($(date +%s) + patient))
+  until screen=$(screen_size 2> /dev/null) && [ -n "$screen" ] && kill -0 "$holder" 2> /dev/null; do
+    [ "$(date +%s)" -lt "$deadline" ] || { fail "the X server gives no size"; break; }
+    kill -0 "$holder" 2> /dev/null || hold_server
+    sleep 0.2
+  done
+  fit=$(fit_of "$screen")
+}
+
+# The frame pixel fx, fy under x $1, y $2 of the screen: in a window whose
+# drawing area starts at $left, $top one to one, in full screen ($full = 1)
+# through the frame's scaled place $fit on the screen $screen.
+frame_at() {
+  if [ "$full" = 1 ]; then
+    fit_w=${fit%x*} fit_h=${fit#*x}
+    fx=$((($1 - (${screen%x*} - fit_w) / 2) * 640 / fit_w))
+    fy=$((($2 - (${screen#*x} - fit_h) / 2) * 480 / fit_h))
+  else
+    fx=$(($1 - left)) fy=$(($2 - top))
+  fi
+}
+# The screen's x, y under the frame pixel $1, $2 (its middle), as frame_at.
+screen_at() {
+  if [ "$full" = 1 ]; then
+    fit_w=${fit%x*} fit_h=${fit#*x}
+    sx=$(((${screen%x*} - fit_w) / 2 + ($1 * fit_w + fit_w / 2) / 640))
+    sy=$(((${screen#*x} - fit_h) / 2 + ($2 * fit_h + fit_h / 2) / 480))
+  else
+    sx=$((left + $1)) sy=$((top + $2))
+  fi
+}
+
 # A pointing device that gives absolute positions (XTest's absolute motion,
 # as remote desktops and virtual machines' pointers send it), with the
 # renderer $2 in a window ($3 = 1: the menu takes the pointer where the
 # cursor rests over the frame) or in full screen (the pointer at the stored
-# 100, 100): the menu's pointer goes as far as an absolute move of the
-# cursor by 150, 100, and comes back with a move back; in the level an
-# absolute move of 200 across turns the view, and a relative one as far
-# back turns it back. A client of the case's own holds the X server, so
-# that the cursor stays where it is put.
+# 100, 100): after an absolute move of the cursor by 150, 100 the menu's
+# pointer stands where the cursor stands over the frame (scaled in full
+# screen), and after a move back too; the level's start leaves the cursor
+# where it is, and the device's first absolute move of 200 across, from
+# where it left the cursor in the menu, turns the view as much as a
+# relative one as far back turns it back. A client of the case's own holds
+# the X server, so that the cursor stays where it is put.
 absolute_pointer() {
   name=absolute-pointer-$1
   renderer=$2
   full=$((1 - $3))
-  screen=$(screen_size)
-  fit=$(fit_of "$screen")
   write_settings "$renderer" "$3" 640
-  hold_server
+  hold_sized_server
   xdotool mousemove 300 200
   start_program
   if ! wait_menu "$out/$name-menu.png"; then
@@ -1496,20 +1534,29 @@ absolute_pointer() {
   cursor_y() { xdotool getmouselocation --shell | sed -n 's/^Y=//p'; }
   # Moves the cursor absolutely by $1, $2 from where it stands.
   cursor_by() { xdotool mousemove $(($(cursor_at_x) + $1)) $(($(cursor_y) + $2)); }
-  if [ "$full" = 1 ]; then x=100 y=100; else x=$((300 - left)) y=$((200 - top)); fi
+  # The menu's pointer stands where the cursor stands over the frame
+  # (scaled in full screen), from the first move on.
   cursor_by 150 100
-  wait_change "$out/$name-menu.png" "$out/$name-moved.png" 50 "[40x40+$((x + 142))+$((y + 92))]" ||
-    fail "the menu's pointer does not show as far on as the absolute move of the cursor went"
+  frame_at "$(cursor_at_x)" "$(cursor_y)"
+  wait_change "$out/$name-menu.png" "$out/$name-moved.png" 50 "[40x40+$((fx - 8))+$((fy - 8))]" ||
+    fail "the menu's pointer does not show where the absolute move took the cursor"
   cursor_by -150 -100
-  wait_change "$out/$name-moved.png" "$out/$name-back.png" 50 "[40x40+$((x - 8))+$((y - 8))]" ||
+  frame_at "$(cursor_at_x)" "$(cursor_y)"
+  wait_change "$out/$name-moved.png" "$out/$name-back.png" 50 "[40x40+$((fx - 8))+$((fy - 8))]" ||
     fail "the menu's pointer does not come back with the absolute move back"
+  # The device knows nothing of the level: its first move there goes on
+  # from where it left the cursor in the menu, which stays where it is.
+  rest_x=$(cursor_at_x)
+  rest_y=$(cursor_y)
   enter_level "$out/$name-back.png" || { give_up "Enter leaves the menu as it was"; release_server; return; }
   wait_level "$out/$name-back.png" "$out/$name-level.png" 99999 95 || { give_up "no level"; release_server; return; }
   settle "$out/$name-level.png" || fail "the level does not settle"
+  at="$(cursor_at_x) $(cursor_y)"
+  [ "$at" = "$rest_x $rest_y" ] || fail "the level's start moved the system cursor from $rest_x $rest_y to $at"
   # Across the window from where the cursor stands (the window holds it).
   step=-200
-  [ $(($(cursor_at_x) - left)) -ge 250 ] || step=200
-  cursor_by "$step" 0
+  [ $((rest_x - left)) -ge 250 ] || step=200
+  xdotool mousemove $((rest_x + step)) "$rest_y"
   if wait_change "$out/$name-level.png" "$out/$name-turned.png" 20000; then
     # The view as it was, but for the turn's rounding, which the steps of a
     # frame's time spread differently: at most a tenth of the turn's change.
@@ -1610,6 +1657,108 @@ def seen(closure, intercept):
     xtst.XRecordFreeData(intercept)
 xtst.XRecordEnableContext(data, context, Callback(seen), None)
 ' "$1" 2> /dev/null
+}
+
+# A tap of a device that gives absolute positions (the move and the press
+# together: xdotool mousemove X Y click 1) on the main menu's last row,
+# "Koniec", from a cursor resting elsewhere, with the renderer $2, in a
+# window ($3 = 1) or full screen: it opens the quit question (as Escape
+# does), at the start and again after a level left with the cursor moved
+# elsewhere in it, where the menu's pointer then stands.
+absolute_tap() {
+  name=absolute-tap-$1
+  full=$((1 - $3))
+  write_settings "$2" "$3" 640
+  hold_sized_server
+  xdotool mousemove 300 200
+  start_program
+  if ! wait_menu "$out/$name-menu.png"; then
+    give_up "no menu"
+    release_server
+    return
+  fi
+  left=0 top=0
+  if [ "$full" = 0 ]; then
+    left=$(xwininfo -id "$wid" | sed -n 's/^ *Absolute upper-left X: *//p')
+    top=$(xwininfo -id "$wid" | sed -n 's/^ *Absolute upper-left Y: *//p')
+  fi
+  # The quit question as Escape opens it, and the main page back.
+  key Escape
+  wait_change "$out/$name-menu.png" "$out/$name-question.png" 5000 || { give_up "Escape opens no quit question"; release_server; return; }
+  key Escape
+  wait_back "$out/$name-menu.png" || { give_up "Escape does not go back to the main page"; release_server; return; }
+  screen_at 320 300
+  for when in start level; do
+    if [ "$when" = level ]; then
+      enter_level "$out/$name-main.png" || { give_up "Enter leaves the menu as it was"; release_server; return; }
+      wait_report_count "Level initialization ..." 1 || { give_up "no level"; release_server; return; }
+      wait_level "$out/$name-main.png" "$out/$name-level.png" 99999 95 || { give_up "no level shows"; release_server; return; }
+      # The cursor moved away from the last row in the level, towards frame
+      # 120, 400, which then ends: the menu's pointer stands where it is.
+      screen_at 120 400
+      xdotool mousemove "$sx" "$sy"
+      sleep 0.5
+      key Escape
+      wait_report_count "Menu initialization ..." 2 || { give_up "Escape does not leave the level"; release_server; return; }
+      wait_change "$out/$name-level.png" "$out/$name-main.png" 100000 || { give_up "no menu after the level"; release_server; return; }
+      cp "$out/$name-main.png" "$out/$name-after-level.png"
+      # (The level may have held the cursor short of where it was sent.)
+      frame_at "$(cursor_at_x)" "$(xdotool getmouselocation --shell | sed -n 's/^Y=//p')"
+      [ "$(differ "$out/$name-menu.png" "$out/$name-main.png" "[40x40+$((fx - 8))+$((fy - 8))]")" -gt 50 ] ||
+        fail "after the level the menu's pointer is not where the cursor stands, at $fx, $fy of the frame"
+      screen_at 320 300
+    else
+      cp "$out/$name-menu.png" "$out/$name-main.png"
+    fi
+    xdotool mousemove "$sx" "$sy" click 1
+    if wait_change "$out/$name-main.png" "$out/$name-tapped-$when.png" 5000; then
+      # The question as Escape showed it, but for the menu's pointer.
+      [ "$(differ "$out/$name-question.png" "$out/$name-tapped-$when.png")" -lt 3000 ] ||
+        fail "a tap on the last row at the $when opens another page than the quit question"
+    else
+      fail "a tap on the last row at the $when does nothing"
+    fi
+    key Escape
+    wait_change "$out/$name-tapped-$when.png" "$out/$name-main.png" 5000 || { give_up "Escape does not leave the page the tap opened"; release_server; return; }
+  done
+  close_window
+  release_server
+}
+
+# In a windowed menu a device that gives absolute positions takes the
+# cursor out of the window where it is moved out, as a mouse's steps do at
+# the edge: the pointer hides, the cursor is outside, and the next move
+# goes where it is sent; coming back in takes the mouse again.
+absolute_leaves_menu() {
+  name=absolute-leaves-menu
+  full=0
+  write_settings 0 1 640
+  hold_sized_server
+  xdotool mousemove 1000 900
+  start_program
+  wait_menu "$out/$name-menu.png" || { give_up "no menu"; release_server; return; }
+  left=$(xwininfo -id "$wid" | sed -n 's/^ *Absolute upper-left X: *//p')
+  top=$(xwininfo -id "$wid" | sed -n 's/^ *Absolute upper-left Y: *//p')
+  spot="[48x48+300+250]"
+  xdotool windowfocus "$wid" 2> /dev/null || true
+  sleep 0.5
+  for turn in 1 2; do
+    xdotool mousemove $((left + 310)) $((top + 260))
+    wait_change "$out/$name-menu.png" "$out/$name-held-$turn.png" 100 "$spot" ||
+      fail "no pointer where the cursor came in ($turn)"
+    xdotool mousemove 1000 900
+    wait_change "$out/$name-held-$turn.png" "$out/$name-out-$turn.png" 100 "$spot" ||
+      fail "the pointer stays after the cursor was moved out ($turn)"
+    at_x=$(cursor_at_x)
+    at_y=$(xdotool getmouselocation --shell | sed -n 's/^Y=//p')
+    [ "$at_x" -ge $((left + 640)) ] || [ "$at_y" -ge $((top + 480)) ] ||
+      fail "the cursor moved out is held in the window at $at_x, $at_y ($turn)"
+    xdotool mousemove 1000 900
+    at="$(cursor_at_x) $(xdotool getmouselocation --shell | sed -n 's/^Y=//p')"
+    [ "$at" = "1000 900" ] || fail "the cursor out of the window goes to $at, not 1000 900 ($turn)"
+  done
+  close_window
+  release_server
 }
 
 # The program's colormaps in the menu after OpenGL levels started and left
@@ -1758,6 +1907,11 @@ absolute_pointer software 0 1
 absolute_pointer opengl 1 1
 absolute_pointer software-full 0 0
 absolute_pointer opengl-full 1 0
+absolute_tap software 0 1
+absolute_tap opengl 1 1
+absolute_tap software-full 0 0
+absolute_tap opengl-full 1 0
+absolute_leaves_menu
 if start_wm absolute; then
   absolute_pointer software-full-wm 0 0
   absolute_pointer opengl-full-wm 1 0

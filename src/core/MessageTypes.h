@@ -35,6 +35,7 @@
     ONE(EV_POINTER_SHOW, 117, kEveryQueue)                                                                           \
     ONE(EV_POINTER_HIDE, 118, kEveryQueue)                                                                           \
     ONE(EV_POINTER_AT, 119, kEveryQueue) /* a, b = client coordinates */                                             \
+    ONE(EV_POINTER_TO, 120, kEveryQueue) /* a, b = frame place a device that gives positions points at */            \
     ONE(EV_WINDOW_MODE_FAILED, 122, kEveryQueue)                                                                     \
     ONE(EV_SCREENSHOT, 123, kEveryQueue)                                                                             \
     ONE(EV_TOGGLE_WINDOW, 124, kEveryQueue)                                                                          \

@@ -22,6 +22,7 @@ bool MouseDevice::Acquire() {
     lost_ = false;
     relX_ = relY_ = relZ_ = 0;
     placeKnown_ = steppedSincePlace_ = false;
+    newPlace_ = true;
     ApplyGrab(true);
     return true;
 }
@@ -74,22 +75,32 @@ MouseRead MouseDevice::GetState(MouseState& out) {
     return MouseRead::Ok;
 }
 
-void MouseDevice::Push(MouseObject object, int32_t data) {
+void MouseDevice::Push(MouseObject object, int32_t data) { Push(MouseItem{object, data}); }
+
+void MouseDevice::Push(const MouseItem& item) {
     if (count_ == kBufferSize) return;
-    ring_[(head_ + count_) % kBufferSize] = MouseItem{object, data};
+    ring_[(head_ + count_) % kBufferSize] = item;
     ++count_;
 }
 
-void MouseDevice::AddMotion(int32_t dx, int32_t dy) {
+void MouseDevice::AddMotion(int32_t dx, int32_t dy) { AddStep(dx, dy, false); }
+
+void MouseDevice::AddStep(int32_t dx, int32_t dy, bool pointed) {
     if (!acquired_) return;
+    if (dx != 0 || dy != 0) {
+        pointing_ = pointed;
+        // The step itself says where the pointer goes now.
+        newPlace_ = false;
+    }
     relX_ += dx;
     relY_ += dy;
     if (absolute_) {
         absX_ += dx;
         absY_ += dy;
     }
-    if (dx != 0) Push(MouseObject::X, absolute_ ? absX_ : dx);
-    if (dy != 0) Push(MouseObject::Y, absolute_ ? absY_ : dy);
+    const int32_t atX = pointed ? placeX_ : 0, atY = pointed ? placeY_ : 0;
+    if (dx != 0) Push(MouseItem{MouseObject::X, absolute_ ? absX_ : dx, pointed, atX, atY});
+    if (dy != 0) Push(MouseItem{MouseObject::Y, absolute_ ? absY_ : dy, pointed, atX, atY});
 }
 
 void MouseDevice::AddPosition(int32_t x, int32_t y) {
@@ -100,7 +111,15 @@ void MouseDevice::AddPosition(int32_t x, int32_t y) {
     steppedSincePlace_ = false;
     placeX_ = x;
     placeY_ = y;
-    if (counts) AddMotion(ClampStep(dx), ClampStep(dy));
+    if (counts) AddStep(ClampStep(dx), ClampStep(dy), true);
+}
+
+bool MouseDevice::TakeNewPlace(int32_t* x, int32_t* y) {
+    if (!acquired_ || !newPlace_ || !pointing_ || !placeKnown_) return false;
+    newPlace_ = false;
+    *x = placeX_;
+    *y = placeY_;
+    return true;
 }
 
 void MouseDevice::AddWheel(int32_t dz) {

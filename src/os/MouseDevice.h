@@ -21,6 +21,10 @@ enum class MouseObject : uint32_t { X, Y, Wheel, Button0, Button1, Button2 };
 struct MouseItem {
     MouseObject object = MouseObject::X;
     int32_t data = 0;
+    // A motion of a device that gives positions: where the cursor stands on
+    // the screen after it, so that a pointer can stand where it points.
+    bool pointed = false;
+    int32_t atX = 0, atY = 0;
 };
 
 // Immediate state: relative axes give the motion since the last read,
@@ -64,6 +68,10 @@ public:
     // moves the cursor too, and is counted once, as the step); the first
     // place after an acquire only sets where the next step counts from.
     void AddPosition(int32_t x, int32_t y);
+    // Once after each acquire, for a device that gives positions (its last
+    // motion was a place's): the cursor's place on the screen, where a
+    // pointer taken up anew stands before the device moves.
+    bool TakeNewPlace(int32_t* x, int32_t* y);
     void AddWheel(int32_t dz);
     void AddButton(int button, bool pressed);
     void OnFocusLost();
@@ -74,8 +82,12 @@ protected:
     virtual void ApplyGrab(bool on) = 0;
     // Appends an item; a full ring drops the newest.
     void Push(MouseObject object, int32_t data);
+    void Push(const MouseItem& item);
 
 private:
+    // A step, pointed: the cursor's place after it carried along.
+    void AddStep(int32_t dx, int32_t dy, bool pointed);
+
     std::array<MouseItem, kBufferSize> ring_{};
     size_t head_ = 0;
     size_t count_ = 0;
@@ -88,6 +100,10 @@ private:
     // came since it was taken.
     bool placeKnown_ = false;
     bool steppedSincePlace_ = false;
+    // The device's last motion was a place's, not a step; the place taken at
+    // the last acquire is not handed out yet.
+    bool pointing_ = false;
+    bool newPlace_ = false;
     int32_t placeX_ = 0, placeY_ = 0;
     uint8_t buttons_[4] = {};
 };

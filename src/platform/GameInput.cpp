@@ -164,8 +164,37 @@ int Game::SetMouseAxisMode(int absolute) {
 void Game::PollMouse() {
     if (!mouseDevice) return;
     int64_t dx = 0, dy = 0;
+    // A device that gives positions: the cursor's place after its last motion.
+    bool pointed = false;
+    int32_t atX = 0, atY = 0;
     const uint32_t button0 = reverseMouseButtons ? EV_RIGHT_BUTTON : EV_LEFT_BUTTON;
     const uint32_t button1 = reverseMouseButtons ? EV_LEFT_BUTTON : EV_RIGHT_BUTTON;
+    // The motion summed so far goes out ahead of a button: a tap (a move and
+    // a press read in the same poll) presses where the move went. A device
+    // that gives positions puts the pointer where the cursor stands over the
+    // frame, scaled or not (no speed, no offset carried over from where the
+    // pointer stood before).
+    int32_t frameX = 0, frameY = 0;
+    auto postMotion = [&] {
+        if (pointed && PointedToFrame(atX, atY, &frameX, &frameY)) {
+            Post(EV_POINTER_TO, frameX, frameY);
+        } else if (dx != 0 || dy != 0) {
+            const double speed = mouseSpeed;
+            Post(EV_MOUSE_MOVE, ToMessageValue(static_cast<float>(static_cast<double>(dx) * speed)),
+                 ToMessageValue(static_cast<float>(static_cast<double>(dy) * speed)));
+        }
+        dx = dy = 0;
+        pointed = false;
+    };
+    auto take = [&](const os::MouseItem& item) {
+        if (!item.pointed) return;
+        pointed = true;
+        atX = item.atX;
+        atY = item.atY;
+    };
+    // Taken up anew (a new screen, a level's pointer, after a box), a
+    // pointer of a device that gives positions stands where it points.
+    pointed = mouseDevice->TakeNewPlace(&atX, &atY);
     for (;;) {
         os::MouseItem item;
         const os::MouseRead read = mouseDevice->GetItem(item);
@@ -177,25 +206,25 @@ void Game::PollMouse() {
         switch (item.object) {
             case os::MouseObject::X:
                 dx += item.data;
+                take(item);
                 break;
             case os::MouseObject::Y:
                 dy += item.data;
+                take(item);
                 break;
             case os::MouseObject::Button0:
+                postMotion();
                 Post(button0, item.data & 0x80, 0);
                 break;
             case os::MouseObject::Button1:
+                postMotion();
                 Post(button1, item.data & 0x80, 0);
                 break;
             default:
                 break; // wheel and third button: not used
         }
     }
-    if (dx != 0 || dy != 0) {
-        const double speed = mouseSpeed;
-        Post(EV_MOUSE_MOVE, ToMessageValue(static_cast<float>(static_cast<double>(dx) * speed)),
-             ToMessageValue(static_cast<float>(static_cast<double>(dy) * speed)));
-    }
+    postMotion();
 }
 
 int Game::ReadMouse(float* dx, float* dy, int32_t* button1, int32_t* button2) {

@@ -155,6 +155,32 @@ os::FramePlacement MainWindowPlacement() {
     return os::FramePlacement::Fit(gGame.width, gGame.height, size.width, size.height);
 }
 
+bool ScreenToFrame(int32_t x, int32_t y, int32_t* frameX, int32_t* frameY) {
+    if (!gMainWindow) return false;
+    const os::WindowRect client = gMainWindow->ClientRect();
+    MainWindowPlacement().ToFrame(x - client.left, y - client.top, frameX, frameY);
+    return true;
+}
+
+bool PointedToFrame(int32_t x, int32_t y, int32_t* frameX, int32_t* frameY) {
+    if (!ScreenToFrame(x, y, frameX, frameY)) return false;
+    if (!gGame.windowed) return true;
+    // A device moved out stops on the edge it crossed; a mouse's steps push
+    // on past it, and so does this, by more than any pointer's limits.
+    const os::WindowRect client = gMainWindow->ClientRect();
+    const int32_t past = gGame.width + gGame.height;
+    const int32_t overX = x - client.left, overY = y - client.top;
+    if (overX <= 0)
+        *frameX = -past;
+    else if (overX >= client.right - client.left - 1)
+        *frameX = gGame.width + past;
+    if (overY <= 0)
+        *frameY = -past;
+    else if (overY >= client.bottom - client.top - 1)
+        *frameY = gGame.height + past;
+    return true;
+}
+
 void ClearMessagesKeepingClose() {
     gMessageQueue.Clear();
     if (gEventTranslator && gEventTranslator->HasPendingClose()) PostAheadMessage(EV_QUIT);

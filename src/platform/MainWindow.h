@@ -17,6 +17,14 @@ extern os::EventTranslator* gEventTranslator;
 // Where the frame (gGame's width and height) shows in the main window's
 // drawing area now: the placement the presentation uses, for the pointer.
 os::FramePlacement MainWindowPlacement();
+// The frame pixel under x, y of the screen as the main window shows the
+// frame now (past the frame's edges outside it); false without a window.
+bool ScreenToFrame(int32_t x, int32_t y, int32_t* frameX, int32_t* frameY);
+// Where a device that gives positions points over the frame from x, y of
+// the screen: as ScreenToFrame, but in a window a cursor on the window's
+// edge (the mouse held in the window holds it inside) points past the
+// frame, so that the pointer leaves the window there.
+bool PointedToFrame(int32_t x, int32_t y, int32_t* frameX, int32_t* frameY);
 
 extern int gAppActive;
 extern const os::AcceleratorTable* gAccelerators;

@@ -179,6 +179,16 @@ int Screen::OnEvent(const Message* m) {
         case EV_MOUSE_MOVE:
             OnPointerMove(m);
             break;
+        case EV_POINTER_TO:
+            // A device that gives positions: the pointer goes to where it
+            // points by the motion that takes it there, so that the screen
+            // follows it as it follows a mouse's motion.
+            if (pointer) {
+                const Point at = pointer->ScreenPlace();
+                const Message move{EV_MOUSE_MOVE, m->a - at.x, m->b - at.y};
+                if (move.a != 0 || move.b != 0) OnEvent(&move);
+            }
+            break;
         case EV_LEFT_BUTTON:
             OnLeftButton(m);
             break;

@@ -32,6 +32,8 @@ public:
     virtual void Invalidate() = 0;
     virtual void MoveBy(int32_t dx, int32_t dy) = 0;
     virtual void MoveToScreen(int32_t x, int32_t y) = 0;
+    // Where its hot point stands on the screen.
+    virtual Point ScreenPlace() const = 0;
     virtual void SetButton1(int32_t state) = 0;
     virtual void SetButton2(int32_t state) = 0;
 };

@@ -197,6 +197,15 @@ int Dialog::HandleEvent(const Message* m) {
             gMessageQueue.PostCode(EV_REDRAW_URGENT);
             return 1;
         }
+        case EV_POINTER_TO: {
+            // A device that gives positions: the motion to where it points.
+            PointerWidget* p = owner->OwnerPointer();
+            if (!p) return 1;
+            Point at{0, 0};
+            p->GetScreenPos(&at);
+            const Message move{EV_MOUSE_MOVE, m->a - at.x, m->b - at.y};
+            return move.a != 0 || move.b != 0 ? HandleEvent(&move) : 1;
+        }
         case EV_LEFT_BUTTON:
             return HandleClick(m, true);
         case EV_REFRESH:

@@ -13,6 +13,11 @@ public:
     void Invalidate() override { widget_->Invalidate(); }
     void MoveBy(int32_t dx, int32_t dy) override { widget_->MoveBy(dx, dy); }
     void MoveToScreen(int32_t x, int32_t y) override { widget_->MoveToScreen(x, y); }
+    Point ScreenPlace() const override {
+        Point at{0, 0};
+        widget_->GetScreenPos(&at);
+        return at;
+    }
     void SetButton1(int32_t state) override { widget_->SetButton1(static_cast<uint32_t>(state)); }
     void SetButton2(int32_t state) override { widget_->SetButton2(static_cast<uint32_t>(state)); }
 

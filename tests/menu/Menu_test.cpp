@@ -16,6 +16,7 @@
 #include "menu/PlainPages.h"
 #include "models/ModelList.h"
 #include "os/EventSource.h"
+#include "platform/MainWindow.h"
 #include "platform/Startup.h"
 #include "MenuFixture.h"
 
@@ -95,29 +96,58 @@ std::string Name() {
 
 // The pointer goes the same way after a mouse's relative steps and after
 // the places of a device that gives positions only (which SDL's relative
-// mode has no step of): its first place says where it starts from.
-class MenuPointerTest : public MenuTest, public testing::WithParamInterface<bool> {};
+// mode has no step of): its first place says where it starts from. A tap
+// (the move, the press and the release read together, as a touch screen
+// sends them) presses where the move went.
+struct MenuPointerCase {
+    bool positions;
+    bool tap;
+};
+
+class MenuPointerTest : public MenuTest, public testing::WithParamInterface<MenuPointerCase> {};
 
 TEST_P(MenuPointerTest, MainToConfigurationAndBackWithTheMouse) {
     using os::headless::ButtonEvent;
     using os::headless::RelativeMotionEvent;
-    const bool positions = GetParam();
-    Point cursor{500, 400};
-    if (positions) source.Push(os::PointerPositionEvent(cursor.x, cursor.y), 900);
-    const auto move = [&](int32_t dx, int32_t dy, uint32_t at) {
-        cursor = Point{cursor.x + dx, cursor.y + dy};
-        source.Push(positions ? os::PointerPositionEvent(cursor.x, cursor.y) : RelativeMotionEvent(dx, dy), at);
+    const bool positions = GetParam().positions;
+    // A tap's move, press and release come at once.
+    const uint32_t pressAfter = GetParam().tap ? 0 : 100, releaseAfter = GetParam().tap ? 0 : 150;
+    // A device's places are the screen's: where the frame shows on it is
+    // seen in a run of the menu first.
+    os::WindowRect client{};
+    os::FramePlacement placement{};
+    if (positions)
+        RunMenu([&](ScriptedMenu&) {
+            client = gMainWindow->ClientRect();
+            placement = MainWindowPlacement();
+        });
+    Point pointer{100, 100}; // the stored place the menu starts at
+    const auto moveTo = [&](Point to, uint32_t at) {
+        if (positions) {
+            int32_t x = 0, y = 0;
+            placement.ToDrawable(to.x, to.y, &x, &y);
+            source.Push(os::PointerPositionEvent(client.left + x, client.top + y), at);
+        } else {
+            source.Push(RelativeMotionEvent(to.x - pointer.x, to.y - pointer.y), at);
+        }
+        pointer = to;
     };
-    // From (100, 100) onto the second button of the main page ...
-    move(220, 120, 1000);
-    source.Push(ButtonEvent(SDL_BUTTON_LEFT, true), 1100);
-    source.Push(ButtonEvent(SDL_BUTTON_LEFT, false), 1150);
+    // The first place only says where the cursor is.
+    if (positions) moveTo({500, 400}, 900);
+    // Onto the second button of the main page ...
+    moveTo({320, 220}, 1000);
+    source.Push(ButtonEvent(SDL_BUTTON_LEFT, true), 1000 + pressAfter);
+    source.Push(ButtonEvent(SDL_BUTTON_LEFT, false), 1000 + releaseAfter);
     // ... then onto the last button of the configuration page.
-    move(0, 125, 2000);
-    source.Push(ButtonEvent(SDL_BUTTON_LEFT, true), 2100);
-    source.Push(ButtonEvent(SDL_BUTTON_LEFT, false), 2150);
+    moveTo({320, 345}, 2000);
+    source.Push(ButtonEvent(SDL_BUTTON_LEFT, true), 2000 + pressAfter);
+    source.Push(ButtonEvent(SDL_BUTTON_LEFT, false), 2000 + releaseAfter);
     PushKeys({SDL_SCANCODE_ESCAPE, SDL_SCANCODE_RETURN, SDL_SCANCODE_A}, 2200);
-    const int result = RunDemo();
+    // A click that missed leaves the run elsewhere: a level started ends at
+    // once, and a close request long after ends a menu left waiting.
+    gLevelScript = [](ScriptedLevel&) {};
+    source.Push(os::headless::QuitEvent(), 60000);
+    const int result = RunAgain();
     EXPECT_EQ(ProcessExitCode(result), 0);
     EXPECT_EQ(gLevelsMade, 0);
     const std::vector<std::string> want = {Name<MainMenuPage>(), Name<ConfigurationPage>(), Name<MainMenuPage>(),
@@ -127,8 +157,13 @@ TEST_P(MenuPointerTest, MainToConfigurationAndBackWithTheMouse) {
     EXPECT_EQ(gSettings.ReadInt("MenuMousePosition", "YPosition", 0), 345);
 }
 
-INSTANTIATE_TEST_SUITE_P(MenuPointer, MenuPointerTest, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Positions" : "Steps"; });
+INSTANTIATE_TEST_SUITE_P(MenuPointer, MenuPointerTest,
+                         testing::Values(MenuPointerCase{false, false}, MenuPointerCase{true, false},
+                                         MenuPointerCase{false, true}, MenuPointerCase{true, true}),
+                         [](const testing::TestParamInfo<MenuPointerCase>& info) {
+                             return std::string(info.param.positions ? "Positions" : "Steps") +
+                                    (info.param.tap ? "Tapped" : "Clicked");
+                         });
 
 TEST_F(MenuTest, StoredPointerAndHiddenLogo) {
     struct Case {

@@ -4,12 +4,15 @@
 #include <cstring>
 #include <vector>
 
+#include "core/Geometry.h"
 #include "core/Settings.h"
+#include "os/EventSource.h"
 #include "os/WindowMessage.h"
 #include "os/headless/HeadlessMouse.h"
 #include "os/headless/SyntheticEvents.h"
 #include "platform/InputDevices.h"
 #include "platform/KeyTables.h"
+#include "platform/MainWindow.h"
 #include "support/GameFrame.h"
 #include "support/QueuedMessages.h"
 
@@ -265,30 +268,115 @@ TEST_F(Input, MouseSpeedScalesTheSummedMotionTruncatedTowardZero) {
     EXPECT_TRUE(TakeQueuedMessages().empty()); // no motion, no message
 }
 
-TEST_F(Input, ButtonsArePostedBeforeTheMotionOfTheSamePollAndSwapWhenReversed) {
+// A button goes out after the motion read before it in the same poll (a
+// tap's move and press come together), the motion after it next.
+TEST_F(Input, TheMotionBeforeAButtonIsPostedAheadOfItAndButtonsSwapWhenReversed) {
     for (uint32_t reversed : {0u, 1u}) {
         SCOPED_TRACE(reversed);
         gGame.reverseMouseButtons = reversed;
         mouse.Script(MouseObject::X, 5);
+        mouse.Script(MouseObject::Y, -2);
         mouse.Script(MouseObject::Button0, 0x80);
         mouse.Script(MouseObject::Y, 3);
         mouse.Script(MouseObject::Button1, 0x80);
         mouse.Script(MouseObject::Wheel, 120);
         mouse.Script(MouseObject::Button0, 0);
+        mouse.Script(MouseObject::X, -4);
         gGame.PollMouse();
         const uint32_t left = reversed ? EV_RIGHT_BUTTON : EV_LEFT_BUTTON;
         const uint32_t right = reversed ? EV_LEFT_BUTTON : EV_RIGHT_BUTTON;
+        struct Want {
+            uint32_t type;
+            int32_t a, b;
+        } const want[] = {
+                {EV_MOUSE_MOVE, 5, -2}, {left, 0x80, 0}, {EV_MOUSE_MOVE, 0, 3},
+                {right, 0x80, 0},       {left, 0, 0},    {EV_MOUSE_MOVE, -4, 0},
+        };
         const std::vector<Message> queued = TakeQueuedMessages();
-        ASSERT_EQ(queued.size(), 4u);
-        EXPECT_EQ(queued[0].type, left);
-        EXPECT_EQ(queued[0].a, 0x80);
-        EXPECT_EQ(queued[1].type, right);
-        EXPECT_EQ(queued[1].a, 0x80);
-        EXPECT_EQ(queued[2].type, left);
-        EXPECT_EQ(queued[2].a, 0);
-        EXPECT_EQ(queued[3].type, EV_MOUSE_MOVE);
-        EXPECT_EQ(queued[3].a, 5);
-        EXPECT_EQ(queued[3].b, 3);
+        ASSERT_EQ(queued.size(), std::size(want));
+        for (size_t i = 0; i < queued.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(queued[i].type, want[i].type);
+            EXPECT_EQ(queued[i].a, want[i].a);
+            EXPECT_EQ(queued[i].b, want[i].b);
+        }
+    }
+}
+
+// A device that gives positions puts the pointer where the cursor stands
+// over the frame as the window shows it (a window one to one, full screen
+// scaled and centred), whatever the mouse speed; a cursor that the mouse
+// held in a window stops on the window's edge points past the frame there,
+// so that the pointer leaves; taken up anew, the pointer goes to the
+// device's place once, before the device moves.
+TEST_F(Input, ADevicePointsThePointerWhereTheCursorStandsOverTheFrame) {
+    gGame.mouseSpeed = 1.5f;
+    const int32_t past = 640 + 480;
+    struct Case {
+        bool window;
+        Point over; // the cursor over the window's drawing area
+        Point frame;
+    } const cases[] = {
+            {true, {200, 100}, {200, 100}},
+            {true, {639, 479}, {640 + past, 480 + past}},
+            {true, {0, 300}, {-past, 300}},
+            // 1920x1080 shows the frame as 1440x1080 from x 240.
+            {false, {240 + 450, 225}, {200, 100}},
+            {false, {240 + 1439, 1079}, {639, 479}},
+            {false, {100, 225}, {-63, 100}}, // on a bar: outside the frame
+    };
+    SavedGlobal<uint32_t> savedWindowed{gGame.windowed};
+    SavedGlobal<int32_t> savedWidth{gGame.width}, savedHeight{gGame.height};
+    SetGameFrame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window << " " << c.over.x << ", " << c.over.y);
+        os::WindowSpec spec;
+        spec.x = 100;
+        spec.y = 50;
+        spec.fullscreenDesktop = !c.window;
+        ASSERT_TRUE(window.Create(spec));
+        gGame.windowed = c.window ? 1 : 0;
+        gGame.SetMouseAcquired(0);
+        gGame.SetMouseAcquired(1);
+        ASSERT_TRUE(mouse.IsAcquired());
+        const os::WindowRect client = gMainWindow->ClientRect();
+        const Point at{client.left + c.over.x, client.top + c.over.y};
+        // The first place after an acquire says where the cursor is; the
+        // device is not known to give positions until one is a step.
+        mouse.Observe(os::PointerPositionEvent(at.x + 7, at.y + 3));
+        gGame.PollMouse();
+        EXPECT_TRUE(TakeQueuedMessages().empty());
+        mouse.Observe(os::PointerPositionEvent(at.x, at.y));
+        gGame.PollMouse();
+        std::vector<Message> queued = TakeQueuedMessages();
+        ASSERT_EQ(queued.size(), 1u);
+        EXPECT_EQ(queued[0].type, EV_POINTER_TO);
+        EXPECT_EQ(queued[0].a, c.frame.x);
+        EXPECT_EQ(queued[0].b, c.frame.y);
+        // Held again (another screen, after a box): the device's place once.
+        gGame.SetMouseAcquired(0);
+        gGame.SetMouseAcquired(1);
+        mouse.Observe(os::PointerPositionEvent(at.x, at.y));
+        gGame.PollMouse();
+        queued = TakeQueuedMessages();
+        ASSERT_EQ(queued.size(), 1u);
+        EXPECT_EQ(queued[0].type, EV_POINTER_TO);
+        EXPECT_EQ(queued[0].a, c.frame.x);
+        EXPECT_EQ(queued[0].b, c.frame.y);
+        gGame.PollMouse();
+        EXPECT_TRUE(TakeQueuedMessages().empty());
+        // A mouse's step moves the pointer by itself, at the mouse's speed.
+        mouse.Observe(os::headless::RelativeMotionEvent(2, 0));
+        gGame.PollMouse();
+        queued = TakeQueuedMessages();
+        ASSERT_EQ(queued.size(), 1u);
+        EXPECT_EQ(queued[0].type, EV_MOUSE_MOVE);
+        EXPECT_EQ(queued[0].a, 3);
+        gGame.SetMouseAcquired(0);
+        gGame.SetMouseAcquired(1);
+        mouse.Observe(os::PointerPositionEvent(at.x, at.y));
+        gGame.PollMouse();
+        EXPECT_TRUE(TakeQueuedMessages().empty()) << "a mouse's pointer stays where it was";
     }
 }
 

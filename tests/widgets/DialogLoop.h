@@ -116,6 +116,14 @@ protected:
         lastX = x;
         lastY = y;
     }
+    // A device that gives positions points at (x, y), then a press and release.
+    void TapAt(int32_t x, int32_t y) {
+        gScriptedPointer.push_back({EV_POINTER_TO, x, y});
+        lastX = x;
+        lastY = y;
+        gScriptedPointer.push_back({EV_LEFT_BUTTON, 0x80, 0});
+        gScriptedPointer.push_back({EV_LEFT_BUTTON, 0, 0});
+    }
 
 public:
     // Keeps the target as a picture, when pictures are asked for.

@@ -16,7 +16,7 @@ constexpr int32_t kButtonTop = 261;
 int32_t ButtonLeft(int index, int count) { return 220 + 200 - 38 - 30 * count + 30 * index; }
 
 TEST_F(MessageBoxTest, AnswersForEachSetOfFlags) {
-    enum Input { kEnter, kEscape, kClickFirst, kClickLast, kRelease };
+    enum Input { kEnter, kEscape, kClickFirst, kClickLast, kRelease, kTapLast };
     struct Case {
         uint32_t flags;
         Input input;
@@ -35,6 +35,7 @@ TEST_F(MessageBoxTest, AnswersForEachSetOfFlags) {
             {0, kEnter, 8},
             {0, kEscape, 8},
             {0, kRelease, 8},
+            {DLG_OK | DLG_CANCEL, kTapLast, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "flags " << c.flags << " input " << c.input);
@@ -55,6 +56,9 @@ TEST_F(MessageBoxTest, AnswersForEachSetOfFlags) {
                 break;
             case kRelease:
                 ClickAt(10, 10);
+                break;
+            case kTapLast:
+                TapAt(ButtonLeft(count - 1, count) + 5, kButtonTop + 5);
                 break;
         }
         Dialog box(&owner, 0, c.flags, kFrame);
