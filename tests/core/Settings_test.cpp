@@ -325,7 +325,9 @@ TEST(Settings, PlainValuesThatAreNoNumberAreReplacedWithOneLineEach) {
         const std::string report = dir.Read("report.txt");
         const std::string prefix = "Settings: value \"" + std::string(c.value.name) + in + c.value.section + " is ";
         EXPECT_EQ(CountOccurrences(report, "Settings: value \""), *c.line ? 1 : 0) << report;
-        if (*c.line) EXPECT_EQ(CountOccurrences(report, prefix + c.line + "\n"), 1) << report;
+        if (*c.line) {
+            EXPECT_EQ(CountOccurrences(report, prefix + c.line + "\n"), 1) << report;
+        }
         EXPECT_EQ(dir.Read("registry.reg"), file);
     }
     for (const auto& c : floats) {
@@ -339,9 +341,10 @@ TEST(Settings, PlainValuesThatAreNoNumberAreReplacedWithOneLineEach) {
         ReportRedirect(nullptr);
         const std::string report = dir.Read("report.txt");
         EXPECT_EQ(CountOccurrences(report, "Settings: value \""), *c.line ? 1 : 0) << report;
-        if (*c.line)
+        if (*c.line) {
             EXPECT_EQ(CountOccurrences(report, "Settings: value \"Speed" + in + "GameMode is " + c.line + "\n"), 1)
                     << report;
+        }
         EXPECT_EQ(dir.Read("registry.reg"), file);
     }
 }

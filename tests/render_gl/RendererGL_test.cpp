@@ -341,12 +341,13 @@ TEST_F(RendererGLTest, LayersShownSmallerAreFilteredAndAtAWholeMultipleSharp) {
                 brightest = std::max(brightest, int(row[size_t(d) * 4]));
                 darkest = std::min(darkest, int(row[size_t(d) * 4]));
             }
-            if (c.sharp)
+            if (c.sharp) {
                 EXPECT_EQ(stroke(x) ? darkest : brightest, stroke(x) ? 255 : grey)
                         << "column " << x << " at " << c.width << "x" << c.height;
-            else if (stroke(x))
+            } else if (stroke(x)) {
                 EXPECT_GE(brightest, grey + 60)
                         << "the stroke at column " << x << " is lost at " << c.width << "x" << c.height;
+            }
         }
     }
     Attach(kW, kH);
