@@ -677,9 +677,13 @@ cursor_leaves_menu() {
   [ "$x" = 900 ] || fail "the cursor is held in the window after the hand-back: at x $x, not 900"
   xdotool mousemove 400 300
   wait_change "$out/$name-out.png" "$out/$name-back.png" 100 "$spot" || fail "no pointer when the cursor came back"
-  xdotool mousemove 900 300
-  x=$(cursor_at_x)
-  [ "$x" -lt 740 ] || fail "coming back in does not take the mouse again: the cursor left for x $x"
+  # Taken again: the system cursor hidden, and the mouse's own steps move
+  # the pointer (an absolute move out lets the cursor go, as
+  # absolute_leaves_menu has it).
+  wait_cursor 0 || fail "coming back in does not take the mouse again: the system cursor shows"
+  xdotool mousemove_relative -- 100 0
+  wait_change "$out/$name-back.png" "$out/$name-stepped.png" 100 "$spot" ||
+    fail "coming back in does not take the mouse again: its steps move no pointer"
 
   close_window
   release_server
@@ -1827,6 +1831,7 @@ finish() {
 # WINDOW_CHECK_ONLY, when set, is the list of cases to run instead of all
 # (shell commands, as below: 'gone destroyed-in-menu menu close 0; small_screen').
 if [ -n "${WINDOW_CHECK_ONLY:-}" ]; then
+  full=0
   eval "$WINDOW_CHECK_ONLY"
   finish
 fi
