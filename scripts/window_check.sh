@@ -40,8 +40,8 @@
 # build-asan unless given, built as ./scripts/test.sh --sanitize builds it),
 # and only the cases run that end it otherwise than by a plain close: the
 # window destroyed (with either renderer), the X server killed, the
-# message boxes; each must end
-# with the sanitizer's checks passed (its leak check at exit too).
+# message boxes (one destroyed), and an OpenGL level played and left; each
+# must end with the sanitizer's checks passed (its leak check at exit too).
 # Every wait for a state polls with a generous limit (a busy machine is
 # slow), and every case ends within its own time on any fault: a program
 # that does not end is killed, every X client the check runs is bounded,
@@ -1822,6 +1822,32 @@ print(sum(types[i].count for i in range(n.value) if types[i].resource_type == co
 ' "$1" 2> /dev/null || echo -1
 }
 
+# An OpenGL level played (the sanitizer build's check): started, turned a
+# little so that frames are drawn, left with Escape for the menu, and the
+# program closed: it ends with 0, the sanitizer's checks passed (the leak
+# check at exit walks what the display library and SDL loaded meanwhile).
+opengl_level_left() {
+  name=opengl-level-left
+  full=0
+  write_settings 1 1 640
+  start_program
+  wait_menu "$work/$name-menu.png" || { give_up "no menu"; return; }
+  xdotool mousemove 400 250
+  enter_level "$work/$name-menu.png" || { give_up "Enter leaves the menu as it was"; return; }
+  wait_level "$work/$name-menu.png" "$out/$name-level.png" 100000 95 || { give_up "no level"; return; }
+  xdotool mousemove_relative -- 40 0
+  wait_change "$out/$name-level.png" "$out/$name-turned.png" 20000 || fail "the view does not turn"
+  key Escape
+  deadline=$(($(date +%s) + patient))
+  until [ "$(grep -c 'Menu initialization \.\.\.' "$ZOR_DRIVE_C/RAPORT_ZOR_PREZ.TXT")" -gt 1 ] &&
+        wid=$(find_window) && [ -n "$wid" ] && shot "$out/$name-back.png" &&
+        [ "$(differ "$out/$name-turned.png" "$out/$name-back.png")" -gt 100000 ]; do
+    [ "$(date +%s)" -lt "$deadline" ] || { give_up "Escape does not bring the menu back"; return; }
+    sleep 0.2
+  done
+  close_window
+}
+
 start=$(date +%s)
 finish() {
   [ ! -s "$work/timed-out" ] || failures=$((failures + $(wc -l < "$work/timed-out")))
@@ -1838,7 +1864,9 @@ fi
 # The sanitizer build's program: the window destroyed with either
 # renderer, in the menu and in the level (without a window manager and
 # under openbox), and the X server killed, the message boxes, a box on a
-# shrinking screen, the read error's box. No case holds the X server: a
+# shrinking screen, the read error's box, a box destroyed, and an OpenGL
+# level played and left (its leak check at exit walks what the display
+# library and SDL loaded meanwhile). No case holds the X server: a
 # window destroyed between the program's last ask and its next drawing
 # leaves the display library's software rasteriser a 1x1 drawable to draw
 # in, never one of any size.
@@ -1863,6 +1891,8 @@ if [ "$sanitizer" = 1 ]; then
   fi
   box_follows_screen
   read_error_each_way
+  box_destroyed
+  opengl_level_left
   finish
 fi
 # The full-window cases without a window manager, then under one.
