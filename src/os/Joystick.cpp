@@ -10,9 +10,10 @@ namespace {
 
 // SDL loads the device library when its joystick part starts and unloads it
 // when that part quits, at every probe. Unloaded, the blocks it still holds
-// through its own globals lose the code that names them, and a leak check
-// at exit reports them as nameless leaks. It is kept loaded for the process
-// (a library that is not there is no matter: SDL then goes without it).
+// through its own globals lose the code that names them (a leak check at
+// exit reports them as nameless leaks), and the check's walk of the threads'
+// own blocks meets what went with it and crashes. It is kept loaded for the
+// process (a library that is not there is no matter: SDL goes without it).
 void KeepDeviceLibrary() {
     static void* const kept = dlopen("libudev.so.1", RTLD_NOW | RTLD_NODELETE);
     (void)kept;
