@@ -328,6 +328,25 @@ int WaitForExit(pid_t pid) {
 
 std::string BuiltProgram() { return BuildFile("zor"); }
 
+// Starts the program exe off screen and without sound, its settings, drive
+// C and lock in temp, its standard error kept in temp's "stderr.txt" (where
+// the stop's box text goes).
+pid_t StartWithStandardErrorKept(const std::string& exe, const TempDir& temp) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("ZOR_DRIVE_C", (temp / "drive_c").c_str(), 1);
+        setenv("ZOR_LOCK_DIR", temp.path().c_str(), 1);
+        setenv("ZOR_CONFIG_DIR", (temp / "config").c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const int err = open((temp / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (err >= 0) dup2(err, 2);
+        execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
 // A termination request, an interrupt and the hang-up of the terminal it
 // was started from each end the program as a close: exit 0, the report
 // whole to its last line.
@@ -511,18 +530,7 @@ TEST(StartupProcess, UnusableGraphicsMetasetIsNamedInTheMessage) {
         std::filesystem::create_directories(temp / "app/data");
         std::filesystem::copy_file(BuiltProgram(), exe);
         c.make(temp / "app/data/P_GAME.BMB");
-        const pid_t pid = fork();
-        if (pid == 0) {
-            setenv("ZOR_DRIVE_C", (temp / "drive_c").c_str(), 1);
-            setenv("ZOR_LOCK_DIR", temp.path().c_str(), 1);
-            setenv("ZOR_CONFIG_DIR", (temp / "config").c_str(), 1);
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            const int err = open((temp / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (err >= 0) dup2(err, 2);
-            execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        const pid_t pid = StartWithStandardErrorKept(exe, temp);
         ASSERT_GT(pid, 0);
         EXPECT_EQ(WaitForExit(pid), 1);
         // The box's text is UTF-8 on stderr.
@@ -623,18 +631,7 @@ TEST(StartupProcess, AGraphicsFileDamagedInASetIsNamedInTheMessage) {
     std::filesystem::copy_file(BuiltProgram(), exe);
     std::filesystem::copy_file(BuildFile("data/P_GAME.BMB"), temp / "app/data/P_GAME.BMB");
     DamageEverySet(temp / "app/data/P_GAME.BMB");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setenv("ZOR_DRIVE_C", (temp / "drive_c").c_str(), 1);
-        setenv("ZOR_LOCK_DIR", temp.path().c_str(), 1);
-        setenv("ZOR_CONFIG_DIR", (temp / "config").c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        const int err = open((temp / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (err >= 0) dup2(err, 2);
-        execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    const pid_t pid = StartWithStandardErrorKept(exe, temp);
     ASSERT_GT(pid, 0);
     EXPECT_EQ(WaitForExit(pid), 1);
     const std::string report = temp.Read("drive_c/RAPORT_ZOR_PREZ.TXT");
