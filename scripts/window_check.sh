@@ -1705,11 +1705,15 @@ absolute_tap() {
       key Escape
       wait_report_count "Menu initialization ..." 2 || { give_up "Escape does not leave the level"; release_server; return; }
       wait_change "$out/$name-level.png" "$out/$name-main.png" 100000 || { give_up "no menu after the level"; release_server; return; }
-      cp "$out/$name-main.png" "$out/$name-after-level.png"
       # (The level may have held the cursor short of where it was sent.)
       frame_at "$(cursor_at_x)" "$(xdotool getmouselocation --shell | sed -n 's/^Y=//p')"
-      [ "$(differ "$out/$name-menu.png" "$out/$name-main.png" "[40x40+$((fx - 8))+$((fy - 8))]")" -gt 50 ] ||
+      # The menu takes the mouse once its window has the focus, which on a
+      # busy machine may be a few frames after its first picture.
+      if wait_change "$out/$name-menu.png" "$out/$name-after-level.png" 50 "[40x40+$((fx - 8))+$((fy - 8))]"; then
+        cp "$out/$name-after-level.png" "$out/$name-main.png"
+      else
         fail "after the level the menu's pointer is not where the cursor stands, at $fx, $fy of the frame"
+      fi
       screen_at 320 300
     else
       cp "$out/$name-menu.png" "$out/$name-main.png"
