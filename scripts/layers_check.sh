@@ -76,8 +76,11 @@ awk -v names="$out/names" -v libs="$out/libs" -v edges="$out/idedges" -v osdeps=
   BEGIN {
     split("sdl2 sdl2main sndfile x11 xft asound fontconfig freetype", d, " ")
     for (i in d) osdep[d[i]] = 1
-    while ((getline l < names) > 0) { split(l, p, "\t"); name[p[1]] = p[2] }
     while ((getline l < libs) > 0) lib[l] = 1
+    # A link by an archive'"'"'s path (or -lzor_x) is a link of that library.
+    while ((getline l < names) > 0) {
+      split(l, p, "\t"); name[p[1]] = p[2]; end[p[1]] = ((p[2] in lib) || !(key(p[2]) in lib)) ? p[2] : key(p[2])
+    }
     while ((getline l < edges) > 0) { split(l, p, " "); next_[p[1]] = next_[p[1]] " " p[2] }
     for (start in name) {
       if (!(name[start] in lib)) continue
@@ -88,7 +91,7 @@ awk -v names="$out/names" -v libs="$out/libs" -v edges="$out/idedges" -v osdeps=
         at = todo[n--]
         if (at in got) continue
         got[at] = 1
-        if (name[at] in lib) { if (at != start) print name[start], name[at], via[at]; continue }
+        if (end[at] in lib) { if (end[at] != name[start]) print name[start], end[at], (via[at] == "-" && end[at] != name[at] ? name[at] : via[at]); continue }
         dep = key(name[at])
         if (dep in osdep && name[start] != "zor_os" && !(dep in said)) {
           said[dep] = 1; print name[start], name[at], via[at] > osdeps
@@ -163,20 +166,36 @@ norm='
     return s
   }'
 
-# The build's compile commands: for each source of src/ its library's
-# include directories inside the tree ("lib dir", as paths from the top),
-# and for each source above os a command writing its header list (-M).
+# The build's compile commands. For each command of a source of src/ or of
+# a target of src/: the source's library is the folder of src/ whose
+# CMakeLists.txt defines the target that compiles it (the object's path,
+# CMakeFiles/<target>.dir/, names the target), and the source must lie in
+# that folder. Besides, for each such source its library's include
+# directories inside the tree ("lib dir", as paths from the top), and a
+# command writing its header list (-M, with the command's own flags, so a
+# forced -include and a precompiled header count) resolved by resolve.sh.
 mkdir "$out/cmd"
+cat >"$out/resolve.sh" <<'RESOLVE'
+# resolve.sh RAW DEP LIB SOURCE: from the header list RAW (make's rule, the
+# source first), "LIB SOURCE" then each header by its real path, a line each.
+{
+  printf '%s\t%s\n' "$3" "$4"
+  sed 's/\\ /\x01/g' "$1" | tr ' \\' '\n\n' | sed '/^$/d; /:$/d' | sed 1d | tr '\001' ' ' |
+    sort -u | tr '\n' '\0' | xargs -0 -r realpath -m --
+} >"$2"
+RESOLVE
 if [ ! -f "$dir/compile_commands.json" ]; then
   echo "layers: $dir/compile_commands.json is missing; configure the build first"; failed=1
   : >"$out/incdirs"; : >"$out/compiled"
 else
-  awk -v root="$root" -v out="$out" "$norm"'
+  awk -v root="$root" -v out="$out" -v folders="$out/folders" "$norm"'
     function value(s) {
       sub(/^[^:]*:[ \t]*"/, "", s); sub(/"[ \t]*,?[ \t]*$/, "", s)
       gsub(/\\"/, "\"", s); gsub(/\\\\/, "\\", s)
       return s
     }
+    function folder(p) { if (p !~ /^src\/[^\/]+\//) return ""; sub(/^src\//, "", p); sub(/\/.*/, "", p); return p }
+    BEGIN { while ((getline l < folders) > 0) isfolder[l] = 1 }
     /^[ \t]*\{/ { d = ""; c = ""; f = "" }
     /^[ \t]*"directory"[ \t]*:/ { d = value($0) }
     /^[ \t]*"command"[ \t]*:/ { c = value($0) }
@@ -184,8 +203,19 @@ else
     /^[ \t]*\}/ {
       if (substr(f, 1, 1) != "/") f = d "/" f
       f = norm(f)
-      if (index(f, root "/src/") != 1) next
-      rel = substr(f, length(root) + 2); lib = rel; sub(/^src\//, "", lib); sub(/\/.*/, "", lib)
+      rel = index(f, root "/") == 1 ? substr(f, length(root) + 2) : f
+      own = folder(rel); if (!(own in isfolder)) own = ""
+      o = ""; target = ""; lib = ""
+      if (match(c, / -o [^ ]+ /)) o = substr(c, RSTART + 4, RLENGTH - 5)
+      if (index(o, d "/") == 1) o = substr(o, length(d) + 2)
+      if (match(o, /CMakeFiles\/[^\/]+\.dir\//)) target = substr(o, RSTART + 11, RLENGTH - 16)
+      lib = folder(o); if (!(lib in isfolder)) lib = ""
+      if (own == "" && lib == "") next
+      if (lib != own) {
+        if (lib != "") print "layers: " target " (src/" lib "/CMakeLists.txt) compiles " rel ", a source outside src/" lib "/" > (out "/foreign")
+        else print "layers: " rel " is compiled by " (target == "" ? "a command of no target" : target) ", a target of no CMakeLists.txt of src/" own "/" > (out "/foreign")
+      }
+      if (lib == "") lib = own
       m = split(c, w, " ")
       for (i = 1; i < m; i++) {
         at = w[i]
@@ -197,30 +227,50 @@ else
         if (at == root) print lib, "." > (out "/incdirs")
         else if (index(at, root "/") == 1) print lib, substr(at, length(root) + 2) > (out "/incdirs")
       }
-      if (lib == "os") next
       if (d == "" || !sub(/ -o [^ ]+ -c [^ ]+$/, " -M \"" f "\"", c)) {
         print rel > (out "/held")
         print rel ": the check cannot read its compile command" > (out "/unread"); next
       }
       n++
       print rel > (out "/compiled"); print rel > (out "/held")
-      dep = "\"" out "/dep." n "\""
-      print "cd \"" d "\" && " c " >" dep " 2>&1 ||" > (out "/cmd/" n)
-      print "  echo \"" rel ": the preprocessor failed: $(sed -n /error/p " dep " | head -n 1)\"" > (out "/cmd/" n)
+      raw = "\"" out "/raw." n "\""
+      print "cd \"" d "\" && " c " >" raw " 2>" raw ".err &&" > (out "/cmd/" n)
+      print "  sh \"" out "/resolve.sh\" " raw " \"" out "/dep." n "\" \"" lib "\" \"" rel "\" ||" > (out "/cmd/" n)
+      print "  echo \"" rel ": the preprocessor failed: $(sed -n /error/p " raw ".err | head -n 1)\"" > (out "/cmd/" n)
       close(out "/cmd/" n)
     }' "$dir/compile_commands.json"
-  touch "$out/incdirs" "$out/compiled" "$out/held"
+  touch "$out/incdirs" "$out/compiled" "$out/held" "$out/foreign"
   if [ -s "$out/unread" ]; then
     cat "$out/unread"; echo "layers: the check cannot read the compile commands of the sources above"; failed=1
   fi
-  find src -path src/os -prune -o -type f \( -name '*.cpp' -o -name '*.cc' -o -name '*.c' \) -print | sort >"$out/sources"
+  if [ -s "$out/foreign" ]; then sort -u "$out/foreign"; failed=1; fi
+  # What the configuration leaves out of os's x11 folder has no command.
+  find src -type f \( -name '*.cpp' -o -name '*.cc' -o -name '*.c' \) ! -path 'src/os/x11/*' -print | sort >"$out/sources"
   sort -u "$out/held" | comm -23 "$out/sources" - | sed 's/$/: no compile command of the build holds it/' >"$out/uncompiled"
   if [ -s "$out/uncompiled" ]; then
     cat "$out/uncompiled"; echo "layers: the check cannot examine the sources above (configure $dir afresh?)"; failed=1
   fi
   if [ ! -s "$out/compiled" ]; then
-    echo "layers: the check examined no source above src/os: $dir/compile_commands.json holds none it can read"; failed=1
+    echo "layers: the check examined no source of src/: $dir/compile_commands.json holds none it can read"; failed=1
   fi
+fi
+
+# Each archive of a library holds only the objects of the targets of its
+# folder (no $<TARGET_OBJECTS:...> of another, no object library of
+# another folder), as the build's Ninja file writes the archive.
+if [ ! -f "$dir/build.ninja" ]; then
+  echo "layers: $dir/build.ninja is missing; the check reads a Ninja build"; failed=1
+else
+  awk -v folders="$out/folders" '
+    BEGIN { while ((getline l < folders) > 0) isfolder[l] = 1 }
+    /^build [^:]*(^|\/)libzor_[A-Za-z0-9_]+\.a:/ {
+      a = $2; sub(/:$/, "", a); lib = a; sub(/.*\/libzor_/, "", lib); sub(/\.a$/, "", lib)
+      if (!(lib in isfolder)) next
+      for (i = 4; i <= NF && $i != "|" && $i != "||"; i++)
+        if (index($i, "src/" lib "/CMakeFiles/") != 1)
+          print "layers: " a " holds " $i ", an object of no target of src/" lib "/"
+    }' "$dir/build.ninja" >"$out/members"
+  if [ -s "$out/members" ]; then cat "$out/members"; failed=1; fi
 fi
 
 # Each library includes only its own headers and those of its row: every
@@ -269,15 +319,32 @@ if [ -s "$out/includes" ]; then
   cat "$out/includes"; echo "layers: the includes above reach a library outside their row of the table, or cannot be read"; failed=1
 fi
 
-# The compiler's header list of every source above os, run in parallel:
-# none may hold a header of os's own dependencies. A source that does not
-# even compile here (their include directories are os's alone) fails too.
-find "$out/cmd" -type f -print0 | xargs -0 -r -n1 -P "$(nproc)" sh >"$out/prepfail"
+# The compiler's header list of every source of src/, run in parallel, each
+# header by its real path (a symbolic link, a forwarding header, #import, a
+# digraph or a comment in the directive, a forced -include, a precompiled
+# header: what the compiler reads). A header of the tree (the top or the
+# build directory) lies in a library folder of src/ that the source's
+# library may use (its own, or one the table's rows reach from its row);
+# nothing above os reads a header of os's backend folders; only the sources
+# of src/os/x11 compile an X11 header or SDL_syswm.h; and above os none of
+# os's own dependencies' headers. A source that does not even compile here
+# (above os, their include directories are os's alone) fails too.
+find "$out/cmd" -type f -print0 | xargs -0 -r -n1 -P "${LAYERS_CHECK_JOBS:-$(nproc)}" sh >"$out/prepfail"
 if [ -s "$out/prepfail" ]; then
-  sort "$out/prepfail"; echo "layers: the sources above do not compile from above src/os (os's own dependencies are not theirs)"; failed=1
+  sort "$out/prepfail"; echo "layers: the sources above do not compile with their own commands (above src/os, os's own dependencies are not theirs)"; failed=1
 fi
-find "$out" -name 'dep.*' -type f -exec awk -v root="$root/" '
+awk '{ for (i = 2; i <= NF; i++) print $1, $i }' "$out/table" >"$out/rows"
+while read -r lib uses; do
+  closure "$out/rows" "$lib" | sed "s/^/$lib /"
+done <"$out/table" >"$out/may_use"
+top=$(pwd -P)
+build=$(cd "$dir" && pwd -P)
+find "$out" -name 'dep.*' -type f -exec awk -v top="$top/" -v build="$build/" -v may="$out/may_use" -v folders="$out/folders" '
+  function folder(p) { if (p !~ /^src\/[^\/]+\//) return ""; sub(/^src\//, "", p); sub(/\/.*/, "", p); return p }
+  function say(what, line) { if (!((src, what) in said)) { said[src, what] = 1; print src ": " line } }
   BEGIN {
+    while ((getline l < may) > 0) { split(l, w, " "); allowed[w[1], w[2]] = 1 }
+    while ((getline l < folders) > 0) isfolder[l] = 1
     pat["SDL"] = "(^|/)SDL2?/|(^|/)SDL[A-Za-z0-9_]*\\.h$"
     pat["Xft"] = "(^|/)X11/Xft/"
     pat["X11"] = "(^|/)X11/"
@@ -287,21 +354,29 @@ find "$out" -name 'dep.*' -type f -exec awk -v root="$root/" '
     pat["FreeType"] = "(^|/)freetype2?/|(^|/)ft2build\\.h$"
     split("SDL Xft X11 libsndfile ALSA fontconfig FreeType", order, " ")
   }
-  FNR == 1 { src = ""; k = 0 }
+  FNR == 1 { split($0, w, "\t"); lib = w[1]; src = w[2]; x11 = src ~ /^src\/os\/x11\//; next }
   {
-    n = split($0, w, " ")
-    for (i = 1; i <= n; i++) {
-      if (w[i] == "\\" || w[i] ~ /:$/) continue
-      if (++k == 1) { src = index(w[i], root) == 1 ? substr(w[i], length(root) + 1) : w[i]; continue }
-      if (index(w[i], root) == 1) continue
-      for (j = 1; j <= 7; j++) if (w[i] ~ pat[order[j]]) {
-        if (!((src, order[j]) in said)) { said[src, order[j]] = 1; print src ": compiles the " order[j] " header " w[i] }
-        break
-      }
+    h = $0
+    if (index(h, top) == 1 || index(h, build) == 1) {
+      rel = index(h, top) == 1 ? substr(h, length(top) + 1) : h
+      used = folder(rel)
+      if (!(used in isfolder)) say(rel, "compiles " rel ", a file of the tree in no library folder of src/")
+      else if (lib != "os" && rel ~ /^src\/os\/(x11|sdl|headless)\//) {
+        k = rel; sub(/\/[^\/]*$/, "", k)
+        say(k, "compiles " rel ", a header of " k ", which only os reads")
+      } else if (used != lib && !((lib, used) in allowed))
+        say(used, "compiles " rel ", a header of " used ", which the table'"'"'s layering does not let " lib " use")
+      next
     }
-  }' {} + | sort >"$out/osheaders"
-if [ -s "$out/osheaders" ]; then
-  cat "$out/osheaders"; echo "layers: the sources above compile headers of os's own dependencies from above src/os"; failed=1
+    if (lib == "os") {
+      if (!x11 && (h ~ /(^|\/)X11\// || h ~ /(^|\/)SDL_syswm\.h$/))
+        say("X11", "compiles " h ", an X11 header, which only the sources of src/os/x11 compile")
+      next
+    }
+    for (j = 1; j <= 7; j++) if (h ~ pat[order[j]]) { say(order[j], "compiles the " order[j] " header " h); break }
+  }' {} + | sort >"$out/headers"
+if [ -s "$out/headers" ]; then
+  cat "$out/headers"; echo "layers: the sources above compile headers outside their library's layering"; failed=1
 fi
-[ "$failed" = 0 ] && echo "layers: the table's layering kept (links through any target, link closure, includes however written), no cycle, render_gl apart from render_sl, no SDL and none of os's dependencies above src/os, X11 only in src/os/x11 ($(awk 'END { print NR }' "$out/compiled") sources examined)"
+[ "$failed" = 0 ] && echo "layers: the table's layering kept (links through any target or archive path, link closure, each library's objects from its own folder, every header the compiler reads by its real path), no cycle, render_gl apart from render_sl, no SDL and none of os's dependencies above src/os, X11 only in src/os/x11 ($(awk 'END { print NR }' "$out/compiled") sources examined)"
 exit "$failed"
