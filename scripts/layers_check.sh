@@ -370,7 +370,7 @@ find "$out" -name 'dep.*' -type f -exec awk -v top="$top/" -v build="$build/" -v
     }
     if (lib == "os") {
       if (!x11 && (h ~ /(^|\/)X11\// || h ~ /(^|\/)SDL_syswm\.h$/))
-        say("X11", "compiles " h ", an X11 header, which only the sources of src/os/x11 compile")
+        say("X11", "compiles " h ", which only the sources of src/os/x11 compile (an X11 header or SDL_syswm.h)")
       next
     }
     for (j = 1; j <= 7; j++) if (h ~ pat[order[j]]) { say(order[j], "compiles the " order[j] " header " h); break }
