@@ -10,13 +10,24 @@
 # their headers; within os, only the files of os/x11 include an X11 header
 # or SDL_syswm.h.
 # A link through any other target (an interface library, an imported one)
-# counts as a link to the libraries at its ends. An include counts however
-# it is written (quoted, angled, relative, absolute): it is resolved against
-# the including file's folder and the include directories of its library's
-# compile commands. The headers compiled are the compiler's own list (-M,
-# system headers too) of every source above os, from the build's compile
-# commands; a command the check cannot read, a source of src/ without one,
-# or no source examined at all fails it.
+# counts as a link to the libraries at its ends, and a link by an archive's
+# path (or -lzor_x) as a link of that library. A source's library is the
+# folder of src/ whose CMakeLists.txt defines the target compiling it: it
+# must lie in that folder, and a library's archive holds only the objects
+# of its folder's targets. Every header a source of src/ (os's own too)
+# compiles is judged by its real path, from the compiler's own list (-M,
+# with the source's own flags from the build's compile commands, so forced
+# includes and precompiled headers count): a header of another library
+# outside the table's layering of the source's library, a file of the tree
+# (the top or the build directory) in no library folder of src/, above os a
+# header of os's backend folders or of one of os's own dependencies, and
+# outside src/os/x11 an X11 header or SDL_syswm.h fail. The include lines
+# are besides read as text (quoted, angled, relative, absolute; resolved
+# against the including file's folder and its library's include
+# directories), to name the line. A command the check cannot read, a source
+# of src/ without one (but what the configuration leaves out of os/x11), or
+# no source examined at all fails it. LAYERS_CHECK_JOBS sets how many
+# header lists are made at once (default: one a processor).
 # Needs a configured build directory.
 set -e
 cd "$(dirname "$0")/.."
@@ -177,11 +188,12 @@ norm='
 mkdir "$out/cmd"
 cat >"$out/resolve.sh" <<'RESOLVE'
 # resolve.sh RAW DEP LIB SOURCE: from the header list RAW (make's rule, the
-# source first), "LIB SOURCE" then each header by its real path, a line each.
+# source first), "LIB SOURCE" then each header by its real path, a line
+# each, in the order the compiler reached them (a break names the first).
 {
   printf '%s\t%s\n' "$3" "$4"
   sed 's/\\ /\x01/g' "$1" | tr ' \\' '\n\n' | sed '/^$/d; /:$/d' | sed 1d | tr '\001' ' ' |
-    sort -u | tr '\n' '\0' | xargs -0 -r realpath -m --
+    awk '!seen[$0]++' | tr '\n' '\0' | xargs -0 -r realpath -m --
 } >"$2"
 RESOLVE
 if [ ! -f "$dir/compile_commands.json" ]; then

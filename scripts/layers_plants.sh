@@ -66,6 +66,7 @@ plant() {
       add src/platform/CMakeLists.txt 'add_library(platform_objects OBJECT CdPlayer.cpp)'
       add src/render/CMakeLists.txt 'target_sources(zor_render PRIVATE $<TARGET_OBJECTS:platform_objects>)' ;;
     archive_path_link) add src/render/CMakeLists.txt 'target_link_libraries(zor_render PUBLIC ${CMAKE_BINARY_DIR}/src/platform/libzor_platform.a)' ;;
+    link_flag) add src/render/CMakeLists.txt 'target_link_libraries(zor_render PUBLIC -lzor_platform)' ;;
     dotted_x11_path) add $host '#include "os/./x11/X11.h"' ;;
     xlib_through_error_handler) add src/os/sdl/SdlDesktop.cpp '#include "os/x11/ErrorHandler.h"' ;;
     syswm_through_target) add src/os/sdl/SdlDesktop.cpp '#include "os/x11/Target.h"' ;;
@@ -98,6 +99,7 @@ foreign_source|layers: zor_render (src/render/CMakeLists.txt) compiles src/platf
 object_library|layers: render_extra (src/render/CMakeLists.txt) compiles src/platform/CdPlayer.cpp, a source outside src/render/
 target_objects|layers: src/render/libzor_render.a holds src/platform/CMakeFiles/platform_objects.dir/CdPlayer.cpp.o, an object of no target of src/render/
 archive_path_link|layers: zor_render links zor_platform (through TREE/build/src/platform/libzor_platform.a), which its row of the table does not name
+link_flag|layers: zor_render links zor_platform (through -lzor_platform), which its row of the table does not name
 dotted_x11_path|src/platform/CdPlayer.cpp: compiles src/os/x11/X11.h, a header of src/os/x11, which only os reads
 xlib_through_error_handler|src/os/sdl/SdlDesktop.cpp: compiles /usr/include/X11/Xlib.h, which only the sources of src/os/x11 compile (an X11 header or SDL_syswm.h)
 syswm_through_target|src/os/sdl/SdlDesktop.cpp: compiles /usr/include/SDL2/SDL_syswm.h, which only the sources of src/os/x11 compile (an X11 header or SDL_syswm.h)
