@@ -61,9 +61,11 @@ plant() {
     foreign_source) add src/render/CMakeLists.txt 'target_sources(zor_render PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/CdPlayer.cpp)' ;;
     object_library)
       add src/render/CMakeLists.txt 'add_library(render_extra OBJECT ${PROJECT_SOURCE_DIR}/src/platform/CdPlayer.cpp)'
+      add src/render/CMakeLists.txt 'target_include_directories(render_extra PRIVATE ${PROJECT_SOURCE_DIR}/src)'
       add src/render/CMakeLists.txt 'target_link_libraries(zor_render PRIVATE render_extra)' ;;
     target_objects)
       add src/platform/CMakeLists.txt 'add_library(platform_objects OBJECT CdPlayer.cpp)'
+      add src/platform/CMakeLists.txt 'target_include_directories(platform_objects PRIVATE ${PROJECT_SOURCE_DIR}/src)'
       add src/render/CMakeLists.txt 'target_sources(zor_render PRIVATE $<TARGET_OBJECTS:platform_objects>)' ;;
     archive_path_link) add src/render/CMakeLists.txt 'target_link_libraries(zor_render PUBLIC ${CMAKE_BINARY_DIR}/src/platform/libzor_platform.a)' ;;
     link_flag) add src/render/CMakeLists.txt 'target_link_libraries(zor_render PUBLIC -lzor_platform)' ;;
