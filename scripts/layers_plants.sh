@@ -67,6 +67,9 @@ plant() {
       add src/platform/CMakeLists.txt 'add_library(platform_objects OBJECT CdPlayer.cpp)'
       add src/platform/CMakeLists.txt 'target_include_directories(platform_objects PRIVATE ${PROJECT_SOURCE_DIR}/src)'
       add src/render/CMakeLists.txt 'target_sources(zor_render PRIVATE $<TARGET_OBJECTS:platform_objects>)' ;;
+    source_outside_src)
+      add tests/CMakeLists.txt 'add_library(stray OBJECT ${PROJECT_SOURCE_DIR}/src/platform/CdPlayer.cpp)'
+      add tests/CMakeLists.txt 'target_include_directories(stray PRIVATE ${PROJECT_SOURCE_DIR}/src)' ;;
     archive_path_link) add src/render/CMakeLists.txt 'target_link_libraries(zor_render PUBLIC ${CMAKE_BINARY_DIR}/src/platform/libzor_platform.a)' ;;
     link_flag) add src/render/CMakeLists.txt 'target_link_libraries(zor_render PUBLIC -lzor_platform)' ;;
     dotted_x11_path) add $host '#include "os/./x11/X11.h"' ;;
@@ -100,6 +103,7 @@ forwarding_header_in_build|src/platform/CdPlayer.cpp: compiles build/forward/For
 foreign_source|layers: zor_render (src/render/CMakeLists.txt) compiles src/platform/CdPlayer.cpp, a source outside src/render/
 object_library|layers: render_extra (src/render/CMakeLists.txt) compiles src/platform/CdPlayer.cpp, a source outside src/render/
 target_objects|layers: src/render/libzor_render.a holds src/platform/CMakeFiles/platform_objects.dir/CdPlayer.cpp.o, an object of no target of src/render/
+source_outside_src|layers: src/platform/CdPlayer.cpp is compiled by stray, a target of no CMakeLists.txt of src/platform/
 archive_path_link|layers: zor_render links zor_platform (through TREE/build/src/platform/libzor_platform.a), which its row of the table does not name
 link_flag|layers: zor_render links zor_platform (through -lzor_platform), which its row of the table does not name
 dotted_x11_path|src/platform/CdPlayer.cpp: compiles src/os/x11/X11.h, a header of src/os/x11, which only os reads
