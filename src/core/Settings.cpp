@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
+#include <string>
+#include <type_traits>
 
 #include "core/Range.h"
 #include "core/Report.h"
@@ -17,6 +19,14 @@ bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' |
 void CopyBounded(char* out, size_t outSize, const char* text) {
     if (outSize == 0) return;
     std::snprintf(out, outSize, "%s", text ? text : "");
+}
+
+// A number as the report lines write it: %d and %g.
+std::string Shown(int32_t n) { return std::to_string(n); }
+std::string Shown(float n) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", double(n));
+    return text;
 }
 
 } // namespace
@@ -170,32 +180,31 @@ float Settings::ReadFloat(const SettingsKey& key, const char* name, float def, b
 // A stored text that is no number (or one too large for its type) is
 // replaced as a number outside the range is, and said as plainly: the
 // line quotes the text, which `value` still holds after the read.
-int32_t Settings::ReadIntInRange(const SettingsKey& key, const char* name, int32_t def, int32_t min, int32_t max) {
+template <typename T>
+T Settings::ReadInRange(const SettingsKey& key, const char* name, T def, T min, T max) {
     bool noNumber = false;
-    const int32_t read = ReadInt(key, name, def, &noNumber);
-    const int32_t used = ClampToRange(read, min, max);
+    T read;
+    if constexpr (std::is_same_v<T, float>)
+        read = ReadFloat(key, name, def, &noNumber);
+    else
+        read = ReadInt(key, name, def, &noNumber);
+    const T used = ClampToRange(read, min, max);
     if ((noNumber || used != read) && !FirstReplacement(key, name, value)) return used;
     if (noNumber)
-        Report("Settings: value \"%s\" in %s is \"%s\", no number from %d to %d; %d is used", name, key.path_.c_str(),
-               value, min, max, used);
+        Report("Settings: value \"%s\" in %s is \"%s\", no number from %s to %s; %s is used", name, key.path_.c_str(),
+               value, Shown(min).c_str(), Shown(max).c_str(), Shown(used).c_str());
     else if (used != read)
-        Report("Settings: value \"%s\" in %s is %d, outside %d to %d; %d is used", name, key.path_.c_str(), read, min,
-               max, used);
+        Report("Settings: value \"%s\" in %s is %s, outside %s to %s; %s is used", name, key.path_.c_str(),
+               Shown(read).c_str(), Shown(min).c_str(), Shown(max).c_str(), Shown(used).c_str());
     return used;
 }
 
+int32_t Settings::ReadIntInRange(const SettingsKey& key, const char* name, int32_t def, int32_t min, int32_t max) {
+    return ReadInRange(key, name, def, min, max);
+}
+
 float Settings::ReadFloatInRange(const SettingsKey& key, const char* name, float def, float min, float max) {
-    bool noNumber = false;
-    const float read = ReadFloat(key, name, def, &noNumber);
-    const float used = ClampToRange(read, min, max);
-    if ((noNumber || used != read) && !FirstReplacement(key, name, value)) return used;
-    if (noNumber)
-        Report("Settings: value \"%s\" in %s is \"%s\", no number from %g to %g; %g is used", name, key.path_.c_str(),
-               value, double(min), double(max), double(used));
-    else if (used != read)
-        Report("Settings: value \"%s\" in %s is %g, outside %g to %g; %g is used", name, key.path_.c_str(),
-               double(read), double(min), double(max), double(used));
-    return used;
+    return ReadInRange(key, name, def, min, max);
 }
 
 int32_t Settings::ReadIntAccepted(const SettingsKey& key, const char* name, int32_t def, bool (*accepted)(int32_t),

@@ -162,6 +162,10 @@ private:
     // is then given and `value` still holds the text).
     int32_t ReadInt(const SettingsKey& key, const char* name, int32_t def, bool* noNumber);
     float ReadFloat(const SettingsKey& key, const char* name, float def, bool* noNumber);
+    // The ranged reads of either type: the number read (or the default for
+    // a text that is none) brought into the range, a replaced one reported.
+    template <typename T>
+    T ReadInRange(const SettingsKey& key, const char* name, T def, T min, T max);
     // Whether the stored text of a value that a read replaces is to be
     // reported: once for each text of each value, however many places
     // read it (the file keeps it, so every later read would replace it
