@@ -51,34 +51,69 @@ TEST(AlsaMessageGuard, OnlyTheLinesAboutTheMissingCardAreDropped) {
     EXPECT_EQ(os::AlsaMessageGuard::WithoutCardLines(mixed), (std::vector<std::string>{kOther[0], kOther[2]}));
 }
 
-// On a machine without a card, a line the library writes that is not about
-// the card reaches standard error; the ones about the card do not.
+namespace {
+
+using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+
+// Writes a line of the handler's form ("ALSA lib file:line:(function)
+// text\n") through ALSA's handler, as the library writes it.
+void WriteThrough(ErrorHandler handler, const std::string& line) {
+    const size_t file = sizeof "ALSA lib " - 1, colon = line.find(':', file), open = line.find(":(", file);
+    const size_t close = line.find(") ", open);
+    const std::string function = line.substr(open + 2, close - open - 2);
+    const std::string text = line.substr(close + 2, line.size() - close - 3);
+    handler(line.substr(file, colon - file).c_str(), std::stoi(line.substr(colon + 1, open - colon - 1)),
+            function.c_str(), 0, "%s", text.c_str());
+}
+
+} // namespace
+
+// Without a card, a line the library writes that is not about the card
+// reaches standard error and the ones about the card do not; with one,
+// every line does. The guard is told which, and the lines come through the
+// library's handler: those of a failed open of a card no machine has, those
+// the default device's open writes without a card, and one about something
+// else; so the test runs alike on every machine.
 TEST(AlsaMessageGuard, WithoutACardOnlyTheOtherLinesAreWritten) {
     void* library = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
     if (!library) SKIP_MISSING() << "no ALSA library";
-    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
     using Open = int (*)(void**, const char*, int, int);
     auto* current = static_cast<ErrorHandler*>(::dlsym(library, "snd_lib_error"));
     auto open = reinterpret_cast<Open>(::dlsym(library, "snd_pcm_open"));
     ASSERT_NE(current, nullptr);
     ASSERT_NE(open, nullptr);
-    testing::internal::CaptureStderr();
-    bool noCard = false;
-    {
-        os::AlsaMessageGuard messages;
-        void* pcm = nullptr;
-        const int opened = open(&pcm, "default", 0, 0);
-        // The library's messages go through the handler held in snd_lib_error.
-        (*current)("pcm_dmix.c", 1032, "snd_pcm_dmix_open", 0, "unable to open slave %d", 7);
-        noCard = opened < 0 && messages.DropIfNoSoundCard();
-        if (opened >= 0) {
-            using Close = int (*)(void*);
-            reinterpret_cast<Close>(::dlsym(library, "snd_pcm_close"))(pcm);
+    const std::string other = "ALSA lib pcm_dmix.c:1032:(snd_pcm_dmix_open) unable to open slave 7\n";
+    const struct {
+        os::AlsaMessageGuard::NoCardQuery noCard;
+        bool dropped;
+    } cases[] = {{[](void*) { return true; }, true}, {[](void*) { return false; }, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dropped ? "no card" : "a card");
+        testing::internal::CaptureStderr();
+        bool dropped = !c.dropped;
+        int opened = 0;
+        {
+            os::AlsaMessageGuard messages(c.noCard);
+            void* pcm = nullptr;
+            opened = open(&pcm, "hw:CARD=ZorNoSuchCard", 0, 0);
+            // The library's messages go through the handler held in snd_lib_error.
+            (*current)("pcm_dmix.c", 1032, "snd_pcm_dmix_open", 0, "unable to open slave %d", 7);
+            for (const std::string& line : kNoCard) WriteThrough(*current, line);
+            dropped = messages.DropIfNoSoundCard();
+        }
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_LT(opened, 0);
+        EXPECT_EQ(dropped, c.dropped);
+        if (c.dropped) {
+            EXPECT_EQ(told, other);
+        } else {
+            // The open's own line first, then the others as written.
+            std::string all = other;
+            for (const std::string& line : kNoCard) all += line;
+            ASSERT_GT(told.size(), all.size());
+            EXPECT_EQ(told.substr(told.size() - all.size()), all);
+            EXPECT_TRUE(os::AlsaMessageGuard::AboutMissingCard(told.substr(0, told.size() - all.size()))) << told;
         }
     }
-    const std::string told = testing::internal::GetCapturedStderr();
     ::dlclose(library);
-    // With a card the held lines are all written: nothing to tell apart.
-    if (!noCard) GTEST_SKIP() << "this machine has a sound card";
-    EXPECT_EQ(told, "ALSA lib pcm_dmix.c:1032:(snd_pcm_dmix_open) unable to open slave 7\n");
 }

@@ -56,7 +56,13 @@ std::mutex AlsaMessageGuard::heldLock_;
 std::vector<std::string> AlsaMessageGuard::held_;
 void* AlsaMessageGuard::strError_ = nullptr;
 
-AlsaMessageGuard::AlsaMessageGuard() {
+bool AlsaMessageGuard::ListsNoCard(void* library) {
+    auto next = reinterpret_cast<CardNext>(::dlsym(library, "snd_card_next"));
+    int card = -1;
+    return next && next(&card) == 0 && card < 0;
+}
+
+AlsaMessageGuard::AlsaMessageGuard(NoCardQuery noCard) : noCard_(noCard) {
     // The one the audio driver loads: the same library, counted twice.
     library_ = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
     if (!library_) return;
@@ -83,9 +89,7 @@ AlsaMessageGuard::~AlsaMessageGuard() {
 
 bool AlsaMessageGuard::DropIfNoSoundCard() {
     if (!library_) return false;
-    auto next = reinterpret_cast<CardNext>(::dlsym(library_, "snd_card_next"));
-    int card = -1;
-    drop_ = next && next(&card) == 0 && card < 0;
+    drop_ = noCard_(library_);
     return drop_;
 }
 

@@ -12,8 +12,15 @@ namespace os {
 
 class AlsaMessageGuard {
 public:
+    // Whether ALSA, loaded as `library`, knows no sound card at all.
+    using NoCardQuery = bool (*)(void* library);
+    // ALSA's own answer: it lists no card.
+    static bool ListsNoCard(void* library);
+
     // Starts holding ALSA's messages back (nothing without the library).
-    AlsaMessageGuard();
+    // The question whether there is no card is asked through noCard (the
+    // tests give one of their own, so they run alike on every machine).
+    explicit AlsaMessageGuard(NoCardQuery noCard = ListsNoCard);
     // Writes what is held, as ALSA would have, but for what
     // DropIfNoSoundCard dropped.
     ~AlsaMessageGuard();
@@ -35,6 +42,7 @@ private:
     void Release();
 
     void* library_ = nullptr;
+    NoCardQuery noCard_;
     bool drop_ = false;
     // ALSA's handler is given no pointer back to an object: what it holds
     // lives in the class (ALSA may call from SDL's audio threads too).
