@@ -78,16 +78,6 @@ protected:
         gSound.on = 1;
     }
 
-    // Compiles a description (JSON) and loads it; 1 on success.
-    int CompileAndLoad(const std::string& text) {
-        std::string error;
-        bool ok = CompileLevelFiles(text, dir / "level.bsp", dir / "kel.kel", kDefaultBspKey, error);
-        EXPECT_TRUE(ok) << error;
-        if (!ok) return 0;
-        BspLoadInputs inputs{kDefaultBspKey, {dir.path() + "/"}};
-        return BspWorld::Load((dir / "level.bsp").c_str(), inputs);
-    }
-
     // A body of either kind wired to the blocks and the recording double.
     template <typename Body>
     void Wire(Body& body) {

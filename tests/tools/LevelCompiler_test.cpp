@@ -39,14 +39,6 @@ const char* kTestLevel = R"({
 
 class LevelCompilerTest : public LoadFixture {
 protected:
-    int CompileAndLoad(const std::string& text) {
-        std::string error;
-        bool ok = CompileLevelFiles(text, dir / "level.bsp", dir / "kel.kel", kDefaultBspKey, error);
-        EXPECT_TRUE(ok) << error;
-        if (!ok) return 0;
-        BspLoadInputs inputs{kDefaultBspKey, {dir.path() + "/"}};
-        return BspWorld::Load((dir / "level.bsp").c_str(), inputs);
-    }
     static int LeafAt(double x, double y, double z) {
         float p[3] = {float(x), float(y), float(z)};
         return BspWorld::PointInLeaf(p, 0, -1);

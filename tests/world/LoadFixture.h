@@ -1,5 +1,6 @@
 // A fixture for the loader and texture-file tests: a temporary directory,
-// the report redirected into it, and load hooks that count their calls.
+// the report redirected into it, load hooks that count their calls, and
+// levels compiled into the directory and loaded.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -8,10 +9,13 @@
 #include "core/Report.h"
 #include "support/SavedGlobal.h"
 #include "support/TempDir.h"
+#include "world/BspKey.h"
+#include "world/BspWorld.h"
 #include "world/EntityDef.h"
 #include "world/KelFile.h"
 #include "world/WorldLoadHooks.h"
 #include "writers/KelWriter.h"
+#include "writers/LevelCompiler.h"
 
 struct HookCalls {
     int loadSky = 0;
@@ -60,6 +64,16 @@ protected:
         spec.palettes.push_back({});
         for (int i = 0; i < textures; ++i) spec.textures.push_back(MakeKelTexture(8, 8, 0, uint8_t(i)));
         return spec;
+    }
+
+    // Compiles a description (JSON) and loads it; 1 on success.
+    int CompileAndLoad(const std::string& text) {
+        std::string error;
+        bool ok = CompileLevelFiles(text, dir / "level.bsp", dir / "kel.kel", kDefaultBspKey, error);
+        EXPECT_TRUE(ok) << error;
+        if (!ok) return 0;
+        BspLoadInputs inputs{kDefaultBspKey, {dir.path() + "/"}};
+        return BspWorld::Load((dir / "level.bsp").c_str(), inputs);
     }
 
     TempDir dir;
