@@ -2,7 +2,7 @@
 // presentations and their fallbacks, frames drawn through the dirty
 // rectangles, the buffer-wide operations, busy and lost surfaces and the
 // frame counters.
-#include "support/HeadlessPlatform.h"
+#include "support/OpenWindowPlatform.h"
 
 #include <climits>
 #include <cstring>
@@ -26,17 +26,11 @@ using os::DisplayResult;
 
 const os::DesktopInfo kLargeDesktop = {1280, 1024, 16, {0, 0, 1280, 1024}, 60};
 
-class GameDisplay : public HeadlessPlatform {
+class GameDisplay : public OpenWindowPlatform {
 protected:
     void SetUp() override {
-        HeadlessPlatform::SetUp();
-        gGame.forceThreeBuffers = gGame.forceTwoBuffers = 0;
-        gGame.forceSoftBuffer = gGame.forceNoSoftBuffer = 0;
+        OpenWindowPlatform::SetUp();
         gStatus.SetCode(ST_OK);
-        gGame.minimisedForDepth = gGame.fullScreenForDesktop = 0;
-        // The frame size an earlier test chose decides whether window mode fits.
-        SetGameFrame();
-        ASSERT_TRUE(window.Create({}));
     }
 
     // Replaces the fixture's display with one of this configuration.

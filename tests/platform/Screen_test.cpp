@@ -1,7 +1,7 @@
 // The screen shot of the live screen: the frame on screen written as a
 // picture, the shot's number and template, whatever stands at its name,
 // the settings it saves, read-only settings and a full disk.
-#include "support/HeadlessPlatform.h"
+#include "support/OpenWindowPlatform.h"
 
 #include <fcntl.h>
 #include <sys/inotify.h>
@@ -17,7 +17,6 @@
 
 #include "platform/DirtyRectSet.h"
 #include "support/FileSizeLimit.h"
-#include "support/GameFrame.h"
 #include "support/Needs.h"
 
 namespace {
@@ -33,19 +32,7 @@ public:
     int TranslateMenuCommand(uint32_t) override { return 0; }
 };
 
-// The headless platform with its window open, the 640 x 480 frame and no
-// chain, soft buffer or presentation an earlier test chose left behind.
-class ScreenShot : public HeadlessPlatform {
-protected:
-    void SetUp() override {
-        HeadlessPlatform::SetUp();
-        gGame.forceThreeBuffers = gGame.forceTwoBuffers = 0;
-        gGame.forceSoftBuffer = gGame.forceNoSoftBuffer = 0;
-        gGame.minimisedForDepth = gGame.fullScreenForDesktop = 0;
-        SetGameFrame();
-        ASSERT_TRUE(window.Create({}));
-    }
-};
+using ScreenShot = OpenWindowPlatform;
 
 TEST_F(ScreenShot, AScreenShotShowsTheFrameOnScreen) {
     const struct {
