@@ -9,6 +9,7 @@
 #include "menu/MenuScreen.h"
 #include "platform/AcceleratorTables.h"
 #include "platform/Game.h"
+#include "platform/KeyTables.h"
 #include "platform/SoundSystem.h"
 #include "widgets/LabelWidget.h"
 #include "widgets/TextButtonWidget.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr const char* kSection = setting::section::kControls;
 constexpr uint32_t kClickSound = 28;
 constexpr uint8_t kDown = 0x80;
-constexpr uint32_t kEscapeCode = 1;
 // The action rows' list: below the column's first two rows, rows of its own height.
 constexpr int32_t kListTop = 2 * kRowHeight;
 constexpr int32_t kListRowHeight = 18;
@@ -120,7 +120,7 @@ int ControlsPage::Poll() {
     if (!selectedLabel) return 1;
     for (uint32_t code = 0; code < 256; ++code) {
         if (!(gGame.keyState[code] & kDown)) continue;
-        if (code != kEscapeCode) Bind(code);
+        if (code != kKeyEsc) Bind(code);
         break;
     }
     gMessageQueue.PostTimedCode(MEV_CAPTURE_POLL, kCapturePollMs);
