@@ -9,6 +9,7 @@
 #include "menu/MenuScreen.h"
 #include "platform/AcceleratorTables.h"
 #include "platform/Game.h"
+#include "platform/KeyTables.h"
 #include "platform/SoundSystem.h"
 #include "widgets/LabelWidget.h"
 #include "widgets/TextButtonWidget.h"
@@ -18,7 +19,9 @@ namespace {
 constexpr const char* kSection = setting::section::kControls;
 constexpr uint32_t kClickSound = 28;
 constexpr uint8_t kDown = 0x80;
-constexpr uint32_t kEscapeCode = 1;
+// The action rows' list: below the column's first two rows, rows of its own height.
+constexpr int32_t kListTop = 2 * kRowHeight;
+constexpr int32_t kListRowHeight = 18;
 // Row k's caption; row 10 edits Swim Up and is captioned so.
 constexpr uint32_t kCaptions[ControlsPage::kRows] = {65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75};
 
@@ -46,17 +49,22 @@ bool ClearsSelection(uint32_t t) {
 ControlsPage::ControlsPage(MenuScreen* o) : MenuPage(o) {
     useMouseButton = AddOption(RowRect(0), GetUiText(81), GetUiText2(82), MEV_MOUSE_CONTROL);
     useMouseButton->SetPressed(gGame.useMouseControl ? 1 : 0);
-    reverseUpDownButton = AddOption(RowRect(34), GetUiText(83), GetUiText2(84), MEV_MOUSE_UP_DOWN);
+    reverseUpDownButton = AddOption(RowRect(kRowHeight), GetUiText(83), GetUiText2(84), MEV_MOUSE_UP_DOWN);
     reverseUpDownButton->SetPressed(gGame.reverseMouseUpDown ? 1 : 0);
-    for (int32_t k = 0; k < kRows; ++k)
-        rowButtons[k] = AddOption({22, 68 + 18 * k, 330, 86 + 18 * k}, GetUiText(kCaptions[k]), nullptr, RowEvent(k),
-                                  TextButtonWidget::ALIGN_RIGHT);
     for (int32_t k = 0; k < kRows; ++k) {
-        keyLabels[k] = AddOptionLabel({345, 68 + 18 * k, 620, 102 + 18 * k}, "", LabelWidget::ALIGN_LEFT);
+        const int32_t top = kListTop + kListRowHeight * k;
+        rowButtons[k] = AddOption({22, top, 330, top + kListRowHeight}, GetUiText(kCaptions[k]), nullptr, RowEvent(k),
+                                  TextButtonWidget::ALIGN_RIGHT);
+    }
+    for (int32_t k = 0; k < kRows; ++k) {
+        const int32_t top = kListTop + kListRowHeight * k;
+        keyLabels[k] = AddOptionLabel({345, top, 620, top + kRowHeight}, "", LabelWidget::ALIGN_LEFT);
         ShowRow(k);
     }
-    AddOption(RowRect(284), GetUiText(85), nullptr, MEV_KEY_DEFAULTS);
-    AddBackButtons(318);
+    // The defaults row stands a list row below the last action.
+    const Rect defaults = RowRect(kListTop + kListRowHeight * (kRows + 1));
+    AddOption(defaults, GetUiText(85), nullptr, MEV_KEY_DEFAULTS);
+    AddBackButtons(defaults.bottom);
     Finish();
 }
 
@@ -112,7 +120,7 @@ int ControlsPage::Poll() {
     if (!selectedLabel) return 1;
     for (uint32_t code = 0; code < 256; ++code) {
         if (!(gGame.keyState[code] & kDown)) continue;
-        if (code != kEscapeCode) Bind(code);
+        if (code != kKeyEsc) Bind(code);
         break;
     }
     gMessageQueue.PostTimedCode(MEV_CAPTURE_POLL, kCapturePollMs);

@@ -116,21 +116,23 @@ int GoodbyePage::HandleEvent(const Message* m) {
 
 Rect LevelListButtonRect(uint32_t i, uint32_t n) {
     const int32_t columns = static_cast<int32_t>(std::min<uint32_t>(3, (n + 9) / 9));
-    const int32_t w = 560 / columns;
+    const int32_t w = kColumnWidth / columns;
     const auto c = static_cast<int32_t>(i / kRowsPerColumn), r = static_cast<int32_t>(i % kRowsPerColumn);
-    return Rect{40 + c * w, 34 + 34 * r, 40 + c * w + w, 68 + 34 * r};
+    // The list's first row is the column's second.
+    const Rect row = RowRect(kRowHeight * (r + 1));
+    return Rect{row.left + c * w, row.top, row.left + c * w + w, row.bottom};
 }
 
 BspFileListPage::BspFileListPage(MenuScreen* o) : MenuPage(o) {
-    AddLabel(GetUiText(94), 42, asset::kRowFont, asset::kRowShadowFont);
+    AddLabel(GetUiText(94), kButtonRowHeight, asset::kRowFont, asset::kRowShadowFont);
     const uint32_t n = FileCount();
     for (uint32_t i = 0; i < n; ++i) {
         AddButtonAt(WidgetRect(LevelListButtonRect(i, n)), gBspFiles[i] ? gBspFiles[i]->name : "", MEV_FILE_FIRST + i,
                     asset::kRowFont, asset::kRowShadowFont);
     }
     const auto m = static_cast<int32_t>(std::min(n, kRowsPerColumn));
-    AddButtonAt(WidgetRect(RowRect(34 + 34 * m, 42)), GetUiText(39), MEV_BACK_TO_MAIN, asset::kMenuFont,
-                asset::kMenuShadowFont);
+    AddButtonAt(WidgetRect(RowRect(kRowHeight * (m + 1), kButtonRowHeight)), GetUiText(39), MEV_BACK_TO_MAIN,
+                asset::kMenuFont, asset::kMenuShadowFont);
     Finish();
 }
 

@@ -17,10 +17,11 @@
 #include "widgets/TextButtonWidget.h"
 
 namespace {
-constexpr int32_t kLeft = 40;
-constexpr int32_t kRight = 600;
 constexpr int32_t kMenuHeight = int32_t(os::kFirstFrame.height);
 constexpr int32_t kDefaultTrackWidth = 240;
+// Each of the two closing buttons reaches this far from the column's
+// centre, a little past the column's edge.
+constexpr int32_t kBackButtonWidth = kColumnWidth / 2 + 20;
 } // namespace
 
 Rect WidgetRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
@@ -144,10 +145,11 @@ SliderWidget* MenuPage::AddTrackSlider(SliderWidget* slider, int32_t trackCentre
 }
 
 void MenuPage::AddBackButtons(int32_t atTop) {
-    AddButtonAt(WidgetRect(20, atTop, 320, atTop + 42), GetUiText(51), MEV_BACK_TO_CONFIGURATION, asset::kRowFont,
-                asset::kRowShadowFont);
-    AddButtonAt(WidgetRect(320, atTop, 620, atTop + 42), GetUiText(39), MEV_MAIN_MENU, asset::kRowFont,
-                asset::kRowShadowFont);
+    const int32_t bottom = atTop + kButtonRowHeight;
+    AddButtonAt(WidgetRect(kColumnCentre - kBackButtonWidth, atTop, kColumnCentre, bottom), GetUiText(51),
+                MEV_BACK_TO_CONFIGURATION, asset::kRowFont, asset::kRowShadowFont);
+    AddButtonAt(WidgetRect(kColumnCentre, atTop, kColumnCentre + kBackButtonWidth, bottom), GetUiText(39),
+                MEV_MAIN_MENU, asset::kRowFont, asset::kRowShadowFont);
 }
 
 uint32_t MenuPage::Toggle(TextButtonWidget* button) {
@@ -168,9 +170,9 @@ int MenuPage::HandleBack(uint32_t type) {
     return 0;
 }
 
-Rect RowRect(int32_t top, int32_t height) { return Rect{kLeft, top, kRight, top + height}; }
+Rect RowRect(int32_t top, int32_t height) { return Rect{kColumnLeft, top, kColumnRight, top + height}; }
 
 Rect SliderRect(int32_t top) {
     const int32_t w = TrackWidth();
-    return WidgetRect(320 - w / 2, top, 320 + w - w / 2, top + kRowHeight);
+    return WidgetRect(kColumnCentre - w / 2, top, kColumnCentre + w - w / 2, top + kRowHeight);
 }

@@ -1,13 +1,28 @@
 // A page of the main menu: it fills the menu screen's widget list, sees
 // the screen's messages first and asks for another page through the
-// screen's nextPage. Pages lay out their widgets in a 560-pixel column
-// from (40, 0) downward and are then centred vertically as a whole.
+// screen's nextPage. Pages lay out their widgets in a column (kColumnLeft
+// to kColumnRight) from the top downward and are then centred vertically
+// as a whole.
 #pragma once
 #include <cstdint>
 #include <memory>
 
 #include "core/Geometry.h"
 #include "core/SettingNames.h"
+
+// The column's edges in screen coordinates, its width and its centre.
+constexpr int32_t kColumnLeft = 40;
+constexpr int32_t kColumnRight = 600;
+constexpr int32_t kColumnWidth = kColumnRight - kColumnLeft;
+constexpr int32_t kColumnCentre = (kColumnLeft + kColumnRight) / 2;
+// The height of a row of the option pages.
+constexpr int32_t kRowHeight = 34;
+// The height of a button row (the menu's buttons, the closing buttons of
+// the option pages) and of the title above a list.
+constexpr int32_t kButtonRowHeight = 42;
+// The centre of the option pages' slider tracks: the track picture stands
+// a pixel left of its slider.
+constexpr int32_t kTrackCentre = kColumnCentre - 1;
 
 class LabelWidget;
 class MenuScreen;
@@ -42,7 +57,7 @@ protected:
     // The layout cursor: the next widget's rectangle.
     Rect Next(int32_t height);
     // A centred text button of the column (fonts 6 and 7).
-    Widget* AddButton(uint32_t textId, uint32_t event, int32_t height = 42);
+    Widget* AddButton(uint32_t textId, uint32_t event, int32_t height = kButtonRowHeight);
     Widget* AddButtonAt(const Rect& r, const char* caption, uint32_t event, int32_t font, int32_t shadow);
     // A centred label of the column.
     Widget* AddLabel(const char* caption, int32_t height, int32_t font, int32_t shadow);
@@ -59,8 +74,8 @@ protected:
     // left edge stands at trackCentre - W/2, 7 lines below top.
     SliderWidget* AddTrackSlider(SliderWidget* slider, int32_t trackCentre, int32_t top, int32_t max, int32_t value);
     // The two closing buttons of an option page: the configuration page
-    // (MEV_BACK_TO_CONFIGURATION) and the main page (MEV_MAIN_MENU), 42
-    // high from top.
+    // (MEV_BACK_TO_CONFIGURATION) and the main page (MEV_MAIN_MENU), one
+    // button row high from top.
     void AddBackButtons(int32_t top);
     // Inverts a two-text switch; returns its new state, 1 or 0.
     static uint32_t Toggle(TextButtonWidget* button);
@@ -80,13 +95,11 @@ Rect WidgetRect(const Rect& screen);
 // picture (width 1 or less) counts as 240, so the sliders can still be
 // dragged.
 int32_t TrackWidth();
-// The height of a row of the option pages.
-constexpr int32_t kRowHeight = 34;
-// A row of the column in screen coordinates: x from 40 to 600, height
-// lines from top.
+// A row of the column in screen coordinates: x from kColumnLeft to
+// kColumnRight, height lines from top.
 Rect RowRect(int32_t top, int32_t height = kRowHeight);
 // A slider's biased rectangle on the line at top: one track wide, centred
-// on x = 320, one row high.
+// on kColumnCentre, one row high.
 Rect SliderRect(int32_t top);
 
 // The menu's pages by id (the ids the pages ask for with GoTo).

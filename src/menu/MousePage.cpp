@@ -23,12 +23,13 @@ float MousePage::ValueToSpeed(int32_t value, int32_t w) {
 MousePage::MousePage(MenuScreen* o) : MenuPage(o) {
     trackWidth = TrackWidth();
     AddOptionLabel(RowRect(0), GetUiText(62));
-    const Rect r = SliderRect(34);
-    speedSlider = AddTrackSlider(new SliderWidget(&r, asset::kThumbPixmap, MEV_MOUSE_SPEED), 319, 34, kSliderMax,
-                                 SpeedToValue(gGame.mouseSpeed, trackWidth));
-    reverseButtonsButton = AddOption(RowRect(68), GetUiText(63), GetUiText2(64), MEV_REVERSE_BUTTONS);
+    const int32_t sliderTop = kRowHeight;
+    const Rect r = SliderRect(sliderTop);
+    speedSlider = AddTrackSlider(new SliderWidget(&r, asset::kThumbPixmap, MEV_MOUSE_SPEED), kTrackCentre, sliderTop,
+                                 kSliderMax, SpeedToValue(gGame.mouseSpeed, trackWidth));
+    reverseButtonsButton = AddOption(RowRect(2 * kRowHeight), GetUiText(63), GetUiText2(64), MEV_REVERSE_BUTTONS);
     reverseButtonsButton->SetPressed(gSettings.ReadInt(setting::kReverseMouseButtons) ? 1 : 0);
-    AddBackButtons(102);
+    AddBackButtons(3 * kRowHeight);
     Finish();
 }
 

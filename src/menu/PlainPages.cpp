@@ -66,7 +66,7 @@ AboutPage::AboutPage(MenuScreen* o) : MenuPage(o) {
         std::snprintf(name, sizeof name, setting::name::kCopyrightLineFormat, k);
         char text[Settings::kValueSize];
         gSettings.ReadString(setting::section::kCopyrightStatus, name, text, GetUiText(32 + k));
-        if (text[0]) AddLabel(text, 34, asset::kRowFont, asset::kRowShadowFont);
+        if (text[0]) AddLabel(text, kRowHeight, asset::kRowFont, asset::kRowShadowFont);
     }
     AddButton(39, MEV_BACK_TO_MAIN);
     Finish();
@@ -78,7 +78,7 @@ int AboutPage::HandleEvent(const Message* m) {
 }
 
 QuitConfirmPage::QuitConfirmPage(MenuScreen* o) : MenuPage(o) {
-    AddLabel(GetUiText(30), 42, asset::kMenuFont, asset::kMenuShadowFont);
+    AddLabel(GetUiText(30), kButtonRowHeight, asset::kMenuFont, asset::kMenuShadowFont);
     AddButton(31, MEV_QUIT_YES);
     AddButton(32, MEV_BACK_TO_MAIN);
     Finish();

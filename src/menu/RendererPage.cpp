@@ -20,9 +20,9 @@ constexpr size_t kNameSize = kMaxRendererNameLength + 1;
 
 RendererPage::RendererPage(MenuScreen* o) : MenuPage(o) {
     const int32_t sizeValue = kSizeSteps - gSettings.ReadIntInRange(setting::kRendererSize, 0, kSizeSteps);
-    AddOptionLabel(RowRect(0, 42), GetUiText(86));
-    rendererButtons[0] = AddOption(RowRect(42), GetUiText(87), nullptr, MEV_SOFTWARE_RENDERER);
-    int32_t line = 76;
+    AddOptionLabel(RowRect(0, kButtonRowHeight), GetUiText(86));
+    rendererButtons[0] = AddOption(RowRect(kButtonRowHeight), GetUiText(87), nullptr, MEV_SOFTWARE_RENDERER);
+    int32_t line = kButtonRowHeight + kRowHeight;
     SettingsKey section = gSettings.OpenSection(setting::section::kRendererStatus);
     if (section) {
         char name[kNameSize];

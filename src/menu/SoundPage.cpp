@@ -17,37 +17,47 @@ namespace {
 constexpr int32_t kCdSliderMax = 33;
 constexpr int32_t kEffectsSliderMax = SoundSystem::kFullVolume;
 
+// The rate buttons share a row, inset from the column's edges.
 struct RateButton {
     uint32_t textId;
     int32_t left, right;
 };
-constexpr RateButton kRates[3] = {{59, 50, 230}, {60, 230, 410}, {61, 410, 590}};
+constexpr int32_t kRateInset = 10;
+constexpr int32_t kRateWidth = (kColumnWidth - 2 * kRateInset) / 3;
+constexpr int32_t kRatesLeft = kColumnLeft + kRateInset;
+constexpr RateButton kRates[3] = {{59, kRatesLeft, kRatesLeft + kRateWidth},
+                                  {60, kRatesLeft + kRateWidth, kRatesLeft + 2 * kRateWidth},
+                                  {61, kRatesLeft + 2 * kRateWidth, kRatesLeft + 3 * kRateWidth}};
+static_assert(kRates[2].right == kColumnRight - kRateInset);
 
 } // namespace
 
 SoundPage::SoundPage(MenuScreen* o) : MenuPage(o) {
     AddOptionLabel(RowRect(0), GetUiText(52));
+    const int32_t cdTop = kRowHeight, effectsTop = 4 * kRowHeight;
     const int32_t cdVolume = GetCdVolume();
-    const Rect cd = SliderRect(34);
-    cdVolumeSlider = AddTrackSlider(new SliderWidget(&cd, asset::kThumbPixmap, MEV_CD_VOLUME), 319, 34, kCdSliderMax,
-                                    cdVolume < 0 ? 0 : cdVolume);
-    cdMusicButton = AddOption(RowRect(68), GetUiText(53), GetUiText2(54), MEV_CD_MUSIC);
+    const Rect cd = SliderRect(cdTop);
+    cdVolumeSlider = AddTrackSlider(new SliderWidget(&cd, asset::kThumbPixmap, MEV_CD_VOLUME), kTrackCentre, cdTop,
+                                    kCdSliderMax, cdVolume < 0 ? 0 : cdVolume);
+    cdMusicButton = AddOption(RowRect(2 * kRowHeight), GetUiText(53), GetUiText2(54), MEV_CD_MUSIC);
     cdMusicButton->SetPressed(gCdPlayer.enabled ? 1 : 0);
-    AddOptionLabel(RowRect(102), GetUiText(55));
-    const Rect effects = SliderRect(136);
+    AddOptionLabel(RowRect(3 * kRowHeight), GetUiText(55));
+    const Rect effects = SliderRect(effectsTop);
     effectsVolumeSlider = new PreviewSlider(&effects, asset::kThumbPixmap, MEV_EFFECTS_VOLUME);
-    AddTrackSlider(effectsVolumeSlider, 319, 136, kEffectsSliderMax, static_cast<int32_t>(gSound.GetVolume()));
-    sound3DButton = AddOption(RowRect(170), GetUiText(56), GetUiText2(57), MEV_SOUND_3D);
+    AddTrackSlider(effectsVolumeSlider, kTrackCentre, effectsTop, kEffectsSliderMax,
+                   static_cast<int32_t>(gSound.GetVolume()));
+    sound3DButton = AddOption(RowRect(5 * kRowHeight), GetUiText(56), GetUiText2(57), MEV_SOUND_3D);
     // The screen holds the choice until the menu ends: a second visit shows
     // what the first one chose.
     sound3DButton->SetPressed(owner->use3DSound ? 1 : 0);
-    AddOptionLabel(RowRect(204), GetUiText(58));
+    AddOptionLabel(RowRect(6 * kRowHeight), GetUiText(58));
+    const Rect rates = RowRect(7 * kRowHeight);
     for (uint32_t i = 0; i < 3; ++i)
-        rateButtons[i] = AddOption({kRates[i].left, 238, kRates[i].right, 272}, GetUiText(kRates[i].textId), nullptr,
-                                   MEV_RATE_11K + i);
+        rateButtons[i] = AddOption({kRates[i].left, rates.top, kRates[i].right, rates.bottom},
+                                   GetUiText(kRates[i].textId), nullptr, MEV_RATE_11K + i);
     // The rates are in order, so a stored value outside is brought to the nearest.
     rateButtons[gSettings.ReadIntInRange(setting::kSampleRate, 1, 0, 2)]->SetPressed(1);
-    AddBackButtons(272);
+    AddBackButtons(rates.bottom);
     Finish();
 }
 

@@ -4,13 +4,11 @@
 
 #include "core/MessageQueue.h"
 #include "gfx2d/GraphicServer.h"
+#include "os/WindowMessage.h"
 
 int32_t gEditInsertMode = 1;
 
 namespace {
-
-constexpr int32_t VK_BACK = 8, VK_PRIOR = 33, VK_NEXT = 34, VK_END = 35, VK_HOME = 36, VK_LEFT = 37, VK_RIGHT = 39,
-                  VK_INSERT = 45, VK_DELETE = 46;
 
 int32_t CharWidth(int32_t c) {
     int32_t w = 0;
@@ -199,31 +197,31 @@ int EditWidget::OnKey(int32_t vk) {
     if (!focus) return 0;
     memcpy(backup.get(), buffer.get(), size_t(capacity) + 2);
     switch (vk) {
-        case VK_BACK:
+        case os::VK_BACK:
             if (cursor >= 1) {
                 memmove(buffer.get() + cursor - 1, buffer.get() + cursor, size_t(length - cursor) + 1);
                 --length;
                 --cursor;
             }
             break;
-        case VK_PRIOR:
-        case VK_HOME:
+        case os::VK_PRIOR:
+        case os::VK_HOME:
             cursor = 0;
             break;
-        case VK_NEXT:
-        case VK_END:
+        case os::VK_NEXT:
+        case os::VK_END:
             cursor = length;
             break;
-        case VK_LEFT:
+        case os::VK_LEFT:
             --cursor;
             break;
-        case VK_RIGHT:
+        case os::VK_RIGHT:
             ++cursor;
             break;
-        case VK_INSERT:
+        case os::VK_INSERT:
             gEditInsertMode = !gEditInsertMode;
             break;
-        case VK_DELETE:
+        case os::VK_DELETE:
             if (cursor < length) {
                 memmove(buffer.get() + cursor, buffer.get() + cursor + 1, size_t(length - cursor));
                 --length;

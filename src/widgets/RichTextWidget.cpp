@@ -10,6 +10,7 @@
 #include "core/Report.h"
 #include "core/StrDup.h"
 #include "gfx2d/GraphicServer.h"
+#include "os/WindowMessage.h"
 
 namespace {
 
@@ -558,7 +559,18 @@ void RichTextWidget::SetFocus(uint32_t flag) {
 
 int RichTextWidget::OnKey(int32_t vk) {
     if (!visible || !laidOut) return 0;
-    return vk == 33 || vk == 34 || vk == 35 || vk == 36 || vk == 38 || vk == 40;
+    // The page and line keys are taken; any other key (Left, Right) is not.
+    switch (vk) {
+        case os::VK_PRIOR:
+        case os::VK_NEXT:
+        case os::VK_END:
+        case os::VK_HOME:
+        case os::VK_UP:
+        case os::VK_DOWN:
+            return 1;
+        default:
+            return 0;
+    }
 }
 
 void RichTextWidget::Invalidate() {

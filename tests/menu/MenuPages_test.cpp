@@ -19,6 +19,7 @@
 #include "menu/PlainPages.h"
 #include "os/MusicDevice.h"
 #include "os/RegistryFile.h"
+#include "os/WindowMessage.h"
 #include "platform/KeyTables.h"
 #include "support/SavedGlobal.h"
 #include "support/Pictures.h"
@@ -468,7 +469,7 @@ TEST_F(MenuTest, ControlsPageCapturesKeysIntoTheSelectedRow) {
         EXPECT_EQ(RowKeys(kMouseLook), (Keys{"Z", "", ""}));
         // A key message reads the key state at once, before the next poll.
         gGame.keyState[KeyNameToCode("D")] = 0x80;
-        menu.Send(EV_KEY, 'D');
+        menu.Send(EV_KEY, os::VK_D);
         gGame.keyState[KeyNameToCode("D")] = 0;
         EXPECT_EQ(RowKeys(kWalkForward), (Keys{"Num0", "RMouse", "D"}));
         // Leaving the selection: the accelerators are back.

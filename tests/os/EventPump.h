@@ -72,12 +72,12 @@ constexpr uint8_t kV = os::kAccelVirtKey;
 constexpr uint8_t kCA = os::kAccelCtrl | os::kAccelAlt;
 
 constexpr os::AccelEntry kKeyEntries[] = {
-        {kV, 'P', kCmdP},
-        {kV | kCA, 'P', kCmdCtrlAltP},
-        {kV | os::kAccelCtrl, 'T', kCmdCtrlT},
-        {kV | kCA, 'T', kCmdCtrlAltT},
-        {kV | kCA, 'T', kCmdCtrlAltTAgain},
-        {kV | kCA, 'A', kCmdCtrlAltA},
+        {kV, os::VK_P, kCmdP},
+        {kV | kCA, os::VK_P, kCmdCtrlAltP},
+        {kV | os::kAccelCtrl, os::VK_T, kCmdCtrlT},
+        {kV | kCA, os::VK_T, kCmdCtrlAltT},
+        {kV | kCA, os::VK_T, kCmdCtrlAltTAgain},
+        {kV | kCA, os::VK_A, kCmdCtrlAltA},
         {kV, os::VK_F4, kCmdF4},
         {kV, os::VK_TAB, kCmdTab},
         {kV | os::kAccelShift, os::VK_TAB, kCmdShiftTab},

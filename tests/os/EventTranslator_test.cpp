@@ -55,7 +55,7 @@ struct KeyCase {
 
 const KeyCase kKeys[] = {
         {SDL_SCANCODE_KP_8, KMOD_NONE, Msg::KeyDown, VK_UP, 0x48, false},
-        {SDL_SCANCODE_KP_8, KMOD_NUM, Msg::KeyDown, VK_NUMPAD0 + 8, 0x48, false},
+        {SDL_SCANCODE_KP_8, KMOD_NUM, Msg::KeyDown, VK_NUMPAD8, 0x48, false},
         {SDL_SCANCODE_UP, KMOD_NONE, Msg::KeyDown, VK_UP, 0x48, true},
         {SDL_SCANCODE_UP, KMOD_NUM, Msg::KeyDown, VK_UP, 0x48, true},
         {SDL_SCANCODE_KP_ENTER, KMOD_NONE, Msg::KeyDown, VK_RETURN, 0x1C, true},
@@ -77,7 +77,7 @@ const KeyCase kKeys[] = {
         {SDL_SCANCODE_F4, KMOD_LALT, Msg::SysKeyDown, VK_F4, 0x3E, false},
         {SDL_SCANCODE_F4, KMOD_LALT | KMOD_LCTRL, Msg::KeyDown, VK_F4, 0x3E, false},
         {SDL_SCANCODE_GRAVE, KMOD_NONE, Msg::KeyDown, VK_OEM_3, 0x29, false},
-        {SDL_SCANCODE_Z, KMOD_NONE, Msg::KeyDown, 'Z', 0x2C, false},
+        {SDL_SCANCODE_Z, KMOD_NONE, Msg::KeyDown, VK_Z, 0x2C, false},
 };
 
 TEST_F(Translator, SdlKeyEventsBecomeKeyMessages) {

@@ -64,16 +64,22 @@ struct KeyCase {
 
 TEST_F(Input, KeyMessagesSetTheirKeyStateByte) {
     const KeyCase cases[] = {
-            {os::VK_UP, 0x48, false, 0x48},                                        // keypad 8 without NumLock
-            {os::VK_UP, 0x48, true, 0xC8},                                         // the arrow key
-            {os::VK_RETURN, 0x1C, true, 0x9C},                                     // keypad Enter
-            {os::VK_RETURN, 0x1C, false, 0x1C}, {os::VK_SHIFT, 0x36, false, 0x36}, // right Shift
-            {os::VK_SHIFT, 0x2A, false, 0x2A},  {os::VK_CONTROL, 0x1D, true, 0x9D},
-            {os::VK_MENU, 0x38, true, 0xB8},    {os::VK_PAUSE, 0x45, false, 0x82},
-            {os::VK_DELETE, 0x53, false, 0x53}, // keypad Delete: the keypad decimal key's code
-            {os::VK_DELETE, 0x53, true, 0xD3},  {os::VK_DECIMAL, 0x53, false, 0x53},
-            {os::VK_CLEAR, 0x4C, false, 0x4C},  {0x68, 0x48, false, 0x48}, // keypad 8 with NumLock
-            {os::VK_F5, 0x3F, false, 0x3F},     {'A', 0x1E, false, 0x1E},
+            {os::VK_UP, 0x48, false, kKeyNum8},        // keypad 8 without NumLock
+            {os::VK_UP, 0x48, true, kKeyUp},           // the arrow key
+            {os::VK_RETURN, 0x1C, true, kKeyNumEnter}, // keypad Enter
+            {os::VK_RETURN, 0x1C, false, kKeyEnter},
+            {os::VK_SHIFT, 0x36, false, kKeyRShift}, // right Shift
+            {os::VK_SHIFT, 0x2A, false, kKeyLShift},
+            {os::VK_CONTROL, 0x1D, true, kKeyRControl},
+            {os::VK_MENU, 0x38, true, kKeyRAlt},
+            {os::VK_PAUSE, 0x45, false, kKeyPause},
+            {os::VK_DELETE, 0x53, false, kKeyNumPeriod}, // keypad Delete: the keypad decimal key's code
+            {os::VK_DELETE, 0x53, true, kKeyDelete},
+            {os::VK_DECIMAL, 0x53, false, kKeyNumPeriod},
+            {os::VK_CLEAR, 0x4C, false, kKeyNum5},
+            {os::VK_NUMPAD8, 0x48, false, kKeyNum8}, // keypad 8 with NumLock
+            {os::VK_F5, 0x3F, false, kKeyF5},
+            {os::VK_A, 0x1E, false, kKeyA},
             {os::VK_LWIN, 0x5B, true, -1}, // no row: nothing changes
     };
     for (const KeyCase& c : cases) {
@@ -87,7 +93,7 @@ TEST_F(Input, KeyMessagesSetTheirKeyStateByte) {
     }
     gGame.keyMessagesOn = 0;
     gGame.OnKeyDown(os::VK_F5, KeyLParam(0x3F, false));
-    EXPECT_EQ(gGame.keyState[0x3F], 0);
+    EXPECT_EQ(gGame.keyState[kKeyF5], 0);
 }
 
 struct SdlKeyCase {
@@ -98,14 +104,22 @@ struct SdlKeyCase {
 
 TEST_F(Input, SdlKeysReachTheKeyStateThroughTheWindowProcedure) {
     const SdlKeyCase cases[] = {
-            {SDL_SCANCODE_KP_8, KMOD_NONE, 0x48},      {SDL_SCANCODE_KP_8, KMOD_NUM, 0x48},
-            {SDL_SCANCODE_UP, KMOD_NONE, 0xC8},        {SDL_SCANCODE_KP_ENTER, KMOD_NONE, 0x9C},
-            {SDL_SCANCODE_RSHIFT, KMOD_NONE, 0x36},    {SDL_SCANCODE_LSHIFT, KMOD_NONE, 0x2A},
-            {SDL_SCANCODE_RCTRL, KMOD_NONE, 0x9D},     {SDL_SCANCODE_LCTRL, KMOD_NONE, 0x1D},
-            {SDL_SCANCODE_RALT, KMOD_NONE, 0xB8},      {SDL_SCANCODE_PAUSE, KMOD_NONE, 0x82},
-            {SDL_SCANCODE_KP_PERIOD, KMOD_NONE, 0x53}, {SDL_SCANCODE_KP_PERIOD, KMOD_NUM, 0x53},
-            {SDL_SCANCODE_DELETE, KMOD_NONE, 0xD3},    {SDL_SCANCODE_KP_5, KMOD_NONE, 0x4C},
-            {SDL_SCANCODE_KP_DIVIDE, KMOD_NONE, 0xB5}, {SDL_SCANCODE_GRAVE, KMOD_NONE, 0x29},
+            {SDL_SCANCODE_KP_8, KMOD_NONE, kKeyNum8},
+            {SDL_SCANCODE_KP_8, KMOD_NUM, kKeyNum8},
+            {SDL_SCANCODE_UP, KMOD_NONE, kKeyUp},
+            {SDL_SCANCODE_KP_ENTER, KMOD_NONE, kKeyNumEnter},
+            {SDL_SCANCODE_RSHIFT, KMOD_NONE, kKeyRShift},
+            {SDL_SCANCODE_LSHIFT, KMOD_NONE, kKeyLShift},
+            {SDL_SCANCODE_RCTRL, KMOD_NONE, kKeyRControl},
+            {SDL_SCANCODE_LCTRL, KMOD_NONE, kKeyLControl},
+            {SDL_SCANCODE_RALT, KMOD_NONE, kKeyRAlt},
+            {SDL_SCANCODE_PAUSE, KMOD_NONE, kKeyPause},
+            {SDL_SCANCODE_KP_PERIOD, KMOD_NONE, kKeyNumPeriod},
+            {SDL_SCANCODE_KP_PERIOD, KMOD_NUM, kKeyNumPeriod},
+            {SDL_SCANCODE_DELETE, KMOD_NONE, kKeyDelete},
+            {SDL_SCANCODE_KP_5, KMOD_NONE, kKeyNum5},
+            {SDL_SCANCODE_KP_DIVIDE, KMOD_NONE, kKeyNumSlash},
+            {SDL_SCANCODE_GRAVE, KMOD_NONE, kKeyGrave},
     };
     for (const SdlKeyCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "scancode " << c.key << " mod " << c.mod);
@@ -158,13 +172,13 @@ TEST_F(Input, KeypadKeysSetTheirOwnByteWithNumLockOnAndOff) {
 TEST_F(Input, TakeKeyPressTakesAHeldKeyOnceUntilItsNextKeyDown) {
     source.Push(KeyEvent(SDL_SCANCODE_SPACE, true));
     Pump();
-    EXPECT_EQ(gGame.IsKeyDown(0x39), 1);
-    EXPECT_EQ(gGame.TakeKeyPress(0x39), 1);
-    EXPECT_EQ(gGame.TakeKeyPress(0x39), 0);
-    EXPECT_EQ(gGame.IsKeyDown(0x39), 0);
+    EXPECT_EQ(gGame.IsKeyDown(kKeySpace), 1);
+    EXPECT_EQ(gGame.TakeKeyPress(kKeySpace), 1);
+    EXPECT_EQ(gGame.TakeKeyPress(kKeySpace), 0);
+    EXPECT_EQ(gGame.IsKeyDown(kKeySpace), 0);
     source.Push(KeyEvent(SDL_SCANCODE_SPACE, true, KMOD_NONE, true)); // auto-repeat
     Pump();
-    EXPECT_EQ(gGame.TakeKeyPress(0x39), 1);
+    EXPECT_EQ(gGame.TakeKeyPress(kKeySpace), 1);
     // Codes beyond the key state are never down.
     for (uint32_t code : {256u, 0x10000u, 0xFFFFFFFFu}) {
         EXPECT_EQ(gGame.IsKeyDown(code), 0);
@@ -178,11 +192,11 @@ TEST_F(Input, BindingsAreReadByKeyNameAndDefaultsAreWrittenBack) {
     gSettings.WriteString("Controls", "Command Attack - Key2", "f5");
     gSettings.WriteString("Controls", "Command Look Up - Key1", "");
     ASSERT_EQ(gGame.InitDirectInput(1, 0, 0), 1);
-    EXPECT_EQ(gGame.bindings[14].keys[1], 0x3F);
-    EXPECT_EQ(gGame.bindings[14].keys[0], 0x1C);
+    EXPECT_EQ(gGame.bindings[14].keys[1], kKeyF5);
+    EXPECT_EQ(gGame.bindings[14].keys[0], kKeyEnter);
     EXPECT_EQ(gGame.bindings[12].keys[1], 0); // names are case-sensitive
     EXPECT_EQ(gGame.bindings[6].keys[0], 0);  // unbound on purpose stays unbound
-    EXPECT_EQ(gGame.bindings[9].keys[1], 0x81);
+    EXPECT_EQ(gGame.bindings[9].keys[1], kKeyRMouse);
     char text[Settings::kValueSize];
     gSettings.ReadString("Controls", "Command Mouse Look - Key2", text, "none");
     EXPECT_STREQ(text, "RMouse");
@@ -223,15 +237,15 @@ TEST_F(Input, MouseSpeedIsClampedAndTheClampedValueWrittenBack) {
 }
 
 TEST_F(Input, UnbindKeyScansTheKeyPageRowsOnly) {
-    gGame.bindings[12].keys[1] = 0x39;
-    EXPECT_EQ(gGame.UnbindKey(0x39, 3), -1); // row 12 is beyond the key page
-    gGame.bindings[9] = KeyBinding{9, {0x2C, 0x81, 0x10}};
-    EXPECT_EQ(gGame.UnbindKey(0x2C, 3), 9);
-    EXPECT_EQ(gGame.bindings[9].keys[0], 0x81);
-    EXPECT_EQ(gGame.bindings[9].keys[1], 0x10);
+    gGame.bindings[12].keys[1] = kKeySpace;
+    EXPECT_EQ(gGame.UnbindKey(kKeySpace, 3), -1); // row 12 is beyond the key page
+    gGame.bindings[9] = KeyBinding{9, {kKeyZ, kKeyRMouse, kKeyQ}};
+    EXPECT_EQ(gGame.UnbindKey(kKeyZ, 3), 9);
+    EXPECT_EQ(gGame.bindings[9].keys[0], kKeyRMouse);
+    EXPECT_EQ(gGame.bindings[9].keys[1], kKeyQ);
     EXPECT_EQ(gGame.bindings[9].keys[2], 0);
-    EXPECT_EQ(gGame.UnbindKey(0x81, 9), -1); // the row left alone
-    EXPECT_EQ(gGame.UnbindKey(0, -1), -1);   // "no key" matches no empty slot
+    EXPECT_EQ(gGame.UnbindKey(kKeyRMouse, 9), -1); // the row left alone
+    EXPECT_EQ(gGame.UnbindKey(0, -1), -1);         // "no key" matches no empty slot
 }
 
 TEST_F(Input, WithoutAMouseTheSetUpFails) {

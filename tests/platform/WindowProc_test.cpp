@@ -7,6 +7,7 @@
 
 #include "os/headless/SyntheticEvents.h"
 #include "platform/AcceleratorTables.h"
+#include "platform/KeyTables.h"
 #include "support/GameFrame.h"
 #include "support/QueuedMessages.h"
 #include "support/StartScreenDouble.h"
@@ -86,7 +87,7 @@ TEST_F(WindowProc, VirtualKeyEntriesKeepTheKeyFromTheKeyStateCharacterEntriesDoN
     source.Push(KeyEvent(SDL_SCANCODE_F5, true)); // held down, matched by F5 40012
     Pump();
     EXPECT_EQ(screen.commands, std::vector<uint32_t>{40012});
-    EXPECT_EQ(gGame.keyState[0x3F], 0); // F5's scan code
+    EXPECT_EQ(gGame.keyState[kKeyF5], 0);
     EXPECT_TRUE(TakeQueuedMessages().empty());
 
     screen.commands.clear();
@@ -94,7 +95,7 @@ TEST_F(WindowProc, VirtualKeyEntriesKeepTheKeyFromTheKeyStateCharacterEntriesDoN
     source.Push(TextEvent("-"));
     Pump();
     EXPECT_EQ(screen.commands, std::vector<uint32_t>{40040});
-    EXPECT_EQ(gGame.keyState[0x0C], 0x80); // the minus key's scan code
+    EXPECT_EQ(gGame.keyState[kKeyMinus], 0x80);
     const std::vector<Message> queued = TakeQueuedMessages();
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0].type, EV_KEY); // the key-down went on as usual, the character did not
@@ -170,8 +171,8 @@ TEST_F(WindowProc, AKeyTakenByTheToggleOrAnAcceleratorIsNoCommandUntilPressedAga
         SCOPED_TRACE(testing::Message() << "step " << i++);
         source.Push(KeyEvent(s.key, s.down, s.mod, s.repeat));
         Pump();
-        EXPECT_EQ(gGame.IsKeyDown(0x1C), s.enterHeld);
-        EXPECT_EQ(gGame.IsKeyDown(0x14), s.tHeld);
+        EXPECT_EQ(gGame.IsKeyDown(kKeyEnter), s.enterHeld);
+        EXPECT_EQ(gGame.IsKeyDown(kKeyT), s.tHeld);
     }
     EXPECT_EQ(screen.commands, std::vector<uint32_t>{40075});
     gMessageQueue.Clear();

@@ -7,6 +7,7 @@
 #include "gfx2d/GraphicServer.h"
 #include "os/headless/SyntheticEvents.h"
 #include "platform/AcceleratorTables.h"
+#include "platform/KeyTables.h"
 #include "support/LevelDriver.h"
 #include "support/LevelFixture.h"
 #include "support/QueuedMessages.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr uint8_t kKeyTurnRight = 0x52; // the default "Turn Right" key
+constexpr uint8_t kKeyTurnRight = kKeyNum0; // the default "Turn Right" key
 
 class Panel : public LevelTest {
 protected:

@@ -10,6 +10,7 @@
 #include "os/EventSource.h"
 #include "os/MessageBox.h"
 #include "platform/SoundSystem.h"
+#include "platform/KeyTables.h"
 #include "sim/SoundEnvironment.h"
 #include "support/TestClock.h"
 #include "world/Entity.h"
@@ -22,7 +23,7 @@ namespace {
 
 using os::headless::KeyEvent;
 
-constexpr uint8_t kKeyTurnRight = 0x52; // the default "Turn Right" key
+constexpr uint8_t kKeyTurnRight = kKeyNum0; // the default "Turn Right" key
 
 // Steps due now: the start moved back by ms, nothing run yet.
 void DueIn(ScriptedLevel& level, uint32_t ms) {

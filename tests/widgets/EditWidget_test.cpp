@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "DialogFixture.h"
+#include "os/WindowMessage.h"
 
 namespace {
 
@@ -59,14 +60,14 @@ TEST_F(EditWidgetTest, KeyAndCharacterScripts) {
              10,
              3,
              0,
-             {{'d', kNoKey, 1, "abcd", 4}, {kNoKey, 36, 1, "abcd", 0}, {'x', kNoKey, 1, "xbcd", 1}}},
+             {{'d', kNoKey, 1, "abcd", 4}, {kNoKey, os::VK_HOME, 1, "abcd", 0}, {'x', kNoKey, 1, "xbcd", 1}}},
             {"overwrite stops at the capacity",
              Kind::Plain,
              "ab",
              3,
              2,
              0,
-             {{'c', kNoKey, 1, "abc", 2}, {'d', kNoKey, 1, "abd", 2}, {kNoKey, 35, 1, "abd", 2}}},
+             {{'c', kNoKey, 1, "abc", 2}, {'d', kNoKey, 1, "abd", 2}, {kNoKey, os::VK_END, 1, "abd", 2}}},
             {"Windows-1250 letters",
              Kind::Plain,
              "",
@@ -75,13 +76,13 @@ TEST_F(EditWidgetTest, KeyAndCharacterScripts) {
              1,
              {{0xB9, kNoKey, 1, "\xB9", 1},
               {0xB3, kNoKey, 1, "\xB9\xB3", 2},
-              {kNoKey, 37, 1, "\xB9\xB3", 1},
+              {kNoKey, os::VK_LEFT, 1, "\xB9\xB3", 1},
               {'a', kNoKey, 1,
                "\xB9"
                "a\xB3",
                2},
-              {kNoKey, 8, 1, "\xB9\xB3", 1},
-              {kNoKey, 46, 1, "\xB9", 1}}},
+              {kNoKey, os::VK_BACK, 1, "\xB9\xB3", 1},
+              {kNoKey, os::VK_DELETE, 1, "\xB9", 1}}},
             {"control characters and glyphless ones",
              Kind::Plain,
              "ab",
@@ -95,32 +96,32 @@ TEST_F(EditWidgetTest, KeyAndCharacterScripts) {
              10,
              1,
              1,
-             {{kNoKey, 37, 1, "abc", 0},
-              {kNoKey, 37, 1, "abc", 0},
-              {kNoKey, 39, 1, "abc", 1},
-              {kNoKey, 35, 1, "abc", 3},
-              {kNoKey, 39, 1, "abc", 3},
-              {kNoKey, 33, 1, "abc", 0},
-              {kNoKey, 34, 1, "abc", 3},
-              {kNoKey, 99, 1, "abc", 3}}},
+             {{kNoKey, os::VK_LEFT, 1, "abc", 0},
+              {kNoKey, os::VK_LEFT, 1, "abc", 0},
+              {kNoKey, os::VK_RIGHT, 1, "abc", 1},
+              {kNoKey, os::VK_END, 1, "abc", 3},
+              {kNoKey, os::VK_RIGHT, 1, "abc", 3},
+              {kNoKey, os::VK_PRIOR, 1, "abc", 0},
+              {kNoKey, os::VK_NEXT, 1, "abc", 3},
+              {kNoKey, os::VK_NUMPAD3, 1, "abc", 3}}},
             {"trimmed moves",
              Kind::Trimmed,
              "abc",
              10,
              1,
              1,
-             {{kNoKey, 37, 0, "abc", 0},
-              {kNoKey, 37, 1, "abc", 0},
-              {kNoKey, 35, 1, "abc", 3},
-              {kNoKey, 36, 0, "abc", 0},
-              {kNoKey, 8, 0, "abc", 0}}},
+             {{kNoKey, os::VK_LEFT, 0, "abc", 0},
+              {kNoKey, os::VK_LEFT, 1, "abc", 0},
+              {kNoKey, os::VK_END, 1, "abc", 3},
+              {kNoKey, os::VK_HOME, 0, "abc", 0},
+              {kNoKey, os::VK_BACK, 0, "abc", 0}}},
             {"trimming keeps length and caret in the text",
              Kind::Trimmed,
              "a bc",
              10,
              1,
              1,
-             {{kNoKey, 8, 1, "bc", 0}, {kNoKey, 35, 1, "bc", 2}, {'d', kNoKey, 1, "bcd", 3}}},
+             {{kNoKey, os::VK_BACK, 1, "bc", 0}, {kNoKey, os::VK_END, 1, "bc", 2}, {'d', kNoKey, 1, "bcd", 3}}},
             {"upper case",
              Kind::Upper,
              "",
@@ -157,7 +158,7 @@ TEST_F(EditWidgetTest, InsertTogglesEveryFieldAndANewFieldBringsInsertBack) {
     auto b = Make(Kind::Plain, "xyz", 10);
     a->SetFocus(1);
     b->SetFocus(1);
-    EXPECT_EQ(a->OnKey(45), 1);
+    EXPECT_EQ(a->OnKey(os::VK_INSERT), 1);
     EXPECT_EQ(gEditInsertMode, 0);
     b->SetCursor(0);
     b->OnChar('q');
@@ -171,7 +172,7 @@ TEST_F(EditWidgetTest, UnfocusedFieldsIgnoreInputAndTextsAreCutAtTheCapacity) {
     EXPECT_STREQ(f->GetText(), "abcd");
     EXPECT_EQ(f->GetCursor(), 4);
     EXPECT_EQ(f->OnChar('x'), 0);
-    EXPECT_EQ(f->OnKey(37), 0);
+    EXPECT_EQ(f->OnKey(os::VK_LEFT), 0);
     EXPECT_EQ(f->OnClick(WIDGET_COORD_BIAS + 12, WIDGET_COORD_BIAS + 12), 0);
     auto zero = Make(Kind::Plain, "abc", 0);
     EXPECT_EQ(zero->GetCapacity(), 1);

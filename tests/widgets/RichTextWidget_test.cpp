@@ -3,6 +3,7 @@
 #include <string>
 
 #include "DialogFixture.h"
+#include "os/WindowMessage.h"
 
 namespace {
 
@@ -224,10 +225,11 @@ TEST_F(RichTextTest, KeysAreReportedOnlyWhenLaidOut) {
     Rect r = Biased(0, 0, 50, 50);
     rt.Init(&r);
     rt.SetText("aa");
-    EXPECT_EQ(rt.OnKey(40), 0);
+    EXPECT_EQ(rt.OnKey(os::VK_DOWN), 0);
     rt.Layout();
-    for (int vk : {33, 34, 35, 36, 38, 40}) EXPECT_EQ(rt.OnKey(vk), 1) << vk;
-    EXPECT_EQ(rt.OnKey(37), 0);
+    for (int vk : {os::VK_PRIOR, os::VK_NEXT, os::VK_END, os::VK_HOME, os::VK_UP, os::VK_DOWN})
+        EXPECT_EQ(rt.OnKey(vk), 1) << vk;
+    for (int vk : {os::VK_LEFT, os::VK_RIGHT}) EXPECT_EQ(rt.OnKey(vk), 0) << vk;
 }
 
 } // namespace
