@@ -155,7 +155,7 @@ void BM_RenderDemoLevelGL(benchmark::State& state) {
         uint32_t frame = 0;
         for (auto _ : state) {
             uint16_t a[3] = {angles[0], angles[1], uint16_t(angles[2] + (frame++ % 64) * 1024)};
-            RenderView(nullptr, w, h, 0, 0, w, h, 0, Vector3{origin[0], origin[1], origin[2]}, a);
+            RenderView(WholeScreenViewport(w, h, nullptr, 0), Vector3{origin[0], origin[1], origin[2]}, a);
             gRendererGL.Present(nullptr);
             gGl.glFinish();
         }

@@ -42,5 +42,5 @@ void CloseRenderLevel() {
 
 int32_t RenderLevelFrame(uint16_t* pixels, int32_t width, int32_t height, const Vector3& position,
                          const uint16_t angles[3]) {
-    return RenderView(pixels, width, height, 0, 0, width, height, 2 * width, position, angles);
+    return RenderView(WholeScreenViewport(width, height, pixels, 2 * width), position, angles);
 }

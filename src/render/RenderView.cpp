@@ -8,15 +8,13 @@
 
 RenderHooks gRenderHooks;
 
-int32_t RenderView(void* target, int32_t screenWidth, int32_t screenHeight, int32_t viewX, int32_t viewY,
-                   int32_t viewWidth, int32_t viewHeight, int32_t pitch, Vector3 position, const uint16_t angles[3]) {
+int32_t RenderView(const RenderViewport& viewport, Vector3 position, const uint16_t angles[3]) {
     Renderer* const renderer = gCurrentRenderer.Drawing();
     if (!renderer || !gView) return 0;
     if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) return 0;
     const uint16_t a[3] = {angles[0], angles[1], angles[2]};
     gView->SetRenderer(renderer);
-    gView->SetViewport(screenWidth, screenHeight, viewX, viewY, viewWidth, viewHeight);
-    gView->SetTarget(static_cast<uint16_t*>(target), pitch);
+    gView->SetViewport(viewport);
     gView->SetCamera(position, a);
     renderer->BeginFrame();
     if (gRenderHooks.frameTick) gRenderHooks.frameTick();

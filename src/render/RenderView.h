@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/Vector3.h"
+#include "render/RenderViewport.h"
 
 class Renderer;
 
@@ -32,8 +33,7 @@ struct RenderHooks {
 };
 extern RenderHooks gRenderHooks;
 
-// Renders one view of the level into target (pitch in bytes) with gView and
+// Renders one view of the level into the viewport's target with gView and
 // the current renderer (gCurrentRenderer.Drawing()). Returns 1; 0 when there
 // is no renderer or the camera position is not finite (nothing is drawn).
-int32_t RenderView(void* target, int32_t screenWidth, int32_t screenHeight, int32_t viewX, int32_t viewY,
-                   int32_t viewWidth, int32_t viewHeight, int32_t pitch, Vector3 position, const uint16_t angles[3]);
+int32_t RenderView(const RenderViewport& viewport, Vector3 position, const uint16_t angles[3]);

@@ -1,10 +1,9 @@
 // Where a renderer draws: the screen's size, the view's rectangle on it,
-// and the target with its pitch in bytes.
+// and the target with its pitch in bytes. One value, made by the caller of
+// RenderView and handed whole to the view and the renderer.
 #pragma once
 #include <cstdint>
 
-// Screen width, screen height, view x, view y, view width, view height,
-// target and pitch in bytes, in the order SetViewport receives them.
 struct RenderViewport {
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
@@ -15,3 +14,8 @@ struct RenderViewport {
     void* target = nullptr;
     int32_t pitch = 0;
 };
+
+// A view that fills a width x height screen, drawn into target.
+inline RenderViewport WholeScreenViewport(int32_t width, int32_t height, void* target, int32_t pitch) {
+    return RenderViewport{width, height, 0, 0, width, height, target, pitch};
+}

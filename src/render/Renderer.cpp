@@ -44,10 +44,7 @@ void Renderer::FormatStatistics(char* buffer, size_t size) { std::snprintf(buffe
 
 void Renderer::SetCamera(View* view) { gRenderCamera = view; }
 
-void Renderer::SetViewport(int32_t screenWidth, int32_t screenHeight, int32_t viewX, int32_t viewY, int32_t viewWidth,
-                           int32_t viewHeight, void* target, int32_t pitch) {
-    gRenderViewport = {screenWidth, screenHeight, viewX, viewY, viewWidth, viewHeight, target, pitch};
-}
+void Renderer::SetViewport(const RenderViewport& viewport) { gRenderViewport = viewport; }
 
 void Renderer::AttachDepthBuffer(uint16_t* buffer, int32_t pitchBytes) {
     FreeDepthBuffer();

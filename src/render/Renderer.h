@@ -38,8 +38,7 @@ public:
     virtual void SetSkyEnabled(int32_t /*on*/) {}
     virtual int32_t AddFace(int32_t face, int32_t key, int32_t acceptMask) = 0;
     virtual void DrawFaces() = 0;
-    virtual void SetViewport(int32_t screenWidth, int32_t screenHeight, int32_t viewX, int32_t viewY, int32_t viewWidth,
-                             int32_t viewHeight, void* target, int32_t pitch);
+    virtual void SetViewport(const RenderViewport& viewport);
     virtual void AttachDepthBuffer(uint16_t* buffer, int32_t pitchBytes);
     virtual void AllocateDepthBuffer();
     virtual uint16_t* GetDepthBuffer(int32_t* pitchOut);

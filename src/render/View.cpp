@@ -43,15 +43,6 @@ void View::Clear() {
     lastLeaf = -1;
 }
 
-void View::SetViewport(int32_t screenW, int32_t screenH, int32_t x, int32_t y, int32_t w, int32_t h) {
-    viewport.screenWidth = screenW;
-    viewport.screenHeight = screenH;
-    viewport.viewX = x;
-    viewport.viewY = y;
-    viewport.viewWidth = w;
-    viewport.viewHeight = h;
-}
-
 void View::SetCamera(const Vector3& pos, const uint16_t a[3]) {
     if (renderer) renderer->SetReducedQuality(reducedQuality);
     position = pos;
@@ -69,9 +60,7 @@ void View::Render() {
     ProfilerSection section(PR_view_draw);
     if (gWorldValid != 1 || !renderer) return;
     renderer->SetMotionBlur(motionBlur);
-    const RenderViewport& v = viewport;
-    renderer->SetViewport(v.screenWidth, v.screenHeight, v.viewX, v.viewY, v.viewWidth, v.viewHeight, v.target,
-                          v.pitch);
+    renderer->SetViewport(viewport);
     WalkVisibleFaces(this);
 }
 

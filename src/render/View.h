@@ -58,11 +58,9 @@ public:
     // All bit sets cleared and no camera leaf: the walk's state of a new view.
     void Clear();
     void SetRenderer(Renderer* r) { renderer = r; }
-    void SetTarget(uint16_t* pixels, int32_t pitchBytes) {
-        viewport.target = pixels;
-        viewport.pitch = pitchBytes;
-    }
-    void SetViewport(int32_t screenW, int32_t screenH, int32_t x, int32_t y, int32_t w, int32_t h);
+    // The screen, the view's rectangle on it and the target, as RenderView
+    // is handed them.
+    void SetViewport(const RenderViewport& v) { viewport = v; }
     void SetCamera(const Vector3& pos, const uint16_t cameraAngles3[3]);
     void Render();
 

@@ -23,7 +23,8 @@ void RendererSL::LineCopy() {
 
 void RendererSL::Warp() {
     const auto* source = static_cast<const uint16_t*>(gRenderViewport.target);
-    if (!source || !realTarget_ || source != warpBuffer_.get()) return;
+    auto* const realTarget = static_cast<uint16_t*>(realViewport_.target);
+    if (!source || !realTarget || source != warpBuffer_.get()) return;
     const int32_t rows = gRenderViewport.viewHeight;
     const int32_t pitch = gRenderViewport.pitch / 2;
     std::vector<const uint16_t*> rowStart(size_t(std::max(rows, 0)));
@@ -41,11 +42,11 @@ void RendererSL::Warp() {
         horizontal[(b + k) & 255] = shift;
         vertical[(a + k) & 255] = shift + kWarpBorder;
     }
-    const int32_t width = std::min(realViewWidth_, pitch - 2 * kWarpBorder);
-    const int32_t height = std::min(realViewHeight_, rows - 2 * kWarpBorder);
-    const int32_t destPitch = realPitch_ / 2;
+    const int32_t width = std::min(realViewport_.viewWidth, pitch - 2 * kWarpBorder);
+    const int32_t height = std::min(realViewport_.viewHeight, rows - 2 * kWarpBorder);
+    const int32_t destPitch = realViewport_.pitch / 2;
     for (int32_t y = 0; y < height; ++y) {
-        uint16_t* dest = realTarget_ + int64_t(y) * destPitch;
+        uint16_t* dest = realTarget + int64_t(y) * destPitch;
         const int32_t dx = horizontal[y & 255];
         for (int32_t x = 0; x < width; ++x) dest[x] = rowStart[size_t(y + vertical[x & 255])][x + dx];
     }

@@ -117,40 +117,37 @@ void RendererSL::DrawFaces() {
     DrawEdgeTable(edges_, dispatch_);
 }
 
-void RendererSL::SetViewport(int32_t screenWidth, int32_t screenHeight, int32_t viewX, int32_t viewY, int32_t viewWidth,
-                             int32_t viewHeight, void* target, int32_t pitch) {
+void RendererSL::SetViewport(const RenderViewport& viewport) {
+    RenderViewport drawn = viewport;
     // Sizes beyond the row tables are cut to them: nothing is drawn below.
-    viewWidth = std::clamp(viewWidth, 0, 1 << 15);
-    viewHeight = std::clamp(viewHeight, 0, 1 << 15);
-    drawable_ = target != nullptr;
+    drawn.viewWidth = std::clamp(drawn.viewWidth, 0, 1 << 15);
+    drawn.viewHeight = std::clamp(drawn.viewHeight, 0, 1 << 15);
+    drawable_ = drawn.target != nullptr;
     if (warpBorderOn_) {
-        const int32_t w = viewWidth + 2 * kWarpBorder;
-        const int32_t h = viewHeight + 2 * kWarpBorder;
+        const int32_t w = drawn.viewWidth + 2 * kWarpBorder;
+        const int32_t h = drawn.viewHeight + 2 * kWarpBorder;
         if (w != warpWidth_ || h != warpHeight_ || !warpBuffer_) {
             // A new buffer starts black: motion blur blends with what it holds.
             warpBuffer_.reset(new (std::nothrow) uint16_t[size_t(w) * size_t(h)]());
             warpWidth_ = warpBuffer_ ? w : 0;
             warpHeight_ = warpBuffer_ ? h : 0;
         }
-        realTarget_ = static_cast<uint16_t*>(target);
-        realPitch_ = pitch;
-        realViewWidth_ = viewWidth;
-        realViewHeight_ = viewHeight;
+        realViewport_ = drawn;
         // The projection already holds the border: without the buffer the
         // frame's faces are skipped rather than drawn into the smaller target.
         drawable_ = drawable_ && warpBuffer_ != nullptr;
-        viewWidth = w;
-        viewHeight = h;
-        target = warpBuffer_.get();
-        pitch = 2 * w;
+        drawn.viewWidth = w;
+        drawn.viewHeight = h;
+        drawn.target = warpBuffer_.get();
+        drawn.pitch = 2 * w;
     }
     verticalShift_ = halfVertical_ ? 1 : 0;
-    Renderer::SetViewport(screenWidth, screenHeight, viewX, viewY, viewWidth, viewHeight, target, pitch);
-    const int32_t rows = std::min(viewHeight, kScanlineCapacity);
+    Renderer::SetViewport(drawn);
+    const int32_t rows = std::min(drawn.viewHeight, kScanlineCapacity);
     for (int32_t y = 0; y < rows; ++y) {
-        gScanlineOffsets[y] = int32_t((int64_t(y) * pitch / 2) << verticalShift_);
+        gScanlineOffsets[y] = int32_t((int64_t(y) * drawn.pitch / 2) << verticalShift_);
     }
-    gSpanTarget = static_cast<uint16_t*>(target);
+    gSpanTarget = static_cast<uint16_t*>(drawn.target);
 }
 
 void RendererSL::BuildDepthRows() {

@@ -46,8 +46,7 @@ public:
     void BeginWorld(int32_t modelPass) override;
     int32_t AddFace(int32_t face, int32_t key, int32_t acceptMask) override;
     void DrawFaces() override;
-    void SetViewport(int32_t screenWidth, int32_t screenHeight, int32_t viewX, int32_t viewY, int32_t viewWidth,
-                     int32_t viewHeight, void* target, int32_t pitch) override;
+    void SetViewport(const RenderViewport& viewport) override;
     void AttachDepthBuffer(uint16_t* buffer, int32_t pitchBytes) override;
     void AllocateDepthBuffer() override;
     void SetReducedQuality(int32_t flags) override;
@@ -77,7 +76,7 @@ public:
     const SurfaceRecord& SkyRecord(int32_t k) const { return skyRecords_[k]; }
     int32_t SkySize() const { return skySize_; }
     const uint16_t* WarpBuffer() const { return warpBuffer_.get(); }
-    const uint16_t* RealTarget() const { return realTarget_; }
+    const uint16_t* RealTarget() const { return static_cast<const uint16_t*>(realViewport_.target); }
 
 private:
     void BuildDepthRows();
@@ -107,10 +106,9 @@ private:
     std::unique_ptr<uint16_t[]> warpBuffer_;
     int32_t warpWidth_ = 0;
     int32_t warpHeight_ = 0;
-    uint16_t* realTarget_ = nullptr;
-    int32_t realPitch_ = 0;
-    int32_t realViewWidth_ = 0;
-    int32_t realViewHeight_ = 0;
+    // The viewport the view asked for while the border has the frame drawn
+    // into the warp buffer: where the warp pass puts the picture.
+    RenderViewport realViewport_;
 
     int32_t skyFacePoints_ = 0;
     int32_t skyAllPoints_ = 0;

@@ -39,16 +39,22 @@ LevelScreen::Camera CameraOf(PhysicsBody* body) {
 
 void LevelScreen::LayoutView(uint32_t) {
     const ViewLayout v = ComputeViewLayout(gGame.GetWidth(), gGame.GetHeight(), gGame.realBitsPerPixel, rendererSize);
-    viewX = v.x;
-    viewY = v.y;
-    viewWidth = v.width;
-    viewHeight = v.height;
+    viewport = RenderViewport{gGame.GetWidth(), gGame.GetHeight(), v.x, v.y, v.width, v.height, nullptr, 0};
     viewXBytes = v.xBytes;
     for (int i = 0; i < 4; ++i) {
         const ViewBand& b = v.bands[i];
         borders[i].SetSize(b.width, b.height);
         borders[i].MoveToScreen(b.x, b.y);
     }
+}
+
+RenderViewport LevelScreen::ViewportOnto(void* target, int32_t pitch) const {
+    RenderViewport v = viewport;
+    v.screenWidth = gGame.GetWidth();
+    v.screenHeight = gGame.GetHeight();
+    v.target = target;
+    v.pitch = pitch;
+    return v;
 }
 
 void LevelScreen::DrawLayers(Surface* target) {
@@ -91,9 +97,9 @@ int LevelScreen::RenderFrame() {
     const Camera camera = CameraOf(player.get());
     UpdateEntities(camera.eye);
     if (gRendererChoice.OpenGlChosen()) return OpenGlFrame(camera);
-    const int32_t w = gGame.GetWidth(), h = gGame.GetHeight();
+    const RenderViewport& v = viewport;
     const int32_t k = WIDGET_COORD_BIAS;
-    const Rect port{viewX + k, viewY + k, viewX + viewWidth + k, viewY + viewHeight + k};
+    const Rect port{v.viewX + k, v.viewY + k, v.viewX + v.viewWidth + k, v.viewY + v.viewHeight + k};
     gDirtyRects.Current().Add(&port);
     SurfaceDesc desc;
     if (!gGame.LockDrawSurface(&desc)) return 0;
@@ -102,8 +108,8 @@ int LevelScreen::RenderFrame() {
     gDirtyRects.BuildLists();
     if (!freezeFrame) {
         uint8_t* origin =
-                reinterpret_cast<uint8_t*>(desc.pixels) + static_cast<ptrdiff_t>(viewY) * desc.pitch + viewXBytes;
-        RenderView(origin, w, h, viewX, viewY, viewWidth, viewHeight, desc.pitch, camera.eye, camera.angles);
+                reinterpret_cast<uint8_t*>(desc.pixels) + static_cast<ptrdiff_t>(v.viewY) * desc.pitch + viewXBytes;
+        RenderView(ViewportOnto(origin, desc.pitch), camera.eye, camera.angles);
     }
     DrawLayers(&target);
     EndSoftwareFrame();
@@ -117,13 +123,13 @@ int LevelScreen::OpenGlFrame(const Camera& camera) {
     // Before the level has opened for it, nothing draws.
     if (!gRendererChoice.OpenGlDrawing()) return 0;
     Renderer* r = gCurrentRenderer.Drawing();
-    const int32_t w = gGame.GetWidth(), h = gGame.GetHeight();
+    const RenderViewport frame = ViewportOnto(nullptr, gGame.GetWidth());
     r->BeginScene();
     if (!freezeFrame)
-        RenderView(nullptr, w, h, viewX, viewY, viewWidth, viewHeight, w, camera.eye, camera.angles);
+        RenderView(frame, camera.eye, camera.angles);
     else
         // The 2-D mode places the screen by the stored screen size.
-        r->SetViewport(w, h, viewX, viewY, viewWidth, viewHeight, nullptr, w);
+        r->SetViewport(frame);
     r->Begin2D();
     DrawOpenGlLayers();
     r->End2D();
@@ -153,7 +159,8 @@ LevelScreen::LayerInputs LevelScreen::CurrentLayerInputs() const {
     in.repaints = gDirtyRects.Changes();
     in.width = gGame.GetWidth();
     in.height = gGame.GetHeight();
-    in.view = Rect{viewX, viewY, viewX + viewWidth, viewY + viewHeight};
+    const RenderViewport& v = viewport;
+    in.view = Rect{v.viewX, v.viewY, v.viewX + v.viewWidth, v.viewY + v.viewHeight};
     in.freezeFrame = freezeFrame;
     in.freezeCaptures = freezeCaptures;
     in.panelShown = recorder.panelShown;
@@ -193,7 +200,7 @@ void LevelScreen::DrawOpenGlLayers() {
 void LevelScreen::CaptureFreezeFrame() {
     const int32_t depth = gGame.realBitsPerPixel;
     const int32_t bpp = depth == 15 || depth == 16 || depth == 24 ? depth : 16;
-    freezeFrame = GraphicServer::CreateSurface(viewWidth, viewHeight, bpp);
+    freezeFrame = GraphicServer::CreateSurface(viewport.viewWidth, viewport.viewHeight, bpp);
     ++freezeCaptures;
     if (!freezeFrame) return;
     const Camera camera = CameraOf(player.get());
@@ -201,8 +208,13 @@ void LevelScreen::CaptureFreezeFrame() {
         CaptureOpenGlView(camera);
         return;
     }
-    RenderView(freezeFrame->pixels, gGame.GetWidth(), gGame.GetHeight(), 0, 0, freezeFrame->width, freezeFrame->height,
-               freezeFrame->pitch, camera.eye, camera.angles);
+    // The surface is the view alone: the view's rectangle is all of it.
+    RenderViewport still = ViewportOnto(freezeFrame->pixels, freezeFrame->pitch);
+    still.viewX = 0;
+    still.viewY = 0;
+    still.viewWidth = freezeFrame->width;
+    still.viewHeight = freezeFrame->height;
+    RenderView(still, camera.eye, camera.angles);
 }
 
 // The view is rendered once more into the back buffer (not shown) and read
@@ -219,12 +231,13 @@ void LevelScreen::CaptureOpenGlView(const Camera& camera) {
         return;
     }
     r->BeginScene();
-    RenderView(nullptr, w, h, viewX, viewY, viewWidth, viewHeight, w, camera.eye, camera.angles);
+    RenderView(ViewportOnto(nullptr, w), camera.eye, camera.angles);
     if (!gOpenGl.readPixels(w, h, rgba.data())) {
         ReleaseFreezeFrame();
         return;
     }
     const bool is555 = freezeFrame->bitsPerPixel == 15;
+    const int32_t viewX = viewport.viewX, viewY = viewport.viewY;
     const int32_t rows = std::min(freezeFrame->height, h - viewY), columns = std::min(freezeFrame->width, w - viewX);
     for (int32_t y = 0; y < rows; ++y) {
         // The read-back's rows run bottom-up.
@@ -246,6 +259,8 @@ int LevelScreen::DrawFreezeFrame(Surface* target) {
     Surface* to = target;
     if (!to || !to->pixels) return 1;
     const Rect& c = to->clip;
+    const int32_t viewX = viewport.viewX, viewY = viewport.viewY;
+    const int32_t viewWidth = viewport.viewWidth, viewHeight = viewport.viewHeight;
     const int32_t left = std::max(c.left, viewX), top = std::max(c.top, viewY);
     const int32_t right = std::min({c.right, viewX + viewWidth, viewX + freezeFrame->width, to->width});
     const int32_t bottom = std::min({c.bottom, viewY + viewHeight, viewY + freezeFrame->height, to->height});

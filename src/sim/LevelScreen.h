@@ -13,6 +13,7 @@
 #include "core/Vector3.h"
 #include "gfx2d/LayerPicture.h"
 #include "gfx2d/Surface.h"
+#include "render/RenderViewport.h"
 #include "platform/Screen.h"
 #include "sim/ControlRecord.h"
 #include "sim/Recorder.h"
@@ -91,6 +92,8 @@ public:
     int CheckMediaZones();
     int RenderFrame();
     void LayoutView(uint32_t unused = 0);
+    // The view's viewport on the screen as it is now, drawn into target.
+    RenderViewport ViewportOnto(void* target, int32_t pitch) const;
     void CaptureFreezeFrame();
     void ReleaseFreezeFrame();
     int DrawFreezeFrame(Surface* target);
@@ -139,7 +142,11 @@ public:
     std::unique_ptr<ConsoleLines> console;
     std::unique_ptr<SoundEnvironment> soundEnvironment;
     ControlRecord control;
-    int32_t viewWidth = 0, viewHeight = 0, viewXBytes = 0, viewX = 0, viewY = 0;
+    // The 3-D view's rectangle on the screen, as LayoutView placed it (no
+    // target: each frame's is given by ViewportOnto), and its left edge in
+    // bytes of the drawing surface.
+    RenderViewport viewport;
+    int32_t viewXBytes = 0;
     PtrArray<Widget> panelWidgets{10, 5};
     PtrArray<Widget> dialogWidgets{10, 5};
     int32_t panelX = 0, panelY = 0;

@@ -213,7 +213,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 RenderLevelFrame(pixels.data(), kWidth, kHeight, p, angles);
                 continue;
             }
-            RenderView(nullptr, kWidth, kHeight, 0, 0, kWidth, kHeight, 0, p, angles);
+            RenderView(WholeScreenViewport(kWidth, kHeight, nullptr, 0), p, angles);
             gRendererGL.Present(nullptr);
         }
     };

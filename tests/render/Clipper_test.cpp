@@ -67,7 +67,7 @@ uint32_t ReferenceOutcodes(const std::vector<DVec>& poly, double sx, double sy) 
 
 std::unique_ptr<View> MakeView(uint16_t yaw, uint16_t pitch) {
     auto view = std::make_unique<View>();
-    view->SetViewport(320, 200, 0, 0, 320, 200);
+    view->SetViewport(RenderViewport{320, 200, 0, 0, 320, 200});
     const uint16_t angles[3] = {pitch, 0, yaw};
     view->SetCamera(Vector3{}, angles);
     return view;

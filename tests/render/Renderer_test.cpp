@@ -23,7 +23,7 @@ TEST_F(RendererBase, DepthBufferOwnedAllocatedOnceAttachedNeverFreed) {
     EXPECT_EQ(renderer.GetDepthBuffer(&pitch), nullptr);
     EXPECT_EQ(pitch, 77); // untouched without a buffer
 
-    renderer.SetViewport(640, 480, 0, 0, 320, 200, nullptr, 1280);
+    renderer.SetViewport(RenderViewport{640, 480, 0, 0, 320, 200, nullptr, 1280});
     renderer.AllocateDepthBuffer();
     uint16_t* first = renderer.GetDepthBuffer(&pitch);
     ASSERT_NE(first, nullptr);
@@ -54,7 +54,7 @@ TEST_F(RendererBase, TheTargetIsTheViewportsAndTheStatisticsStayInTheirBuffer) {
     EXPECT_EQ(renderer.GetTarget(&w, &h, &p), nullptr);
     EXPECT_EQ(w, -1);
     uint16_t pixels[4];
-    renderer.SetViewport(640, 480, 10, 20, 300, 200, pixels, 1280);
+    renderer.SetViewport(RenderViewport{640, 480, 10, 20, 300, 200, pixels, 1280});
     EXPECT_EQ(renderer.GetTarget(&w, &h, &p), pixels);
     EXPECT_EQ(w, 300);
     EXPECT_EQ(h, 200);

@@ -30,10 +30,10 @@ public:
         Log("SetWarpBorder " + std::to_string(on));
         return on ? 16 : 0;
     }
-    void SetViewport(int32_t sw, int32_t sh, int32_t x, int32_t y, int32_t w, int32_t h, void*,
-                     int32_t pitch) override {
-        Log("SetViewport " + std::to_string(sw) + " " + std::to_string(sh) + " " + std::to_string(x) + " " +
-            std::to_string(y) + " " + std::to_string(w) + " " + std::to_string(h) + " " + std::to_string(pitch));
+    void SetViewport(const RenderViewport& v) override {
+        Log("SetViewport " + std::to_string(v.screenWidth) + " " + std::to_string(v.screenHeight) + " " +
+            std::to_string(v.viewX) + " " + std::to_string(v.viewY) + " " + std::to_string(v.viewWidth) + " " +
+            std::to_string(v.viewHeight) + " " + std::to_string(v.pitch));
     }
 };
 
@@ -47,7 +47,7 @@ struct RendererGuard {
 std::unique_ptr<View> MakeView(int32_t w, int32_t h, uint16_t yaw = 0, uint16_t pitch = 0, uint16_t roll = 0,
                                Vector3 pos = {}) {
     auto view = std::make_unique<View>();
-    view->SetViewport(w, h, 0, 0, w, h);
+    view->SetViewport(RenderViewport{w, h, 0, 0, w, h});
     const uint16_t angles[3] = {pitch, roll, yaw};
     view->SetCamera(pos, angles);
     return view;
@@ -169,7 +169,7 @@ TEST(ViewProjection, InitTurnsTheBorderOffBeforeTheProjectionReadsIt) {
     ViewRecorder hooks;
     View view;
     view.SetRenderer(&hooks);
-    view.SetViewport(320, 200, 0, 0, 320, 200);
+    view.SetViewport(RenderViewport{320, 200, 0, 0, 320, 200});
     view.SetWarpBorder(1);
     hooks.calls.clear();
     view.Init();
@@ -186,9 +186,8 @@ TEST(ViewProjection, CameraAndRenderCallTheViewsRendererInOrder) {
     ViewRecorder other;
     RendererGuard guard(&other);
     View view;
-    view.SetViewport(640, 480, 10, 20, 320, 200);
     uint16_t pixels[4];
-    view.SetTarget(pixels, 1280);
+    view.SetViewport(RenderViewport{640, 480, 10, 20, 320, 200, pixels, 1280});
     view.SetMotionBlur(1);
     view.SetRenderer(&hooks);
     hooks.calls.clear();
@@ -249,7 +248,7 @@ TEST(ViewFrustum, PlanesHoldTheEyeAndBoxesThatProjectInsidePass) {
     for (const Config& c : configs) {
         View view;
         view.SetRenderer(&hooks);
-        view.SetViewport(320, 240, 0, 0, 320, 240);
+        view.SetViewport(RenderViewport{320, 240, 0, 0, 320, 240});
         view.SetWarpBorder(c.border);
         view.SetZoom(c.zoom);
         const uint16_t angles[3] = {c.pitch, c.roll, c.yaw};

@@ -194,7 +194,7 @@ protected:
         p.height = height;
         p.rgb.resize(size_t(width) * height * 3);
         if (gCurrentRenderer.Drawing() == &gRendererGL) {
-            EXPECT_EQ(RenderView(nullptr, width, height, 0, 0, width, height, 0, position, angles.data()), 1);
+            EXPECT_EQ(RenderView(WholeScreenViewport(width, height, nullptr, 0), position, angles.data()), 1);
             std::vector<uint8_t> rgba(size_t(width) * height * 4);
             EXPECT_TRUE(gRendererGL.ReadPixels(width, height, rgba.data()));
             for (int y = 0; y < height; ++y)

@@ -31,11 +31,12 @@ int VividIndex() {
 // along y; the picture's centre pixel.
 std::array<int, 3> DrawModelAlone(const AliasModel* model) {
     View view;
-    view.SetViewport(640, 480, 0, 0, 640, 480);
+    const RenderViewport viewport = WholeScreenViewport(640, 480, nullptr, 0);
+    view.SetViewport(viewport);
     view.SetZoom(1.0f);
     const uint16_t angles[3] = {0, 0, 0};
     view.SetCamera(Vector3{0, 0, 0}, angles);
-    gRendererGL.SetViewport(640, 480, 0, 0, 640, 480, nullptr, 0);
+    gRendererGL.SetViewport(viewport);
     gRendererGL.SetCamera(&view);
     gRendererGL.BeginWorld(0);
     gRendererGL.DrawFaces();
@@ -124,11 +125,12 @@ TEST_F(GlModelsTest, SkinsAreMadeOncePerLevelFromPixelsThatAreThenFreedAndDrawCo
 // texture, with the frames 0 to 5 of that texture on its faces.
 TEST_F(GlModelsTest, TheSkyBoxShowsTheSkyFramesOnlyWhenTheSkyWasSeen) {
     View view;
-    view.SetViewport(640, 480, 0, 0, 640, 480);
+    const RenderViewport viewport = WholeScreenViewport(640, 480, nullptr, 0);
+    view.SetViewport(viewport);
     view.SetZoom(1.0f);
     const uint16_t angles[3] = {0, 0, 0};
     view.SetCamera(Vector3{0, 0, 0}, angles);
-    gRendererGL.SetViewport(640, 480, 0, 0, 640, 480, nullptr, 0);
+    gRendererGL.SetViewport(viewport);
     gRendererGL.options.canDrawSky = 1;
     gRendererGL.options.textureMethod = TM_TEXTURE_OBJECT;
     gRendererGL.SetCamera(&view);

@@ -79,10 +79,11 @@ protected:
     // Sets the view up as the level's frame does and runs SetCamera.
     void Frame(View& view, int32_t x, int32_t y, int32_t w, int32_t h, const Vector3& pos = {},
                std::array<uint16_t, 3> angles = {0, 0, 0}, float zoom = 1.0f) {
-        view.SetViewport(kW, kH, x, y, w, h);
+        const RenderViewport viewport{kW, kH, x, y, w, h, nullptr, 0};
+        view.SetViewport(viewport);
         view.SetZoom(zoom);
         view.SetCamera(pos, angles.data());
-        gRendererGL.SetViewport(kW, kH, x, y, w, h, nullptr, 0);
+        gRendererGL.SetViewport(viewport);
         gRendererGL.SetCamera(&view);
     }
 

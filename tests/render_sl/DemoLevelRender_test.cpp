@@ -256,7 +256,7 @@ TEST_F(DemoLevelRender, LargestFrameWithTheWarpBorderStaysInItsTarget) {
         gView->SetWarpBorder(1);
         gView->reducedQuality = quality;
         const uint16_t angles[3] = {0, 0, 16384};
-        ASSERT_EQ(RenderView(target, w, h, 0, 0, w, h, 2 * pitch, Vector3{256, 96, 60}, angles), 1);
+        ASSERT_EQ(RenderView(WholeScreenViewport(w, h, target, 2 * pitch), Vector3{256, 96, 60}, angles), 1);
         int32_t outside = 0;
         int32_t inside = 0;
         for (int32_t y = 0; y < h + 2 * pad; ++y) {

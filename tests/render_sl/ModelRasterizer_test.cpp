@@ -30,7 +30,7 @@ ModelVertex Corner(float x, float y, int32_t depth, int32_t shade = 255) {
 
 struct ModelScene {
     ModelScene() : renderer(std::make_unique<RendererSL>()) {
-        renderer->SetViewport(kW, kH, 0, 0, kW, kH, Target(), 2 * pitch);
+        renderer->SetViewport(WholeScreenViewport(kW, kH, Target(), 2 * pitch));
         gModelShade16[5 * kModelShadeLevels + 31] = 0x1234;
     }
     ~ModelScene() { renderer->AttachDepthBuffer(nullptr, 0); }

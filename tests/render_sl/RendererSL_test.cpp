@@ -46,7 +46,7 @@ struct Scene {
         gCurrentRenderer.SetDrawing(renderer.get());
         view->SetRenderer(renderer.get());
         view->Init();
-        view->SetViewport(kW, kH, 0, 0, kW, kH);
+        view->SetViewport(RenderViewport{kW, kH, 0, 0, kW, kH});
         table.fill(CountSpan);
         renderer->SetSpanTable(table.data());
     }
@@ -61,7 +61,7 @@ struct Scene {
         gCountWidth = kW;
         const uint16_t a[3] = {pitch, roll, yaw};
         view->SetCamera(Vector3{10, 20, 30}, a);
-        renderer->SetViewport(kW, kH, 0, 0, kW, kH, pixels.data(), 2 * kW);
+        renderer->SetViewport(WholeScreenViewport(kW, kH, pixels.data(), 2 * kW));
         renderer->SetCamera(view.get());
         renderer->BeginFrame();
         renderer->BeginWorld(0);
@@ -143,14 +143,14 @@ TEST(ScreenWarp, ViewportBecomesTheBorderedBufferOnce) {
     WarpScene s;
     EXPECT_EQ(s.renderer->SetWarpBorder(1), 16);
     std::vector<uint16_t> real(320 * 200);
-    s.renderer->SetViewport(320, 200, 0, 0, 320, 200, real.data(), 640);
+    s.renderer->SetViewport(WholeScreenViewport(320, 200, real.data(), 640));
     EXPECT_EQ(gRenderViewport.viewWidth, 352);
     EXPECT_EQ(gRenderViewport.viewHeight, 232);
     EXPECT_EQ(gRenderViewport.pitch, 704);
     EXPECT_EQ(gRenderViewport.target, s.renderer->WarpBuffer());
     EXPECT_EQ(s.renderer->RealTarget(), real.data());
     const uint16_t* first = s.renderer->WarpBuffer();
-    s.renderer->SetViewport(320, 200, 0, 0, 320, 200, real.data(), 640);
+    s.renderer->SetViewport(WholeScreenViewport(320, 200, real.data(), 640));
     EXPECT_EQ(s.renderer->WarpBuffer(), first);
     EXPECT_EQ(s.renderer->SetWarpBorder(0), 0);
 }
@@ -162,7 +162,7 @@ TEST(ScreenWarp, StillWarpRowCopiesTheCentreWindow) {
     const int32_t pitch = w + 3; // the real target's rows are wider than the view
     std::vector<uint16_t> real(size_t(pitch * h), 0xdead);
     s.renderer->SetWarpBorder(1);
-    s.renderer->SetViewport(w, h, 0, 0, w, h, real.data(), 2 * pitch);
+    s.renderer->SetViewport(WholeScreenViewport(w, h, real.data(), 2 * pitch));
     auto* buffer = static_cast<uint16_t*>(gRenderViewport.target);
     const int32_t bw = w + 32;
     for (int32_t y = 0; y < h + 32; ++y)
@@ -184,7 +184,7 @@ TEST(ScreenWarp, DisplacementIsConstantAlongRowsAndColumnsAndStaysInTheBorder) {
     const int32_t h = 90; // positions fit the 16-bit pixels
     std::vector<uint16_t> real(size_t(w * h));
     s.renderer->SetWarpBorder(1);
-    s.renderer->SetViewport(w, h, 0, 0, w, h, real.data(), 2 * w);
+    s.renderer->SetViewport(WholeScreenViewport(w, h, real.data(), 2 * w));
     auto* buffer = static_cast<uint16_t*>(gRenderViewport.target);
     const int32_t bw = w + 32;
     // Pixel values encode their own position: column in the low byte.
@@ -219,7 +219,7 @@ TEST(LineCopy, OddRowsCopyTheEvenRowAboveOnlyWhenOn) {
         const std::vector<uint16_t> before = target;
         r->SetReducedQuality(2);
         r->SetLineCopy(on);
-        r->SetViewport(w, h, 0, 0, w, h, target.data(), 2 * pitch);
+        r->SetViewport(WholeScreenViewport(w, h, target.data(), 2 * pitch));
         EXPECT_EQ(gScanlineOffsets[3], 6 * pitch);
         r->EndWorld();
         for (int32_t y = 0; y < h; ++y) {
@@ -264,7 +264,7 @@ TEST(PointsAndLines, ClippedToTheView) {
     std::vector<uint16_t> target(size_t(kW * kH));
     const uint16_t a[3] = {};
     s.view->SetCamera(Vector3{}, a);
-    s.renderer->SetViewport(kW, kH, 0, 0, kW, kH, target.data(), 2 * kW);
+    s.renderer->SetViewport(WholeScreenViewport(kW, kH, target.data(), 2 * kW));
     s.renderer->SetCamera(s.view.get());
 
     const float outside[2] = {float(kW), 0};
@@ -322,11 +322,11 @@ TEST(RendererSL, RenderViewRefusesACameraThatIsNotFinite) {
     gCurrentRenderer.SetDrawing(r.get());
     std::vector<uint16_t> pixels(64 * 48, 7);
     const uint16_t a[3] = {};
-    EXPECT_EQ(RenderView(pixels.data(), 64, 48, 0, 0, 64, 48, 128, Vector3{0, std::nanf(""), 0}, a), 0);
-    EXPECT_EQ(RenderView(pixels.data(), 64, 48, 0, 0, 64, 48, 128, Vector3{INFINITY, 0, 0}, a), 0);
+    EXPECT_EQ(RenderView(WholeScreenViewport(64, 48, pixels.data(), 128), Vector3{0, std::nanf(""), 0}, a), 0);
+    EXPECT_EQ(RenderView(WholeScreenViewport(64, 48, pixels.data(), 128), Vector3{INFINITY, 0, 0}, a), 0);
     for (uint16_t p : pixels) ASSERT_EQ(p, 7);
     gCurrentRenderer.SetDrawing(nullptr);
-    EXPECT_EQ(RenderView(pixels.data(), 64, 48, 0, 0, 64, 48, 128, Vector3{}, a), 0);
+    EXPECT_EQ(RenderView(WholeScreenViewport(64, 48, pixels.data(), 128), Vector3{}, a), 0);
 }
 
 } // namespace

@@ -443,7 +443,7 @@ void MakeSquareFace(float x0, float x1, float depth = 100, float half = 20) {
 
 TEST(EdgeTable, FacesAreProjectedFilteredAndCommittedWithTheirSurface) {
     auto view = std::make_unique<View>();
-    view->SetViewport(320, 200, 0, 0, 320, 200);
+    view->SetViewport(RenderViewport{320, 200, 0, 0, 320, 200});
     const uint16_t angles[3] = {};
     view->SetCamera(Vector3{}, angles);
     auto t = std::make_unique<EdgeTable>();
@@ -535,7 +535,7 @@ TEST(ScanConversion, TexelIdTextureOnAScreenParallelQuadIsExact) {
     constexpr int32_t kSize = 33;
     constexpr int32_t kRow = 64;
     auto view = std::make_unique<View>();
-    view->SetViewport(kSize, kSize, 0, 0, kSize, kSize);
+    view->SetViewport(RenderViewport{kSize, kSize, 0, 0, kSize, kSize});
     const uint16_t angles[3] = {};
     view->SetCamera(Vector3{}, angles);
     MakeSquareFace(-16.5f, 16.5f, 16.5f, 16.5f);

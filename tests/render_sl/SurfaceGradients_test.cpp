@@ -14,7 +14,7 @@ namespace {
 
 std::unique_ptr<View> MakeView(int32_t w, int32_t h, uint16_t yaw, uint16_t pitch, Vector3 pos) {
     auto view = std::make_unique<View>();
-    view->SetViewport(w, h, 0, 0, w, h);
+    view->SetViewport(RenderViewport{w, h, 0, 0, w, h});
     const uint16_t angles[3] = {pitch, 0, yaw};
     view->SetCamera(pos, angles);
     return view;

@@ -196,8 +196,8 @@ TEST_F(LevelEvents, TheViewSizePairStepsAtOnceAndLaysOutOncePerCompletion) {
     queued = TakeQueuedMessages();
     ASSERT_EQ(queued.size(), 2u);
     Send(EV_VIEW_SHRINK_DONE);
-    EXPECT_EQ(level.viewX, 32);
-    EXPECT_EQ(level.viewWidth, 576);
+    EXPECT_EQ(level.viewport.viewX, 32);
+    EXPECT_EQ(level.viewport.viewWidth, 576);
     EXPECT_EQ(gSettings.ReadInt("GameMode", "Renderer Size", -1), 2);
     EXPECT_EQ(clears, 5);
     level.rendererSize = 15;

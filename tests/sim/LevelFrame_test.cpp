@@ -31,7 +31,8 @@ void HideLayers(LevelScreen& level) {
 }
 
 bool InPort(const LevelScreen& l, int32_t x, int32_t y) {
-    return x >= l.viewX && x < l.viewX + l.viewWidth && y >= l.viewY && y < l.viewY + l.viewHeight;
+    const RenderViewport& v = l.viewport;
+    return x >= v.viewX && x < v.viewX + v.viewWidth && y >= v.viewY && y < v.viewY + v.viewHeight;
 }
 
 TEST_F(LevelTest, TheViewIsDrawnInsideItsPortOnly) {
@@ -40,8 +41,8 @@ TEST_F(LevelTest, TheViewIsDrawnInsideItsPortOnly) {
         level.RunTurn();
         level.rendererSize = 3;
         level.LayoutView();
-        ASSERT_EQ(level.viewX, 48);
-        ASSERT_EQ(level.viewWidth, 544);
+        ASSERT_EQ(level.viewport.viewX, 48);
+        ASSERT_EQ(level.viewport.viewWidth, 544);
         HideLayers(level);
         ForEachPixel([](int32_t, int32_t, uint16_t& p) { p = kCanary; });
         ASSERT_EQ(level.RenderFrame(), 1);
@@ -67,7 +68,7 @@ TEST_F(LevelTest, ADialogStandsOverTheFreezeFrame) {
         level.pointerMode = 1;
         level.EnterModal();
         ASSERT_NE(level.freezeFrame, nullptr);
-        EXPECT_EQ(level.freezeFrame->width, level.viewWidth);
+        EXPECT_EQ(level.freezeFrame->width, level.viewport.viewWidth);
         // A dialog's frame picture in the middle of the screen.
         auto* frame = new PictureWidget(3);
         frame->MoveToScreen(100, 100);
@@ -81,8 +82,8 @@ TEST_F(LevelTest, ADialogStandsOverTheFreezeFrame) {
         ForEachPixel([&](int32_t x, int32_t y, uint16_t& p) {
             if (!InPort(level, x, y)) return;
             const bool underDialog = x >= 100 && x < 100 + frameSize.width && y >= 100 && y < 100 + frameSize.height;
-            const uint16_t f = *reinterpret_cast<const uint16_t*>(frozen->pixels + (y - level.viewY) * frozen->pitch +
-                                                                  (x - level.viewX) * 2);
+            const uint16_t f = *reinterpret_cast<const uint16_t*>(
+                    frozen->pixels + (y - level.viewport.viewY) * frozen->pitch + (x - level.viewport.viewX) * 2);
             if (underDialog)
                 dialogPixels += p != f;
             else if (x > 150 || y > 50)

@@ -203,7 +203,8 @@ protected:
         std::map<std::string, Shot> shots;
         const auto dialog = [](LevelScreen& l) { return BoundsOf(l.dialogWidgets); };
         const auto port = [](LevelScreen& l) {
-            return Rect{l.viewX, l.viewY, l.viewX + l.viewWidth, l.viewY + l.viewHeight};
+            const RenderViewport& v = l.viewport;
+            return Rect{v.viewX, v.viewY, v.viewX + v.viewWidth, v.viewY + v.viewHeight};
         };
         std::vector<Step> steps = {
                 ShotWhen([](LevelScreen& l) { return l.infoPicture.IsVisible() != 0; }, "info",

@@ -511,7 +511,7 @@ TEST_F(LevelTest, UnwritableSettingsLoseNothingAndTheLevelRuns) {
         Send(level, EV_VIEW_SHRINK);
         level.RunTurn();
         EXPECT_EQ(level.rendererSize, 1);
-        EXPECT_EQ(level.viewX, 16);
+        EXPECT_EQ(level.viewport.viewX, 16);
     });
     EXPECT_TRUE(ran);
 }

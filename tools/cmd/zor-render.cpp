@@ -216,7 +216,7 @@ void DrawFrame(const Options& o, const Camera& c, std::vector<uint16_t>& pixels)
         RenderLevelFrame(pixels.data(), o.width, o.height, c.position, c.angles);
         return;
     }
-    RenderView(nullptr, o.width, o.height, 0, 0, o.width, o.height, 0, c.position, c.angles);
+    RenderView(WholeScreenViewport(o.width, o.height, nullptr, 0), c.position, c.angles);
     gRendererGL.Present(nullptr);
     gGl.glFinish();
 }
@@ -336,7 +336,7 @@ int main(int argc, char** argv) {
         if (o.gl) {
             // Read before the swap: rows bottom-up in R, G, B, A become
             // rows top-down in B, G, R, A.
-            RenderView(nullptr, o.width, o.height, 0, 0, o.width, o.height, 0, start.position, start.angles);
+            RenderView(WholeScreenViewport(o.width, o.height, nullptr, 0), start.position, start.angles);
             rgba.resize(size_t(o.width) * size_t(o.height) * 4);
             std::vector<uint8_t> up(rgba.size());
             gRendererGL.ReadPixels(o.width, o.height, up.data());
