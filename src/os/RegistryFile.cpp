@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "os/Path.h"
+#include "os/ProgramNames.h"
 
 namespace os {
 namespace {
@@ -386,10 +387,12 @@ RegistryFile::RegistryFile(std::string path) : path_(std::move(path)) { writable
 
 std::string RegistryFile::DefaultPath() {
     const char* dir = std::getenv("ZOR_CONFIG_DIR");
-    if (dir && *dir) return std::string(dir) + "/registry.reg";
+    const std::string file = std::string("/") + names::kSettingsFile;
+    if (dir && *dir) return dir + file;
+    const std::string inFolder = std::string("/") + names::kFolder + file;
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && *xdg) return std::string(xdg) + "/zor/registry.reg";
-    return HomeDirectory() + "/.config/zor/registry.reg";
+    if (xdg && *xdg) return xdg + inFolder;
+    return HomeDirectory() + "/.config" + inFolder;
 }
 
 void RegistryFile::SetPath(std::string path) { path_ = std::move(path); }
