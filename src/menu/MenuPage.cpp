@@ -10,7 +10,7 @@
 #include "core/UiText.h"
 #include "gfx2d/GraphicServer.h"
 #include "menu/MenuScreen.h"
-#include "os/Display.h"
+#include "platform/FrameSizes.h"
 #include "widgets/LabelWidget.h"
 #include "widgets/PictureWidget.h"
 #include "widgets/SliderWidget.h"
@@ -19,7 +19,7 @@
 namespace {
 constexpr int32_t kLeft = 40;
 constexpr int32_t kRight = 600;
-constexpr int32_t kMenuHeight = int32_t(os::kFirstFrame.height);
+constexpr int32_t kMenuHeight = int32_t(kFirstFrame.height);
 constexpr int32_t kDefaultTrackWidth = 240;
 } // namespace
 

@@ -43,7 +43,7 @@ protected:
         gGame.forceSoftBuffer = gGame.forceNoSoftBuffer = 0;
         gGame.minimisedForDepth = gGame.fullScreenForDesktop = 0;
         SetGameFrame();
-        ASSERT_TRUE(window.Create({}));
+        ASSERT_TRUE(window.Create(FirstFrameWindowSpec()));
     }
 };
 
