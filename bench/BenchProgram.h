@@ -16,6 +16,7 @@
 #include "os/MessageBox.h"
 #include "os/headless/HeadlessBackend.h"
 #include "os/sdl/SdlBackend.h"
+#include "platform/FrameSizes.h"
 #include "platform/Game.h"
 #include "platform/InstalledBackend.h"
 #include "platform/Startup.h"
@@ -58,7 +59,7 @@ inline bool RunBenchProgram(const char* name, BenchBackend kind, const std::func
 
     bool ran = false;
     if (kind == BenchBackend::Headless) {
-        const auto backend = os::CreateHeadlessBackend();
+        const auto backend = os::CreateHeadlessBackend(ProgramFrameSizes());
         backend->display.SetCaptureLimit(0);
         os::Clock::UseFake();
         RunProgramOn(backend->Contract(), prepare);

@@ -16,6 +16,7 @@
 
 #include "os/headless/HeadlessDisplay.h"
 #include "os/sdl/SdlDisplay.h"
+#include "platform/FrameSizes.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ void PresentSdl(benchmark::State& state, const char* driver, Presenter presenter
     } else if (presenter == Presenter::Bare) {
         PresentBare(state, window);
     } else {
-        std::unique_ptr<os::SdlDisplay> display = os::SdlDisplay::Create(window, false);
+        std::unique_ptr<os::SdlDisplay> display = os::SdlDisplay::Create(window, ProgramFrameSizes(), false);
         if (display)
             PresentFrames(state, *display);
         else
@@ -133,7 +134,9 @@ void PresentSdl(benchmark::State& state, const char* driver, Presenter presenter
 }
 
 void BM_PresentHeadless(benchmark::State& state) {
-    os::HeadlessDisplay display;
+    os::HeadlessDisplayConfig config;
+    config.frames = ProgramFrameSizes();
+    os::HeadlessDisplay display(config);
     display.SetCaptureLimit(1);
     PresentFrames(state, display);
 }

@@ -11,6 +11,7 @@
 #include "core/Settings.h"
 #include "os/headless/HeadlessDisplay.h"
 #include "platform/DirtyRectSet.h"
+#include "platform/FrameSizes.h"
 #include "platform/Game.h"
 #include "platform/InstalledBackend.h"
 
@@ -23,6 +24,7 @@ void BM_PresentGameFrame(benchmark::State& state) {
     // user's own.
     gSettings.SetFilePath("/tmp/zor_present_bench_settings.reg");
     os::HeadlessDisplayConfig config;
+    config.frames = ProgramFrameSizes();
     config.desktop = {1920, 1280, 16, {0, 0, 1920, 1240}, 60};
     os::HeadlessDisplay display(config);
     display.SetCaptureLimit(1);

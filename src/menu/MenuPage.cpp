@@ -10,14 +10,14 @@
 #include "core/UiText.h"
 #include "gfx2d/GraphicServer.h"
 #include "menu/MenuScreen.h"
-#include "os/Display.h"
+#include "platform/FrameSizes.h"
 #include "widgets/LabelWidget.h"
 #include "widgets/PictureWidget.h"
 #include "widgets/SliderWidget.h"
 #include "widgets/TextButtonWidget.h"
 
 namespace {
-constexpr int32_t kMenuHeight = int32_t(os::kFirstFrame.height);
+constexpr int32_t kMenuHeight = int32_t(kFirstFrame.height);
 constexpr int32_t kDefaultTrackWidth = 240;
 // Each of the two closing buttons reaches this far from the column's
 // centre, a little past the column's edge.

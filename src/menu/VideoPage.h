@@ -1,10 +1,10 @@
 // Page 6: the display mode of the next level, one button per full-screen
 // and (where the desktop allows) windowed mode, and the triple-buffer and
 // soft-buffer switches. Every choice is stored at once; the menu itself
-// stays at the first frame (os::kFirstFrame).
+// stays at the first frame (kFirstFrame).
 #pragma once
 #include "menu/MenuPage.h"
-#include "os/Display.h"
+#include "platform/FrameSizes.h"
 
 #include <array>
 #include <iterator>
@@ -13,11 +13,11 @@ class Game;
 
 class VideoPage : public MenuPage {
 public:
-    static constexpr uint32_t kWidths = std::size(os::kFrameSizes);
+    static constexpr uint32_t kWidths = std::size(kFrameSizes);
     // The widths of the frame sizes, which "Game Resolution" stores.
     static constexpr std::array<int32_t, kWidths> kWidth = [] {
         std::array<int32_t, kWidths> widths{};
-        for (uint32_t i = 0; i < kWidths; ++i) widths[i] = static_cast<int32_t>(os::kFrameSizes[i].width);
+        for (uint32_t i = 0; i < kWidths; ++i) widths[i] = static_cast<int32_t>(kFrameSizes[i].width);
         return widths;
     }();
 

@@ -57,12 +57,14 @@ struct Backend {
     // Null: the program runs silent.
     AudioDevice* audio = nullptr;
     // A display the backend (or a test) keeps; when set it is used, else
-    // makeDisplay makes one over the window (null: none can be made).
+    // makeDisplay makes one over the window that offers and sets the
+    // program's frames (null: none can be made).
     Display* display = nullptr;
-    std::unique_ptr<Display> (*makeDisplay)(Window* window) = nullptr;
+    std::unique_ptr<Display> (*makeDisplay)(Window* window, const FrameSizes& frames) = nullptr;
     // The desktop the window is on, read now, for the times no display is
-    // made (an OpenGL level releases it); null: only a display can say.
-    DesktopInfo (*desktop)(Window* window) = nullptr;
+    // made (an OpenGL level releases it); one the system cannot measure is
+    // taken to be of the size standIn. Null: only a display can say.
+    DesktopInfo (*desktop)(Window* window, FrameSize standIn) = nullptr;
     GlContextCalls gl;
     // The message box os::ShowMessageBox shows (null: none).
     ShowBoxCall showBox = nullptr;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace os {
 
@@ -21,16 +22,6 @@ namespace {
 enum ChainKind { kFlipChain, kWindowPrimary, kSoftBuffer };
 
 constexpr int32_t kMaxSurfaceSide = 8192;
-
-// The frame sizes full screen offers: those that fit the desktop, and at
-// least the first frame's. A screen smaller than the first frame still gets
-// it, and the sizes below it, as full screen: the window covers the screen
-// and the frame is scaled down into it, as when the screen shrinks under a
-// running program.
-bool Offered(const FrameSize& s, const DesktopInfo& desktop) {
-    return int32_t(s.width) <= std::max(desktop.width, int32_t(kFirstFrame.width)) &&
-           int32_t(s.height) <= std::max(desktop.height, int32_t(kFirstFrame.height));
-}
 
 } // namespace
 
@@ -55,8 +46,18 @@ struct BufferDisplay::Chain {
     std::vector<uint8_t>& Memory(const Surface* s) { return buffers[size_t(s->position)]; }
 };
 
-BufferDisplay::BufferDisplay(const PixelFormat& format, int32_t rowPadding, bool garbage)
-    : format_(format), rowPadding_(std::max(0, rowPadding) & ~1), garbage_(garbage) {}
+BufferDisplay::BufferDisplay(const PixelFormat& format, int32_t rowPadding, bool garbage, FrameSizes frames)
+    : format_(format), rowPadding_(std::max(0, rowPadding) & ~1), garbage_(garbage), frames_(std::move(frames)) {}
+
+// The frame sizes full screen offers: those that fit the desktop, and at
+// least the first frame's. A screen smaller than the first frame still gets
+// it, and the sizes below it, as full screen: the window covers the screen
+// and the frame is scaled down into it, as when the screen shrinks under a
+// running program.
+bool BufferDisplay::Offered(const FrameSize& s, const DesktopInfo& desktop) const {
+    return int32_t(s.width) <= std::max(desktop.width, int32_t(frames_.first.width)) &&
+           int32_t(s.height) <= std::max(desktop.height, int32_t(frames_.first.height));
+}
 
 BufferDisplay::~BufferDisplay() = default;
 
@@ -129,7 +130,7 @@ DisplayResult BufferDisplay::EnumDisplayModes(std::vector<VideoMode>* modes) {
     if (r != DisplayResult::Ok) return r;
     const DesktopInfo desktop = Desktop();
     modes->clear();
-    for (const FrameSize& s : kFrameSizes)
+    for (const FrameSize& s : frames_.accepted)
         if (Offered(s, desktop)) modes->push_back({s.width, s.height, 16});
     return DisplayResult::Ok;
 }
@@ -139,7 +140,7 @@ bool BufferDisplay::EnumDisplaySettings(uint32_t index, DisplaySetting* setting)
     const DesktopInfo desktop = Desktop();
     const uint32_t depth = format_.greenMask == 0x03E0 ? 15 : 16;
     uint32_t n = 0;
-    for (const FrameSize& s : kFrameSizes) {
+    for (const FrameSize& s : frames_.accepted) {
         if (!Offered(s, desktop)) continue;
         if (n++ == index) {
             *setting = {s.width, s.height, depth, 0, desktop.frequency};
@@ -172,7 +173,7 @@ DisplayResult BufferDisplay::SetDisplayMode(uint32_t width, uint32_t height, uin
     const DisplayResult r = Injected(DisplayOp::SetDisplayMode);
     if (r != DisplayResult::Ok) return r;
     if (level_ != CooperativeLevel::Exclusive || bitsPerPixel != 16) return DisplayResult::Failed;
-    const bool known = std::any_of(std::begin(kFrameSizes), std::end(kFrameSizes),
+    const bool known = std::any_of(frames_.accepted.begin(), frames_.accepted.end(),
                                    [&](const FrameSize& s) { return s.width == width && s.height == height; });
     if (!known) return DisplayResult::Failed;
     modeSet_ = true;

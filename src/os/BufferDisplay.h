@@ -50,13 +50,15 @@ public:
     void LoseAllSurfaces();
 
     const PixelFormat& Format() const { return format_; }
+    const FrameSizes& Frames() const { return frames_; }
     bool IsFullScreen() const { return fullScreen_; }
     CooperativeLevel Level() const { return level_; }
 
 protected:
     // rowPadding: bytes added to each row's width × 2 (the pitch); garbage:
-    // new and restored buffers get a noise pattern instead of black.
-    BufferDisplay(const PixelFormat& format, int32_t rowPadding, bool garbage);
+    // new and restored buffers get a noise pattern instead of black; frames:
+    // the sizes full screen offers and sets.
+    BufferDisplay(const PixelFormat& format, int32_t rowPadding, bool garbage, FrameSizes frames);
 
     // Shows a front buffer (a flip's new front, or a window primary after a
     // blit onto it).
@@ -74,10 +76,12 @@ private:
     void Fill(std::vector<uint8_t>& buffer);
     void PresentFront(Chain& chain);
     void SwitchFullScreen(bool on);
+    bool Offered(const FrameSize& s, const DesktopInfo& desktop) const;
 
     PixelFormat format_;
     int32_t rowPadding_;
     bool garbage_;
+    FrameSizes frames_;
     uint32_t fillCount_ = 0;
     CooperativeLevel level_ = CooperativeLevel::Normal;
     bool modeSet_ = false;

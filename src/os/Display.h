@@ -112,14 +112,17 @@ public:
     virtual DisplayResult GetPixelFormat(Surface* surface, PixelFormat* format) = 0;
 };
 
-// The eight frame sizes the engine accepts, in its order.
 struct FrameSize {
     uint32_t width, height;
 };
-inline constexpr FrameSize kFrameSizes[8] = {{320, 240},  {512, 384},  {640, 480},   {800, 600},
-                                             {1024, 768}, {1152, 864}, {1280, 1024}, {1600, 1200}};
-// The frame every start shows first (the menu's), and the size that stands
-// in for a stored one the display cannot give.
-inline constexpr FrameSize kFirstFrame = {640, 480};
+
+// The frame sizes a program accepts, in its order, and the frame it shows
+// first: a display of memory buffers offers those that fit the desktop as
+// full-screen modes (and the first frame and those below it on a smaller
+// desktop) and sets no other. The program hands them over.
+struct FrameSizes {
+    std::vector<FrameSize> accepted;
+    FrameSize first{};
+};
 
 } // namespace os

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "os/ProgramNames.h"
+
 namespace os {
 
 namespace {
@@ -28,14 +30,15 @@ LockPlace DefaultPlace() {
     // A shared directory: a directory of this user's own in it keeps other
     // users from making, owning or linking the lock file's name.
     const char* tmp = std::getenv("TMPDIR");
-    return {std::string(tmp && *tmp ? tmp : "/tmp") + "/ZOR-" + std::to_string(::geteuid()), true};
+    return {std::string(tmp && *tmp ? tmp : "/tmp") + "/" + names::kLockDirectoryPrefix + std::to_string(::geteuid()),
+            true};
 }
 
 } // namespace
 
 InstanceLock::~InstanceLock() { Release(); }
 
-std::string InstanceLock::DefaultPath() { return DefaultPlace().dir + "/ZOR.lock"; }
+std::string InstanceLock::DefaultPath() { return DefaultPlace().dir + "/" + names::kLockFile; }
 
 bool InstanceLock::PrepareOwnDirectory(const std::string& dir, std::string* why) {
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
@@ -61,7 +64,7 @@ InstanceLock::Result InstanceLock::Acquire() {
         error_.clear();
         if (!PrepareOwnDirectory(place.dir, &error_)) return Result::Failed;
     }
-    return Acquire(place.dir + "/ZOR.lock");
+    return Acquire(place.dir + "/" + names::kLockFile);
 }
 
 InstanceLock::Result InstanceLock::Acquire(const std::string& path) {

@@ -14,6 +14,8 @@
 #include <system_error>
 #include <vector>
 
+#include "os/ProgramNames.h"
+
 namespace fs = std::filesystem;
 
 namespace os {
@@ -99,7 +101,7 @@ std::string DriveRoot(char letter) {
     char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
     std::string var = std::string("ZOR_DRIVE_") + upper;
     std::string dataHome = EnvOr("XDG_DATA_HOME", HomeDirectory() + "/.local/share");
-    std::string fallback = dataHome + "/zor/drive_" + lower + "/";
+    std::string fallback = dataHome + "/" + names::kFolder + "/drive_" + lower + "/";
     return WithSlash(EnvOr(var.c_str(), fallback));
 }
 

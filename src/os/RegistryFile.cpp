@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "os/Path.h"
+#include "os/ProgramNames.h"
 
 namespace os {
 namespace {
@@ -130,6 +131,174 @@ RegistryFile::Entry* FindEntry(RegistryFile::Key& key, const std::string& name) 
     return nullptr;
 }
 
+// The lines of a file as views into its text, no copy of a line that is
+// not kept. Line ends of either kind; carriage returns at the end of a line
+// are never content (a line kept as it was is written with "\n").
+std::vector<std::string_view> SplitLines(std::string_view all) {
+    std::vector<std::string_view> lines;
+    lines.reserve(static_cast<size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
+    size_t start = 0;
+    while (start < all.size()) {
+        size_t end = all.find('\n', start);
+        if (end == std::string_view::npos) end = all.size();
+        std::string_view line = all.substr(start, end - start);
+        while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Whether the first line is the export's header (after a byte-order mark).
+bool IsHeaderLine(std::string_view line) {
+    std::string_view first = TrimRight(line);
+    if (first.substr(0, 3) == "\xEF\xBB\xBF") first.remove_prefix(3);
+    return first == kHeader;
+}
+
+bool IsKeyLine(std::string_view trimmed) { return trimmed.size() > 2 && trimmed[0] == '[' && trimmed.back() == ']'; }
+
+// Whether a value's line goes on in the next (long binary values end their
+// lines but the last with a backslash).
+bool GoesOn(std::string_view line) {
+    const std::string_view t = TrimRight(line);
+    return !t.empty() && t.back() == '\\';
+}
+
+// The name and the value of a value line ("Name"="text", "Name"=dword:...);
+// false for a line that is none. A non-string value keeps its line as read.
+bool ReadValueLine(std::string_view line, std::string_view trimmed, RegistryFile::Entry& e) {
+    size_t pos = 0;
+    if (!ReadQuoted(trimmed, pos, e.name) || pos >= trimmed.size() || trimmed[pos] != '=') return false;
+    ++pos;
+    if (pos < trimmed.size() && trimmed[pos] == '"') {
+        if (!ReadQuoted(trimmed, pos, e.text) || pos != trimmed.size()) return false;
+        e.kind = RegistryFile::Entry::String;
+        e.type = kRegString;
+        return true;
+    }
+    e.type = OtherType(trimmed.substr(pos));
+    if (e.type == kRegNone) return false;
+    e.kind = RegistryFile::Entry::Other;
+    e.raw.emplace_back(line);
+    return true;
+}
+
+// The one pass over an export's lines (after the header) into a document:
+// key lines open (or reopen) a key, value lines add to the current one, and
+// every other line is kept as it was read.
+class DocumentReader {
+public:
+    DocumentReader(const std::vector<std::string_view>& lines, RegistryFile::Document& doc)
+        : lines_(lines), doc_(doc) {}
+
+    void Read() {
+        ReserveKeys();
+        for (size_t i = 1; i < lines_.size(); ++i) {
+            const std::string_view line = lines_[i];
+            const std::string_view trimmed = TrimRight(line);
+            if (trimmed.empty()) continue;
+            if (IsKeyLine(trimmed)) {
+                OpenKey(i, trimmed);
+                continue;
+            }
+            RegistryFile::Entry e;
+            if (!current_ || !ReadValueLine(line, trimmed, e)) {
+                AddUnparsed(line);
+                continue;
+            }
+            if (e.kind == RegistryFile::Entry::Other) ReadContinuation(i, e);
+            AddValue(std::move(e), line);
+        }
+    }
+
+private:
+    // Room for every key and, at each key line, for the lines up to the
+    // next one: the document's vectors are not grown (and copied) line by
+    // line, which on a large file costs more than the parsing.
+    void ReserveKeys() {
+        doc_.keys.reserve(static_cast<size_t>(std::count_if(
+                lines_.begin() + 1, lines_.end(), [](std::string_view l) { return IsKeyLine(TrimRight(l)); })));
+        keyIndex_.reserve(doc_.keys.capacity());
+    }
+
+    size_t LinesOfKey(size_t keyLine) const {
+        size_t n = 0;
+        for (size_t j = keyLine + 1; j < lines_.size() && !IsKeyLine(TrimRight(lines_[j])); ++j) ++n;
+        return n;
+    }
+
+    // A key line: the key of that path (in any case) becomes the current one.
+    void OpenKey(size_t i, std::string_view trimmed) {
+        const std::string_view path = trimmed.substr(1, trimmed.size() - 2);
+        auto [at, added] = keyIndex_.emplace(LowerCopy(path), doc_.keys.size());
+        if (added) {
+            doc_.keys.push_back(RegistryFile::Key{std::string(path), {}});
+            doc_.keys.back().entries.reserve(LinesOfKey(i));
+        }
+        currentIndex_ = at->second;
+        current_ = &doc_.keys[currentIndex_];
+    }
+
+    // A line that is no key and no value, kept below the current key (or
+    // before the first one).
+    void AddUnparsed(std::string_view line) {
+        if (current_) {
+            RegistryFile::Entry e;
+            e.raw.emplace_back(line);
+            current_->entries.push_back(std::move(e));
+        } else {
+            doc_.leading.emplace_back(line);
+        }
+    }
+
+    // The lines a value goes on over, after line i. A blank line ends the
+    // value whatever came before: the blank line written after every key
+    // must not join a value cut short at the end of the file when the file
+    // is read again.
+    void ReadContinuation(size_t& i, RegistryFile::Entry& e) {
+        while (GoesOn(e.raw.back()) && i + 1 < lines_.size() && !TrimRight(lines_[i + 1]).empty())
+            e.raw.emplace_back(lines_[++i]);
+    }
+
+    // A second value of the same name: the first one counts; the later one
+    // is kept as it was read.
+    void AddValue(RegistryFile::Entry e, std::string_view line) {
+        if (!SeenBefore(e.name)) {
+            current_->entries.push_back(std::move(e));
+            return;
+        }
+        RegistryFile::Entry dup;
+        dup.kind = RegistryFile::Entry::Duplicate;
+        dup.name = std::move(e.name);
+        dup.raw = e.raw.empty() ? std::vector<std::string>{std::string(line)} : std::move(e.raw);
+        current_->entries.push_back(std::move(dup));
+    }
+
+    // Whether the current key already has a value of that name: among a few
+    // values by comparing, among many (a key that grew large) by the
+    // lower-case names of its values, so one huge key parses in one pass too.
+    bool SeenBefore(const std::string& name) {
+        auto it = namesOfLargeKeys_.find(currentIndex_);
+        if (it == namesOfLargeKeys_.end()) {
+            if (current_->entries.size() < kValuesComparedOneByOne) return FindEntry(*current_, name) != nullptr;
+            it = namesOfLargeKeys_.emplace(currentIndex_, std::unordered_set<std::string>{}).first;
+            for (const RegistryFile::Entry& e : current_->entries)
+                if (e.IsValue()) it->second.insert(LowerCopy(e.name));
+        }
+        return !it->second.insert(LowerCopy(name)).second;
+    }
+
+    const std::vector<std::string_view>& lines_;
+    RegistryFile::Document& doc_;
+    RegistryFile::Key* current_ = nullptr;
+    size_t currentIndex_ = 0;
+    // Keys by their lower-case path, so a file of many keys parses in one
+    // pass.
+    std::unordered_map<std::string, size_t> keyIndex_;
+    std::unordered_map<size_t, std::unordered_set<std::string>> namesOfLargeKeys_;
+};
+
 // Whether some key lies below path (so path exists as their parent).
 bool HasKeysBelow(const RegistryFile::Document& doc, const std::string& path) {
     const std::string prefix = path + "\\";
@@ -218,10 +387,12 @@ RegistryFile::RegistryFile(std::string path) : path_(std::move(path)) { writable
 
 std::string RegistryFile::DefaultPath() {
     const char* dir = std::getenv("ZOR_CONFIG_DIR");
-    if (dir && *dir) return std::string(dir) + "/registry.reg";
+    const std::string file = std::string("/") + names::kSettingsFile;
+    if (dir && *dir) return dir + file;
+    const std::string inFolder = std::string("/") + names::kFolder + file;
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && *xdg) return std::string(xdg) + "/zor/registry.reg";
-    return HomeDirectory() + "/.config/zor/registry.reg";
+    if (xdg && *xdg) return xdg + inFolder;
+    return HomeDirectory() + "/.config" + inFolder;
 }
 
 void RegistryFile::SetPath(std::string path) { path_ = std::move(path); }
@@ -360,129 +531,9 @@ bool RegistryFile::Parse(const std::string& text, Document& doc) {
     doc = Document{};
     if (text.empty()) return true; // an empty file holds nothing to lose
     if (text.find('\0') != std::string::npos) return false;
-
-    // Lines as views into the text, no copy of a line that is not kept.
-    std::vector<std::string_view> lines;
-    const std::string_view all(text);
-    lines.reserve(static_cast<size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
-    size_t start = 0;
-    while (start < all.size()) {
-        size_t end = all.find('\n', start);
-        if (end == std::string_view::npos) end = all.size();
-        std::string_view line = all.substr(start, end - start);
-        // Line ends of either kind; carriage returns at the end of a line
-        // are never content (a line kept as it was is written with "\n").
-        while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        start = end + 1;
-    }
-    std::string_view first = TrimRight(lines[0]);
-    if (first.substr(0, 3) == "\xEF\xBB\xBF") first.remove_prefix(3);
-    if (first != kHeader) return false;
-
-    auto isKeyLine = [](std::string_view trimmed) {
-        return trimmed.size() > 2 && trimmed[0] == '[' && trimmed.back() == ']';
-    };
-    // Room for every key and, at each key line, for the lines up to the
-    // next one: the document's vectors are not grown (and copied) line by
-    // line, which on a large file costs more than the parsing.
-    doc.keys.reserve(static_cast<size_t>(std::count_if(lines.begin() + 1, lines.end(),
-                                                       [&](std::string_view l) { return isKeyLine(TrimRight(l)); })));
-    auto linesOfKey = [&](size_t keyLine) {
-        size_t n = 0;
-        for (size_t j = keyLine + 1; j < lines.size() && !isKeyLine(TrimRight(lines[j])); ++j) ++n;
-        return n;
-    };
-
-    Key* current = nullptr;
-    size_t currentIndex = 0;
-    // Keys by their lower-case path, so a file of many keys parses in one
-    // pass.
-    std::unordered_map<std::string, size_t> keyIndex;
-    keyIndex.reserve(doc.keys.capacity());
-    // Whether the current key already has a value of that name: among a few
-    // values by comparing, among many (a key that grew large) by the
-    // lower-case names of its values, so one huge key parses in one pass too.
-    std::unordered_map<size_t, std::unordered_set<std::string>> namesOfLargeKeys;
-    auto seenBefore = [&](const std::string& name) {
-        auto it = namesOfLargeKeys.find(currentIndex);
-        if (it == namesOfLargeKeys.end()) {
-            if (current->entries.size() < kValuesComparedOneByOne) return FindEntry(*current, name) != nullptr;
-            it = namesOfLargeKeys.emplace(currentIndex, std::unordered_set<std::string>{}).first;
-            for (const Entry& e : current->entries)
-                if (e.IsValue()) it->second.insert(LowerCopy(e.name));
-        }
-        return !it->second.insert(LowerCopy(name)).second;
-    };
-    auto addUnparsed = [&](std::string_view line) {
-        if (current) {
-            Entry e;
-            e.raw.emplace_back(line);
-            current->entries.push_back(std::move(e));
-        } else {
-            doc.leading.emplace_back(line);
-        }
-    };
-    for (size_t i = 1; i < lines.size(); ++i) {
-        const std::string_view line = lines[i];
-        const std::string_view trimmed = TrimRight(line);
-        if (trimmed.empty()) continue;
-        if (isKeyLine(trimmed)) {
-            const std::string_view path = trimmed.substr(1, trimmed.size() - 2);
-            auto [at, added] = keyIndex.emplace(LowerCopy(path), doc.keys.size());
-            if (added) {
-                doc.keys.push_back(Key{std::string(path), {}});
-                doc.keys.back().entries.reserve(linesOfKey(i));
-            }
-            currentIndex = at->second;
-            current = &doc.keys[currentIndex];
-            continue;
-        }
-        Entry e;
-        size_t pos = 0;
-        if (!current || !ReadQuoted(trimmed, pos, e.name) || pos >= trimmed.size() || trimmed[pos] != '=') {
-            addUnparsed(line);
-            continue;
-        }
-        ++pos;
-        if (pos < trimmed.size() && trimmed[pos] == '"') {
-            if (!ReadQuoted(trimmed, pos, e.text) || pos != trimmed.size()) {
-                addUnparsed(line);
-                continue;
-            }
-            e.kind = Entry::String;
-            e.type = kRegString;
-        } else {
-            e.type = OtherType(trimmed.substr(pos));
-            if (e.type == kRegNone) {
-                addUnparsed(line);
-                continue;
-            }
-            e.kind = Entry::Other;
-            e.raw.emplace_back(line);
-            // Long binary values go on over lines that end with a backslash.
-            auto goesOn = [](std::string_view l) {
-                const std::string_view t = TrimRight(l);
-                return !t.empty() && t.back() == '\\';
-            };
-            // A blank line ends the value whatever came before: the blank line
-            // written after every key must not join a value cut short at
-            // the end of the file when the file is read again.
-            while (goesOn(e.raw.back()) && i + 1 < lines.size() && !TrimRight(lines[i + 1]).empty())
-                e.raw.emplace_back(lines[++i]);
-        }
-        if (seenBefore(e.name)) {
-            // A second value of the same name: the first one counts; keep the
-            // line as it is.
-            Entry dup;
-            dup.kind = Entry::Duplicate;
-            dup.name = std::move(e.name);
-            dup.raw = e.raw.empty() ? std::vector<std::string>{std::string(line)} : std::move(e.raw);
-            current->entries.push_back(std::move(dup));
-            continue;
-        }
-        current->entries.push_back(std::move(e));
-    }
+    const std::vector<std::string_view> lines = SplitLines(text);
+    if (!IsHeaderLine(lines[0])) return false;
+    DocumentReader(lines, doc).Read();
     return true;
 }
 

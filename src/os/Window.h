@@ -24,7 +24,7 @@ struct WindowSpec {
     static constexpr int kCentered = -0x10000;
     std::string title; // Windows-1250
     int x = kCentered, y = kCentered;
-    int width = int(kFirstFrame.width), height = int(kFirstFrame.height); // client area
+    int width = 0, height = 0; // client area: the caller's size
     bool opengl = false;
     bool fullscreenDesktop = false;
 };

@@ -12,6 +12,7 @@
 #include "platform/AudioSetUp.h"
 #include "platform/CdPlayer.h"
 #include "platform/DirtyRectSet.h"
+#include "platform/FrameSizes.h"
 #include "platform/MainWindow.h"
 #include "platform/PlatformServices.h"
 #include "platform/RendererChoice.h"
@@ -24,15 +25,15 @@ void (*gAcceleratorsChanged)(uint32_t id) = nullptr;
 namespace {
 
 int32_t HeightOf(int32_t width) {
-    for (const os::FrameSize& row : os::kFrameSizes)
+    for (const os::FrameSize& row : kFrameSizes)
         if (static_cast<int32_t>(row.width) == width) return static_cast<int32_t>(row.height);
     return 0;
 }
 
 bool IsKnownWidth(int32_t width) { return HeightOf(width) != 0; }
 
-constexpr int32_t kFirstWidth = int32_t(os::kFirstFrame.width);
-constexpr int32_t kFirstHeight = int32_t(os::kFirstFrame.height);
+constexpr int32_t kFirstWidth = int32_t(kFirstFrame.width);
+constexpr int32_t kFirstHeight = int32_t(kFirstFrame.height);
 
 bool IsFirstFrame(int32_t w, int32_t h) { return w == kFirstWidth && h == kFirstHeight; }
 

@@ -9,6 +9,7 @@
 #include "gfx2d/GraphicServer.h"
 #include "os/Clock.h"
 #include "platform/DirtyRectSet.h"
+#include "platform/FrameSizes.h"
 #include "platform/Game.h"
 #include "platform/InstalledBackend.h"
 #include "platform/MainWindow.h"
@@ -85,7 +86,7 @@ int Game::InitDirectDraw() {
     if (backend.display) {
         directDraw = backend.display;
     } else if (backend.makeDisplay) {
-        ownedDisplay = backend.makeDisplay(gMainWindow);
+        ownedDisplay = backend.makeDisplay(gMainWindow, ProgramFrameSizes());
         directDraw = ownedDisplay.get();
     }
     if (!directDraw) {

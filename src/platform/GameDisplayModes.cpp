@@ -5,6 +5,7 @@
 
 #include "core/Report.h"
 #include "os/Clock.h"
+#include "platform/FrameSizes.h"
 #include "platform/Game.h"
 #include "platform/InstalledBackend.h"
 #include "platform/MainWindow.h"
@@ -27,7 +28,7 @@ bool SameDesktop(const os::DesktopInfo& a, const os::DesktopInfo& b) {
 }
 
 bool IsAcceptedSize(uint32_t w, uint32_t h) {
-    return std::any_of(std::begin(os::kFrameSizes), std::end(os::kFrameSizes),
+    return std::any_of(std::begin(kFrameSizes), std::end(kFrameSizes),
                        [&](const os::FrameSize& s) { return s.width == w && s.height == h; });
 }
 
@@ -81,7 +82,7 @@ int Game::DetectVideoModes() {
     windowModeCount = 0;
     if (desktop.bitsPerPixel == 16) {
         workArea = desktop.workArea;
-        for (const os::FrameSize& s : os::kFrameSizes) {
+        for (const os::FrameSize& s : kFrameSizes) {
             if (!WindowFits(int32_t(s.width), int32_t(s.height), workArea)) continue;
             windowModes[windowModeCount++] = {s.width, s.height, 16, 0, 0, 0};
             Report("Window Mode %dx%dx%d detected", int(s.width), int(s.height), 16);
@@ -151,7 +152,7 @@ os::DesktopInfo Game::ReadDesktop() {
     if (directDraw) return directDraw->Desktop();
     const os::Backend& backend = InstalledBackend();
     if (backend.display) return backend.display->Desktop();
-    if (backend.desktop && gMainWindow) return backend.desktop(gMainWindow);
+    if (backend.desktop && gMainWindow) return backend.desktop(gMainWindow, kFirstFrame);
     // Nothing to ask: the desktop as it was last read.
     return {workArea.right - workArea.left, workArea.bottom - workArea.top, 16, workArea, 60};
 }

@@ -19,6 +19,7 @@
 #include "os/MessageBox.h"
 #include "os/Path.h"
 #include "platform/CdPlayer.h"
+#include "platform/FrameSizes.h"
 #include "platform/Game.h"
 #include "platform/InstalledBackend.h"
 #include "platform/MainWindow.h"
@@ -348,7 +349,7 @@ int MakeMainWindow(const os::WindowSpec& spec) {
 
 int CreateMainWindow(void*, int) {
     if (!gMainWindow) return 0;
-    os::WindowSpec spec;
+    os::WindowSpec spec = FirstFrameWindowSpec();
     spec.title = kTitle;
     return MakeMainWindow(spec);
 }
@@ -357,7 +358,7 @@ int RecreateMainWindow(bool opengl) {
     if (!gMainWindow) return 0;
     if (gMainWindow->IsOpen() && gMainWindow->IsOpenGL() == opengl) return 1;
     const os::WindowRect client = gMainWindow->ClientRect();
-    os::WindowSpec spec;
+    os::WindowSpec spec = FirstFrameWindowSpec();
     spec.title = kTitle;
     if (client.right > client.left && client.bottom > client.top) {
         spec.x = client.left;

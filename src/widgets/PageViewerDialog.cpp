@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "gfx2d/GraphicServer.h"
-#include "os/Display.h"
+#include "platform/FrameSizes.h"
 #include "platform/Game.h"
 #include "widgets/ColorBoxWidget.h"
 #include "widgets/PictureWidget.h"
@@ -89,7 +89,7 @@ int32_t PageViewerDialog::PostSlide(uint32_t type, int32_t direction) {
     // pixels, each kStep lines more one step more; the last step takes up
     // what the steps miss or overshoot where the height is not a multiple of
     // kStep, so the page comes to rest where it was laid out.
-    constexpr int32_t kBaseHeight = int32_t(os::kFirstFrame.height), kBaseSteps = 50;
+    constexpr int32_t kBaseHeight = int32_t(kFirstFrame.height), kBaseSteps = 50;
     const int32_t steps = std::max((gGame.height - kBaseHeight) / kStep + kBaseSteps, 1);
     for (int32_t i = 0; i < steps; ++i) {
         const int32_t step = i + 1 < steps ? kStep : distance - kStep * (steps - 1);

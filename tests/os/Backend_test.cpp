@@ -16,6 +16,16 @@
 
 namespace {
 
+// The test's own frame sizes and first frame.
+const os::FrameSizes kFrames = {{{320, 240}, {640, 480}}, {640, 480}};
+
+os::WindowSpec Spec() {
+    os::WindowSpec spec;
+    spec.width = 640;
+    spec.height = 480;
+    return spec;
+}
+
 // What each contract's parts do: the idle one's mouse delivers nothing;
 // the headless one opens the backend's window, hands out the events of its
 // scripted source, the items its mouse is given and its display's desktop,
@@ -27,9 +37,9 @@ TEST(Backend, EachContractWorksTheBackendsOwnParts) {
     ASSERT_NE(idle.mouse, nullptr);
     EXPECT_EQ(idle.mouse->GetItem(item), os::MouseRead::NotAcquired);
 
-    const auto headless = os::CreateHeadlessBackend();
+    const auto headless = os::CreateHeadlessBackend(kFrames);
     const os::Backend& h = headless->Contract();
-    ASSERT_TRUE(h.window->Create({}));
+    ASSERT_TRUE(h.window->Create(Spec()));
     EXPECT_TRUE(headless->window.IsOpen());
     headless->events.PushKeyPress(SDL_SCANCODE_A);
     os::WindowMessage message;
@@ -59,14 +69,14 @@ TEST(Backend, EachContractWorksTheBackendsOwnParts) {
     EXPECT_NE(s.audio, nullptr);
     EXPECT_EQ(s.display, nullptr);
     ASSERT_NE(s.makeDisplay, nullptr);
-    EXPECT_EQ(s.makeDisplay(nullptr), nullptr);
+    EXPECT_EQ(s.makeDisplay(nullptr, kFrames), nullptr);
     EXPECT_FALSE(s.window->IsOpen());
-    EXPECT_EQ(s.makeDisplay(s.window), nullptr);
+    EXPECT_EQ(s.makeDisplay(s.window, kFrames), nullptr);
 }
 
 TEST(Backend, WithoutOpenGlNoContextIsMadeAndTheCallsSayWhy) {
-    const auto backend = os::CreateHeadlessBackend();
-    ASSERT_TRUE(backend->window.Create({}));
+    const auto backend = os::CreateHeadlessBackend(kFrames);
+    ASSERT_TRUE(backend->window.Create(Spec()));
     for (const os::GlContextCalls& gl : {backend->Contract().gl, os::IdleBackend().gl}) {
         EXPECT_EQ(gl.create(backend->window), nullptr);
         EXPECT_EQ(std::string(gl.error()), "the headless backend has no OpenGL");
@@ -91,7 +101,7 @@ TEST(Backend, AnSdlWindowWithoutOpenGlGetsNoContext) {
     // allocations the leak checker would report.
     static os::SdlWindow* plain = new os::SdlWindow;
     if (!plain->IsOpen()) {
-        ASSERT_TRUE(plain->Create({})) << plain->LastError();
+        ASSERT_TRUE(plain->Create(Spec())) << plain->LastError();
     }
     const os::GlContextCalls gl = os::SdlGlContextCalls();
     EXPECT_EQ(gl.create(*plain), nullptr);

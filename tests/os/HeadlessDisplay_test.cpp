@@ -15,6 +15,18 @@ using os::SurfaceDesc;
 
 namespace {
 
+// The test's own frame sizes, in the order a program gives them, and its
+// first frame.
+const os::FrameSizes kFrames = {
+        {{320, 240}, {512, 384}, {640, 480}, {800, 600}, {1024, 768}, {1152, 864}, {1280, 1024}, {1600, 1200}},
+        {640, 480}};
+
+os::HeadlessDisplayConfig Config() {
+    os::HeadlessDisplayConfig config;
+    config.frames = kFrames;
+    return config;
+}
+
 // Fills a surface through its lock with one value, row by row via the pitch.
 void Paint(os::Display& d, Surface* s, uint16_t value) {
     SurfaceDesc desc{};
@@ -59,7 +71,7 @@ Surface* FullScreenChain(HeadlessDisplay& d, int backBuffers) {
 TEST(HeadlessDisplay, FlipRotatesDistinctBuffersThatKeepTheirPictures) {
     for (int backBuffers : {1, 2}) {
         SCOPED_TRACE(backBuffers);
-        HeadlessDisplay d;
+        HeadlessDisplay d(Config());
         Surface* primary = FullScreenChain(d, backBuffers);
         ASSERT_NE(primary, nullptr);
         Surface* back = d.BackBuffer(primary);
@@ -82,7 +94,7 @@ TEST(HeadlessDisplay, FlipRotatesDistinctBuffersThatKeepTheirPictures) {
 }
 
 TEST(HeadlessDisplay, PitchIsWiderThanTheRowAndBlitsHonourIt) {
-    HeadlessDisplay d;
+    HeadlessDisplay d(Config());
     ASSERT_EQ(d.SetCooperativeLevel(os::CooperativeLevel::Normal), DisplayResult::Ok);
     Surface* primary = nullptr;
     Surface* soft = nullptr;
@@ -114,7 +126,7 @@ TEST(HeadlessDisplay, PitchIsWiderThanTheRowAndBlitsHonourIt) {
 }
 
 TEST(HeadlessDisplay, InjectedResults) {
-    HeadlessDisplay d;
+    HeadlessDisplay d(Config());
     Surface* primary = FullScreenChain(d, 2);
     Surface* back = d.BackBuffer(primary);
     SurfaceDesc desc{};
@@ -177,7 +189,7 @@ TEST(HeadlessDisplay, InjectedResults) {
 }
 
 TEST(HeadlessDisplay, RestoredBuffersHoldGarbageNotTheirPicture) {
-    HeadlessDisplay d;
+    HeadlessDisplay d(Config());
     Surface* primary = FullScreenChain(d, 2);
     Surface* back = d.BackBuffer(primary);
     ASSERT_EQ(d.SetCooperativeLevel(os::CooperativeLevel::Exclusive), DisplayResult::Ok);
@@ -215,7 +227,7 @@ TEST(HeadlessDisplay, RestoredBuffersHoldGarbageNotTheirPicture) {
 
 TEST(HeadlessDisplay, CapturesEveryPresentedFrameWithNumberAndTime) {
     os::Clock::UseFake(5000);
-    HeadlessDisplay d;
+    HeadlessDisplay d(Config());
     Surface* primary = FullScreenChain(d, 1);
     Surface* back = d.BackBuffer(primary);
     for (int i = 0; i < 4; ++i) {
@@ -258,7 +270,7 @@ TEST(HeadlessDisplay, ModeListsFollowTheDesktop) {
                           {480, 640, 3},   {320, 240, 3},   {639, 479, 3},  {1024, 479, 3}};
     for (const Case& c : cases) {
         for (const os::PixelFormat& format : {os::PixelFormat565(), os::PixelFormat555()}) {
-            os::HeadlessDisplayConfig config;
+            os::HeadlessDisplayConfig config = Config();
             config.desktop = {c.width, c.height, 16, {0, 0, c.width, c.height - 40}, 75};
             config.format = format;
             HeadlessDisplay d(config);
@@ -266,15 +278,15 @@ TEST(HeadlessDisplay, ModeListsFollowTheDesktop) {
             ASSERT_EQ(d.EnumDisplayModes(&modes), DisplayResult::Ok);
             ASSERT_EQ(modes.size(), c.sizes) << c.width << "x" << c.height;
             for (size_t i = 0; i < modes.size(); ++i) {
-                EXPECT_EQ(modes[i].width, os::kFrameSizes[i].width);
-                EXPECT_EQ(modes[i].height, os::kFrameSizes[i].height);
+                EXPECT_EQ(modes[i].width, kFrames.accepted[i].width);
+                EXPECT_EQ(modes[i].height, kFrames.accepted[i].height);
                 EXPECT_EQ(modes[i].bitsPerPixel, 16u);
             }
             os::DisplaySetting s{};
             const uint32_t depth = format.greenMask == 0x03E0 ? 15 : 16;
             for (uint32_t i = 0; i < c.sizes; ++i) {
                 ASSERT_TRUE(d.EnumDisplaySettings(i, &s));
-                EXPECT_EQ(s.width, os::kFrameSizes[i].width);
+                EXPECT_EQ(s.width, kFrames.accepted[i].width);
                 EXPECT_EQ(s.bitsPerPixel, depth);
                 EXPECT_EQ(s.frequency, 75u);
             }
@@ -282,7 +294,7 @@ TEST(HeadlessDisplay, ModeListsFollowTheDesktop) {
         }
     }
     // Configured raw lists pass through unfiltered.
-    os::HeadlessDisplayConfig config;
+    os::HeadlessDisplayConfig config = Config();
     config.modes = std::vector<os::VideoMode>{{640, 480, 32}, {700, 500, 16}};
     config.settings = std::vector<os::DisplaySetting>{{640, 480, 16, 0, 60}, {640, 480, 16, 0, 75}};
     HeadlessDisplay d(config);
@@ -296,7 +308,7 @@ TEST(HeadlessDisplay, ModeListsFollowTheDesktop) {
 }
 
 TEST(HeadlessDisplay, CallsInTheWrongStateAreRefused) {
-    HeadlessDisplay d;
+    HeadlessDisplay d(Config());
     Surface* primary = nullptr;
     EXPECT_EQ(d.CreateFlipChain(2, &primary), DisplayResult::Failed) << "needs the exclusive level";
     ASSERT_EQ(d.SetCooperativeLevel(os::CooperativeLevel::Exclusive), DisplayResult::Ok);
@@ -355,7 +367,7 @@ TEST(HeadlessDisplay, BlitWithinOneBufferDoesNotSmear) {
     };
     const Case cases[] = {{{0, 0, 6, 6}, 2, 3}, {{2, 3, 8, 9}, 0, 0}, {{0, 0, 6, 6}, 3, 0}, {{3, 0, 9, 6}, 0, 0}};
     for (const Case& c : cases) {
-        HeadlessDisplay d;
+        HeadlessDisplay d(Config());
         Surface* soft = nullptr;
         ASSERT_EQ(d.CreateSoftBuffer(10, 10, &soft), DisplayResult::Ok);
         SurfaceDesc desc{};

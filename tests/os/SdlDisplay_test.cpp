@@ -16,6 +16,8 @@ using os::Surface;
 namespace {
 
 constexpr int kW = 64, kH = 48;
+// The test's own frame sizes: its window's and a full-screen one.
+const os::FrameSizes kFrames = {{{kW, kH}, {320, 240}}, {kW, kH}};
 
 // One window and display per pixel format, made on first use and kept for
 // the whole run: destroying a renderer unloads the platform's graphics
@@ -27,7 +29,7 @@ os::SdlDisplay* SharedDisplay(const os::PixelFormat& format, SDL_Window** window
     if (!displays[i]) {
         if (!windows[i]) windows[i] = SDL_CreateWindow("display test", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
         if (!windows[i]) return nullptr;
-        displays[i] = os::SdlDisplay::Create(windows[i], false, format).release();
+        displays[i] = os::SdlDisplay::Create(windows[i], kFrames, false, format).release();
     }
     *window = windows[i];
     return displays[i];

@@ -11,9 +11,16 @@ using namespace os;
 
 namespace {
 
+WindowSpec Spec() {
+    WindowSpec spec;
+    spec.width = 640;
+    spec.height = 480;
+    return spec;
+}
+
 TEST(Window, CursorCounterFollowsShowCursorSemantics) {
     headless::HeadlessWindow window;
-    ASSERT_TRUE(window.Create({}));
+    ASSERT_TRUE(window.Create(Spec()));
     EXPECT_EQ(window.ShowCursor(false), -1);
     EXPECT_FALSE(window.cursorShown);
     EXPECT_EQ(window.ShowCursor(false), -2);
@@ -25,7 +32,7 @@ TEST(Window, CursorCounterFollowsShowCursorSemantics) {
 
 TEST(Window, RefusedWarpLeavesThePointerWhereItWas) {
     headless::HeadlessWindow window;
-    ASSERT_TRUE(window.Create({}));
+    ASSERT_TRUE(window.Create(Spec()));
     window.PlaceCursor(10, 20);
     window.refuseWarp = true;
     EXPECT_FALSE(window.SetCursorPos(100, 100));

@@ -46,7 +46,7 @@ protected:
     // An 800x600 window of either renderer, stored at 400, 300, on a large
     // desktop of the test's own (Display()) for the test to change.
     void OpenAWindowOnALargeDesktop(bool openGl) {
-        os::HeadlessDisplayConfig config;
+        os::HeadlessDisplayConfig config = ProgramDisplayConfig();
         config.desktop = kLargeDesktop;
         Use(config);
         gSettings.WriteInt("GameMode", "Game In Window", 1);
@@ -157,7 +157,7 @@ TEST_F(GameDisplay, ModeListsAndInitForConfiguredDesktops) {
         SCOPED_TRACE(c.name);
         gStatus.SetCode(ST_OK);
         gSettings.WriteInt("GameMode", "Game In Window", 1);
-        os::HeadlessDisplayConfig config;
+        os::HeadlessDisplayConfig config = ProgramDisplayConfig();
         config.desktop = c.desktop;
         config.modes = c.modes;
         config.settings = c.settings;
@@ -181,7 +181,7 @@ TEST_F(GameDisplay, ModeListsAndInitForConfiguredDesktops) {
 }
 
 TEST_F(GameDisplay, ARealDepthOf16ReplacingA15IsReportedAndTheRowKept) {
-    os::HeadlessDisplayConfig config;
+    os::HeadlessDisplayConfig config = ProgramDisplayConfig();
     config.settings = std::vector<os::DisplaySetting>{{640, 480, 15, 0, 60}, {640, 480, 16, 0, 60}};
     Use(config);
     ASSERT_EQ(gGame.InitDirectDraw(), 1);
@@ -192,7 +192,7 @@ TEST_F(GameDisplay, ARealDepthOf16ReplacingA15IsReportedAndTheRowKept) {
 }
 
 TEST_F(GameDisplay, TheFullScreenListStopsAt100Rows) {
-    os::HeadlessDisplayConfig config;
+    os::HeadlessDisplayConfig config = ProgramDisplayConfig();
     config.modes = std::vector<os::VideoMode>(150, os::VideoMode{640, 480, 16});
     Use(config);
     ASSERT_EQ(gGame.InitDirectDraw(), 1);
@@ -280,7 +280,7 @@ TEST_F(GameDisplay, AMissingMetasetIsStatus32) {
 }
 
 TEST_F(GameDisplay, A555DisplayLoadsRecordOne) {
-    os::HeadlessDisplayConfig config;
+    os::HeadlessDisplayConfig config = ProgramDisplayConfig();
     config.format = os::PixelFormat555();
     Use(config);
     SetUpPresentation(1, 1, false);
@@ -291,7 +291,7 @@ TEST_F(GameDisplay, A555DisplayLoadsRecordOne) {
 }
 
 TEST_F(GameDisplay, TheStoredWindowPositionIsKeptOnTheWorkArea) {
-    os::HeadlessDisplayConfig config;
+    os::HeadlessDisplayConfig config = ProgramDisplayConfig();
     config.desktop = {1024, 768, 16, {0, 0, 1024, 738}, 60};
     Use(config);
     gSettings.WriteInt("GameMode", "XPosition", -50);
@@ -340,7 +340,7 @@ TEST_F(GameDisplay, TheStoredWindowPositionIsKeptOnTheWorkArea) {
 // none: a window made anew (for the OpenGL renderer and back) stands where
 // the last one stood, and each save writes back what was stored.
 TEST_F(GameDisplay, AWindowMadeAnewStandsWhereTheLastStoodAndSavesItsStoredPosition) {
-    os::HeadlessDisplayConfig config;
+    os::HeadlessDisplayConfig config = ProgramDisplayConfig();
     config.desktop = kLargeDesktop;
     Use(config);
     const struct {
@@ -354,7 +354,7 @@ TEST_F(GameDisplay, AWindowMadeAnewStandsWhereTheLastStoodAndSavesItsStoredPosit
         gGame.windowed = 0;
         window.border = f.border;
         window.titleBar = f.titleBar;
-        ASSERT_TRUE(window.Create({}));
+        ASSERT_TRUE(window.Create(FirstFrameWindowSpec()));
         gSettings.WriteInt("GameMode", "XPosition", 100);
         gSettings.WriteInt("GameMode", "YPosition", 50);
         SetUpPresentation(1, 1, true);
@@ -386,12 +386,12 @@ TEST_F(GameDisplay, AWindowMadeAnewStandsWhereTheLastStoodAndSavesItsStoredPosit
 // area's corner with no frame around it (a frame's height further down at
 // each such end).
 TEST_F(GameDisplay, AGoneWindowKeepsThePlaceItWasLastSeenStandingAt) {
-    os::HeadlessDisplayConfig config;
+    os::HeadlessDisplayConfig config = ProgramDisplayConfig();
     config.desktop = kLargeDesktop;
     Use(config);
     window.border = 1;
     window.titleBar = 20;
-    ASSERT_TRUE(window.Create({}));
+    ASSERT_TRUE(window.Create(FirstFrameWindowSpec()));
     gSettings.WriteInt("GameMode", "XPosition", 100);
     gSettings.WriteInt("GameMode", "YPosition", 50);
     SetUpPresentation(1, 1, true);
@@ -413,7 +413,7 @@ TEST_F(GameDisplay, AGoneWindowKeepsThePlaceItWasLastSeenStandingAt) {
 // icon, and the next activation takes it to full screen, which a change the
 // window still does not fit leaves as it is.
 TEST_F(GameDisplay, ADisplayChangeKeepsAFittingWindowAndMinimisesOneThatNoLongerFits) {
-    os::HeadlessDisplayConfig config;
+    os::HeadlessDisplayConfig config = ProgramDisplayConfig();
     config.desktop = {1024, 768, 16, {0, 0, 1024, 738}, 60};
     Use(config);
     SetUpPresentation(1, 1, true);
@@ -563,7 +563,7 @@ TEST_F(GameDisplay, FullScreenFollowsTheScreenAsItShrinksAndGrows) {
     };
     for (const bool openGl : {false, true}) {
         SCOPED_TRACE(openGl ? "OpenGL" : "software");
-        os::HeadlessDisplayConfig config;
+        os::HeadlessDisplayConfig config = ProgramDisplayConfig();
         config.desktop = kLargeDesktop;
         os::HeadlessDisplay& desktop = Use(config);
         gSettings.WriteInt("GameMode", "Game In Window", 0);
@@ -728,7 +728,7 @@ TEST_F(GameDisplay, AWindowAsLargeAsTheWorkAreaIsRefusedByEitherRenderer) {
             {false, 1152, 864, 1},
             {true, 1152, 864, 1},
     };
-    os::HeadlessDisplayConfig config;
+    os::HeadlessDisplayConfig config = ProgramDisplayConfig();
     config.desktop = kLargeDesktop;
     Use(config);
     for (const Case& c : cases) {
@@ -772,7 +772,7 @@ TEST_F(GameDisplay, EveryPresentationPlacesTheWindowByTheStoredPosition) {
             {"full screen", false, &Game::SetDisplayMode},
             {"full window", false, &Game::SetDisplayModeInFullWindow},
     };
-    os::HeadlessDisplayConfig config;
+    os::HeadlessDisplayConfig config = ProgramDisplayConfig();
     config.desktop = {1024, 768, 16, {0, 0, 1024, 738}, 60};
     Use(config);
     // The headless window's frame: 4 pixels of border, a 24-pixel title bar.
@@ -784,7 +784,7 @@ TEST_F(GameDisplay, EveryPresentationPlacesTheWindowByTheStoredPosition) {
             {-50, 5000, 4, 738 - frameHeight + 24}, {100, 60, 104, 84}, {INT32_MAX, INT32_MIN, 1024 - 648 + 4, 24}};
     for (const Case& c : cases)
         for (const Stored& p : positions) {
-            ASSERT_TRUE(window.Create({})); // centred, as made at start-up
+            ASSERT_TRUE(window.Create(FirstFrameWindowSpec())); // centred, as made at start-up
             gSettings.WriteInt("GameMode", "Game In Window", c.window ? 1 : 0);
             gSettings.WriteInt("GameMode", "XPosition", p.x);
             gSettings.WriteInt("GameMode", "YPosition", p.y);
@@ -1004,7 +1004,7 @@ TEST_F(GameDisplay, FrameCountersOnAFakeClock) {
 }
 
 TEST_F(GameDisplay, TheOverlayTextStaysInItsRectangle) {
-    os::HeadlessDisplayConfig config;
+    os::HeadlessDisplayConfig config = ProgramDisplayConfig();
     config.desktop = {1920, 1280, 16, {0, 0, 1920, 1240}, 60};
     Use(config);
     gSettings.WriteInt("GameMode", "Game In Window", 0);
@@ -1052,9 +1052,11 @@ TEST_F(GameDisplay, OnTheSdlDisplayAFrameShowsOneToOneAndAltEnterGoesThereAndBac
     static os::SdlWindow* sdlWindow = new os::SdlWindow;
     static os::SdlDisplay* sdlDisplay = nullptr;
     if (!sdlWindow->IsOpen()) {
-        ASSERT_TRUE(sdlWindow->Create({})) << sdlWindow->LastError();
+        ASSERT_TRUE(sdlWindow->Create(FirstFrameWindowSpec())) << sdlWindow->LastError();
     }
-    if (!sdlDisplay) sdlDisplay = os::SdlDisplay::Create(sdlWindow->Handle(), false, os::PixelFormat565()).release();
+    if (!sdlDisplay)
+        sdlDisplay =
+                os::SdlDisplay::Create(sdlWindow->Handle(), ProgramFrameSizes(), false, os::PixelFormat565()).release();
     if (!sdlDisplay) SKIP_MISSING() << "no renderer: " << SDL_GetError();
     os::SdlEventSource events;
     os::EventTranslator sdlTranslator(events);

@@ -344,7 +344,7 @@ TEST_F(Input, ADevicePointsThePointerWhereTheCursorStandsOverTheFrame) {
     SetGameFrame();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.window << " " << c.over.x << ", " << c.over.y);
-        os::WindowSpec spec;
+        os::WindowSpec spec = FirstFrameWindowSpec();
         spec.x = 100;
         spec.y = 50;
         spec.fullscreenDesktop = !c.window;
@@ -500,7 +500,7 @@ TEST_F(Input, AMouseRefusedAtTheStartIsTakenWhereTheCursorStandsOverTheFrame) {
     SavedGlobal<uint32_t> savedWindowed{gGame.windowed};
     SavedGlobal<int32_t> savedWidth{gGame.width}, savedHeight{gGame.height};
     SavedGlobal<int> savedActive{gAppActive};
-    ASSERT_TRUE(window.Create({}));
+    ASSERT_TRUE(window.Create(FirstFrameWindowSpec()));
     for (const Case& c : cases) {
         gGame.ShutdownDirectInput();
         gMessageQueue.Clear();

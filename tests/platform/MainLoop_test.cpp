@@ -121,7 +121,7 @@ protected:
         gPlatformServices.makeLevelScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
             return std::make_unique<LevelDouble>(r, *gSource);
         };
-        ASSERT_TRUE(window.Create({}));
+        ASSERT_TRUE(window.Create(FirstFrameWindowSpec()));
     }
 };
 
@@ -440,7 +440,7 @@ TEST_F(MainLoop, AScreenSmallerThanTheFrameShowsTheMenuAndTheLevelInFullScreen) 
 // A display that truly offers no frame for the menu stops the program with
 // a box that says so, and exit code 1.
 TEST_F(MainLoop, ADisplayWithoutTheMenusFrameStopsWithItsBox) {
-    os::HeadlessDisplayConfig config;
+    os::HeadlessDisplayConfig config = ProgramDisplayConfig();
     config.modes = std::vector<os::VideoMode>{{800, 600, 16}};
     os::HeadlessDisplay only800(config);
     os::Backend changed = backend->Contract();

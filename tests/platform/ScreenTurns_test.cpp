@@ -13,7 +13,7 @@ class ScreenTurns : public HeadlessPlatform {
 protected:
     void SetUp() override {
         HeadlessPlatform::SetUp();
-        ASSERT_TRUE(window.Create({}));
+        ASSERT_TRUE(window.Create(FirstFrameWindowSpec()));
     }
     static void PostTypes(std::initializer_list<uint32_t> types) {
         for (uint32_t t : types) {

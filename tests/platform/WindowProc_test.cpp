@@ -233,7 +233,7 @@ TEST_F(WindowProc, APointerEnteringTheWindowLandsWhereTheFrameShowsIt) {
             {{1280, 960}, 21, 41, true, 10, 20},  // scaled two times
             {{640, 600}, 10, 80, true, 10, 20},   // bars above and below
     };
-    ASSERT_TRUE(window.Create({}));
+    ASSERT_TRUE(window.Create(FirstFrameWindowSpec()));
     gGame.windowed = 1;
     SetGameFrame();
     for (const Case& c : cases) {
@@ -271,7 +271,7 @@ TEST_F(WindowProc, AWindowMovedUnderARestingCursorTakesThePointerAlong) {
             {"moved again", 100, 50, 700, 400, true},
             {"moved with the cursor elsewhere", 120, 60, 650, 300, false},
     };
-    ASSERT_TRUE(window.Create({}));
+    ASSERT_TRUE(window.Create(FirstFrameWindowSpec()));
     SavedGlobal<uint32_t> savedWindowed{gGame.windowed};
     SavedGlobal<int32_t> savedWidth{gGame.width}, savedHeight{gGame.height};
     gGame.windowed = 1;

@@ -66,7 +66,7 @@ protected:
         gPlatformServices.makeLevelScreen = [](ScreenResult* r) -> std::unique_ptr<Screen> {
             return std::make_unique<LevelNotes>(r);
         };
-        ASSERT_TRUE(window.Create({}));
+        ASSERT_TRUE(window.Create(FirstFrameWindowSpec()));
     }
     void TearDown() override {
         gOpenGl = saved;

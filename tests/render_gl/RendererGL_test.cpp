@@ -12,6 +12,7 @@
 #include "core/Report.h"
 #include "core/Settings.h"
 #include "os/headless/HeadlessWindow.h"
+#include "platform/FrameSizes.h"
 #include "platform/Game.h"
 #include "platform/RendererChoice.h"
 #include "platform/Screen.h"
@@ -521,12 +522,12 @@ TEST_F(RendererGLTest, AttachmentRefusalsAndRepeats) {
     TempDir dir;
     ReportRedirect((dir / "report.txt").c_str());
     os::headless::HeadlessWindow headless;
-    ASSERT_TRUE(headless.Create({}));
+    ASSERT_TRUE(headless.Create(FirstFrameWindowSpec()));
     EXPECT_FALSE(gRendererGL.AttachWindow(&headless, os::SdlGlContextCalls()));
     EXPECT_FALSE(gRendererGL.AttachWindow(nullptr, os::SdlGlContextCalls()));
     static os::SdlWindow* plain = new os::SdlWindow;
     if (!plain->IsOpen()) {
-        ASSERT_TRUE(plain->Create({})) << plain->LastError();
+        ASSERT_TRUE(plain->Create(FirstFrameWindowSpec())) << plain->LastError();
     }
     EXPECT_FALSE(gRendererGL.AttachWindow(plain, os::SdlGlContextCalls()));
     ReportRedirect(nullptr);

@@ -18,12 +18,14 @@
 #include "os/EventTranslator.h"
 #include "os/MessageBox.h"
 #include "os/headless/HeadlessBackend.h"
+#include "platform/FrameSizes.h"
 #include "platform/Game.h"
 #include "platform/InstalledBackend.h"
 #include "platform/MainWindow.h"
 #include "platform/PlatformServices.h"
 #include "platform/Screen.h"
 #include "platform/Startup.h"
+#include "support/ProgramDisplay.h"
 #include "support/SavedGlobal.h"
 #include "support/StartScreenDouble.h"
 #include "support/TempDir.h"
@@ -105,7 +107,7 @@ protected:
     // The folders of the test's own, in place of the process's for the test.
     SavedEnv savedDriveC{"ZOR_DRIVE_C"}, savedLockDir{"ZOR_LOCK_DIR"}, savedConfigDir{"ZOR_CONFIG_DIR"};
     TempDir temp;
-    const std::unique_ptr<os::headless::HeadlessBackend> backend = os::CreateHeadlessBackend();
+    const std::unique_ptr<os::headless::HeadlessBackend> backend = os::CreateHeadlessBackend(ProgramFrameSizes());
     os::headless::HeadlessWindow& window = backend->window;
     os::HeadlessDisplay& display = backend->display;
     os::headless::ScriptedEventSource& source = backend->events;

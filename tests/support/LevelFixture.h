@@ -33,6 +33,7 @@ inline std::unique_ptr<ConsoleLines> BareConsole(PhysicsBody*) {
 // A display whose every presented frame takes some fake milliseconds.
 class PacedDisplay : public os::HeadlessDisplay {
 public:
+    PacedDisplay() : HeadlessDisplay(ProgramDisplayConfig()) {}
     uint32_t frameMs = 10;
 
 protected:

@@ -2,6 +2,7 @@
 // chain, soft buffer or presentation an earlier test chose left behind: the
 // fixture of the tests that set up a presentation and draw through it.
 #pragma once
+#include "platform/FrameSizes.h"
 #include "support/GameFrame.h"
 #include "support/HeadlessPlatform.h"
 
@@ -14,6 +15,6 @@ protected:
         gGame.minimisedForDepth = gGame.fullScreenForDesktop = 0;
         // The frame size an earlier test chose decides whether window mode fits.
         SetGameFrame();
-        ASSERT_TRUE(window.Create({}));
+        ASSERT_TRUE(window.Create(FirstFrameWindowSpec()));
     }
 };

@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "os/headless/HeadlessBackend.h"
+#include "platform/FrameSizes.h"
 #include "platform/Game.h"
 #include "platform/InstalledBackend.h"
 #include "support/GameFrame.h"
 #include "widgets/GamePointerHost.h"
 
 TEST(GamePointerHost, SpeaksForTheGameAndTheMainWindow) {
-    const auto backend = os::CreateHeadlessBackend();
+    const auto backend = os::CreateHeadlessBackend(ProgramFrameSizes());
     os::headless::HeadlessWindow& window = backend->window;
     os::headless::HeadlessMouse& mouse = backend->mouse;
-    os::WindowSpec spec;
+    os::WindowSpec spec = FirstFrameWindowSpec();
     spec.x = 100;
     spec.y = 50;
     ASSERT_TRUE(window.Create(spec));

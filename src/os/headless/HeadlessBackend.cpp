@@ -1,10 +1,18 @@
 #include "os/headless/HeadlessBackend.h"
 
+#include <utility>
+
 namespace os::headless {
 
 namespace {
 
 const char* NoOpenGl() { return "the headless backend has no OpenGL"; }
+
+HeadlessDisplayConfig WithFrames(FrameSizes frames) {
+    HeadlessDisplayConfig config;
+    config.frames = std::move(frames);
+    return config;
+}
 
 } // namespace
 
@@ -23,7 +31,7 @@ GlContextCalls HeadlessGlContextCalls() {
     return gl;
 }
 
-HeadlessBackend::HeadlessBackend() {
+HeadlessBackend::HeadlessBackend(FrameSizes frames) : display(WithFrames(std::move(frames))) {
     contract_.window = &window;
     contract_.translator = &translator;
     contract_.mouse = &mouse;
@@ -37,8 +45,8 @@ HeadlessBackend::HeadlessBackend() {
 
 namespace os {
 
-std::unique_ptr<headless::HeadlessBackend> CreateHeadlessBackend() {
-    return std::make_unique<headless::HeadlessBackend>();
+std::unique_ptr<headless::HeadlessBackend> CreateHeadlessBackend(FrameSizes frames) {
+    return std::make_unique<headless::HeadlessBackend>(std::move(frames));
 }
 
 } // namespace os

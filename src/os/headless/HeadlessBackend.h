@@ -18,7 +18,8 @@ namespace os::headless {
 
 class HeadlessBackend {
 public:
-    HeadlessBackend();
+    // frames: the sizes the display offers and sets.
+    explicit HeadlessBackend(FrameSizes frames);
     HeadlessBackend(const HeadlessBackend&) = delete;
     HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
@@ -42,6 +43,6 @@ GlContextCalls HeadlessGlContextCalls();
 
 namespace os {
 
-std::unique_ptr<headless::HeadlessBackend> CreateHeadlessBackend();
+std::unique_ptr<headless::HeadlessBackend> CreateHeadlessBackend(FrameSizes frames);
 
 } // namespace os

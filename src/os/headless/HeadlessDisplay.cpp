@@ -7,7 +7,7 @@
 namespace os {
 
 HeadlessDisplay::HeadlessDisplay(HeadlessDisplayConfig config)
-    : BufferDisplay(config.format, config.rowPadding, true), config_(std::move(config)) {}
+    : BufferDisplay(config.format, config.rowPadding, true, config.frames), config_(std::move(config)) {}
 
 DisplayResult HeadlessDisplay::EnumDisplayModes(std::vector<VideoMode>* modes) {
     if (!config_.modes) return BufferDisplay::EnumDisplayModes(modes);

@@ -13,6 +13,8 @@ namespace os {
 struct HeadlessDisplayConfig {
     DesktopInfo desktop{1920, 1080, 16, {0, 0, 1920, 1040}, 60};
     PixelFormat format = PixelFormatFromEnvironment();
+    // The sizes the program accepts and its first frame (none unless given).
+    FrameSizes frames;
     // Raw lists as a display driver would give them; unset: the accepted
     // sizes that fit the desktop, and the first frame and below on a
     // smaller one.

@@ -96,9 +96,9 @@ GlContextCalls SdlGlContextCalls() {
     return gl;
 }
 
-std::unique_ptr<Display> MakeSdlDisplay(Window* window) {
+std::unique_ptr<Display> MakeSdlDisplay(Window* window, const FrameSizes& frames) {
     if (!window || !window->Handle()) return nullptr;
-    return SdlDisplay::Create(window->Handle());
+    return SdlDisplay::Create(window->Handle(), frames);
 }
 
 bool StartSdlVideo() {
@@ -114,7 +114,7 @@ SdlBackend::SdlBackend() {
     contract_.mouse = &mouse;
     contract_.audio = &audio;
     contract_.makeDisplay = MakeSdlDisplay;
-    contract_.desktop = [](Window* w) { return ReadSdlDesktop(w ? w->Handle() : nullptr); };
+    contract_.desktop = [](Window* w, FrameSize standIn) { return ReadSdlDesktop(w ? w->Handle() : nullptr, standIn); };
     contract_.gl = SdlGlContextCalls();
     contract_.showBox = ShowBox;
 }

@@ -46,8 +46,8 @@ std::unique_ptr<SdlBackend> CreateSdlBackend();
 // The OpenGL context calls of SDL windows.
 GlContextCalls SdlGlContextCalls();
 
-// The SDL display presenting into window; null without an SDL window or
-// when no renderer can be made for it.
-std::unique_ptr<Display> MakeSdlDisplay(Window* window);
+// The SDL display presenting into window, offering and setting frames;
+// null without an SDL window or when no renderer can be made for it.
+std::unique_ptr<Display> MakeSdlDisplay(Window* window, const FrameSizes& frames);
 
 } // namespace os

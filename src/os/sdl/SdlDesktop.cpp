@@ -14,8 +14,8 @@ int DisplayIndex(SDL_Window* window) {
 }
 
 // What SDL has: the sizes it found when video started.
-DisplayArea SdlDisplayArea(int index) {
-    SDL_Rect bounds{0, 0, int(kFirstFrame.width), int(kFirstFrame.height)};
+DisplayArea SdlDisplayArea(int index, FrameSize standIn) {
+    SDL_Rect bounds{0, 0, int(standIn.width), int(standIn.height)};
     SDL_GetDisplayBounds(index, &bounds);
     SDL_Rect usable = bounds;
     SDL_GetDisplayUsableBounds(index, &usable);
@@ -25,13 +25,13 @@ DisplayArea SdlDisplayArea(int index) {
 
 } // namespace
 
-DisplayArea ReadDisplayArea(SDL_Window* window) {
+DisplayArea ReadDisplayArea(SDL_Window* window, FrameSize standIn) {
     if (const std::optional<DisplayArea> screen = x11::ScreenArea(window)) return *screen;
-    return SdlDisplayArea(DisplayIndex(window));
+    return SdlDisplayArea(DisplayIndex(window), standIn);
 }
 
-DesktopInfo ReadSdlDesktop(SDL_Window* window) {
-    const DisplayArea area = ReadDisplayArea(window);
+DesktopInfo ReadSdlDesktop(SDL_Window* window, FrameSize standIn) {
+    const DisplayArea area = ReadDisplayArea(window, standIn);
     SDL_DisplayMode mode{};
     const int rate = SDL_GetDesktopDisplayMode(DisplayIndex(window), &mode) == 0 ? mode.refresh_rate : 0;
     return {area.bounds.right - area.bounds.left, area.bounds.bottom - area.bounds.top, 16, area.workArea,

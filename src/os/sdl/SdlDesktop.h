@@ -8,10 +8,11 @@
 
 namespace os {
 
-// Of the display the window is on (the first one without a window).
-DisplayArea ReadDisplayArea(SDL_Window* window);
+// Of the display the window is on (the first one without a window); a
+// display SDL cannot measure is taken to be of the size standIn.
+DisplayArea ReadDisplayArea(SDL_Window* window, FrameSize standIn);
 // The desktop as the engine sees it: 16 bits per pixel (frames are
 // converted on presentation), the work area above, SDL's refresh rate.
-DesktopInfo ReadSdlDesktop(SDL_Window* window);
+DesktopInfo ReadSdlDesktop(SDL_Window* window, FrameSize standIn);
 
 } // namespace os

@@ -1,6 +1,7 @@
 #include "os/sdl/SdlDisplay.h"
 
 #include <cstring>
+#include <utility>
 
 #include "os/FramePlacement.h"
 #include "os/sdl/SdlDesktop.h"
@@ -8,16 +9,16 @@
 
 namespace os {
 
-std::unique_ptr<SdlDisplay> SdlDisplay::Create(SDL_Window* window, bool vsync, PixelFormat format) {
+std::unique_ptr<SdlDisplay> SdlDisplay::Create(SDL_Window* window, FrameSizes frames, bool vsync, PixelFormat format) {
     if (!window) return nullptr;
     const Uint32 flags = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
     if (!renderer) return nullptr;
-    return std::unique_ptr<SdlDisplay>(new SdlDisplay(window, renderer, format));
+    return std::unique_ptr<SdlDisplay>(new SdlDisplay(window, renderer, format, std::move(frames)));
 }
 
-SdlDisplay::SdlDisplay(SDL_Window* window, SDL_Renderer* renderer, PixelFormat format)
-    : BufferDisplay(format, 0, false), window_(window), renderer_(renderer), drawableSize_(window) {
+SdlDisplay::SdlDisplay(SDL_Window* window, SDL_Renderer* renderer, PixelFormat format, FrameSizes frames)
+    : BufferDisplay(format, 0, false, std::move(frames)), window_(window), renderer_(renderer), drawableSize_(window) {
     SDL_RendererInfo info{};
     // SDL's OpenGL renderers count rows from the bottom of the size SDL
     // takes the window to have.
@@ -29,7 +30,7 @@ SdlDisplay::~SdlDisplay() {
     SDL_DestroyRenderer(renderer_);
 }
 
-DesktopInfo SdlDisplay::Desktop() { return ReadSdlDesktop(window_); }
+DesktopInfo SdlDisplay::Desktop() { return ReadSdlDesktop(window_, Frames().first); }
 
 void SdlDisplay::PresentFrame(const SurfaceDesc& frame) {
     // A window gone under the program is drawn in no more (the close it

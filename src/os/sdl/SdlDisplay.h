@@ -17,9 +17,10 @@ namespace os {
 
 class SdlDisplay : public BufferDisplay {
 public:
-    // Presents into window (made elsewhere, not owned). Null when no
-    // renderer can be made for it. vsync: wait for it on each present.
-    static std::unique_ptr<SdlDisplay> Create(SDL_Window* window, bool vsync = true,
+    // Presents into window (made elsewhere, not owned), offering and
+    // setting the frames given. Null when no renderer can be made for it.
+    // vsync: wait for it on each present.
+    static std::unique_ptr<SdlDisplay> Create(SDL_Window* window, FrameSizes frames, bool vsync = true,
                                               PixelFormat format = PixelFormatFromEnvironment());
     ~SdlDisplay() override;
 
@@ -36,7 +37,7 @@ protected:
     void SetFullScreen(bool on) override;
 
 private:
-    SdlDisplay(SDL_Window* window, SDL_Renderer* renderer, PixelFormat format);
+    SdlDisplay(SDL_Window* window, SDL_Renderer* renderer, PixelFormat format, FrameSizes frames);
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;

@@ -14,6 +14,14 @@ namespace {
 constexpr int kGrantWaitMs = 1000;
 constexpr int kGrantPollMs = 10;
 
+// The display the window is on; one SDL cannot measure (which a window SDL
+// made never meets) is taken to be as large as the window.
+DisplayArea DisplayOf(SDL_Window* window) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    return ReadDisplayArea(window, {uint32_t(width), uint32_t(height)});
+}
+
 } // namespace
 
 SdlWindow::~SdlWindow() {
@@ -118,7 +126,7 @@ bool SdlWindow::SetFullscreenDesktop(bool on) {
     return true;
 }
 
-bool SdlWindow::CoversDisplay() const { return x11::Covers(window_, ReadDisplayArea(window_).bounds); }
+bool SdlWindow::CoversDisplay() const { return x11::Covers(window_, DisplayOf(window_).bounds); }
 
 void SdlWindow::CoverDisplay(const WindowRect& windowed) {
     if (CoversDisplay()) return;
@@ -130,7 +138,7 @@ void SdlWindow::CoverDisplay(const WindowRect& windowed) {
     }
     // Where the window goes back to is where it was before the first cover.
     if (!coveredByHand_) windowedRect_ = {windowed.left, windowed.top, windowed.right, windowed.bottom};
-    coveredByHand_ = x11::PlaceByHand(window_, ReadDisplayArea(window_).bounds);
+    coveredByHand_ = x11::PlaceByHand(window_, DisplayOf(window_).bounds);
 }
 
 bool SdlWindow::IsFullscreenDesktop() const {

@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "os/BoxPlacement.h"
 #include "os/CloseSignal.h"
+#include "os/ProgramNames.h"
 #include "os/x11/BoxLines.h"
 #include "os/x11/ErrorHandler.h"
 #include "os/x11/Target.h"
@@ -212,8 +214,8 @@ bool Box::Open(::Window owner, const std::string& title) {
     XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&dialog), 1);
     char resName[] = "message-box";
-    char resClass[] = "ZOR";
-    XClassHint classHint{resName, resClass};
+    std::string resClass = names::kWindowClass;
+    XClassHint classHint{resName, resClass.data()};
     XSetClassHint(display_, window_, &classHint);
     if (owner) XSetTransientForHint(display_, window_, owner);
     SetSizeHints(placed_);
