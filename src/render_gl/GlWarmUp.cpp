@@ -32,6 +32,9 @@ void RendererGL::WarmUpLevel() {
     if (level.faceOrder.empty() || !LevelBounds(mins, maxs)) return;
     const GlScreenMapping mapping = Mapping();
     if (mapping.drawableWidth <= 0 || mapping.drawableHeight <= 0) return;
+    // Out of any walk: a camera set before (a view since gone, when no
+    // walk ended it) says nothing of the mip levels drawn here.
+    mipView_ = nullptr;
     // Every face through the face passes, seen from above through a box
     // that holds the whole level, on the whole drawable: each texture is
     // bound and drawn in the state its faces get in a frame, in batches
