@@ -172,10 +172,11 @@ TEST_F(SdlDisplayTest, AFrameShownSmallerIsFilteredAndAtAWholeMultipleSharp) {
                 brightest = std::max(brightest, red(row[d]));
                 darkest = std::min(darkest, red(row[d]));
             }
-            if (c.sharp)
+            if (c.sharp) {
                 EXPECT_EQ(stroke(x) ? darkest : brightest, stroke(x) ? 31 : 0) << "column " << x << " at " << c.w;
-            else if (stroke(x))
+            } else if (stroke(x)) {
                 EXPECT_GE(brightest, 12) << "the stroke at column " << x << " is lost at " << c.w;
+            }
         }
     }
     SDL_SetWindowSize(window, kW, kH);
