@@ -382,11 +382,8 @@ bool ShowMessageBox(SDL_Window* owner, const std::string& title, const std::stri
     }
     XCloseDisplay(display);
     // The font's set-up loaded the font configuration, used nowhere else.
-    // It is freed once, at the end, so none is left then. Freed after each
-    // box, the next box's set-up loaded it anew and then at times waited
-    // for ever on the server, or aborted in the display library.
-    static const bool freedAtExit = std::atexit([] { FcFini(); }) == 0;
-    (void)freedAtExit;
+    // It goes with the box (a later box loads it again): none is left at the end.
+    FcFini();
     return shown;
 }
 
