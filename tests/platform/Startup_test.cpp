@@ -278,14 +278,19 @@ TEST_F(Startup, RealProgramOnOffscreenSdlEndsOnEscape) {
     InstallBackend(backend->Contract());
 }
 
+// In a started program's child: its drive C, lock and settings in temp.
+void UseTempPlaces(const TempDir& temp) {
+    setenv("ZOR_DRIVE_C", (temp / "drive_c").c_str(), 1);
+    setenv("ZOR_LOCK_DIR", temp.path().c_str(), 1);
+    setenv("ZOR_CONFIG_DIR", (temp / "config").c_str(), 1);
+}
+
 // Starts the built program as a process with the test's directories.
 pid_t StartProgram(const std::string& exe, const std::string& cwd, const TempDir& temp) {
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(cwd.c_str()) != 0) _exit(126);
-        setenv("ZOR_DRIVE_C", (temp / "drive_c").c_str(), 1);
-        setenv("ZOR_LOCK_DIR", temp.path().c_str(), 1);
-        setenv("ZOR_CONFIG_DIR", (temp / "config").c_str(), 1);
+        UseTempPlaces(temp);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         const int null = open("/dev/null", O_WRONLY);
         if (null >= 0) dup2(null, 2);
@@ -334,9 +339,7 @@ std::string BuiltProgram() { return BuildFile("zor"); }
 pid_t StartWithStandardErrorKept(const std::string& exe, const TempDir& temp) {
     const pid_t pid = fork();
     if (pid == 0) {
-        setenv("ZOR_DRIVE_C", (temp / "drive_c").c_str(), 1);
-        setenv("ZOR_LOCK_DIR", temp.path().c_str(), 1);
-        setenv("ZOR_CONFIG_DIR", (temp / "config").c_str(), 1);
+        UseTempPlaces(temp);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         const int err = open((temp / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -384,9 +387,7 @@ TEST(StartupProcess, ASecondStartStopsBeforeItOpensTheDisplay) {
     ASSERT_EQ(listen(server, 4), 0);
     const pid_t pid = fork();
     if (pid == 0) {
-        setenv("ZOR_DRIVE_C", (temp / "drive_c").c_str(), 1);
-        setenv("ZOR_LOCK_DIR", temp.path().c_str(), 1);
-        setenv("ZOR_CONFIG_DIR", (temp / "config").c_str(), 1);
+        UseTempPlaces(temp);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("DISPLAY", ("127.0.0.1:" + std::to_string(display)).c_str(), 1);
         const int err = open((temp / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -548,9 +549,7 @@ pid_t StartWithUnreadStandardError(const std::string& exe, const TempDir& temp, 
     if (pipe(ends) != 0) return -1;
     const pid_t pid = fork();
     if (pid == 0) {
-        setenv("ZOR_DRIVE_C", (temp / "drive_c").c_str(), 1);
-        setenv("ZOR_LOCK_DIR", temp.path().c_str(), 1);
-        setenv("ZOR_CONFIG_DIR", (temp / "config").c_str(), 1);
+        UseTempPlaces(temp);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", audioDriver, 1);
         dup2(ends[1], 2);
