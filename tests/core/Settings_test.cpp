@@ -272,6 +272,14 @@ TEST(Settings, RangedValuesThatAreNoNumberAreReplacedWithOneLineEach) {
         EXPECT_EQ(choice, 9729);
         EXPECT_EQ(CountOccurrences(report, "Settings: value \"Sound Volume" + in + c.line + "\n"), 1) << report;
         EXPECT_EQ(CountOccurrences(report, "Settings: value \"Speed" + in), 1) << report;
+        // A text with no number at all gives no float either: its line
+        // writes the float range as %g does.
+        if (c.stored[0] == 0 || std::string(c.stored) == "abc") {
+            EXPECT_EQ(CountOccurrences(report, "Settings: value \"Speed" + in + "\"" + c.stored +
+                                                       "\", no number from 0.5 to 2; 1 is used\n"),
+                      1)
+                    << report;
+        }
         EXPECT_EQ(CountOccurrences(report, "Settings: value \"Choice" + in), 1) << report;
         EXPECT_EQ(dir.Read("registry.reg"), file);
     }
